@@ -1,0 +1,1 @@
+// Keeps the native object library non-empty while no native service exists yet.
