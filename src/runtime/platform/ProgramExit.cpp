@@ -1,0 +1,40 @@
+#include "runtime/platform/ProgramExit.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace runtime {
+
+namespace {
+struct ExitState {
+  std::function<void(int)> handler;
+  bool requested = false;
+  int status = 0;
+};
+ExitState& state() {
+  static ExitState s;
+  return s;
+}
+}  // namespace
+
+void ProgramExit::request(int status) {
+  ExitState& s = state();
+  s.requested = true;
+  s.status = status;
+  if (s.handler) {
+    s.handler(status);
+    return;
+  }
+  std::fflush(stdout);
+  std::exit(status);
+}
+
+void ProgramExit::setHandler(std::function<void(int)> handler) { state().handler = std::move(handler); }
+bool ProgramExit::requested() { return state().requested; }
+int ProgramExit::status() { return state().status; }
+void ProgramExit::reset() {
+  state().requested = false;
+  state().status = 0;
+}
+
+}  // namespace runtime
