@@ -59,8 +59,12 @@ std::string LibraryBinder::fullPath(const std::string& file) const { return (std
 void LibraryBinder::check(ContentErrors& errors) {
   for (const auto& [name, s] : def_.symbols) resolveSymbol(name, errors);
   for (const auto& [name, s] : def_.symbols) {
+    // What a placement shows is given (and checked) on the first keyframe of its id.
+    std::set<int> seen;
     for (const KeyframeDef& key : s.frames) {
-      for (const PlacementDef& p : key.placements) checkPlacement(p, errors);
+      for (const PlacementDef& p : key.placements) {
+        if (seen.insert(p.state.id).second) checkPlacement(p, errors);
+      }
     }
   }
   checkPlacementCycles(errors);
