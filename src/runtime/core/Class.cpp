@@ -65,9 +65,9 @@ std::vector<std::string> Class::parameterNames() const {
   return names;
 }
 
-const Class* Class::nearestWithSymbol() const {
+const Class* Class::nearestWithTimeline() const {
   for (const Class* c = this; c; c = c->superclass_) {
-    if (c->symbol_) return c;
+    if (c->timeline_) return c;
   }
   return nullptr;
 }

@@ -11,6 +11,8 @@
 
 namespace runtime {
 
+class Timeline;
+
 // A class in the registry: a qualified name in the form "package.path::Name" (or just "Name"
 // outside any package), a superclass, a way to make an instance without arguments, and the
 // editor-set parameters that content may give its instances. C++ classes register through
@@ -45,11 +47,11 @@ class Class {
   const Setter* findParameter(const std::string& name) const;
   std::vector<std::string> parameterNames() const;
 
-  // Content attached to the class (a library symbol); opaque to the core. The nearest
-  // class in the chain that carries one gives a clip its timeline.
-  void setSymbol(std::shared_ptr<const void> symbol) { symbol_ = std::move(symbol); }
-  const std::shared_ptr<const void>& symbol() const { return symbol_; }
-  const Class* nearestWithSymbol() const;
+  // The timeline of a library symbol bound to this class. A clip takes the timeline of the
+  // nearest class in its chain that has one.
+  void setTimeline(std::shared_ptr<const Timeline> timeline) { timeline_ = std::move(timeline); }
+  const std::shared_ptr<const Timeline>& timeline() const { return timeline_; }
+  const Class* nearestWithTimeline() const;
 
   static const Class* forName(const std::string& qualified_name);
   // Defines (or finds) a class at run time, as the content loader does for symbols.
@@ -65,7 +67,7 @@ class Class {
   const Class* superclass_;
   Factory factory_;
   std::map<std::string, Setter> parameters_;
-  std::shared_ptr<const void> symbol_;
+  std::shared_ptr<const Timeline> timeline_;
 };
 
 // Typed access for a class's description of its editor-set parameters.

@@ -1,0 +1,48 @@
+#include "runtime/display/BitmapData.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "runtime/display/Bitmap.h"
+
+namespace runtime {
+
+RT_REGISTER(BitmapData, "runtime.display")
+RT_REGISTER(Bitmap, "runtime.display")
+
+namespace {
+BitmapData::Drawer& drawer() {
+  static BitmapData::Drawer d;
+  return d;
+}
+}  // namespace
+
+BitmapData::BitmapData(int width, int height, bool transparent, uint32_t fill_argb)
+    : width_(std::max(0, width)), height_(std::max(0, height)), transparent_(transparent),
+      pixels_(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_),
+              transparent ? fill_argb : (fill_argb | 0xFF000000u)) {}
+
+uint32_t BitmapData::getPixel32(int x, int y) const {
+  if (x < 0 || y < 0 || x >= width_ || y >= height_) return 0;
+  return pixels_[static_cast<std::size_t>(y) * width_ + x];
+}
+
+void BitmapData::setPixel32(int x, int y, uint32_t argb) {
+  if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+  pixels_[static_cast<std::size_t>(y) * width_ + x] = transparent_ ? argb : (argb | 0xFF000000u);
+}
+
+void BitmapData::fillRect(int x, int y, int w, int h, uint32_t argb) {
+  for (int yy = std::max(0, y); yy < std::min(height_, y + h); ++yy)
+    for (int xx = std::max(0, x); xx < std::min(width_, x + w); ++xx) setPixel32(xx, yy, argb);
+}
+
+void BitmapData::draw(const DisplayObject& source, const Matrix& matrix, const ColorTransform* color, bool smoothing) {
+  if (!drawer()) throw std::logic_error("BitmapData::draw: no renderer is installed");
+  drawer()(*this, source, matrix, color, smoothing);
+}
+
+void BitmapData::setDrawer(Drawer d) { drawer() = std::move(d); }
+bool BitmapData::hasDrawer() { return static_cast<bool>(drawer()); }
+
+}  // namespace runtime

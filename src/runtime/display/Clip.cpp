@@ -1,0 +1,242 @@
+#include "runtime/display/Clip.h"
+
+#include <algorithm>
+
+#include "runtime/display/Stage.h"
+
+namespace runtime {
+
+RT_REGISTER(Clip, "runtime.display")
+
+namespace {
+Clip::Announcer& announcer() {
+  static Clip::Announcer a;
+  return a;
+}
+}  // namespace
+
+void Clip::setAnnouncer(Announcer a) { announcer() = std::move(a); }
+
+void applyPlacementState(DisplayObject& node, const PlacementState& s) {
+  node.setPosition(s.x, s.y);
+  node.setScaleX(s.scaleX);
+  node.setScaleY(s.scaleY);
+  node.setRotation(s.rotation);
+  node.setAlpha(s.alpha);
+  node.setVisible(s.visible);
+  if (s.colorTransform) node.setColorTransform(*s.colorTransform);
+}
+
+void Clip::construct() {
+  DisplayContainer::construct();
+  if (!timeline_) {
+    if (const Class* c = getClass().nearestWithTimeline()) timeline_ = c->timeline();
+  }
+  if (!timeline_) return;
+  current_frame_ = 1;
+  ++frame_change_serial_;
+  pending_first_frame_ = addEnteringChildren(timeline_->frame(1));
+  first_frame_pending_ = true;
+}
+
+void Clip::afterConstruct() {
+  DisplayContainer::afterConstruct();
+  if (!first_frame_pending_) return;
+  first_frame_pending_ = false;
+  auto entered = std::move(pending_first_frame_);
+  pending_first_frame_.clear();
+  uint64_t serial = frame_change_serial_;
+  applyParameters(entered);
+  if (serial != frame_change_serial_) return;
+  runActions(timeline_->frame(1));
+  if (serial != frame_change_serial_) return;
+  runFrameScript(1);
+}
+
+std::string Clip::currentLabel() const { return timeline_ ? timeline_->labelAt(current_frame_) : ""; }
+
+std::vector<std::pair<int, std::string>> Clip::currentLabels() const {
+  return timeline_ ? timeline_->labels() : std::vector<std::pair<int, std::string>>{};
+}
+
+void Clip::play() { playing_ = true; }
+void Clip::stop() { playing_ = false; }
+
+int Clip::resolveLabel(const std::string& label) const { return timeline_ ? timeline_->frameOfLabel(label) : 0; }
+
+void Clip::gotoAndPlay(int frame) {
+  playing_ = true;
+  changeFrame(resolveFrame(frame));
+}
+void Clip::gotoAndStop(int frame) {
+  playing_ = false;
+  changeFrame(resolveFrame(frame));
+}
+void Clip::gotoAndPlay(const std::string& label) {
+  int f = resolveLabel(label);
+  playing_ = true;
+  if (f) changeFrame(f);
+}
+void Clip::gotoAndStop(const std::string& label) {
+  int f = resolveLabel(label);
+  playing_ = false;
+  if (f) changeFrame(f);
+}
+void Clip::nextFrame() {
+  playing_ = false;
+  if (current_frame_ < totalFrames()) changeFrame(current_frame_ + 1);
+}
+void Clip::prevFrame() {
+  playing_ = false;
+  if (current_frame_ > 1) changeFrame(current_frame_ - 1);
+}
+
+void Clip::advance() {
+  if (!playing_ || totalFrames() <= 1) return;
+  changeFrame(current_frame_ < totalFrames() ? current_frame_ + 1 : 1);
+}
+
+void Clip::addFrameScript(int frame, FunctionPtr script) {
+  if (script) frame_scripts_[frame] = std::move(script);
+  else frame_scripts_.erase(frame);
+}
+
+void Clip::changeFrame(int frame) {
+  if (!timeline_ || frame == current_frame_) return;
+  ObjectPtr keep = shared_from_this();
+  current_frame_ = frame;
+  uint64_t serial = ++frame_change_serial_;
+  const FrameData& data = timeline_->frame(frame);
+  removeLeavingChildren(data);
+  auto entered = addEnteringChildren(data);
+  if (serial != frame_change_serial_) return;
+  applyParameters(entered);
+  if (serial != frame_change_serial_) return;
+  runActions(data);
+  if (serial != frame_change_serial_) return;
+  runFrameScript(frame);
+}
+
+void Clip::removeLeavingChildren(const FrameData& frame) {
+  std::vector<Placed> kept;
+  std::vector<DisplayObjectPtr> leaving;
+  for (const Placed& p : placed_) {
+    bool stays = std::any_of(frame.placements.begin(), frame.placements.end(), [&](const PlacementState& s) {
+      return s.id == p.id && s.spanStart == p.span_start;
+    });
+    if (stays) kept.push_back(p);
+    else if (auto node = p.node.lock()) leaving.push_back(node);
+  }
+  placed_ = std::move(kept);
+  for (const auto& node : leaving) {
+    if (node->parent() == this) removeChild(node);
+  }
+}
+
+int Clip::indexForDepth(int depth) const {
+  int after = -1;
+  for (const Placed& p : placed_) {
+    auto node = p.node.lock();
+    if (!node || node->parent() != this) continue;
+    int index = getChildIndex(node.get());
+    if (p.depth > depth) return index;
+    after = std::max(after, index);
+  }
+  return after + 1;
+}
+
+std::vector<std::pair<DisplayObjectPtr, int>> Clip::addEnteringChildren(const FrameData& frame) {
+  std::vector<std::pair<DisplayObjectPtr, int>> entered;
+  for (const PlacementState& s : frame.placements) {
+    auto existing = std::find_if(placed_.begin(), placed_.end(),
+                                 [&](const Placed& p) { return p.id == s.id && p.span_start == s.spanStart; });
+    if (existing != placed_.end()) {
+      if (auto node = existing->node.lock(); node && s.applies) applyPlacementState(*node, s);
+      continue;
+    }
+    const PlacementSource* src = timeline_->source(s.id);
+    if (!src || !src->make) continue;
+    DisplayObjectPtr child = src->make();
+    if (!child) continue;
+    child->setName(src->name);
+    applyPlacementState(*child, s);
+    int index = indexForDepth(s.depth);
+    placed_.push_back({s.id, s.spanStart, s.depth, child});
+    attachForConstruction(child, index);
+    child->construct();
+    child->afterConstruct();
+    finishPlacing(child);
+    entered.emplace_back(child, s.id);
+  }
+  return entered;
+}
+
+void Clip::applyParameters(const std::vector<std::pair<DisplayObjectPtr, int>>& entered) {
+  for (const auto& [child, id] : entered) {
+    const PlacementSource* src = timeline_->source(id);
+    if (!src) continue;
+    for (const auto& [name, value] : src->params) child->setProperty(name, value);
+  }
+}
+
+void Clip::runActions(const FrameData& frame) {
+  uint64_t serial = frame_change_serial_;
+  for (const FrameAction& a : frame.actions) {
+    switch (a.kind) {
+      case FrameAction::Kind::Stop: stop(); break;
+      case FrameAction::Kind::Play: play(); break;
+      case FrameAction::Kind::GotoAndPlay:
+        if (a.frame) gotoAndPlay(a.frame); else gotoAndPlay(a.text);
+        break;
+      case FrameAction::Kind::GotoAndStop:
+        if (a.frame) gotoAndStop(a.frame); else gotoAndStop(a.text);
+        break;
+      case FrameAction::Kind::AnnounceDone:
+        if (announcer()) announcer()(*this, true, "");
+        break;
+      case FrameAction::Kind::AnnounceInfo:
+        if (announcer()) announcer()(*this, false, a.text);
+        break;
+      case FrameAction::Kind::PointerOff:
+        setMouseEnabled(false);
+        setMouseChildren(false);
+        break;
+    }
+    if (serial != frame_change_serial_) return;
+  }
+}
+
+void Clip::runFrameScript(int frame) {
+  auto it = frame_scripts_.find(frame);
+  if (it == frame_scripts_.end()) return;
+  FunctionPtr script = it->second;
+  script->call({});
+}
+
+void Clip::startDrag(bool lock_center, std::optional<Rectangle> bounds) {
+  if (Stage* s = stage()) s->startDrag(self<Clip>(), lock_center, bounds);
+}
+
+void Clip::stopDrag() {
+  if (Stage* s = stage()) s->stopDrag();
+}
+
+bool Clip::setProperty(const std::string& name, const Value& value) {
+  if (name == "buttonMode") setButtonMode(value.truthy());
+  else if (name == "useHandCursor") setUseHandCursor(value.truthy());
+  else if (name == "enabled") setEnabled(value.truthy());
+  else if (name == "mouseEnabled") setMouseEnabled(value.truthy());
+  else if (name == "mouseChildren") setMouseChildren(value.truthy());
+  else return DisplayContainer::setProperty(name, value);
+  return true;
+}
+
+Value Clip::getProperty(const std::string& name) const {
+  if (name == "currentFrame") return current_frame_;
+  if (name == "totalFrames") return totalFrames();
+  if (name == "buttonMode") return button_mode_;
+  if (name == "enabled") return enabled_;
+  return DisplayContainer::getProperty(name);
+}
+
+}  // namespace runtime

@@ -1,0 +1,105 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "runtime/display/Clip.h"
+#include "runtime/display/DisplayContainer.h"
+
+namespace runtime {
+
+// The root of the live tree. It routes pointer and key input and runs the frame tick:
+// (1) frame-tick broadcast, (2) tweens and delayed calls, (3) every playing clip on the stage
+// advances one frame (parents before children), (4) network answers and sound ends, after which
+// the backend renders.
+class Stage : public DisplayContainer {
+  RT_OBJECT(Stage, DisplayContainer)
+
+  Stage();
+  static std::shared_ptr<Stage> create(double width = 1024, double height = 768, double frame_rate = 30);
+  // The stage of the running program (the last one created).
+  static Stage* current();
+
+  double stageWidth() const { return width_; }
+  double stageHeight() const { return height_; }
+  void setSize(double w, double h);
+  double frameRate() const { return frame_rate_; }
+  void setFrameRate(double fps) { frame_rate_ = fps > 0 ? fps : 30; }
+  uint32_t color() const { return color_; }
+  void setColor(uint32_t rgb) { color_ = rgb; invalidate(); }
+
+  // Places the document: attached before it is constructed, notified after.
+  void placeDocument(const DisplayObjectPtr& document);
+
+  // ---- frame loop ----
+  enum class TickPhase { Animation = 2, Services = 4 };
+  // Work run every tick in the given phase, in the order added.
+  void addTickWork(TickPhase phase, std::function<void()> work);
+  void tick();
+  uint64_t tickCount() const { return ticks_; }
+
+  // ---- pointer ----
+  double mouseX() const { return pointer_.x; }
+  double mouseY() const { return pointer_.y; }
+  bool pointerInside() const { return pointer_inside_; }
+  void pointerMove(double x, double y);
+  void pointerDown();
+  void pointerUp();
+  // The pointer left the window: out/roll-out for what it was over, then MOUSE_LEAVE on the stage.
+  void pointerLeave();
+  // Re-evaluates what lies under a still pointer (after the tree moved under it).
+  void refreshPointer();
+  // The node that pointer events would target at a stage point (the stage itself when nothing).
+  DisplayObject* pointerTargetAt(double x, double y);
+  // Whether the pointer should show a hand: over a clip in button mode with the hand cursor.
+  bool wantsHandCursor() const;
+  bool pointerVisible() const { return pointer_visible_; }
+  void setPointerVisible(bool v) { pointer_visible_ = v; }
+
+  // ---- keys ----
+  void keyDown(uint32_t key_code, uint32_t char_code, bool shift);
+  void keyUp(uint32_t key_code, uint32_t char_code, bool shift);
+  InteractiveObject* focus() const { return focus_.lock().get(); }
+  void setFocus(const std::shared_ptr<InteractiveObject>& f) { focus_ = f; }
+  bool stageFocusRect = true;
+  bool tabChildrenEnabled = true;
+  bool showDefaultContextMenu = true;
+
+  // ---- drag ----
+  void startDrag(const std::shared_ptr<DisplayObject>& node, bool lock_center, std::optional<Rectangle> bounds);
+  void stopDrag();
+  DisplayObject* dragged() const { return drag_.node.lock().get(); }
+
+ private:
+  DisplayObject* hitTarget(DisplayObject& node, const Matrix& to_stage, double x, double y, bool& hit);
+  void updateHover(DisplayObject* target);
+  void dispatchMouse(DisplayObject* target, const std::string& type, bool bubbles);
+  void followDrag();
+  void advanceClips();
+
+  double width_ = 1024, height_ = 768, frame_rate_ = 30;
+  uint32_t color_ = 0xFFFFFF;
+  uint64_t ticks_ = 0;
+  std::vector<std::function<void()>> animation_work_;
+  std::vector<std::function<void()>> service_work_;
+
+  Point pointer_;
+  bool pointer_inside_ = false;
+  bool button_down_ = false;
+  bool pointer_visible_ = true;
+  std::weak_ptr<DisplayObject> hover_;
+  std::weak_ptr<DisplayObject> pressed_;
+  std::weak_ptr<InteractiveObject> focus_;
+
+  struct Drag {
+    std::weak_ptr<DisplayObject> node;
+    Point offset;
+    std::optional<Rectangle> bounds;
+  } drag_;
+};
+
+using StagePtr = std::shared_ptr<Stage>;
+
+}  // namespace runtime

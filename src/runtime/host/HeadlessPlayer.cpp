@@ -1,0 +1,120 @@
+#include "runtime/host/HeadlessPlayer.h"
+
+#include <cctype>
+
+#include "runtime/host/TreeDump.h"
+#include "runtime/platform/Clock.h"
+
+namespace runtime {
+
+HeadlessPlayer::HeadlessPlayer(StagePtr stage) : stage_(std::move(stage)) {}
+
+void HeadlessPlayer::step() {
+  stage_->tick();
+  ++ticks_;
+  Clock::advance(1000.0 / stage_->frameRate());
+}
+
+bool HeadlessPlayer::waitTicks(long n) {
+  for (long i = 0; i < n; ++i) {
+    if (frame_limit_ && ticks_ >= *frame_limit_) return false;
+    step();
+  }
+  return true;
+}
+
+bool HeadlessPlayer::run(const Script* script, std::optional<long> frames, std::string& error) {
+  frame_limit_ = frames;
+  if (!script) {
+    waitTicks(frames.value_or(1));
+    return true;
+  }
+  for (const ScriptCommand& c : script->commands()) {
+    if (quit_ || (frame_limit_ && ticks_ >= *frame_limit_)) break;
+    if (!execute(c, error)) return false;
+  }
+  return true;
+}
+
+DisplayObject* HeadlessPlayer::findVisibleByName(const std::string& name) const {
+  std::function<DisplayObject*(DisplayObject&)> search = [&](DisplayObject& node) -> DisplayObject* {
+    if (!node.visible()) return nullptr;
+    if (auto* c = dynamic_cast<DisplayContainer*>(&node)) {
+      const auto& kids = c->children();
+      for (auto it = kids.rbegin(); it != kids.rend(); ++it) {
+        if (DisplayObject* found = search(**it)) return found;
+      }
+    }
+    return node.name() == name ? &node : nullptr;
+  };
+  return search(*stage_);
+}
+
+void HeadlessPlayer::keyForCharacter(char c, uint32_t& key_code, uint32_t& char_code, bool& shift) {
+  unsigned char u = static_cast<unsigned char>(c);
+  char_code = u;
+  shift = std::isupper(u) != 0;
+  key_code = std::isalpha(u) ? static_cast<uint32_t>(std::toupper(u)) : u;
+}
+
+void HeadlessPlayer::clickAt(double x, double y) {
+  stage_->pointerMove(x, y);
+  stage_->pointerDown();
+  stage_->pointerUp();
+}
+
+bool HeadlessPlayer::execute(const ScriptCommand& c, std::string& error) {
+  auto where = [&] { return "script line " + std::to_string(c.line) + ": "; };
+  switch (c.kind) {
+    case ScriptCommand::Kind::Wait: waitTicks(c.count); break;
+    case ScriptCommand::Kind::Move: stage_->pointerMove(c.x, c.y); break;
+    case ScriptCommand::Kind::Down: stage_->pointerDown(); break;
+    case ScriptCommand::Kind::Up: stage_->pointerUp(); break;
+    case ScriptCommand::Kind::ClickAt: clickAt(c.x, c.y); break;
+    case ScriptCommand::Kind::ClickName: {
+      DisplayObject* node = findVisibleByName(c.text);
+      if (!node) {
+        error = where() + "no visible node named '" + c.text + "'";
+        return false;
+      }
+      Rectangle r = node->getBounds(stage_.get());
+      clickAt(r.x + r.width / 2, r.y + r.height / 2);
+      break;
+    }
+    case ScriptCommand::Kind::Key: {
+      uint32_t code = static_cast<uint32_t>(c.count);
+      stage_->keyDown(code, code >= 65 && code <= 90 ? code + 32 : code, false);
+      stage_->keyUp(code, code >= 65 && code <= 90 ? code + 32 : code, false);
+      break;
+    }
+    case ScriptCommand::Kind::Type:
+      for (char ch : c.text) {
+        uint32_t key = 0, chr = 0;
+        bool shift = false;
+        keyForCharacter(ch, key, chr, shift);
+        stage_->keyDown(key, chr, shift);
+        stage_->keyUp(key, chr, shift);
+      }
+      break;
+    case ScriptCommand::Kind::Shot:
+      if (!shot_writer_) {
+        error = where() + "no renderer is available for 'shot'";
+        return false;
+      }
+      if (!shot_writer_(*stage_, c.text, error)) {
+        error = where() + error;
+        return false;
+      }
+      break;
+    case ScriptCommand::Kind::Dump:
+      if (!TreeDump::write(*stage_, c.text, error)) {
+        error = where() + error;
+        return false;
+      }
+      break;
+    case ScriptCommand::Kind::Quit: quit_ = true; break;
+  }
+  return true;
+}
+
+}  // namespace runtime

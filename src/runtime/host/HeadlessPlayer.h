@@ -1,0 +1,45 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "runtime/display/Stage.h"
+#include "runtime/host/Script.h"
+
+namespace runtime {
+
+// Runs a stage without a window: exactly one frame of virtual time per tick, driven by a script.
+class HeadlessPlayer {
+ public:
+  explicit HeadlessPlayer(StagePtr stage);
+
+  using ShotWriter = std::function<bool(Stage&, const std::string& path, std::string& error)>;
+  void setShotWriter(ShotWriter writer) { shot_writer_ = std::move(writer); }
+
+  // One tick, then the virtual clock moves on by one frame.
+  void step();
+  // Runs the script to its end (or `frames` ticks, whichever comes first); without a script,
+  // `frames` ticks. Returns false with a message when a command fails.
+  bool run(const Script* script, std::optional<long> frames, std::string& error);
+  bool execute(const ScriptCommand& command, std::string& error);
+  bool quitRequested() const { return quit_; }
+  long ticksRun() const { return ticks_; }
+
+  // The front-most visible node with that instance name.
+  DisplayObject* findVisibleByName(const std::string& name) const;
+  // Key code, character code and shift for a typed character.
+  static void keyForCharacter(char c, uint32_t& key_code, uint32_t& char_code, bool& shift);
+
+ private:
+  bool waitTicks(long n);
+  void clickAt(double x, double y);
+
+  StagePtr stage_;
+  ShotWriter shot_writer_;
+  std::optional<long> frame_limit_;
+  long ticks_ = 0;
+  bool quit_ = false;
+};
+
+}  // namespace runtime

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace runtime {
+
+// The program's command line.
+struct Options {
+  std::string content_dir;
+  bool headless = false;
+  std::optional<long> frames;
+  std::string script_file;
+  std::optional<unsigned long long> seed;
+  std::string save_dir;
+  std::string url_log;
+  std::string browser;
+  std::string host_url;
+  std::vector<std::pair<std::string, std::string>> settings;
+  bool fullscreen = false;
+  std::string check_content_dir;
+  bool simulate_banner = false;
+
+  // Parses argv; on a bad option returns nullopt and sets `error` to a one-line message.
+  static std::optional<Options> parse(int argc, const char* const* argv, std::string& error);
+  static std::string usage();
+};
+
+}  // namespace runtime

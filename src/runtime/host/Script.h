@@ -1,0 +1,32 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace runtime {
+
+// A headless driving script: one command per line, '#' starts a comment.
+//   wait N | move X Y | down | up | click X Y | click NAME | key CODE | type TEXT |
+//   shot FILE | dump FILE | quit
+struct ScriptCommand {
+  enum class Kind { Wait, Move, Down, Up, ClickAt, ClickName, Key, Type, Shot, Dump, Quit };
+  Kind kind = Kind::Quit;
+  double x = 0, y = 0;
+  long count = 0;
+  std::string text;
+  int line = 0;
+};
+
+class Script {
+ public:
+  // Parses a script; on an unknown or malformed line returns nullopt with a message naming it.
+  static std::optional<Script> parse(const std::string& source, const std::string& file_name, std::string& error);
+  static std::optional<Script> load(const std::string& path, std::string& error);
+  const std::vector<ScriptCommand>& commands() const { return commands_; }
+
+ private:
+  std::vector<ScriptCommand> commands_;
+};
+
+}  // namespace runtime

@@ -1,0 +1,44 @@
+#include "runtime/host/TreeDump.h"
+
+#include <fstream>
+
+#include "runtime/display/Clip.h"
+#include "runtime/display/TextField.h"
+
+namespace runtime {
+
+nlohmann::json TreeDump::toJson(const DisplayObject& node) {
+  nlohmann::json j;
+  j["name"] = node.name();
+  j["class"] = node.qualifiedClassName();
+  if (auto* clip = dynamic_cast<const Clip*>(&node)) {
+    j["currentFrame"] = clip->currentFrame();
+    j["totalFrames"] = clip->totalFrames();
+  }
+  j["visible"] = node.visible();
+  j["x"] = node.x();
+  j["y"] = node.y();
+  j["scaleX"] = node.scaleX();
+  j["scaleY"] = node.scaleY();
+  j["rotation"] = node.rotation();
+  j["alpha"] = node.alpha();
+  if (auto* text = dynamic_cast<const TextField*>(&node)) j["text"] = text->text();
+  if (auto* container = dynamic_cast<const DisplayContainer*>(&node)) {
+    nlohmann::json kids = nlohmann::json::array();
+    for (const auto& c : container->children()) kids.push_back(toJson(*c));
+    j["children"] = std::move(kids);
+  }
+  return j;
+}
+
+bool TreeDump::write(const DisplayObject& root, const std::string& path, std::string& error) {
+  std::ofstream out(path);
+  if (!out) {
+    error = "cannot write '" + path + "'";
+    return false;
+  }
+  out << toJson(root).dump(1) << "\n";
+  return static_cast<bool>(out);
+}
+
+}  // namespace runtime

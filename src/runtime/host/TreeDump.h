@@ -1,0 +1,19 @@
+#pragma once
+
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace runtime {
+
+class DisplayObject;
+
+// The display tree as JSON: for every node, back to front, its instance name, qualified class
+// name, frames for clips, visibility, transform, alpha, text for text fields, and children.
+class TreeDump {
+ public:
+  static nlohmann::json toJson(const DisplayObject& node);
+  static bool write(const DisplayObject& root, const std::string& path, std::string& error);
+};
+
+}  // namespace runtime

@@ -1,0 +1,130 @@
+#include <gtest/gtest.h>
+
+#include "runtime/display/Clip.h"
+#include "runtime/display/Shape.h"
+#include "runtime/display/Stage.h"
+#include "runtime/events/MouseEvent.h"
+
+using namespace runtime;
+
+namespace {
+
+struct Tree {
+  StagePtr stage = Stage::create();
+  ClipPtr outer = make<Clip>();
+  ClipPtr middle = make<Clip>();
+  ClipPtr inner = make<Clip>();
+  Tree() {
+    stage->addChild(outer);
+    outer->addChild(middle);
+    middle->addChild(inner);
+    outer->setName("outer");
+    middle->setName("middle");
+    inner->setName("inner");
+  }
+};
+
+FunctionPtr recorder(std::vector<std::string>& log, std::string tag) {
+  return fn([&log, tag](Value) { log.push_back(tag); });
+}
+
+}  // namespace
+
+TEST(EventDispatch, CaptureTargetAndBubbleOrderOverThreeLevels) {
+  Tree t;
+  std::vector<std::string> log;
+  for (auto* node : {t.outer.get(), t.middle.get(), t.inner.get()}) {
+    node->addEventListener("ping", recorder(log, node->name() + ":capture"), true);
+    node->addEventListener("ping", recorder(log, node->name() + ":bubble"));
+  }
+  t.inner->dispatchEvent(std::make_shared<Event>("ping", true));
+  EXPECT_EQ(log, (std::vector<std::string>{"outer:capture", "middle:capture", "inner:bubble", "middle:bubble",
+                                           "outer:bubble"}));
+}
+
+TEST(EventDispatch, ListenerAddedOrRemovedDuringDispatchDoesNotChangeIt) {
+  Tree t;
+  std::vector<std::string> log;
+  FunctionPtr late = recorder(log, "late");
+  FunctionPtr second = recorder(log, "second");
+  t.inner->addEventListener("ping", fn([&](Value) {
+    log.push_back("first");
+    t.inner->addEventListener("ping", late);
+    t.inner->removeEventListener("ping", second);
+    t.outer->addEventListener("ping", late);
+  }));
+  t.inner->addEventListener("ping", second);
+  t.inner->dispatchEvent(std::make_shared<Event>("ping", true));
+  EXPECT_EQ(log, (std::vector<std::string>{"first", "second"}));
+  log.clear();
+  t.inner->dispatchEvent(std::make_shared<Event>("ping", true));
+  EXPECT_EQ(log, (std::vector<std::string>{"first", "late", "late"}));
+}
+
+TEST(EventDispatch, StopImmediatePropagationAndPriority) {
+  Tree t;
+  std::vector<std::string> log;
+  t.middle->addEventListener("ping", recorder(log, "low"), false, 0);
+  t.middle->addEventListener("ping", fn([&](Value e) {
+    log.push_back("high");
+    e.as<Event>()->stopImmediatePropagation();
+  }), false, 5);
+  t.outer->addEventListener("ping", recorder(log, "outer"));
+  t.inner->dispatchEvent(std::make_shared<Event>("ping", true));
+  EXPECT_EQ(log, (std::vector<std::string>{"high"}));
+}
+
+TEST(EventDispatch, StopPropagationFinishesTheCurrentNode) {
+  Tree t;
+  std::vector<std::string> log;
+  t.middle->addEventListener("ping", fn([&](Value e) {
+    log.push_back("a");
+    e.as<Event>()->stopPropagation();
+  }));
+  t.middle->addEventListener("ping", recorder(log, "b"));
+  t.outer->addEventListener("ping", recorder(log, "outer"));
+  t.inner->dispatchEvent(std::make_shared<Event>("ping", true));
+  EXPECT_EQ(log, (std::vector<std::string>{"a", "b"}));
+}
+
+TEST(EventDispatch, SameListenerAddedTwiceIsHeardOnce) {
+  Tree t;
+  int calls = 0;
+  auto f = fn([&](Value) { ++calls; });
+  t.inner->addEventListener("ping", f);
+  t.inner->addEventListener("ping", f);
+  t.inner->dispatchEvent(std::make_shared<Event>("ping"));
+  EXPECT_EQ(calls, 1);
+}
+
+TEST(FrameTick, BroadcastReachesOffStageListenersInTheOrderAdded) {
+  auto stage = Stage::create();
+  std::vector<std::string> log;
+  auto off_stage = make<Clip>();
+  auto on_stage = make<Clip>();
+  stage->addChild(on_stage);
+  on_stage->addEventListener(Event::ENTER_FRAME, recorder(log, "on"));
+  off_stage->addEventListener(Event::ENTER_FRAME, fn([&](Value) {
+    log.push_back("off");
+    on_stage->addEventListener(Event::ENTER_FRAME, recorder(log, "added-late"));
+  }));
+  stage->tick();
+  EXPECT_EQ(log, (std::vector<std::string>{"on", "off"}));
+  log.clear();
+  stage->tick();
+  EXPECT_EQ(log, (std::vector<std::string>{"on", "off", "added-late"}));
+}
+
+TEST(FrameTick, RemovedListenerAndDeadOwnerAreNotCalled) {
+  auto stage = Stage::create();
+  int calls = 0;
+  auto f = fn([&](Value) { ++calls; });
+  auto a = make<Clip>();
+  a->addEventListener(Event::ENTER_FRAME, f);
+  auto b = make<Clip>();
+  b->addEventListener(Event::ENTER_FRAME, fn([&](Value) { ++calls; }));
+  a->removeEventListener(Event::ENTER_FRAME, f);
+  b.reset();
+  stage->tick();
+  EXPECT_EQ(calls, 0);
+}
