@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "runtime/art/ShapeItem.h"
+#include "runtime/display/Graphic.h"
 #include "runtime/geom/Rectangle.h"
 
 namespace runtime {
@@ -13,7 +14,7 @@ namespace runtime {
 // A piece of vector art: shape items drawn in order, each with its own transform. Built once
 // (by the importer or in code) and then shared read-only by every shape that shows it, so
 // the geometry needed by bounds and hit tests is worked out at construction.
-class VectorArt {
+class VectorArt : public Graphic {
  public:
   explicit VectorArt(std::vector<ShapeItem> items, std::string name = {});
 
@@ -30,13 +31,13 @@ class VectorArt {
 
   // Tight bounds in the art's coordinates: the outlines of every filled or stroked item,
   // grown by half the stroke width where asked for.
-  Rectangle bounds(bool with_strokes) const;
+  Rectangle bounds(bool with_strokes) const override;
   // Bounds that surely hold every painted pixel: strokes with their miter and square-cap
   // corners. Rasters are made this size.
   Rectangle inkBounds() const { return ink_bounds_; }
   // True when the point lies inside a filled outline (by its fill rule) or within half the
   // stroke width of a stroked one. Fully transparent fills still count, as hit areas.
-  bool hitTest(double x, double y) const;
+  bool hitTest(double x, double y) const override;
 
  private:
   struct Geometry {

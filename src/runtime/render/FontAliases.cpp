@@ -15,7 +15,12 @@ std::string folded(const std::string& s) {
 
 std::map<std::string, std::string> builtIn() {
   // The rounded face the content was designed with is not free; Comfortaa is close.
-  return {{folded("VAG Rounded"), "Comfortaa"}, {folded("VAGRounded BT"), "Comfortaa"}};
+  return {{folded("VAG Rounded"), "Comfortaa"},
+          {folded("VAGRounded BT"), "Comfortaa"},
+          // The generic device faces of the display runtime.
+          {"_sans", "Sans"},
+          {"_serif", "Serif"},
+          {"_typewriter", "Monospace"}};
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "runtime/geom/ColorTransform.h"
+
 namespace runtime {
 
 // A premultiplied ARGB32 image (0xAARRGGBB per pixel, rows packed) and where its top-left
@@ -34,6 +36,10 @@ struct Raster {
   uint32_t pixelAt(int x, int y) const { return pixel(x - originX, y - originY); }
 
   static uint8_t alphaOf(uint32_t p) { return static_cast<uint8_t>(p >> 24); }
+  // From straight 0xAARRGGBB pixels (as bitmaps keep them), through a colour transform.
+  static Raster fromStraight(const std::vector<uint32_t>& argb, int width, int height, const ColorTransform& ct = {});
+  // Back to straight 0xAARRGGBB pixels.
+  std::vector<uint32_t> toStraight() const;
   // The straight (unpremultiplied) 0xRRGGBB of a pixel; 0 for a transparent one.
   static uint32_t straightRgb(uint32_t p);
 };

@@ -100,22 +100,30 @@ TextRasterizer::Metrics TextRasterizer::measure(const std::string& text, const T
 }
 
 void TextRasterizer::paint(cairo_t* cr, const std::string& text, const TextStyle& style, double box_width,
-                           const ColorTransform& ct) {
+                           double box_height, const ColorTransform& ct) {
   Layout layout(cr, text, style, box_width);
   Color c = Color::fromRgb(style.color).transformed(ct);
   if (c.a <= 0) return;
   Point at = layout.placement();
   cairo_save(cr);
+  if (box_height > 0 && box_width > 0) {
+    cairo_rectangle(cr, 0, 0, box_width, box_height);
+    cairo_clip(cr);
+  }
   cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a);
   cairo_move_to(cr, at.x, at.y);
   pango_cairo_show_layout(cr, layout.get());
   cairo_restore(cr);
 }
 
-Raster TextRasterizer::rasterize(const std::string& text, const TextStyle& style, double box_width, const Matrix& m,
-                                 const ColorTransform& ct) {
+Raster TextRasterizer::rasterize(const std::string& text, const TextStyle& style, double box_width, double box_height,
+                                 const Matrix& m, const ColorTransform& ct) {
   Metrics size = measure(text, style, box_width);
   double w = std::max(box_width, size.width + 2 * kGutter), h = size.height + 2 * kGutter;
+  if (box_height > 0 && box_width > 0) {
+    w = box_width;
+    h = std::min(h, box_height);
+  }
   // Italic and swash glyphs can overhang their logical box: leave them room.
   double overhang = style.size * 0.25;
   Rectangle area = m.apply(Rectangle{-overhang, -overhang, w + 2 * overhang, h + 2 * overhang});
@@ -126,7 +134,7 @@ Raster TextRasterizer::rasterize(const std::string& text, const TextStyle& style
   RasterSurface surface(raster);
   cairo_matrix_t cm = CairoArtPainter::toCairo(m);
   cairo_transform(surface.context(), &cm);
-  paint(surface.context(), text, style, box_width, ct);
+  paint(surface.context(), text, style, box_width, box_height, ct);
   return raster;
 }
 

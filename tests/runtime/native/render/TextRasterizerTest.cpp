@@ -79,16 +79,16 @@ TEST(TextRasterizerTest, WordWrapBreaksLongLinesInAMultilineBox) {
 TEST(TextRasterizerTest, DrawsInItsColourAndAlignsInTheBox) {
   TextStyle s = authored();
   s.color = 0xFF0000;
-  Raster left = TextRasterizer::rasterize("Anna", s, 400, {}, {});
+  Raster left = TextRasterizer::rasterize("Anna", s, 400, 0, {}, {});
   ASSERT_FALSE(left.empty());
   uint32_t solid = 0;
   for (uint32_t p : left.pixels)
     if (Raster::alphaOf(p) == 255) solid = p;
   EXPECT_EQ(solid, 0xFFFF0000u);
   s.align = TextAlign::Center;
-  Raster centre = TextRasterizer::rasterize("Anna", s, 400, {}, {});
+  Raster centre = TextRasterizer::rasterize("Anna", s, 400, 0, {}, {});
   s.align = TextAlign::Right;
-  Raster right = TextRasterizer::rasterize("Anna", s, 400, {}, {});
+  Raster right = TextRasterizer::rasterize("Anna", s, 400, 0, {}, {});
   int width = static_cast<int>(TextRasterizer::measure("Anna", s).width);
   EXPECT_LT(leftmostInk(left), 10);
   EXPECT_NEAR(leftmostInk(centre), (400 - width) / 2, 10);
@@ -97,7 +97,7 @@ TEST(TextRasterizerTest, DrawsInItsColourAndAlignsInTheBox) {
 
 TEST(TextRasterizerTest, TintRecoloursTextAndMatrixMovesIt) {
   TextStyle s = authored();
-  Raster r = TextRasterizer::rasterize("Anna", s, 0, Matrix::translation(300, 200), ColorTransform::tint(0x0000FF));
+  Raster r = TextRasterizer::rasterize("Anna", s, 0, 0, Matrix::translation(300, 200), ColorTransform::tint(0x0000FF));
   EXPECT_GE(leftmostInk(r), 300);
   EXPECT_LT(leftmostInk(r), 310);
   bool sawBlue = false;
