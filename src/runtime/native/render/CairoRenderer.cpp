@@ -8,6 +8,7 @@
 #include "runtime/display/Shape.h"
 #include "runtime/display/Stage.h"
 #include "runtime/display/TextField.h"
+#include "runtime/native/render/PngWriter.h"
 #include "runtime/native/render/RasterSurface.h"
 #include "runtime/native/render/TextRasterizer.h"
 #include "runtime/native/render/VectorRasterizer.h"
@@ -23,6 +24,8 @@ constexpr int kMergeSlack = 16;
 constexpr double kFullShare = 0.6;
 
 Matrix linearPart(const Matrix& m) { return {m.a, m.b, m.c, m.d, 0, 0}; }
+
+int pixelSize(double stage_units, double scale) { return static_cast<int>(std::lround(stage_units * scale)); }
 
 // Alpha goes to compositing where the colour transform allows it, so fading reuses rasters.
 void splitAlpha(const ColorTransform& ct, ColorTransform& raster_ct, double& alpha) {
@@ -182,7 +185,7 @@ void CairoRenderer::emitLayer(const DisplayObject& node, const Matrix& m, const 
 
 bool CairoRenderer::nothingChanged(const Stage& stage) const {
   if (full_redraw_ || DisplayObject::sceneRevision() != rendered_revision_) return false;
-  if (frame_.width != static_cast<int>(stage.stageWidth()) || frame_.height != static_cast<int>(stage.stageHeight()))
+  if (frame_.width != pixelSize(stage.stageWidth(), scale_) || frame_.height != pixelSize(stage.stageHeight(), scale_))
     return false;
   for (const ShownBitmap& b : previous_bitmaps_) {
     auto d = b.data.lock();
@@ -287,7 +290,7 @@ void CairoRenderer::render(const Stage& stage) {
     ++stats_.framesUnchanged;
     return;
   }
-  int w = static_cast<int>(stage.stageWidth()), h = static_cast<int>(stage.stageHeight());
+  int w = pixelSize(stage.stageWidth(), scale_), h = pixelSize(stage.stageHeight(), scale_);
   if (frame_.width != w || frame_.height != h) {
     frame_ = Raster(w, h);
     full_redraw_ = true;
@@ -296,7 +299,8 @@ void CairoRenderer::render(const Stage& stage) {
   ops_.clear();
   bitmaps_.clear();
   // The stage is the root: its own transform and colour are where the tree starts.
-  for (const auto& child : stage.children()) collect(*child, stage.matrix(), stage.colorTransform());
+  Matrix root = Matrix::scaling(scale_, scale_) * stage.matrix();
+  for (const auto& child : stage.children()) collect(*child, root, stage.colorTransform());
 
   std::vector<PixelRect> areas = changedAreas(stage);
   composite(stage, areas);
@@ -309,6 +313,38 @@ void CairoRenderer::render(const Stage& stage) {
   rendered_revision_ = DisplayObject::sceneRevision();
   rendered_color_ = stage.color();
   full_redraw_ = false;
+}
+
+void CairoRenderer::setScale(double scale) {
+  if (!(scale > 0) || scale == scale_) return;
+  scale_ = scale;
+  full_redraw_ = true;
+}
+
+std::vector<Rectangle> CairoRenderer::paintInto(const Stage& stage, uint32_t* pixels, int width, int height, int stride,
+                                                double scale) {
+  setScale(scale);
+  render(stage);
+  int w = std::min(width, frame_.width), h = std::min(height, frame_.height);
+  bool inSync = pixels == painted_buffer_ && width == painted_width_ && height == painted_height_;
+  std::vector<Rectangle> areas = inSync ? changed_ : std::vector<Rectangle>{{0, 0, double(w), double(h)}};
+  for (const Rectangle& r : areas) {
+    int x0 = std::max(0, static_cast<int>(r.x)), y0 = std::max(0, static_cast<int>(r.y));
+    int x1 = std::min(w, static_cast<int>(r.right())), y1 = std::min(h, static_cast<int>(r.bottom()));
+    for (int y = y0; y < y1; ++y)
+      std::copy(frame_.pixels.begin() + static_cast<std::ptrdiff_t>(y) * frame_.width + x0,
+                frame_.pixels.begin() + static_cast<std::ptrdiff_t>(y) * frame_.width + x1,
+                reinterpret_cast<uint32_t*>(reinterpret_cast<uint8_t*>(pixels) + static_cast<std::ptrdiff_t>(y) * stride) + x0);
+  }
+  painted_buffer_ = pixels;
+  painted_width_ = width;
+  painted_height_ = height;
+  return areas;
+}
+
+bool CairoRenderer::writeShot(const Stage& stage, const std::string& path, std::string& error) {
+  render(stage);
+  return PngWriter::write(frame_, path, error);
 }
 
 // ---- drawing into bitmaps

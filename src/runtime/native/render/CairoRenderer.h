@@ -47,6 +47,18 @@ class CairoRenderer : public Renderer {
   void drawToBitmap(BitmapData& target, const DisplayObject& source, const Matrix& m, const ColorTransform* ct,
                     bool smoothing) override;
 
+  // Pixels per stage unit of the image (a window larger than the stage shows vector art
+  // drawn at its own size, not an enlarged stage image).
+  void setScale(double scale);
+  double scale() const { return scale_; }
+
+  // Renders at `scale` and brings a caller's frame buffer (premultiplied ARGB32, `stride`
+  // bytes a row) up to date; answers the areas of the buffer that changed.
+  std::vector<Rectangle> paintInto(const Stage& stage, uint32_t* pixels, int width, int height, int stride,
+                                   double scale);
+  // Renders and saves the stage image as a PNG (the headless player's shots).
+  bool writeShot(const Stage& stage, const std::string& path, std::string& error);
+
   const Stats& stats() const { return stats_; }
   void resetStats() { stats_ = {}; }
   RasterCache& cache() { return cache_; }
@@ -100,6 +112,9 @@ class CairoRenderer : public Renderer {
   uint64_t rendered_revision_ = 0;
   uint32_t rendered_color_ = 0;
   bool full_redraw_ = true;
+  double scale_ = 1;
+  const uint32_t* painted_buffer_ = nullptr;  // the caller's buffer paintInto last filled
+  int painted_width_ = 0, painted_height_ = 0;
 };
 
 }  // namespace runtime

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "runtime/art/VectorArt.h"
 #include "runtime/display/Bitmap.h"
 #include "runtime/display/Shape.h"
@@ -240,6 +243,42 @@ TEST_F(CairoRendererTest, TheCacheStaysWithinItsMemoryBound) {
     EXPECT_LE(small.cache().bytes(), 64u * 1024 + 200u * 100 * 4);
   }
   EXPECT_EQ(small.stats().artRasterized, 20u);
+}
+
+TEST_F(CairoRendererTest, ScaledFramesDrawArtAtTheWindowSizeIntoACallersBuffer) {
+  auto clip = clipWith(stage, square(0xFF0000), 10, 10);
+  int w = 640, h = 480, stride = (w + 8) * 4;  // rows padded, as a texture's may be
+  std::vector<uint32_t> buffer(static_cast<size_t>(h) * (w + 8), 0);
+  auto pixel = [&](int x, int y) { return buffer[static_cast<size_t>(y) * (w + 8) + x]; };
+  auto areas = renderer.paintInto(*stage, buffer.data(), w, h, stride, 2);
+  ASSERT_EQ(areas.size(), 1u);
+  EXPECT_EQ(areas[0], (Rectangle{0, 0, 640, 480}));
+  EXPECT_EQ(pixel(99, 99), 0xFFFF0000u);   // stage (49.5, 49.5)
+  EXPECT_EQ(pixel(101, 101), 0xFFFFFFFFu);  // stage (50.5, 50.5)
+  EXPECT_EQ(renderer.stats().artRasterized, 1u);
+
+  clip->setX(100);
+  areas = renderer.paintInto(*stage, buffer.data(), w, h, stride, 2);
+  double area = 0;
+  for (const Rectangle& r : areas) area += r.width * r.height;
+  EXPECT_LT(area, 640 * 480 / 4);
+  EXPECT_EQ(pixel(30, 30), 0xFFFFFFFFu);
+  EXPECT_EQ(pixel(230, 30), 0xFFFF0000u);
+  EXPECT_TRUE(renderer.paintInto(*stage, buffer.data(), w, h, stride, 2).empty());
+}
+
+TEST_F(CairoRendererTest, ShotsAreSavedAsPng) {
+  clipWith(stage, square(0xFF0000), 10, 10);
+  std::string path = (std::filesystem::temp_directory_path() / "cairo_renderer_shot.png").string();
+  std::string error;
+  ASSERT_TRUE(renderer.writeShot(*stage, path, error)) << error;
+  std::ifstream in(path, std::ios::binary);
+  char magic[4] = {};
+  in.read(magic, 4);
+  EXPECT_EQ(std::string(magic + 1, 3), "PNG");
+  std::filesystem::remove(path);
+  EXPECT_FALSE(renderer.writeShot(*stage, "/no/such/dir/shot.png", error));
+  EXPECT_NE(error.find("/no/such/dir/shot.png"), std::string::npos);
 }
 
 }  // namespace
