@@ -1,0 +1,77 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "runtime/display/Stage.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Texture;
+struct SDL_Cursor;
+
+namespace runtime::desktop {
+
+// A pixel rectangle of the window's frame buffer.
+struct PixelRect {
+  int x = 0, y = 0, w = 0, h = 0;
+};
+
+// Draws the stage into a frame buffer of `width` x `height` pixels (ARGB32, premultiplied) at
+// `scale` pixels per stage unit, and tells which regions changed since the last call.
+using FramePainter =
+    std::function<std::vector<PixelRect>(Stage& stage, uint32_t* pixels, int width, int height, int stride, double scale)>;
+// Fills interleaved stereo float samples at the device rate; called from the audio thread.
+using AudioSource = std::function<void(float* samples, int frames)>;
+
+// The desktop player: a resizable window that shows the stage scaled to fit and letterboxed,
+// paces frames at the stage frame rate on a steady clock, and turns window input into stage input.
+class DesktopWindow {
+ public:
+  // Whether a display can be opened here.
+  static bool displayAvailable();
+
+  DesktopWindow(StagePtr stage, std::string title, FramePainter painter);
+  ~DesktopWindow();
+  DesktopWindow(const DesktopWindow&) = delete;
+  DesktopWindow& operator=(const DesktopWindow&) = delete;
+
+  // Opens the window (and the audio device when a source is given); false with a reason otherwise.
+  bool open(bool fullscreen, std::string& error);
+  void setAudioSource(AudioSource source);
+  // Runs until the window is closed or `keep_running` says stop; returns the frames presented.
+  long run(const std::function<bool()>& keep_running);
+  void toggleFullscreen();
+
+  // Letterbox geometry: stage point of a window point.
+  static void windowToStage(double wx, double wy, int win_w, int win_h, double stage_w, double stage_h, double& sx,
+                            double& sy);
+
+ private:
+  bool handleEvents();
+  void present();
+  void ensureTexture(int w, int h);
+  void updateCursor();
+  void openAudio();
+
+  StagePtr stage_;
+  std::string title_;
+  FramePainter painter_;
+  AudioSource audio_;
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Texture* texture_ = nullptr;
+  SDL_Cursor* arrow_ = nullptr;
+  SDL_Cursor* hand_ = nullptr;
+  bool hand_shown_ = false;
+  uint32_t audio_device_ = 0;
+  int tex_w_ = 0, tex_h_ = 0;
+  std::vector<uint32_t> frame_;
+  bool full_redraw_ = true;
+  long presented_ = 0;
+};
+
+}  // namespace runtime::desktop
