@@ -279,3 +279,38 @@ TEST(UtilTree, CacheAsBitmapTagsAndDeletes) {
   EXPECT_EQ(a->parent(), nullptr);
   EXPECT_TRUE(cache.cached().empty());
 }
+
+TEST(UtilTree, RelocateKeepsTheStagePlacement) {
+  auto stage = runtime::Stage::create();
+  auto from = named<Clip>("from", stage.get());
+  from->setPosition(100, 100);
+  from->setScaleX(2);
+  auto to = named<Clip>("to", stage.get());
+  to->setPosition(-50, 20);
+  to->setRotation(90);
+  auto node = named<Clip>("node", from.get());
+  node->setPosition(10, 5);
+  runtime::Point before = node->localToGlobal({3, 4});
+  bool called_between = false;
+  Util::relocate(node, *to, 0, runtime::fn([&] { called_between = node->parent() == nullptr; }));
+  runtime::Point after = node->localToGlobal({3, 4});
+  EXPECT_TRUE(called_between);
+  EXPECT_EQ(node->parent(), to.get());
+  EXPECT_NEAR(after.x, before.x, 1e-9);
+  EXPECT_NEAR(after.y, before.y, 1e-9);
+}
+
+TEST(UtilTree, RecursiveQueriesListTheDeepestFirst) {
+  auto root = named("root");
+  auto a = named<Part>("item_a", root.get());
+  auto a1 = named<Part>("item_b", a.get());
+  auto b = named("item_c", root.get());
+  auto names = [](const std::vector<runtime::DisplayObjectPtr>& nodes) {
+    std::vector<std::string> out;
+    for (const auto& n : nodes) out.push_back(n->name());
+    return out;
+  };
+  EXPECT_EQ(names(Util::getChildrenByNameRec(*root, "item", true)), (std::vector<std::string>{"item_b", "item_a", "item_c"}));
+  EXPECT_EQ(names(Util::getChildrenByNameRec(*root, "item_b")), (std::vector<std::string>{"item_b"}));
+  EXPECT_EQ(names(Util::getChildrenByTypeRec(*root, &Part::classInfo())), (std::vector<std::string>{"item_b", "item_a"}));
+}
