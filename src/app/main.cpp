@@ -3,6 +3,7 @@
 
 #include "runtime/host/Options.h"
 #include "runtime/host/Program.h"
+#include "runtime/native/host/NativeBackend.h"
 
 int main(int argc, char** argv) {
   std::string error;
@@ -11,5 +12,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "dressup: %s\n%s\n", error.c_str(), runtime::Options::usage().c_str());
     return 2;
   }
-  return runtime::Program(std::move(*options)).run();
+  runtime::Program program(std::move(*options));
+  program.setBackend(std::make_shared<runtime::native::NativeBackend>());
+  return program.run();
 }

@@ -1,15 +1,14 @@
 #include "game_engine/entity/IncompatibleParameters.h"
 
-#include "runtime/platform/Console.h"
-#include "runtime/platform/ProgramExit.h"
+#include "game_engine/error/ErrorMethodIncompatibleParameters.h"
+#include "game_engine/error/GameError.h"
 
 namespace game_engine::entity {
 
 void reportIncompatibleParameters(const runtime::Object& object, const std::string& method) {
-  runtime::Console::print(">>> Error [Type: Internal] [Code: 3] Class \"" + object.qualifiedClassName() +
-                          "\" has a method named \"" + method + "\" that received incompatible parameters.");
-  runtime::Console::print("Forced program termination.");
-  runtime::ProgramExit::request(1);
+  auto error = runtime::make<error::ErrorMethodIncompatibleParameters>(
+      std::static_pointer_cast<const runtime::Object>(object.shared_from_this()), method);
+  error::GameError::throwError(*error);
 }
 
 }  // namespace game_engine::entity

@@ -22,6 +22,10 @@ std::vector<DisplayObject*> ancestry(DisplayObject* node) {
 
 Stage::Stage() { stage_notified_ = true; }
 
+Stage::~Stage() {
+  if (current_stage == this) current_stage = nullptr;
+}
+
 std::shared_ptr<Stage> Stage::create(double width, double height, double frame_rate) {
   auto s = make<Stage>();
   s->width_ = width;

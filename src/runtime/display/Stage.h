@@ -18,6 +18,7 @@ class Stage : public DisplayContainer {
   RT_OBJECT(Stage, DisplayContainer)
 
   Stage();
+  ~Stage() override;
   static std::shared_ptr<Stage> create(double width = 1024, double height = 768, double frame_rate = 30);
   // The stage of the running program (the last one created).
   static Stage* current();

@@ -42,6 +42,7 @@ std::string Program::defaultContentDir() {
 
 int Program::run() {
   if (options_.seed) Random::seed(*options_.seed);
+  backend_->prepareContent();
   if (!options_.check_content_dir.empty()) return checkContent(options_.check_content_dir);
   return play();
 }
@@ -103,14 +104,27 @@ int Program::play() {
   LoaderInfo::setUrl(options_.host_url.empty() ? LoaderInfo::fileUrl(library->file()) : options_.host_url);
   SoundLibrary::install(library->sounds());
 
-  // There is no display backend yet: every run is headless, on virtual time.
-  Clock::useVirtualTime(true);
+  // A window when a display is there and no script drives the run; otherwise headless, on
+  // virtual time (exactly one frame per tick).
+  bool windowed = !options_.headless && !script && !options_.frames && backend_->hasDisplay();
+  Clock::useVirtualTime(!windowed);
+  backend_->prepareRun(options_, windowed, library->frameRate(), LoaderInfo::url());
   stage_ = Stage::create(library->stageWidth(), library->stageHeight(), library->frameRate());
   stage_->setColor(library->backgroundColor());
   auto document = std::dynamic_pointer_cast<DisplayObject>(library->documentClass().instantiate());
   stage_->placeDocument(document);
 
+  if (windowed) {
+    const Settings& settings = Settings::current();
+    std::string title = settings.has("WINDOW_TITLE") ? settings.getString("WINDOW_TITLE") : "Dress Up";
+    int status = backend_->runWindow(stage_, title, options_.fullscreen, error);
+    if (status != 0) report(error);
+    return status;
+  }
   HeadlessPlayer player(stage_);
+  player.setShotWriter([this](Stage& stage, const std::string& path, std::string& why) {
+    return backend_->writeShot(stage, path, why);
+  });
   if (!player.run(script ? &*script : nullptr, options_.frames, error)) {
     report(error);
     return 1;

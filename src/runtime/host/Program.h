@@ -3,7 +3,10 @@
 #include <cstdio>
 #include <string>
 
+#include <memory>
+
 #include "runtime/display/Stage.h"
+#include "runtime/host/Backend.h"
 #include "runtime/host/Options.h"
 
 namespace runtime {
@@ -13,6 +16,8 @@ namespace runtime {
 class Program {
  public:
   explicit Program(Options options, std::FILE* out = stdout, std::FILE* err = stderr);
+  // The machine's services, renderer and window (without one every run is headless and has no pictures).
+  void setBackend(std::shared_ptr<Backend> backend) { backend_ = std::move(backend); }
   // Answers the exit status: 0 when all went well, 1 for faulty content or a failed script,
   // 2 for a command line that cannot be followed.
   int run();
@@ -33,6 +38,7 @@ class Program {
   std::FILE* out_;
   std::FILE* err_;
   StagePtr stage_;
+  std::shared_ptr<Backend> backend_ = std::make_shared<Backend>();
 };
 
 }  // namespace runtime

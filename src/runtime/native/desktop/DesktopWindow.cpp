@@ -26,13 +26,6 @@ Letterbox letterbox(int out_w, int out_h, double stage_w, double stage_h) {
   return {scale, (out_w - w) / 2, (out_h - h) / 2, w, h};
 }
 
-void audioCallback(void* user, Uint8* stream, int len) {
-  auto* source = static_cast<AudioSource*>(user);
-  int frames = len / static_cast<int>(2 * sizeof(float));
-  std::fill(stream, stream + len, Uint8(0));
-  if (*source) (*source)(reinterpret_cast<float*>(stream), frames);
-}
-
 }  // namespace
 
 bool DesktopWindow::displayAvailable() {
@@ -45,13 +38,12 @@ DesktopWindow::DesktopWindow(StagePtr stage, std::string title, FramePainter pai
     : stage_(std::move(stage)), title_(std::move(title)), painter_(std::move(painter)) {}
 
 DesktopWindow::~DesktopWindow() {
-  if (audio_device_) SDL_CloseAudioDevice(audio_device_);
   if (texture_) SDL_DestroyTexture(texture_);
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (window_) SDL_DestroyWindow(window_);
   if (hand_) SDL_FreeCursor(hand_);
   if (arrow_) SDL_FreeCursor(arrow_);
-  SDL_Quit();
+  SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 
 bool DesktopWindow::open(bool fullscreen, std::string& error) {
@@ -75,31 +67,7 @@ bool DesktopWindow::open(bool fullscreen, std::string& error) {
   }
   arrow_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
   hand_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND);
-  openAudio();
   return true;
-}
-
-void DesktopWindow::setAudioSource(AudioSource source) { audio_ = std::move(source); }
-
-void DesktopWindow::openAudio() {
-  if (!audio_) return;
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    Console::print(std::string("[Sound] no sound device (") + SDL_GetError() + "); the game runs silent");
-    return;
-  }
-  SDL_AudioSpec want{}, have{};
-  want.freq = 44100;
-  want.format = AUDIO_F32SYS;
-  want.channels = 2;
-  want.samples = 1024;
-  want.callback = audioCallback;
-  want.userdata = &audio_;
-  audio_device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-  if (!audio_device_) {
-    Console::print(std::string("[Sound] no sound device (") + SDL_GetError() + "); the game runs silent");
-    return;
-  }
-  SDL_PauseAudioDevice(audio_device_, 0);
 }
 
 void DesktopWindow::windowToStage(double wx, double wy, int win_w, int win_h, double stage_w, double stage_h,

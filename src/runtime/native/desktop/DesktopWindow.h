@@ -24,8 +24,6 @@ struct PixelRect {
 // `scale` pixels per stage unit, and tells which regions changed since the last call.
 using FramePainter =
     std::function<std::vector<PixelRect>(Stage& stage, uint32_t* pixels, int width, int height, int stride, double scale)>;
-// Fills interleaved stereo float samples at the device rate; called from the audio thread.
-using AudioSource = std::function<void(float* samples, int frames)>;
 
 // The desktop player: a resizable window that shows the stage scaled to fit and letterboxed,
 // paces frames at the stage frame rate on a steady clock, and turns window input into stage input.
@@ -39,9 +37,8 @@ class DesktopWindow {
   DesktopWindow(const DesktopWindow&) = delete;
   DesktopWindow& operator=(const DesktopWindow&) = delete;
 
-  // Opens the window (and the audio device when a source is given); false with a reason otherwise.
+  // Opens the window; false with a reason otherwise.
   bool open(bool fullscreen, std::string& error);
-  void setAudioSource(AudioSource source);
   // Runs until the window is closed or `keep_running` says stop; returns the frames presented.
   long run(const std::function<bool()>& keep_running);
   void toggleFullscreen();
@@ -55,19 +52,16 @@ class DesktopWindow {
   void present();
   void ensureTexture(int w, int h);
   void updateCursor();
-  void openAudio();
 
   StagePtr stage_;
   std::string title_;
   FramePainter painter_;
-  AudioSource audio_;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
   SDL_Cursor* arrow_ = nullptr;
   SDL_Cursor* hand_ = nullptr;
   bool hand_shown_ = false;
-  uint32_t audio_device_ = 0;
   int tex_w_ = 0, tex_h_ = 0;
   std::vector<uint32_t> frame_;
   bool full_redraw_ = true;

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <string>
+
+#include "runtime/display/Stage.h"
+#include "runtime/host/Options.h"
+
+namespace runtime {
+
+// What the program needs of the machine it runs on: platform services, pictures of the stage and
+// a window. The native backend provides them; without one a run is headless and has no pictures.
+class Backend {
+ public:
+  virtual ~Backend() = default;
+  // Installs what reading the content needs (the art importer). Runs before the library loads.
+  virtual void prepareContent() {}
+  // Installs the platform services and the renderer for a run at this frame rate.
+  virtual void prepareRun(const Options& options, bool windowed, double frame_rate, const std::string& host_url) {}
+  // Writes a PNG picture of the stage (the script's `shot`).
+  virtual bool writeShot(Stage& stage, const std::string& path, std::string& error) {
+    error = "no renderer is available";
+    return false;
+  }
+  // Whether a window can be opened here.
+  virtual bool hasDisplay() const { return false; }
+  // Plays the stage in a window until it is closed; answers the exit status.
+  virtual int runWindow(const StagePtr& stage, const std::string& title, bool fullscreen, std::string& error) {
+    error = "no display backend";
+    return 1;
+  }
+};
+
+}  // namespace runtime

@@ -1,0 +1,58 @@
+#include "runtime/native/host/NativeBackend.h"
+
+#include "runtime/content/Settings.h"
+#include "runtime/native/desktop/DesktopWindow.h"
+#include "runtime/native/host/SvgArtSource.h"
+#include "runtime/native/render/CairoRenderer.h"
+#include "runtime/native/services/NativeServices.h"
+#include "runtime/platform/Console.h"
+#include "runtime/render/FontAliases.h"
+#include "runtime/services/Services.h"
+
+namespace runtime::native {
+
+NativeBackend::NativeBackend() : renderer_(std::make_unique<CairoRenderer>()) {}
+NativeBackend::~NativeBackend() = default;
+
+void NativeBackend::prepareContent() {
+  ArtSource::install(std::make_shared<SvgArtSource>());
+  CairoRenderer::installBitmapDrawer();
+}
+
+void NativeBackend::prepareRun(const Options& options, bool windowed, double frame_rate, const std::string& host_url) {
+  const Settings& settings = Settings::current();
+  services::NativeServiceOptions o;
+  o.headless = !windowed;
+  o.frameRate = frame_rate;
+  o.saveDir = options.save_dir;
+  o.urlLog = options.url_log;
+  o.browser = options.browser;
+  o.hostUrl = host_url;
+  o.analyticsCollector = settings.getString("ANALYTICS_COLLECTOR_URL");
+  o.headlessNetwork = settings.getString("HEADLESS_NETWORK") == "true";
+  runtime::services::Services::install(services::NativeServices::create(o));
+  for (const std::string& note : services::NativeServices::notes()) Console::print(note);
+  if (settings.has("FONT_VAG_ROUNDED")) FontAliases::set("VAG Rounded", settings.getString("FONT_VAG_ROUNDED"));
+}
+
+bool NativeBackend::writeShot(Stage& stage, const std::string& path, std::string& error) {
+  return renderer_->writeShot(stage, path, error);
+}
+
+bool NativeBackend::hasDisplay() const { return desktop::DesktopWindow::displayAvailable(); }
+
+int NativeBackend::runWindow(const StagePtr& stage, const std::string& title, bool fullscreen, std::string& error) {
+  auto painter = [this](Stage& s, uint32_t* pixels, int w, int h, int stride, double scale) {
+    std::vector<desktop::PixelRect> dirty;
+    for (const Rectangle& r : renderer_->paintInto(s, pixels, w, h, stride * 4, scale)) {
+      dirty.push_back({int(r.x), int(r.y), int(r.width), int(r.height)});
+    }
+    return dirty;
+  };
+  desktop::DesktopWindow window(stage, title, painter);
+  if (!window.open(fullscreen, error)) return 1;
+  window.run([] { return true; });
+  return 0;
+}
+
+}  // namespace runtime::native

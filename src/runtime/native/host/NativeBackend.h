@@ -1,0 +1,30 @@
+#pragma once
+
+#include <memory>
+
+#include "runtime/host/Backend.h"
+
+namespace runtime {
+class CairoRenderer;
+}
+
+namespace runtime::native {
+
+// The backend of desktop and headless runs on this machine: SVG art, the cairo renderer, the
+// native platform services and the SDL window.
+class NativeBackend : public Backend {
+ public:
+  NativeBackend();
+  ~NativeBackend() override;
+
+  void prepareContent() override;
+  void prepareRun(const Options& options, bool windowed, double frame_rate, const std::string& host_url) override;
+  bool writeShot(Stage& stage, const std::string& path, std::string& error) override;
+  bool hasDisplay() const override;
+  int runWindow(const StagePtr& stage, const std::string& title, bool fullscreen, std::string& error) override;
+
+ private:
+  std::unique_ptr<CairoRenderer> renderer_;
+};
+
+}  // namespace runtime::native
