@@ -8,7 +8,14 @@
 #include <filesystem>
 #include <vector>
 
+#include "game_engine/FlowFixtures.h"
 #include "game_engine/elements/RuntimeVersion.h"
+#include "game_engine/elements/Transition.h"
+#include "game_engine/events/GameEvent.h"
+#include "game_engine/events/GameEventUnitOutputParameter.h"
+#include "game_engine/global/Globals.h"
+#include "game_engine/info/GameInfo.h"
+#include "game_engine/main/Game.h"
 #include "runtime/native/TempFolder.h"
 #include "runtime/display/Shape.h"
 #include "runtime/display/Stage.h"
@@ -231,4 +238,39 @@ TEST_F(OutputTest, PrintingLeavesTheClipAtScaleOneAndUnturnedEvenWhenItFails) {
   EXPECT_DOUBLE_EQ(scene->scaleX(), 1);
   EXPECT_DOUBLE_EQ(scene->scaleY(), 1);
   EXPECT_DOUBLE_EQ(scene->rotation(), 0);
+}
+
+TEST_F(OutputTest, TheGameSavesAUnitsPictureUnderTheSaveName) {
+  using namespace game_engine::events;
+  using namespace tests::flow;
+  game_engine::global::Globals::reset();
+  auto info = runtime::make<game_engine::info::GameInfo>();
+  info->game_name("Sweet Baby");
+  info->save_name("Baby Party");
+  ASSERT_TRUE(game_engine::global::Globals::addObject(runtime::Value(info), game_engine::global::Globals::GAME_INFO));
+
+  auto game = unbuilt<game_engine::main::Game>(
+      TimelineBuilder(1)
+          .source(1, placement<game_engine::entity::Entity>("unit"))
+          .source(2, placement<game_engine::elements::Transition>("transition"))
+          .key(1, 1, at(1, 1))
+          .key(1, 1, at(2, 2))
+          .build());
+  stage->placeDocument(game);
+  auto unit = std::static_pointer_cast<runtime::Clip>(game->getChildByName("unit"));
+  scene->setPosition(0, 0);
+  unit->addChild(scene);
+
+  auto request = std::make_shared<GameEventUnitOutputParameter>(GameEventUnitOutputParameter::TYPE_SAVE);
+  request->mc = unit;
+  request->rect = Rectangle{0, 0, 1024, 768};
+  unit->dispatchEvent(std::make_shared<GameEvent>(GameEvent::UNIT_OUTPUT, request, true));
+  game_engine::global::Globals::reset();
+
+  Decoded d = savedPicture("Baby Party.jpg");
+  ASSERT_EQ(d.width, 1024);
+  ASSERT_EQ(d.height, 768);
+  EXPECT_TRUE(near(d.at(50, 25), RED));
+  EXPECT_TRUE(near(d.at(150, 25), BLUE));
+  EXPECT_TRUE(near(d.at(600, 400), WHITE));
 }
