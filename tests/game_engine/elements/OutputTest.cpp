@@ -88,6 +88,17 @@ class RecordingPrinter : public out::Printer {
   }
 };
 
+// A desktop chooser: answers later, from poll().
+class LateSaveDialog : public out::SaveDialog {
+ public:
+  out::SaveResult save(const std::vector<std::uint8_t>&, const std::string& name) override {
+    proposed = name;
+    return out::SaveResult::pending();
+  }
+  void poll() override { finished(out::SaveResult::failed("the disk is full")); }
+  std::string proposed;
+};
+
 }  // namespace outputtest
 
 using namespace outputtest;
@@ -201,6 +212,16 @@ TEST_F(OutputTest, AFailedWriteIsOneConsoleLineSayingWhy) {
   ASSERT_EQ(runtime::Console::lines().size(), 1u);
   EXPECT_EQ(runtime::Console::lines()[0].rfind("[Output] Picture not saved: ", 0), 0u) << runtime::Console::lines()[0];
   EXPECT_GT(runtime::Console::lines()[0].size(), std::string("[Output] Picture not saved: ").size());
+}
+
+TEST_F(OutputTest, AChooserThatFailsLaterIsReportedWhenItAnswers) {
+  auto chooser = std::make_shared<LateSaveDialog>();
+  runtime::services::Services::current().saveDialog = chooser;
+  Output(scene).save("Baby Party");
+  EXPECT_EQ(chooser->proposed, "Baby Party.jpg");
+  EXPECT_TRUE(runtime::Console::lines().empty()) << "nothing is known yet";
+  runtime::services::Services::current().deliver(33);
+  EXPECT_EQ(runtime::Console::lines(), (std::vector<std::string>{"[Output] Picture not saved: the disk is full"}));
 }
 
 TEST_F(OutputTest, PortraitPrintTurnsTheClipAndScalesItByTheSmallerRatio) {
