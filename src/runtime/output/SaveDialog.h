@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "runtime/output/SaveResult.h"
+
+namespace runtime::output {
+
+// Offers generated data to the player as a file. An implementation either finishes at once
+// (a fixed folder) and returns the end, or answers Pending and reports the end later through
+// the finish handler, from poll(), which the frame loop calls every tick.
+class SaveDialog {
+ public:
+  using FinishHandler = std::function<void(const SaveResult&)>;
+
+  virtual ~SaveDialog() = default;
+  // `proposedName` is a suggestion from the game; implementations reduce it to a safe base name.
+  virtual SaveResult save(const std::vector<std::uint8_t>& bytes, const std::string& proposedName) = 0;
+  virtual void poll() {}
+  void setFinishHandler(FinishHandler handler) { onFinished_ = std::move(handler); }
+
+ protected:
+  void finished(const SaveResult& result) {
+    if (onFinished_) onFinished_(result);
+  }
+
+ private:
+  FinishHandler onFinished_;
+};
+
+}  // namespace runtime::output

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "runtime/sound/WavDecoder.h"
+
+namespace runtime::sound {
+
+// Decodes a whole OGG Vorbis file at once (stb_vorbis). Throws SoundFormatError.
+class OggDecoder {
+ public:
+  static bool looksLikeOgg(const std::vector<std::uint8_t>& bytes);
+  static DecodedPcm decode(const std::vector<std::uint8_t>& bytes);
+};
+
+}  // namespace runtime::sound
