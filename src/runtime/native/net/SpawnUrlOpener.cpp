@@ -1,0 +1,57 @@
+#include "runtime/native/net/SpawnUrlOpener.h"
+
+namespace runtime::native::net {
+
+SpawnUrlOpener::SpawnUrlOpener(std::vector<std::string> command, std::chrono::milliseconds failureWindow)
+    : command_(std::move(command)), failureWindow_(failureWindow) {
+  if (command_.empty()) command_ = {"xdg-open"};
+}
+
+std::vector<std::string> SpawnUrlOpener::splitCommand(const std::string& command) {
+  std::vector<std::string> words;
+  std::string word;
+  for (char c : command) {
+    if (c == ' ' || c == '\t') {
+      if (!word.empty()) words.push_back(std::move(word));
+      word.clear();
+    } else {
+      word.push_back(c);
+    }
+  }
+  if (!word.empty()) words.push_back(std::move(word));
+  return words;
+}
+
+bool SpawnUrlOpener::open(const std::string& url, std::string& reason) {
+  reason = refusalReason(url);
+  if (!reason.empty()) return false;
+  std::vector<std::string> argv = command_;
+  argv.push_back(url);
+  std::string error;
+  auto process = services::ChildProcess::spawn(argv, false, error);
+  if (!process) {
+    reason = "the browser cannot be started: " + error;
+    return false;
+  }
+  watched_.push_back(Watch{std::move(process), url, std::chrono::steady_clock::now() + failureWindow_});
+  return true;
+}
+
+void SpawnUrlOpener::poll() {
+  std::vector<std::pair<std::string, std::string>> failures;
+  auto now = std::chrono::steady_clock::now();
+  for (auto it = watched_.begin(); it != watched_.end();) {
+    bool ended = it->process->poll();
+    if (ended && it->process->exitCode() != 0) {
+      int code = it->process->exitCode();
+      failures.emplace_back(it->url, code < 0 ? "the browser command was killed"
+                                             : "the browser command failed with status " + std::to_string(code));
+    }
+    // Past the window the process is let go (it is reaped later, whenever it ends).
+    if (ended || now >= it->until) it = watched_.erase(it);
+    else ++it;
+  }
+  for (auto& [url, reason] : failures) lateFailure(url, reason);
+}
+
+}  // namespace runtime::native::net

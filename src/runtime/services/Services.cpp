@@ -1,0 +1,46 @@
+#include "runtime/services/Services.h"
+
+#include "runtime/net/OfflineHttpClient.h"
+#include "runtime/net/UrlLogOpener.h"
+
+namespace runtime::services {
+
+Services Services::headless(double frameRate, const std::string& hostUrl) {
+  Services s;
+  s.mixer = std::make_shared<sound::Mixer>(sound::Mixer::Clocking::Virtual);
+  s.tweens = std::make_shared<tween::Tweener>(frameRate);
+  s.urlOpener = std::make_shared<net::UrlLogOpener>();
+  s.http = std::make_shared<net::OfflineHttpClient>();
+  s.adverts = std::make_shared<net::AdvertClient>(hostUrl);
+  s.analytics = std::make_shared<net::AnalyticsClient>(s.http, "");
+  return s;
+}
+
+Services& Services::current() {
+  static Services installed = headless();
+  return installed;
+}
+
+void Services::install(Services services) {
+  Services& slot = current();
+  slot.resources.clear();  // the old audio device stops before its mixer may go
+  slot = std::move(services);
+}
+
+void Services::advanceTweens() {
+  if (tweens) tweens->tick();
+}
+
+void Services::deliver(double frameMs) {
+  if (mixer) {
+    mixer->advance(frameMs);
+    mixer->deliverEnded();
+  }
+  if (http) http->poll();
+  if (urlOpener) urlOpener->poll();
+  if (saveDialog) saveDialog->poll();
+  if (printer) printer->poll();
+  if (adverts) adverts->poll();
+}
+
+}  // namespace runtime::services

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "runtime/net/AdvertClient.h"
+#include "runtime/net/AnalyticsClient.h"
+#include "runtime/net/HttpClient.h"
+#include "runtime/net/UrlOpener.h"
+#include "runtime/output/JpegEncoder.h"
+#include "runtime/output/Printer.h"
+#include "runtime/output/SaveDialog.h"
+#include "runtime/sound/Mixer.h"
+#include "runtime/tween/Tweener.h"
+
+namespace runtime::services {
+
+// The platform services the engine reaches, each replaceable. The program picks the
+// implementations at start-up (the native set-up for desktop and headless runs) and installs
+// them; tests install their own.
+//
+// The frame loop drives them once per tick: advanceTweens() after the frame-tick broadcast,
+// deliver(frameMs) after the clips have advanced.
+struct Services {
+  std::shared_ptr<sound::Mixer> mixer;
+  std::shared_ptr<tween::Tweener> tweens;
+  std::shared_ptr<output::JpegEncoder> jpeg;       // null: no encoder installed
+  std::shared_ptr<output::SaveDialog> saveDialog;  // null: saving is not available
+  std::shared_ptr<output::Printer> printer;        // null: printing is not available
+  std::shared_ptr<net::UrlOpener> urlOpener;
+  std::shared_ptr<net::HttpClient> http;
+  std::shared_ptr<net::AdvertClient> adverts;
+  std::shared_ptr<net::AnalyticsClient> analytics;
+  // Native resources that must live as long as the services (the audio device); they go
+  // first when the services go.
+  std::vector<std::shared_ptr<void>> resources;
+
+  // What needs no native library: a mixer on the virtual clock, the tweener, an address
+  // opener that only remembers addresses, an offline HTTP client (posts fail at once), the
+  // advert client for `hostUrl` and an analytics client without a collector.
+  static Services headless(double frameRate = 30, const std::string& hostUrl = {});
+
+  // The installed services; the headless set until something else is installed.
+  static Services& current();
+  static void install(Services services);
+
+  // Tick step 2: tweens and delayed calls.
+  void advanceTweens();
+  // Tick step 4: sound moves on by one frame of virtual time (ignored on a device clock),
+  // and sound ends, network answers, late browser failures, chooser and printer results and
+  // advert events are delivered.
+  void deliver(double frameMs);
+};
+
+}  // namespace runtime::services

@@ -1,0 +1,62 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "runtime/net/UrlLogOpener.h"
+
+using runtime::net::UrlLogOpener;
+using runtime::net::UrlOpener;
+
+TEST(UrlOpenerTest, RefusesAddressesThatAreNotWebOrFileOrHoldControlCharacters) {
+  struct Case {
+    std::string url;
+    bool accepted;
+  };
+  const Case cases[] = {
+      {"http://portal.example/games", true},
+      {"HTTPS://portal.example/?utm_content=simple|titlescreen", true},
+      {"file:///home/kid/game/library.json", true},
+      {"", false},
+      {"javascript:alert(1)", false},
+      {"ftp://files.example/", false},
+      {"-x http://a.example", false},
+      {"www.example.com", false},
+      {"http://a.example/\nhttp://b.example/", false},
+      {"http://a.example/\r", false},
+      {"http://a.example/\x7F", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(UrlOpener::refusalReason(c.url).empty(), c.accepted) << c.url;
+}
+
+TEST(UrlLogOpenerTest, AppendsEachAcceptedAddressAsALine) {
+  std::string log = (std::filesystem::temp_directory_path() / "dressup-url-log-test.txt").string();
+  std::filesystem::remove(log);
+  {
+    std::ofstream(log) << "earlier\n";
+  }
+  UrlLogOpener opener(log);
+  EXPECT_TRUE(opener.open("http://a.example/1"));
+  std::string reason;
+  EXPECT_FALSE(opener.open("http://a.example/\nforged", reason));
+  EXPECT_NE(reason.find("control character"), std::string::npos);
+  EXPECT_FALSE(opener.open("mailto:x@example.com"));
+  EXPECT_TRUE(opener.open("file:///x"));
+  std::stringstream text;
+  text << std::ifstream(log).rdbuf();
+  EXPECT_EQ(text.str(), "earlier\nhttp://a.example/1\nfile:///x\n");
+  EXPECT_EQ(opener.opened(), (std::vector<std::string>{"http://a.example/1", "file:///x"}));
+  std::filesystem::remove(log);
+}
+
+TEST(UrlLogOpenerTest, AnUnwritableLogIsAFailureAndWithoutALogAddressesAreKept) {
+  UrlLogOpener broken(std::filesystem::temp_directory_path().string());  // a folder, not a file
+  std::string reason;
+  EXPECT_FALSE(broken.open("http://a.example/", reason));
+  EXPECT_NE(reason.find("address log"), std::string::npos);
+  EXPECT_TRUE(broken.opened().empty());
+  UrlLogOpener memory;
+  EXPECT_TRUE(memory.open("https://b.example/"));
+  EXPECT_EQ(memory.opened().size(), 1u);
+}
