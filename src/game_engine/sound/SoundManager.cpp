@@ -1,14 +1,22 @@
 #include "game_engine/sound/SoundManager.h"
 
+#include "game_engine/error/ErrorSingleton.h"
+#include "game_engine/error/GameError.h"
+
 namespace game_engine::sound {
 
 RT_REGISTER(SoundManager, "game_engine.sound")
 
 SoundManager::SoundManager() = default;
 
+void SoundManager::construct() {
+  util::BaseSingleton::construct();
+  if (isLocked()) error::GameError::throwError(*runtime::make<error::ErrorSingleton>(shared_from_this()));
+}
+
 SoundManager& SoundManager::singleton() {
-  static std::shared_ptr<SoundManager> instance = runtime::make<SoundManager>();
-  return *instance;
+  static std::shared_ptr<SoundManager> instance;
+  return *singletonIn(instance);
 }
 
 std::string SoundManager::nameOf(const LibrarySound& sound) { return sound.qualifiedClassName(); }

@@ -5,15 +5,18 @@
 #include <string>
 
 #include "game_engine/sound/ExtSound.h"
+#include "game_engine/util/BaseSingleton.h"
 
 namespace game_engine::sound {
 
 // The one registry of the game's sounds: short effects and looping music tracks by name, the
 // current music, and the two switches, which mute rather than stop.
-class SoundManager : public runtime::Object {
-  RT_OBJECT(SoundManager, runtime::Object)
+class SoundManager : public util::BaseSingleton {
+  RT_OBJECT(SoundManager, util::BaseSingleton)
 
   SoundManager();
+  // Constructed other than through `singleton`, it reports the singleton error.
+  void construct() override;
 
   static SoundManager& singleton();
 

@@ -7,6 +7,7 @@
 
 #include "game_engine/sound/SoundTestSupport.h"
 #include "runtime/display/Stage.h"
+#include "runtime/services/Services.h"
 
 namespace game_engine::sound {
 namespace {
@@ -177,7 +178,8 @@ TEST_F(SoundManagerTest, MuteSwitchesLeaveTheFlagsAlone) {
 
 TEST_F(SoundManagerTest, EndNoticesArriveThroughTheFrameLoop) {
   auto stage = runtime::Stage::create(1024, 768, 30);
-  SoundOutput::attachTo(*stage);
+  stage->addTickWork(runtime::Stage::TickPhase::Services,
+                     [] { runtime::services::Services::current().deliver(1000.0 / 30); });
   manager().playSound("Click");
   auto click = manager().getSound("Click");
   for (int i = 0; i < 8; ++i) stage->tick();  // 267 ms
