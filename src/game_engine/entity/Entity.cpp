@@ -245,8 +245,9 @@ void Entity::removeAllListeners() {
     auto source = keys[0].as<EventDispatcher>();
     auto listener = keys[2].asFunction();
     if (source && listener) stopListening(source.get(), keys[1].toString(), listener, keys[3].truthy());
-    else _listeningTo.remove(keys);  // its source is gone
   }
+  // Records of sources that are gone: nothing to detach, only the records to drop.
+  _listeningTo.removeExpired();
 }
 
 void Entity::removeListenersFrom(EventDispatcher* source, const std::string& type) {

@@ -120,6 +120,8 @@ class Entity : public runtime::Clip, public callback::ICallBack {
   std::shared_ptr<callback::CallBackManager> cm;
   std::string mem_id;
   std::shared_ptr<timing::FrameTimer> timer;
+  // Frame ticks handled since awareness was last switched on (wraps to 0 after 2^32 - 1).
+  uint32_t _frame_counter = 0;
 
  private:
   void handlerExecAfterNoFramesEF();
@@ -132,7 +134,6 @@ class Entity : public runtime::Clip, public callback::ICallBack {
                                            std::function<bool(const runtime::Value& event)> body);
 
   bool _created = false;
-  uint32_t _frame_counter = 0;
   uint32_t _old_frame = 0;
   bool _aware = false;
   bool _aware_after_destroy = DEFAULT_AWARE_AFTER_DESTROY;
