@@ -8,7 +8,7 @@ namespace game_engine::error {
 class ErrorNoChildType : public ErrorMessage {
   RT_OBJECT(ErrorNoChildType, ErrorMessage)
 
-  ErrorNoChildType(ObjectRef parent, const runtime::Class* type, bool parent_name = false, bool on_frame = false);
+  ErrorNoChildType(ObjectRef parent, const runtime::Class* child_type, bool parent_name = false, bool on_frame = false);
 };
 
 }  // namespace game_engine::error

@@ -19,7 +19,7 @@
 #include "game_engine/error/ErrorTransmittedInvalidParameter.h"
 #include "game_engine/error/ErrorUnitInvalidParameter.h"
 #include "game_engine/error/GameError.h"
-#include "game_engine/error/ErrorTestSupport.h"
+#include "game_engine/error/ConsoleAndExitFixture.h"
 #include "runtime/display/Clip.h"
 #include "runtime/timeline/Timeline.h"
 
