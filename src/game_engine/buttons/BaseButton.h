@@ -42,6 +42,8 @@ class BaseButton : public entity::Entity {
   void click_sound(const std::string& name);
   // The zone of the screen the button sits in (null outside any zoned entity).
   const runtime::Value& zone() const { return _zone; }
+  // The zone as text (empty when there is none), for click logging.
+  std::string zoneText() const { return _zone.isNullish() ? std::string() : _zone.toString(); }
   // Sets the clip's enabled flag, its pointer input and its hand cursor together.
   virtual void setEnabled(bool v);
   bool enabled() const { return runtime::Clip::enabled(); }

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "game_engine/error/ErrorTestSupport.h"
+#include "game_engine/error/ConsoleAndExitFixture.h"
 #include "game_engine/sound/SoundManager.h"
 #include "game_engine/sound/SoundTestSupport.h"
 #include "runtime/display/Stage.h"
