@@ -4,8 +4,8 @@
 #include "game_engine/events/ChildEvent.h"
 #include "game_engine/sound/SoundLoader.h"
 #include "game_engine/sound/SoundManager.h"
+#include "game_engine/warnings/Warning.h"
 #include "runtime/events/MouseEvent.h"
-#include "runtime/platform/Console.h"
 
 namespace game_engine::buttons {
 
@@ -56,7 +56,7 @@ void BaseButton::click_function(const runtime::FunctionPtr& func) {
 
 bool BaseButton::acceptSoundName(const std::string& sender, const std::string& name, const std::string& role) {
   if (sound::SoundManager::singleton().isRegistered(name)) return true;
-  runtime::Console::print("[" + sender + "] Warning: Attempted to set unregistered sound " + name + " as " + role + " sound");
+  warnings::Warning::show(sender, "Attempted to set unregistered sound " + name + " as " + role + " sound");
   return false;
 }
 
