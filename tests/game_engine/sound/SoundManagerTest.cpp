@@ -177,9 +177,8 @@ TEST_F(SoundManagerTest, MuteSwitchesLeaveTheFlagsAlone) {
 }
 
 TEST_F(SoundManagerTest, EndNoticesArriveThroughTheFrameLoop) {
+  // The stage's tick drives the installed services itself.
   auto stage = runtime::Stage::create(1024, 768, 30);
-  stage->addTickWork(runtime::Stage::TickPhase::Services,
-                     [] { runtime::services::Services::current().deliver(1000.0 / 30); });
   manager().playSound("Click");
   auto click = manager().getSound("Click");
   for (int i = 0; i < 8; ++i) stage->tick();  // 267 ms
