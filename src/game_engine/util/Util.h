@@ -1,0 +1,144 @@
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "runtime/core/Array.h"
+#include "runtime/core/Function.h"
+#include "runtime/display/Bitmap.h"
+#include "runtime/display/Clip.h"
+
+namespace game_engine::util {
+
+// The engine's toolbox of static operations over display nodes, lists and numbers.
+class Util {
+ public:
+  static constexpr double D2R = M_PI / 180.0;
+  static constexpr double R2D = 180.0 / M_PI;
+  static constexpr double PI2 = 2.0 * M_PI;
+
+  using Classes = std::vector<const runtime::Class*>;
+  using Functions = std::vector<runtime::FunctionPtr>;
+
+  // ---- values and lists ----
+  // A value of the i-th listed class goes to funcs[i] (with params[i], or params); lists are
+  // walked in order at any depth; values of unlisted classes are skipped.
+  static void applyFunc(const runtime::Value& anything, const Classes& types, const Functions& funcs,
+                        const runtime::Value& params = runtime::Value::null());
+  // Index of the first listed class the value is an instance of, -1 when none.
+  static int checkType(const runtime::Value& value, const Classes& types);
+  static int checkType(const runtime::Value& value, const runtime::Class* type) { return checkType(value, Classes{type}); }
+  static runtime::Value randomFromArray(const runtime::ArrayPtr& list);
+  static std::vector<int> getRangeInt(int from, int to);
+  static void clearArray(const runtime::ArrayPtr& list);
+  static runtime::Value lastElemArray(const runtime::ArrayPtr& list);
+  static runtime::ArrayPtr copyArray(const runtime::ArrayPtr& list);
+  static bool isPresent(const runtime::Value& value, const runtime::ArrayPtr& list);
+  template <class Map>
+  static bool dictionaryIsEmpty(const Map& map) {
+    return map.empty();
+  }
+  // The number of values of a list (-1 for null).
+  static int getObjectColLength(const runtime::ArrayPtr& list);
+  static bool compareArrays(const runtime::ArrayPtr& a, const runtime::ArrayPtr& b);
+  static void initArrayWithValue(const runtime::ArrayPtr& list, const runtime::Value& value);
+  static runtime::Value popRandomFromArray(const runtime::ArrayPtr& list);
+  // n distinct values drawn without replacement, in random order; null when there are fewer.
+  static runtime::ArrayPtr getNDistinctRandomFromIntRange(int min, int max, int n);
+  static runtime::ArrayPtr getNDistinctRandomFromArray(const runtime::ArrayPtr& list, int n);
+  // Null when start > end; `count` equal steps from start, the last exactly end.
+  static runtime::ArrayPtr getEquidistantValues(double start, double end, int count);
+
+  // ---- numbers ----
+  static double getDistance(const runtime::Point& a, const runtime::Point& b);
+  static double randomRange(double min, double max);
+  static int randomRangeInt(int min, int max);
+  static int sign(double n);
+  static double clamp(double n, double min, double max);
+  static double findBetterAngleTarget(double angle, double target);
+  static double incrementAngleToTarget(double angle, double target, double step);
+  static void rotateXY(double& x, double& y, double radians);
+  static double linearEase(double t, double b, double c, double d);
+  static double sinEaseIn(double t, double b, double c, double d);
+  static double sinEaseOut(double t, double b, double c, double d);
+  static double sinEaseInOut(double t, double b, double c, double d);
+  static std::string timeToString(double ms);
+  static std::string timeToString2(double ms);
+  static std::string timeToString3(double ms);
+  static std::string stripSpaces(const std::string& text);
+  // Busy-waits on the runtime clock.
+  static void sleep(double ms);
+
+  // ---- classes ----
+  static const runtime::Class& getClass(const runtime::Object& object) { return object.getClass(); }
+  static runtime::ObjectPtr sameInstance(const runtime::Object& object);
+  static runtime::ObjectPtr creatObjectByClassName(const std::string& qualified_name);
+  static bool testClassExtendsClass(const runtime::Class* a, const runtime::Class* b);
+
+  // ---- display nodes ----
+  static void remove(runtime::DisplayObject* node);
+  static void setPos(runtime::DisplayObject& destination, const runtime::DisplayObject& source);
+  static void setPos(runtime::DisplayObject& destination, const runtime::Point& source);
+  static runtime::Point getPos(const runtime::DisplayObject& node) { return {node.x(), node.y()}; }
+  static void setDiffPos(runtime::DisplayObject& destination, const runtime::Point& difference);
+  static void setRot(runtime::DisplayObject& node, double degrees);
+  static void copyInfo(runtime::DisplayObject& destination, const runtime::DisplayObject& source);
+  // Copies the pose of a clip tree (frames, stopped); false for clips of different classes.
+  static bool clone(runtime::Clip& source, runtime::Clip& destination);
+  // The nearest of the node and its ancestors of the class, below the node's document root.
+  static runtime::DisplayObject* getParentByType(runtime::DisplayObject* node, const runtime::Class* type);
+  static runtime::DisplayObject* findAncestorOfClass(runtime::DisplayObject* node, const runtime::Class* type,
+                                                     bool self = false);
+  static runtime::DisplayObject* getRoot(runtime::DisplayObject* node);
+  static runtime::DisplayObject* getAncestorByName(runtime::DisplayObject* node, const std::string& name,
+                                                   bool name_tag = false);
+  static runtime::DisplayObject* findChildContaining(runtime::DisplayContainer& container, runtime::DisplayObject* node);
+  // Top-left of the bounds without strokes, in the parent's / the node's own coordinates.
+  static runtime::Point getUpperLeftCorner(const runtime::DisplayObject& node);
+  static runtime::Point getLocalUpperLeftCorner(const runtime::DisplayObject& node);
+  static runtime::Rectangle globalRectToLocalRect(const runtime::DisplayObject& clip, const runtime::Rectangle& stage_rect);
+  static runtime::Rectangle bounds(const runtime::DisplayObject& node, bool stroke = false);
+  static runtime::Point getCenter(const runtime::DisplayObject& clip);
+  static runtime::Point getLocalCenter(const runtime::DisplayObject& clip);
+  static runtime::Point getGlobalCenter(const runtime::DisplayObject& clip);
+  static runtime::Point getGlobalPoint(const runtime::DisplayObject& node, const runtime::Point& point);
+  static runtime::Point getMouseStage(const runtime::DisplayObject& clip);
+  // A rectangle in the colour at the alpha over the clip's bounds: it widens the pointer area.
+  static void applyBoundingBox(runtime::DisplayContainer& clip, double alpha = 0, uint32_t colour = 0xFF0000);
+  // A bitmap copy of the target as it shows on the stage, scaled by 1.284, placed at the
+  // location (centred on it unless `leftCorner`).
+  static std::shared_ptr<runtime::Bitmap> createBitmapClone(const runtime::DisplayObject& target,
+                                                            const runtime::Point& location, bool leftCorner = false,
+                                                            bool mirror = false);
+  static void addWeakEventListener(runtime::EventDispatcher& source, const std::string& type,
+                                   const runtime::FunctionPtr& handler);
+  static void killEvent(runtime::Event& event) { event.stopImmediatePropagation(); }
+  // "/" separated steps: ".." up, "." stay, any other step the child of that name; a leading "/"
+  // starts at `root` (or the top-most ancestor). Null when a step cannot be taken.
+  static runtime::DisplayObject* getDisplayObjectByPath(runtime::DisplayObject* start, const std::string& path,
+                                                        runtime::DisplayObject* root = nullptr);
+  static void addChildAtPos(runtime::DisplayContainer& container, const runtime::DisplayObjectPtr& child,
+                            const runtime::Point& position, int depth = -1);
+  static void addChildUnder(const runtime::DisplayObjectPtr& child, const runtime::DisplayObject& reference,
+                            bool pos = true);
+  static void addChildAbove(const runtime::DisplayObjectPtr& child, const runtime::DisplayObject& reference,
+                            bool pos = true);
+  static void removeChildren(runtime::DisplayContainer& container);
+  static void replace(const runtime::DisplayObjectPtr& old_node, const runtime::DisplayObjectPtr& new_node);
+  static runtime::Point localizePoint(const runtime::DisplayObject& to, const runtime::DisplayObject& from,
+                                      const runtime::Point& point = {});
+  static double localizeRotation(const runtime::DisplayObject& to, const runtime::DisplayObject& from, double r = 0);
+  static double globalRotation(const runtime::DisplayObject& node);
+  static runtime::DisplayObjectPtr getChildType(const runtime::DisplayContainer& container, const runtime::Class* type);
+  // Children whose instance names contain the text.
+  static std::vector<runtime::DisplayObjectPtr> getChildrenByName(const runtime::DisplayContainer& container,
+                                                                  const std::string& text);
+  static bool hasChildNameType(const runtime::DisplayContainer& container, const std::string& name,
+                               const runtime::Class* type);
+  static std::vector<std::string> traceChildrenTypeName(const runtime::DisplayContainer& container);
+};
+
+}  // namespace game_engine::util
