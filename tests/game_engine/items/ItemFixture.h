@@ -44,10 +44,12 @@ class ItemStage : public ::testing::Test {
     holder = runtime::make<runtime::Clip>();
     holder->setName("holder");
     stage->addChild(holder);
+    runtime::Console::setSink([](const std::string&) {});
     runtime::Console::startCapture();
   }
   void TearDown() override {
     runtime::Console::stopCapture();
+    runtime::Console::setSink(nullptr);
     runtime::services::Services::install(runtime::services::Services::headless());
   }
 
