@@ -21,7 +21,9 @@ CallBackManager::CallBackManager(const ValueList& types) {
 
 void CallBackManager::addTypes(const Value& types) {
   // try_emplace leaves the list of an already declared type untouched.
-  forEachText(types, [this](const std::string& t) { if (!_col.count(t)) _col.emplace(t, std::make_shared<CallBackArray>()); });
+  forEachText(types, [this](const std::string& t) { if (_col.count(t)) return;
+    _col.emplace(t, std::make_shared<CallBackArray>());
+    ++revision_; });
 }
 
 void CallBackManager::addCB(const std::string& type, const Value& funcs, const Value& info, bool lock) {
@@ -36,6 +38,7 @@ void CallBackManager::removeCB(const std::string& type, const Value& funcs) {
     it->second->remove(funcs);
   } else if (!it->second->hasLock()) {
     _col.erase(it);
+    ++revision_;
   }
 }
 
@@ -51,6 +54,11 @@ bool CallBackManager::callWithInfoArgs(const std::string& type, const Value& inf
   // call): the walk keeps its list alive and finishes it.
   std::shared_ptr<CallBackArray> walked = it->second;
   return walked->callWithInfo(info, matching, args);
+}
+
+std::shared_ptr<CallBackArray> CallBackManager::sharedList(const std::string& type) const {
+  auto it = _col.find(type);
+  return it == _col.end() ? nullptr : it->second;
 }
 
 const CallBackArray* CallBackManager::list(const std::string& type) const {

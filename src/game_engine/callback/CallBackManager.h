@@ -39,9 +39,14 @@ class CallBackManager {
 
   // The list of a declared type, null otherwise.
   const CallBackArray* list(const std::string& type) const;
+  // The same, shared: a caller that keeps it must check `revision` before using it again.
+  std::shared_ptr<CallBackArray> sharedList(const std::string& type) const;
+  // Moves on whenever a type is declared or dropped.
+  uint64_t revision() const { return revision_; }
 
  private:
   std::map<std::string, std::shared_ptr<CallBackArray>> _col;
+  uint64_t revision_ = 0;
 };
 
 }  // namespace game_engine::callback

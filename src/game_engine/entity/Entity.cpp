@@ -108,11 +108,20 @@ void Entity::removeCB(const std::string& type, const Value& func) {
   if (cm) cm->removeCB(type, func);
 }
 
+std::shared_ptr<callback::CallBackArray> Entity::delayList() {
+  if (delay_list_revision_ != cm->revision()) {
+    delay_list_ = cm->sharedList(CB_TYPE_DELAY_FRAMES);
+    delay_list_revision_ = cm->revision();
+  }
+  return delay_list_;
+}
+
 void Entity::handlerExecAfterNoFramesEF() {
   ObjectPtr keep = shared_from_this();
   uint32_t c = _frame_counter;
   _frame_counter = c + 1;
-  cm->callWithInfo(CB_TYPE_DELAY_FRAMES, Value(c), sameTick);
+  // Held for the walk: a delayed call may drop the list (switching awareness off).
+  if (std::shared_ptr<callback::CallBackArray> list = delayList()) list->callWithInfo(Value(c), sameTick);
   if (_frame_counter == 0) {
     cm->removeCB(CB_TYPE_DELAY_FRAMES);
     cm->addTypes(Value(CB_TYPE_DELAY_FRAMES));
@@ -245,8 +254,9 @@ void Entity::removeAllListeners() {
     auto source = keys[0].as<EventDispatcher>();
     auto listener = keys[2].asFunction();
     if (source && listener) stopListening(source.get(), keys[1].toString(), listener, keys[3].truthy());
-    else _listeningTo.remove(keys);  // its source is gone
   }
+  // Records of sources that are gone: nothing to detach, only the records to drop.
+  _listeningTo.removeExpired();
 }
 
 void Entity::removeListenersFrom(EventDispatcher* source, const std::string& type) {

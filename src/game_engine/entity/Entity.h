@@ -125,6 +125,8 @@ class Entity : public runtime::Clip, public callback::ICallBack {
 
  private:
   void handlerExecAfterNoFramesEF();
+  // The delayed-call list, looked up again only after the declared types changed.
+  std::shared_ptr<callback::CallBackArray> delayList();
   void handlerCheckFrameChangeEF();
   // Creation step 6, also run one tick after a change of frame.
   void announceChildrenCreated();
@@ -149,6 +151,8 @@ class Entity : public runtime::Clip, public callback::ICallBack {
   // The once-listener that waits for the stage, while one is pending.
   runtime::FunctionPtr stage_wait_;
   runtime::FunctionPtr reverse_step_;
+  std::shared_ptr<callback::CallBackArray> delay_list_;
+  uint64_t delay_list_revision_ = UINT64_MAX;
 };
 
 using EntityPtr = std::shared_ptr<Entity>;

@@ -18,6 +18,8 @@ class DictionaryKey {
   // The key as a value; an object that is gone reads as null.
   runtime::Value value() const;
   bool operator==(const DictionaryKey& other) const;
+  // An object key whose object is gone.
+  bool expired() const { return address_ && !function_ && object_.expired(); }
   std::size_t hash() const { return hash_; }
 
   struct Hash {

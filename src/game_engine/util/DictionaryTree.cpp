@@ -58,6 +58,25 @@ void DictionaryTree::flush() {
   storage.clear();
 }
 
+void DictionaryTree::removeExpired() {
+  for (auto it = storage.begin(); it != storage.end();) {
+    auto* branch = std::get_if<std::shared_ptr<DictionaryTree>>(&it->second);
+    if (!it->first.expired() && branch && *branch) {
+      (*branch)->removeExpired();
+      if ((*branch)->isEmpty()) {
+        it = storage.erase(it);
+        continue;
+      }
+    }
+    if (it->first.expired()) {
+      if (branch && *branch) (*branch)->flush();
+      it = storage.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
 std::vector<Value> DictionaryTree::values() const {
   std::vector<Value> out;
   forEach([&](const Keys&, const Value& v) { out.push_back(v); });

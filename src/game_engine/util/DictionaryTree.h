@@ -30,6 +30,8 @@ class DictionaryTree {
   void remove(const Keys& keys);
   bool isEmpty() const { return storage.empty(); }
   void flush();
+  // Deletes the keys whose objects are gone, with everything under them.
+  void removeExpired();
   // Every leaf value that passes `filter`.
   std::vector<runtime::Value> values() const;
   // Depth first over every leaf that passes `filter`, with a fresh copy of its key list.

@@ -428,6 +428,42 @@ void Util::addChildAbove(const DisplayObjectPtr& child, const DisplayObject& ref
   insertBeside(child, reference, pos, 1);
 }
 
+void Util::addChildAtPosOf(DisplayContainer& container, const DisplayObjectPtr& child, const DisplayObject& other,
+                           int depth, const Point& point) {
+  addChildAtPos(container, child, localizePoint(container, other, point), depth);
+}
+
+void Util::addChildUnderNested(DisplayContainer& container, const DisplayObjectPtr& child, DisplayObject& reference,
+                               bool pos) {
+  if (DisplayObject* ref = findChildContaining(container, &reference)) addChildUnder(child, *ref, pos);
+}
+
+void Util::addChildAboveNested(DisplayContainer& container, const DisplayObjectPtr& child, DisplayObject& reference,
+                               bool pos) {
+  if (DisplayObject* ref = findChildContaining(container, &reference)) addChildAbove(child, *ref, pos);
+}
+
+runtime::Matrix Util::localizeMatrix(const DisplayObject& to, const DisplayObject& from) {
+  runtime::Matrix m = to.concatenatedMatrix().inverted() * from.concatenatedMatrix();
+  if (to.cacheAsBitmap() || from.cacheAsBitmap()) {
+    Point p = localizePoint(to, from);
+    m.tx = p.x;
+    m.ty = p.y;
+  }
+  return m;
+}
+
+void Util::relocate(const DisplayObjectPtr& node, DisplayContainer& container, int depth,
+                    const runtime::FunctionPtr& callback) {
+  if (!node) return;
+  runtime::Matrix m = localizeMatrix(container, *node);
+  remove(node.get());
+  if (callback) callback->call({});
+  node->setMatrix(m);
+  if (depth < 0) container.addChild(node);
+  else container.addChildAt(node, depth);
+}
+
 void Util::removeChildren(DisplayContainer& container) {
   while (container.numChildren() > 0) container.removeChildAt(0);
 }
@@ -472,6 +508,38 @@ std::vector<DisplayObjectPtr> Util::getChildrenByName(const DisplayContainer& co
 bool Util::hasChildNameType(const DisplayContainer& container, const std::string& name, const Class* type) {
   DisplayObjectPtr child = container.getChildByName(name);
   return child && type && child->isInstanceOf(*type);
+}
+
+std::vector<DisplayObjectPtr> Util::getChildrenByNameRec(const DisplayContainer& container, const std::string& name,
+                                                        bool name_tag) {
+  std::vector<DisplayObjectPtr> found;
+  for (const auto& child : container.children()) {
+    if (auto* inner = dynamic_cast<DisplayContainer*>(child.get())) {
+      auto deeper = getChildrenByNameRec(*inner, name, name_tag);
+      found.insert(found.end(), deeper.begin(), deeper.end());
+    }
+    if (name_tag ? child->name().find(name) != std::string::npos : child->name() == name) found.push_back(child);
+  }
+  return found;
+}
+
+std::vector<DisplayObjectPtr> Util::getChildrenByTypeRec(const DisplayContainer& container, const Class* type) {
+  std::vector<DisplayObjectPtr> found;
+  if (!type) return found;
+  for (const auto& child : container.children()) {
+    if (auto* inner = dynamic_cast<DisplayContainer*>(child.get())) {
+      auto deeper = getChildrenByTypeRec(*inner, type);
+      found.insert(found.end(), deeper.begin(), deeper.end());
+    }
+    if (child->isInstanceOf(*type)) found.push_back(child);
+  }
+  return found;
+}
+
+void Util::traceTimeStamp(const ValueList& values) {
+  std::string line = runtime::numberToString(std::floor(runtime::Clock::now()));
+  for (const Value& v : values) line += " " + v.toString();
+  runtime::Console::print(line);
 }
 
 std::vector<std::string> Util::traceChildrenTypeName(const DisplayContainer& container) {

@@ -126,6 +126,19 @@ class Util {
                             bool pos = true);
   static void addChildAbove(const runtime::DisplayObjectPtr& child, const runtime::DisplayObject& reference,
                             bool pos = true);
+  static void addChildAtPosOf(runtime::DisplayContainer& container, const runtime::DisplayObjectPtr& child,
+                              const runtime::DisplayObject& other, int depth = -1, const runtime::Point& point = {});
+  // As addChildUnder/Above, relative to the reference's ancestor that is a child of the container.
+  static void addChildUnderNested(runtime::DisplayContainer& container, const runtime::DisplayObjectPtr& child,
+                                  runtime::DisplayObject& reference, bool pos = true);
+  static void addChildAboveNested(runtime::DisplayContainer& container, const runtime::DisplayObjectPtr& child,
+                                  runtime::DisplayObject& reference, bool pos = true);
+  // Moves the node into the container keeping where it shows on the stage; the callback runs
+  // between removal and insertion.
+  static void relocate(const runtime::DisplayObjectPtr& node, runtime::DisplayContainer& container, int depth = -1,
+                       const runtime::FunctionPtr& callback = nullptr);
+  // From's stage transform expressed in to's coordinates.
+  static runtime::Matrix localizeMatrix(const runtime::DisplayObject& to, const runtime::DisplayObject& from);
   static void removeChildren(runtime::DisplayContainer& container);
   static void replace(const runtime::DisplayObjectPtr& old_node, const runtime::DisplayObjectPtr& new_node);
   static runtime::Point localizePoint(const runtime::DisplayObject& to, const runtime::DisplayObject& from,
@@ -138,6 +151,13 @@ class Util {
                                                                   const std::string& text);
   static bool hasChildNameType(const runtime::DisplayContainer& container, const std::string& name,
                                const runtime::Class* type);
+  // Every descendant, deepest first within each child, named so (or containing it with name_tag).
+  static std::vector<runtime::DisplayObjectPtr> getChildrenByNameRec(const runtime::DisplayContainer& container,
+                                                                     const std::string& name, bool name_tag = false);
+  static std::vector<runtime::DisplayObjectPtr> getChildrenByTypeRec(const runtime::DisplayContainer& container,
+                                                                     const runtime::Class* type);
+  // Prints the values after the current time in milliseconds.
+  static void traceTimeStamp(const runtime::ValueList& values);
   static std::vector<std::string> traceChildrenTypeName(const runtime::DisplayContainer& container);
 };
 
