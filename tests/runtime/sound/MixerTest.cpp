@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cmath>
+#include <thread>
 #include <vector>
 
 #include "runtime/sound/Mixer.h"
@@ -186,4 +189,36 @@ TEST(MixerTest, DeviceClockIgnoresAdvance) {
   std::vector<float> out(441 * 2);
   mixer.mix(out.data(), 441);
   EXPECT_NEAR(mixer.positionMs(id), 10, 1e-9);
+}
+
+TEST(MixerTest, AnAudioThreadMixesWhileTheFrameThreadStartsAndStops) {
+  Mixer mixer(Mixer::Clocking::Device);
+  std::atomic<bool> running{true};
+  std::thread audio([&] {
+    std::vector<float> block(256 * 2);
+    while (running) {
+      mixer.mix(block.data(), 256);
+      std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+  });
+  auto shortSound = constantSound(2);
+  auto longSound = constantSound(60000);
+  int ended = 0, stoppedEnded = 0;
+  for (int i = 0; i < 200; ++i) {
+    mixer.play(shortSound, 0, 0.5, [&] { ++ended; });
+    auto id = mixer.play(longSound, 0, 0.5, [&] { ++stoppedEnded; });
+    mixer.setVolume(id, 0.1);
+    mixer.stop(id);
+    mixer.deliverEnded();
+  }
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (mixer.trackedCount() > 0 && std::chrono::steady_clock::now() < deadline) {
+    mixer.deliverEnded();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  running = false;
+  audio.join();
+  EXPECT_EQ(mixer.trackedCount(), 0u);
+  EXPECT_EQ(ended, 200);
+  EXPECT_EQ(stoppedEnded, 0);
 }

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
@@ -67,13 +68,26 @@ std::unique_ptr<ChildProcess> ChildProcess::spawn(const std::vector<std::string>
   if (captureOutput) posix_spawn_file_actions_adddup2(&actions, pipeFds[1], 1);
   else posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
 
+  // The child starts with no blocked signals and SIGPIPE at its default, whatever this
+  // program set for itself.
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  sigset_t none, defaults;
+  sigemptyset(&none);
+  sigemptyset(&defaults);
+  sigaddset(&defaults, SIGPIPE);
+  posix_spawnattr_setsigmask(&attributes, &none);
+  posix_spawnattr_setsigdefault(&attributes, &defaults);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+
   std::vector<char*> args;
   for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
   args.push_back(nullptr);
   pid_t pid = -1;
   // glibc reports a failed exec (program missing, not executable) as the result of the call.
-  int rc = ::posix_spawnp(&pid, argv[0].c_str(), &actions, nullptr, args.data(), environ);
+  int rc = ::posix_spawnp(&pid, argv[0].c_str(), &actions, &attributes, args.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
+  posix_spawnattr_destroy(&attributes);
   if (captureOutput) ::close(pipeFds[1]);
   if (rc != 0) {
     if (captureOutput) ::close(pipeFds[0]);
@@ -116,9 +130,10 @@ bool ChildProcess::poll() {
   drainOutput();
   int status = 0;
   pid_t r = ::waitpid(pid_, &status, WNOHANG);
-  if (r == 0) return false;
+  if (r == 0 || (r < 0 && errno == EINTR)) return false;
   ended_ = true;
-  exitCode_ = (r == pid_ && WIFEXITED(status)) ? WEXITSTATUS(status) : -1;
+  if (r < 0) exitCode_ = 0;  // reaped elsewhere (SIGCHLD ignored): the status is unknown, not a failure
+  else exitCode_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   drainOutput();  // what it wrote just before ending
   return true;
 }
