@@ -36,7 +36,7 @@ void ContentNode::allowKeys(std::initializer_list<const char*> keys) const {
   }
 }
 
-bool ContentNode::has(const std::string& key) const { return value_->is_object() && value_->contains(key); }
+bool ContentNode::has(const std::string& key) const { return find(key) != nullptr; }
 
 ContentNode ContentNode::member(const std::string& key) const {
   expect("object");
@@ -59,31 +59,41 @@ std::vector<ContentNode> ContentNode::elements() const {
   return out;
 }
 
-std::string ContentNode::text(const std::string& key) const {
-  return member(key).expect("string").json().get<std::string>();
+const nlohmann::json* ContentNode::find(const std::string& key) const {
+  if (!value_->is_object()) return nullptr;
+  auto it = value_->find(key);
+  return it == value_->end() ? nullptr : &*it;
 }
 
+// Scalars are read without making child nodes: their paths are only built for a message.
+const nlohmann::json& ContentNode::scalar(const std::string& key, const char* kind) const {
+  const nlohmann::json* v = find(key);
+  if (!v) throw error("missing required key '" + key + "'");
+  if (kindOf(*v) != kind) throw errorAt(key, std::string("expected a ") + kind + ", found " + kindOf(*v));
+  return *v;
+}
+
+std::string ContentNode::text(const std::string& key) const { return scalar(key, "string").get<std::string>(); }
+
 std::string ContentNode::text(const std::string& key, const std::string& fallback) const {
-  return has(key) ? text(key) : fallback;
+  return find(key) ? text(key) : fallback;
 }
 
 double ContentNode::number(const std::string& key, double fallback) const {
-  if (!has(key)) return fallback;
-  return member(key).expect("number").json().get<double>();
+  return find(key) ? scalar(key, "number").get<double>() : fallback;
 }
 
 int ContentNode::wholeNumber(const std::string& key, int fallback, int minimum) const {
-  if (!has(key)) return fallback;
-  double v = number(key, fallback);
+  if (!find(key)) return fallback;
+  double v = scalar(key, "number").get<double>();
   if (std::floor(v) != v || v < minimum || v > 1e9) {
-    throw errorAt(key, "expected a whole number from " + std::to_string(minimum) + ", found " + member(key).json().dump());
+    throw errorAt(key, "expected a whole number from " + std::to_string(minimum) + ", found " + find(key)->dump());
   }
   return static_cast<int>(v);
 }
 
 bool ContentNode::boolean(const std::string& key, bool fallback) const {
-  if (!has(key)) return fallback;
-  return member(key).expect("boolean").json().get<bool>();
+  return find(key) ? scalar(key, "boolean").get<bool>() : fallback;
 }
 
 uint32_t ContentNode::color(const std::string& key, uint32_t fallback) const {

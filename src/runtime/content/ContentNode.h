@@ -46,6 +46,9 @@ class ContentNode {
   static std::string kindOf(const nlohmann::json& value);
 
  private:
+  const nlohmann::json* find(const std::string& key) const;
+  const nlohmann::json& scalar(const std::string& key, const char* kind) const;
+
   const ContentSource* source_;
   const nlohmann::json* value_;
   std::string path_;

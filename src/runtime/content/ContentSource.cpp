@@ -34,10 +34,9 @@ nlohmann::json parseOrThrow(const std::string& file_name, const std::string& tex
 ContentSource::ContentSource(std::string file_name, std::string text)
     : file_name_(std::move(file_name)),
       text_(std::move(text)),
-      root_(parseOrThrow(file_name_, text_)),
-      locator_(text_) {
-  if (!locator_.duplicateKeys().empty()) {
-    const auto& [path, offset] = locator_.duplicateKeys().front();
+      root_(parseOrThrow(file_name_, text_)) {
+  if (auto duplicate = JsonLocator::firstDuplicateKey(text_)) {
+    const auto& [path, offset] = *duplicate;
     int line = 0, column = 0;
     JsonLocator::lineColumn(text_, offset, line, column);
     throw ContentError(file_name_, line, column, path, "key given twice (the later value would silently win)");
@@ -54,7 +53,7 @@ ContentSource ContentSource::read(const std::string& path, const std::string& fi
 
 ContentError ContentSource::errorAt(const std::string& path, const std::string& message) const {
   int line = 0, column = 0;
-  if (auto offset = locator_.offsetOf(path)) JsonLocator::lineColumn(text_, *offset, line, column);
+  if (auto offset = JsonLocator::find(text_, path)) JsonLocator::lineColumn(text_, *offset, line, column);
   return ContentError(file_name_, line, column, path, message);
 }
 

@@ -28,7 +28,6 @@ class ContentSource {
   std::string file_name_;
   std::string text_;
   nlohmann::json root_;
-  JsonLocator locator_;
 };
 
 }  // namespace runtime

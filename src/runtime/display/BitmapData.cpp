@@ -30,6 +30,7 @@ uint32_t BitmapData::getPixel32(int x, int y) const {
 void BitmapData::setPixel32(int x, int y, uint32_t argb) {
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
   pixels_[static_cast<std::size_t>(y) * width_ + x] = transparent_ ? argb : (argb | 0xFF000000u);
+  ++version_;
 }
 
 void BitmapData::fillRect(int x, int y, int w, int h, uint32_t argb) {
@@ -40,6 +41,7 @@ void BitmapData::fillRect(int x, int y, int w, int h, uint32_t argb) {
 void BitmapData::draw(const DisplayObject& source, const Matrix& matrix, const ColorTransform* color, bool smoothing) {
   if (!drawer()) throw std::logic_error("BitmapData::draw: no renderer is installed");
   drawer()(*this, source, matrix, color, smoothing);
+  ++version_;
 }
 
 void BitmapData::setDrawer(Drawer d) { drawer() = std::move(d); }

@@ -28,12 +28,19 @@ class BitmapData : public Object {
   uint32_t getPixel32(int x, int y) const;
   void setPixel32(int x, int y, uint32_t argb);
   void fillRect(int x, int y, int w, int h, uint32_t argb);
-  std::vector<uint32_t>& pixels() { return pixels_; }
+  // Writable access counts as a change.
+  std::vector<uint32_t>& pixels() {
+    ++version_;
+    return pixels_;
+  }
   const std::vector<uint32_t>& pixels() const { return pixels_; }
 
   // Draws a node (and its subtree) into the bitmap through the installed renderer.
   void draw(const DisplayObject& source, const Matrix& matrix = {}, const ColorTransform* color = nullptr,
             bool smoothing = false);
+
+  // Moves on at every change of the pixels, so a renderer knows when to upload them again.
+  uint64_t version() const { return version_; }
 
   using Drawer = std::function<void(BitmapData&, const DisplayObject&, const Matrix&, const ColorTransform*, bool)>;
   // The renderer backend installs how nodes are drawn into bitmaps.
@@ -45,6 +52,7 @@ class BitmapData : public Object {
   int height_ = 0;
   bool transparent_ = true;
   std::vector<uint32_t> pixels_;
+  uint64_t version_ = 0;
 };
 
 using BitmapDataPtr = std::shared_ptr<BitmapData>;

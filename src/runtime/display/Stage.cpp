@@ -4,6 +4,7 @@
 
 #include "runtime/events/KeyboardEvent.h"
 #include "runtime/events/MouseEvent.h"
+#include "runtime/services/Services.h"
 
 namespace runtime {
 
@@ -53,8 +54,11 @@ void Stage::tick() {
   ObjectPtr keep = shared_from_this();
   ++ticks_;
   FrameTicker::broadcast();
+  services::Services& platform = services::Services::current();
+  platform.advanceTweens();
   for (std::size_t i = 0; i < animation_work_.size(); ++i) animation_work_[i]();
   advanceClips();
+  platform.deliver(1000.0 / frame_rate_);
   for (std::size_t i = 0; i < service_work_.size(); ++i) service_work_[i]();
   refreshPointer();
 }

@@ -12,8 +12,8 @@ namespace runtime {
 
 // The root of the live tree. It routes pointer and key input and runs the frame tick:
 // (1) frame-tick broadcast, (2) tweens and delayed calls, (3) every playing clip on the stage
-// advances one frame (parents before children), (4) network answers and sound ends, after which
-// the backend renders.
+// advances one frame (parents before children), (4) network answers and sound ends (the installed
+// platform services are driven here), after which the backend renders.
 class Stage : public DisplayContainer {
   RT_OBJECT(Stage, DisplayContainer)
 

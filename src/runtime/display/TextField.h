@@ -34,7 +34,10 @@ class TextField : public InteractiveObject {
   bool isInput() const { return input_; }
   void setInput(bool v) { input_ = v; }
   bool multiline() const { return multiline_; }
-  void setMultiline(bool v) { multiline_ = v; }
+  void setMultiline(bool v) {
+    multiline_ = v;
+    invalidate();
+  }
 
   Rectangle localBounds(bool) const override { return {0, 0, box_width_, box_height_}; }
   bool hitTestLocal(double x, double y) const override { return localBounds(false).contains(x, y); }

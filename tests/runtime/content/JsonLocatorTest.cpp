@@ -15,10 +15,9 @@ TEST(JsonLocator, LocatesMembersAndElementsPastCommentsAndTrickyStrings) {
       "  \"game.units::Menu\": {\"x\": 1}\n"
       "}\n";
   ContentSource source("f.json", text);
-  JsonLocator locator(text);
   auto where = [&](const std::string& path) {
     int line = 0, column = 0;
-    auto offset = locator.offsetOf(path);
+    auto offset = JsonLocator::find(text, path);
     EXPECT_TRUE(offset) << path;
     JsonLocator::lineColumn(text, offset.value_or(0), line, column);
     return std::to_string(line) + ":" + std::to_string(column);
@@ -28,7 +27,8 @@ TEST(JsonLocator, LocatesMembersAndElementsPastCommentsAndTrickyStrings) {
   EXPECT_EQ(where("list[1]"), "4:29");
   EXPECT_EQ(where("list[1].deep"), "4:30");
   EXPECT_EQ(where("[\"game.units::Menu\"].x"), "5:24");
-  EXPECT_FALSE(locator.offsetOf("nothing"));
+  EXPECT_FALSE(JsonLocator::find(text, "nothing"));
+  EXPECT_FALSE(JsonLocator::firstDuplicateKey(text));
 }
 
 TEST(JsonLocator, BrokenJsonAndRepeatedKeysAreRefusedWithTheirLine) {

@@ -1,0 +1,7 @@
+#pragma once
+
+namespace runtime {
+
+enum class FillRule { NonZero, EvenOdd };
+
+}  // namespace runtime

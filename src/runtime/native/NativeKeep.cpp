@@ -1,1 +1,0 @@
-// Keeps the native object library non-empty while no native service exists yet.

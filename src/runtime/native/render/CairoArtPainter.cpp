@@ -1,0 +1,159 @@
+#include "runtime/native/render/CairoArtPainter.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace runtime {
+
+namespace {
+
+cairo_extend_t extendOf(GradientSpread s) {
+  switch (s) {
+    case GradientSpread::Reflect:
+      return CAIRO_EXTEND_REFLECT;
+    case GradientSpread::Repeat:
+      return CAIRO_EXTEND_REPEAT;
+    case GradientSpread::Pad:
+      break;
+  }
+  return CAIRO_EXTEND_PAD;
+}
+
+cairo_line_join_t joinOf(LineJoin j) {
+  return j == LineJoin::Round ? CAIRO_LINE_JOIN_ROUND : j == LineJoin::Bevel ? CAIRO_LINE_JOIN_BEVEL : CAIRO_LINE_JOIN_MITER;
+}
+
+cairo_line_cap_t capOf(LineCap c) {
+  return c == LineCap::Round ? CAIRO_LINE_CAP_ROUND : c == LineCap::Square ? CAIRO_LINE_CAP_SQUARE : CAIRO_LINE_CAP_BUTT;
+}
+
+// Pixman paints a gradient through a path's coverage mask much faster than it fills the
+// path with the gradient directly, so gradient paint goes the long way round: the current
+// path's coverage into an alpha group no larger than the path, then the gradient masked by it.
+// The current path is kept for what follows.
+void paintGradientThroughCoverage(cairo_t* cr, cairo_pattern_t* gradient, bool stroke) {
+  double x0, y0, x1, y1;
+  if (stroke) cairo_stroke_extents(cr, &x0, &y0, &x1, &y1);
+  else cairo_fill_extents(cr, &x0, &y0, &x1, &y1);
+  if (x1 <= x0 || y1 <= y0) return;
+  // Device-space box of the extents, so that the clip stays a plain rectangle under rotation.
+  double xs[4] = {x0, x1, x0, x1}, ys[4] = {y0, y0, y1, y1};
+  double l = INFINITY, t = INFINITY, r = -INFINITY, b = -INFINITY;
+  for (int i = 0; i < 4; ++i) {
+    cairo_user_to_device(cr, &xs[i], &ys[i]);
+    l = std::min(l, xs[i]), t = std::min(t, ys[i]), r = std::max(r, xs[i]), b = std::max(b, ys[i]);
+  }
+  cairo_path_t* path = cairo_copy_path(cr);
+  cairo_new_path(cr);
+  cairo_save(cr);
+  cairo_matrix_t user;
+  cairo_get_matrix(cr, &user);
+  cairo_identity_matrix(cr);
+  cairo_rectangle(cr, std::floor(l), std::floor(t), std::ceil(r) - std::floor(l), std::ceil(b) - std::floor(t));
+  cairo_clip(cr);
+  cairo_set_matrix(cr, &user);
+  cairo_push_group_with_content(cr, CAIRO_CONTENT_ALPHA);
+  cairo_append_path(cr, path);
+  cairo_set_source_rgba(cr, 0, 0, 0, 1);
+  if (stroke) cairo_stroke(cr);
+  else cairo_fill(cr);
+  cairo_pattern_t* coverage = cairo_pop_group(cr);
+  cairo_set_source(cr, gradient);
+  cairo_mask(cr, coverage);
+  cairo_pattern_destroy(coverage);
+  cairo_restore(cr);
+  cairo_append_path(cr, path);
+  cairo_path_destroy(path);
+}
+
+}  // namespace
+
+void CairoArtPainter::appendPath(cairo_t* cr, const Path& path) {
+  const auto& pts = path.points();
+  size_t i = 0;
+  for (Path::Verb v : path.verbs()) {
+    switch (v) {
+      case Path::Verb::MoveTo:
+        cairo_move_to(cr, pts[i].x, pts[i].y);
+        ++i;
+        break;
+      case Path::Verb::LineTo:
+        cairo_line_to(cr, pts[i].x, pts[i].y);
+        ++i;
+        break;
+      case Path::Verb::CubicTo:
+        cairo_curve_to(cr, pts[i].x, pts[i].y, pts[i + 1].x, pts[i + 1].y, pts[i + 2].x, pts[i + 2].y);
+        i += 3;
+        break;
+      case Path::Verb::Close:
+        cairo_close_path(cr);
+        break;
+    }
+  }
+}
+
+cairo_pattern_t* CairoArtPainter::createPattern(const Paint& paint, const ColorTransform& ct, double opacity) {
+  if (paint.kind == Paint::Kind::Solid) {
+    Color c = paint.color.transformed(ct);
+    return cairo_pattern_create_rgba(c.r, c.g, c.b, c.a * opacity);
+  }
+  cairo_pattern_t* p = paint.kind == Paint::Kind::LinearGradient
+                           ? cairo_pattern_create_linear(paint.x1, paint.y1, paint.x2, paint.y2)
+                           : cairo_pattern_create_radial(paint.fx, paint.fy, 0, paint.cx, paint.cy, paint.r);
+  for (const GradientStop& s : paint.stops) {
+    Color c = s.color.transformed(ct);
+    cairo_pattern_add_color_stop_rgba(p, s.offset, c.r, c.g, c.b, c.a * opacity);
+  }
+  cairo_pattern_set_extend(p, extendOf(paint.spread));
+  // Cairo's pattern matrix maps user space to pattern space: the inverse of ours.
+  if (paint.gradientTransform.invertible()) {
+    cairo_matrix_t m = toCairo(paint.gradientTransform.inverted());
+    cairo_pattern_set_matrix(p, &m);
+  }
+  return p;
+}
+
+void CairoArtPainter::paintItem(cairo_t* cr, const ShapeItem& item, const ColorTransform& ct) {
+  bool fill = item.fill && !item.fill->isInvisible();
+  bool stroke = item.hasVisibleStroke() && !item.stroke->isInvisible();
+  if (!fill && !stroke) return;
+  cairo_save(cr);
+  cairo_matrix_t m = toCairo(item.transform);
+  cairo_transform(cr, &m);
+  // Fill and stroke of one item are one layer: overlapping halves must not double up.
+  bool layered = fill && stroke && item.opacity < 1;
+  double opacity = layered ? 1 : item.opacity;
+  if (layered) cairo_push_group(cr);
+  appendPath(cr, item.path);
+  if (fill) {
+    cairo_pattern_t* p = createPattern(*item.fill, ct, opacity);
+    cairo_set_source(cr, p);
+    cairo_set_fill_rule(cr, item.path.fillRule() == FillRule::EvenOdd ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
+    if (item.fill->isGradient()) paintGradientThroughCoverage(cr, p, false);
+    else cairo_fill_preserve(cr);
+    cairo_pattern_destroy(p);
+  }
+  if (stroke) {
+    cairo_pattern_t* p = createPattern(*item.stroke, ct, opacity);
+    cairo_set_source(cr, p);
+    cairo_set_line_width(cr, item.strokeStyle.width);
+    cairo_set_line_join(cr, joinOf(item.strokeStyle.join));
+    cairo_set_line_cap(cr, capOf(item.strokeStyle.cap));
+    cairo_set_miter_limit(cr, item.strokeStyle.miterLimit);
+    if (item.stroke->isGradient()) paintGradientThroughCoverage(cr, p, true);
+    else cairo_stroke_preserve(cr);
+    cairo_pattern_destroy(p);
+  }
+  cairo_new_path(cr);
+  if (layered) {
+    cairo_pop_group_to_source(cr);
+    cairo_paint_with_alpha(cr, item.opacity);
+  }
+  cairo_restore(cr);
+}
+
+void CairoArtPainter::paint(cairo_t* cr, const VectorArt& art, const ColorTransform& ct) {
+  for (const ShapeItem& item : art.items()) paintItem(cr, item, ct);
+}
+
+}  // namespace runtime

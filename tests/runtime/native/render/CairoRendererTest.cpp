@@ -1,0 +1,285 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "runtime/art/VectorArt.h"
+#include "runtime/display/Bitmap.h"
+#include "runtime/display/Shape.h"
+#include "runtime/display/Stage.h"
+#include "runtime/display/TextField.h"
+#include "runtime/native/render/CairoRenderer.h"
+
+namespace runtime {
+namespace {
+
+std::shared_ptr<const VectorArt> square(uint32_t rgb, double size = 40, double alpha = 1) {
+  ShapeItem item;
+  item.path.addRect(0, 0, size, size);
+  item.fill = Paint::solid(Color::fromRgb(rgb, alpha));
+  return VectorArt::make({item});
+}
+
+std::shared_ptr<const VectorArt> disc(uint32_t rgb, double r) {
+  ShapeItem item;
+  item.path.addEllipse(0, 0, r, r);
+  item.fill = Paint::solid(Color::fromRgb(rgb));
+  return VectorArt::make({item});
+}
+
+// A clip holding one shape, placed on the stage.
+std::shared_ptr<DisplayContainer> clipWith(const std::shared_ptr<Stage>& stage, std::shared_ptr<const Graphic> art,
+                                           double x, double y) {
+  auto clip = make<DisplayContainer>();
+  clip->addChild(std::make_shared<Shape>(std::move(art)));
+  clip->setPosition(x, y);
+  stage->addChild(clip);
+  return clip;
+}
+
+class CairoRendererTest : public ::testing::Test {
+ protected:
+  void SetUp() override { stage = Stage::create(320, 240); }
+  uint32_t at(int x, int y) const { return renderer.frame().pixelAt(x, y); }
+  std::shared_ptr<Stage> stage;
+  CairoRenderer renderer;
+};
+
+TEST_F(CairoRendererTest, DrawsTheTreeOverTheStageColour) {
+  stage->setColor(0x336699);
+  clipWith(stage, square(0xFF0000), 10, 10);
+  renderer.render(*stage);
+  EXPECT_EQ(at(20, 20), 0xFFFF0000u);
+  EXPECT_EQ(at(100, 100), 0xFF336699u);
+  ASSERT_EQ(renderer.changedRegions().size(), 1u);
+  EXPECT_EQ(renderer.changedRegions()[0], (Rectangle{0, 0, 320, 240}));
+}
+
+TEST_F(CairoRendererTest, AMovedClipIsDrawnFromItsCachedRaster) {
+  auto clip = clipWith(stage, square(0xFF0000), 10, 10);
+  renderer.render(*stage);
+  EXPECT_EQ(renderer.stats().artRasterized, 1u);
+  clip->setPosition(200.3, 100.2);
+  renderer.render(*stage);
+  EXPECT_EQ(renderer.stats().artRasterized, 1u);
+  EXPECT_EQ(at(210, 110), 0xFFFF0000u);
+  EXPECT_EQ(at(20, 20), 0xFFFFFFFFu);  // the old place was cleared
+  // Only the old and new places were composited again.
+  EXPECT_LT(renderer.stats().changedArea, 320 * 240 + 2 * 60 * 60);
+  double area = 0;
+  for (const Rectangle& r : renderer.changedRegions()) area += r.width * r.height;
+  EXPECT_LT(area, 2 * 60 * 60);
+}
+
+TEST_F(CairoRendererTest, ColourTransformOrScaleChangesDrawAnewButAlphaDoesNot) {
+  auto clip = clipWith(stage, square(0xFF0000), 10, 10);
+  renderer.render(*stage);
+  clip->setColorTransform(ColorTransform::tint(0x0000FF));
+  renderer.render(*stage);
+  EXPECT_EQ(renderer.stats().artRasterized, 2u);
+  EXPECT_EQ(at(20, 20), 0xFF0000FFu);
+
+  clip->setAlpha(0.5);
+  renderer.render(*stage);
+  EXPECT_EQ(renderer.stats().artRasterized, 2u);
+  uint32_t blended = at(20, 20);  // half blue over white
+  EXPECT_NEAR((blended >> 16) & 0xFF, 128, 2);
+  EXPECT_EQ(blended & 0xFF, 0xFFu);
+
+  clip->setScaleX(2);
+  renderer.render(*stage);
+  EXPECT_EQ(renderer.stats().artRasterized, 3u);
+  EXPECT_NE(at(80, 20), 0xFFFFFFFFu);  // now 80 wide
+  clip->setScaleX(1);
+  renderer.render(*stage);
+  EXPECT_EQ(renderer.stats().artRasterized, 3u);  // the first raster is still cached
+}
+
+TEST_F(CairoRendererTest, AnUnchangedFrameComposesNothing) {
+  clipWith(stage, square(0xFF0000), 10, 10);
+  renderer.render(*stage);
+  uint64_t composited = renderer.stats().opsComposited;
+  renderer.render(*stage);
+  EXPECT_TRUE(renderer.changedRegions().empty());
+  EXPECT_EQ(renderer.stats().framesUnchanged, 1u);
+  EXPECT_EQ(renderer.stats().opsComposited, composited);
+}
+
+TEST_F(CairoRendererTest, PartialFramesMatchAFullRedraw) {
+  std::vector<std::shared_ptr<DisplayContainer>> clips;
+  for (int i = 0; i < 6; ++i) clips.push_back(clipWith(stage, disc(0x102030u * (i + 1), 15), 30 + i * 45, 60 + (i % 2) * 20));
+  renderer.render(*stage);
+  clips[1]->setPosition(clips[1]->x() + 7, clips[1]->y() + 33);
+  clips[3]->setRotation(30);
+  stage->setChildIndex(clips[4], 0);
+  stage->removeChild(clips[5]);
+  clips[0]->setVisible(false);
+  renderer.render(*stage);
+  CairoRenderer fresh;
+  fresh.render(*stage);
+  EXPECT_TRUE(renderer.frame().pixels == fresh.frame().pixels);
+}
+
+TEST_F(CairoRendererTest, ChangedOrderOfOverlappingClipsIsRedrawn) {
+  auto red = clipWith(stage, square(0xFF0000), 10, 10);
+  auto green = clipWith(stage, square(0x00FF00), 30, 30);
+  renderer.render(*stage);
+  EXPECT_EQ(at(45, 45), 0xFF00FF00u);
+  stage->swapChildren(red, green);
+  renderer.render(*stage);
+  EXPECT_EQ(at(45, 45), 0xFFFF0000u);
+}
+
+TEST_F(CairoRendererTest, AMaskHidesWhatLiesOutsideItAndIsNotDrawnItself) {
+  auto content = clipWith(stage, square(0xFF0000, 200), 0, 0);
+  auto mask = clipWith(stage, disc(0x0000FF, 30), 100, 100);
+  content->setMask(mask);
+  renderer.render(*stage);
+  EXPECT_EQ(at(100, 100), 0xFFFF0000u);  // inside the mask: the content, not the mask's blue
+  EXPECT_EQ(at(20, 20), 0xFFFFFFFFu);    // outside the mask
+  EXPECT_EQ(at(100, 135), 0xFFFFFFFFu);
+  mask->setPosition(50, 50);
+  renderer.render(*stage);
+  EXPECT_EQ(at(50, 50), 0xFFFF0000u);
+  EXPECT_EQ(at(100, 100), 0xFFFFFFFFu);
+}
+
+TEST_F(CairoRendererTest, GlowFilterShowsAroundTheNodeAndIsCachedWhileItMoves) {
+  auto clip = clipWith(stage, square(0xFF0000), 50, 50);
+  renderer.render(*stage);
+  EXPECT_EQ(at(93, 70), 0xFFFFFFFFu);
+  clip->setFilters({std::make_shared<GlowFilter>(0x00FF00, 1, 10, 10, 2)});
+  renderer.render(*stage);
+  uint32_t halo = at(93, 70);  // 3 px right of the square's edge
+  EXPECT_NE(halo, 0xFFFFFFFFu);
+  EXPECT_GT(halo & 0xFF00, 0xF000u);
+  EXPECT_LT((halo >> 16) & 0xFF, 0xF0u);  // green, not white
+  EXPECT_EQ(at(70, 70), 0xFFFF0000u);
+  EXPECT_EQ(renderer.stats().layersRendered, 1u);
+  clip->setPosition(150, 50);
+  renderer.render(*stage);
+  EXPECT_EQ(renderer.stats().layersRendered, 1u);
+  EXPECT_NE(at(193, 70), 0xFFFFFFFFu);
+  clip->setFilters({});
+  renderer.render(*stage);
+  EXPECT_EQ(at(193, 70), 0xFFFFFFFFu);
+}
+
+TEST_F(CairoRendererTest, CacheAsBitmapKeepsALayerUntilItsSubtreeChanges) {
+  auto group = make<DisplayContainer>();
+  auto a = std::make_shared<Shape>(square(0xFF0000, 20));
+  auto b = std::make_shared<Shape>(square(0x0000FF, 20));
+  b->setX(30);
+  group->addChild(a);
+  group->addChild(b);
+  group->setCacheAsBitmap(true);
+  stage->addChild(group);
+  renderer.render(*stage);
+  EXPECT_EQ(renderer.stats().layersRendered, 1u);
+  group->setPosition(100, 100);
+  renderer.render(*stage);
+  EXPECT_EQ(renderer.stats().layersRendered, 1u);
+  EXPECT_EQ(at(135, 105), 0xFF0000FFu);
+  b->setX(60);
+  renderer.render(*stage);
+  EXPECT_EQ(renderer.stats().layersRendered, 2u);
+  EXPECT_EQ(at(135, 105), 0xFFFFFFFFu);
+  EXPECT_EQ(at(165, 105), 0xFF0000FFu);
+}
+
+TEST_F(CairoRendererTest, TextFieldsAndBitmapsAreDrawn) {
+  auto field = make<TextField>();
+  TextFormat f;
+  f.font = "VAG Rounded";
+  f.size = 40;
+  f.color = 0x000000;
+  f.bold = true;
+  field->setDefaultTextFormat(f);
+  field->setBox(300, 60);
+  field->setText("MMMM");
+  stage->addChild(field);
+  auto data = std::make_shared<BitmapData>(4, 4, false, 0xFF00FF00);
+  auto bitmap = std::make_shared<Bitmap>(data);
+  bitmap->setPosition(300, 200);
+  bitmap->setScaleX(3);
+  stage->addChild(bitmap);
+  renderer.render(*stage);
+  int dark = 0;
+  for (int x = 0; x < 300; ++x)
+    if (at(x, 30) == 0xFF000000u) ++dark;
+  EXPECT_GT(dark, 20);
+  EXPECT_EQ(at(311, 202), 0xFF00FF00u);
+  data->setPixel32(3, 2, 0xFFFF0000);
+  renderer.render(*stage);  // no node changed, only the pixels
+  EXPECT_EQ(at(311, 202), 0xFFFF0000u);
+}
+
+TEST_F(CairoRendererTest, NodesDrawIntoBitmapsUnderAMatrix) {
+  CairoRenderer::installBitmapDrawer();
+  auto clip = clipWith(stage, square(0xFF0000, 10), 200, 200);
+  clip->setAlpha(0.1);  // the source's own transform and alpha are left out
+  auto child = clip->getChildAt(0);
+  child->setColorTransform(ColorTransform::tint(0x0000FF));
+  BitmapData target(50, 50, true, 0);
+  target.draw(*clip, Matrix::translation(20, 20) * Matrix::scaling(2, 2));
+  EXPECT_EQ(target.getPixel32(25, 25), 0xFF0000FFu);
+  EXPECT_EQ(target.getPixel32(45, 45), 0u);
+  EXPECT_EQ(target.getPixel32(10, 10), 0u);
+  ColorTransform half;
+  half.alphaMultiplier = 0.5;
+  BitmapData opaque(50, 50, false, 0xFFFFFFFF);
+  opaque.draw(*clip, {}, &half);
+  uint32_t p = opaque.getPixel32(5, 5);
+  EXPECT_EQ(p >> 24, 0xFFu);
+  EXPECT_NEAR((p >> 16) & 0xFF, 128, 2);
+}
+
+TEST_F(CairoRendererTest, TheCacheStaysWithinItsMemoryBound) {
+  CairoRenderer small(64 * 1024);
+  auto clip = clipWith(stage, square(0xFF0000, 60), 10, 10);
+  for (int i = 1; i <= 20; ++i) {
+    clip->setScaleX(1 + i * 0.1);
+    small.render(*stage);
+    EXPECT_LE(small.cache().bytes(), 64u * 1024 + 200u * 100 * 4);
+  }
+  EXPECT_EQ(small.stats().artRasterized, 20u);
+}
+
+TEST_F(CairoRendererTest, ScaledFramesDrawArtAtTheWindowSizeIntoACallersBuffer) {
+  auto clip = clipWith(stage, square(0xFF0000), 10, 10);
+  int w = 640, h = 480, stride = (w + 8) * 4;  // rows padded, as a texture's may be
+  std::vector<uint32_t> buffer(static_cast<size_t>(h) * (w + 8), 0);
+  auto pixel = [&](int x, int y) { return buffer[static_cast<size_t>(y) * (w + 8) + x]; };
+  auto areas = renderer.paintInto(*stage, buffer.data(), w, h, stride, 2);
+  ASSERT_EQ(areas.size(), 1u);
+  EXPECT_EQ(areas[0], (Rectangle{0, 0, 640, 480}));
+  EXPECT_EQ(pixel(99, 99), 0xFFFF0000u);   // stage (49.5, 49.5)
+  EXPECT_EQ(pixel(101, 101), 0xFFFFFFFFu);  // stage (50.5, 50.5)
+  EXPECT_EQ(renderer.stats().artRasterized, 1u);
+
+  clip->setX(100);
+  areas = renderer.paintInto(*stage, buffer.data(), w, h, stride, 2);
+  double area = 0;
+  for (const Rectangle& r : areas) area += r.width * r.height;
+  EXPECT_LT(area, 640 * 480 / 4);
+  EXPECT_EQ(pixel(30, 30), 0xFFFFFFFFu);
+  EXPECT_EQ(pixel(230, 30), 0xFFFF0000u);
+  EXPECT_TRUE(renderer.paintInto(*stage, buffer.data(), w, h, stride, 2).empty());
+}
+
+TEST_F(CairoRendererTest, ShotsAreSavedAsPng) {
+  clipWith(stage, square(0xFF0000), 10, 10);
+  std::string path = (std::filesystem::temp_directory_path() / "cairo_renderer_shot.png").string();
+  std::string error;
+  ASSERT_TRUE(renderer.writeShot(*stage, path, error)) << error;
+  std::ifstream in(path, std::ios::binary);
+  char magic[4] = {};
+  in.read(magic, 4);
+  EXPECT_EQ(std::string(magic + 1, 3), "PNG");
+  std::filesystem::remove(path);
+  EXPECT_FALSE(renderer.writeShot(*stage, "/no/such/dir/shot.png", error));
+  EXPECT_NE(error.find("/no/such/dir/shot.png"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace runtime
