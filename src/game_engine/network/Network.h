@@ -55,6 +55,8 @@ class Network : public util::BaseSingleton {
 
  private:
   static void printErrorTrace(const std::string& error, const std::string& method);
+  // A refused opening: the error trace of gotoURL.
+  static void reportRefusal(const std::string& url, const std::string& reason);
   bool openedWithoutQuickFailure(const std::string& url, std::string& reason);
 
   std::shared_ptr<info::GameInfo> _info;
