@@ -101,7 +101,7 @@ bool Network::openedWithoutQuickFailure(const std::string& url, std::string& rea
       reportRefusal(failed_url, why);
     }
   });
-  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(OPEN_CHECK_MS);
+  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(open_check_ms_);
   while (!failed && std::chrono::steady_clock::now() < until) {
     opener->poll();
     if (!failed) std::this_thread::sleep_for(std::chrono::milliseconds(5));
