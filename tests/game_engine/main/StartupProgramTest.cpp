@@ -64,6 +64,8 @@ TEST(StartupProgram, TheWebDocumentPrintsTheStartUpLinesInOrder) {
                            "[GameDistribution] Message: Tracked : [ 0f1e2d3c4b5a , "
                            "0D9E8F7A-1B2C-4E3D-8F4A-5B6C7D8E9F02-o1 , [object Main] ]",
                            kMsg + "Tracking initialized",
+                           // The advert client's answer arrives on the next frames: the game runs from a file.
+                           "[GameDistribution] Message: Game is locally running",
                        }));
 }
 
