@@ -361,6 +361,107 @@ TEST(ArtFilesTest, PreviewSheets) {
     save(grid, std::string(file) + ".png");
   }
 
+  // Controls as the screens show them: a look with its icon on top, in its three looks.
+  {
+    auto buttons = open("buttons.svg"), icons = open("icons.svg");
+    const std::pair<const char*, const char*> controls[] = {
+        {"round_pink", "icon_next"},        {"round_blue", "icon_back"},         {"round_yellow", "icon_play"},
+        {"round_blue", "icon_home"},        {"round_blue", "icon_replay"},       {"round_mint", "icon_reset"},
+        {"round_blue", "icon_credits"},     {"round_lilac", "icon_music_on"},    {"round_lilac", "icon_music_off"},
+        {"round_lilac", "icon_sound_on"},   {"round_lilac", "icon_sound_off"},   {"round_mint", "icon_random"},
+        {"cat_button", "icon_cat_hair"},    {"cat_button", "icon_cat_outfit"},   {"cat_button", "icon_cat_shoes"},
+        {"cat_button", "icon_cat_accessories"}, {"cat_button", "icon_cat_bag"},  {"page", "icon_page_next"},
+        {"page", "icon_page_prev"},         {"round_mint", "icon_save"},         {"round_lilac", "icon_globe"},
+        {"round_lilac", "icon_video"},      {"round_lilac", "icon_joystick"},    {"round_pink", "icon_heart"},
+        {"round_yellow", "icon_star"},
+    };
+    const int cell = 110;
+    const char* looks[] = {"_normal", "_hover", "_pressed"};
+    Raster sheet = blankCanvas(9 * cell, 3 * 3 * cell, 0xFFFFF4F8);
+    int i = 0;
+    for (const auto& [look, icon] : controls) {
+      for (int l = 0; l < 3; ++l) {
+        double cx = (i % 9 + 0.5) * cell, cy = ((i / 9) * 3 + l + 0.5) * cell;
+        drawOver(sheet, *buttons->element(std::string(look) + looks[l]), Matrix::translation(cx, cy));
+        drawOver(sheet, *icons->element(icon), Matrix::translation(cx, cy + (l == 2 ? 2 : 0)));
+      }
+      ++i;
+    }
+    save(sheet, "controls.png");
+  }
+
+  // Mock-ups of the four screens with their pieces placed as the library is meant to place them.
+  {
+    auto screens = open("screens.svg"), deco = open("decorations.svg"), buttons = open("buttons.svg"),
+         icons = open("icons.svg");
+    auto control = [&](Raster& c, const std::string& look, const char* icon, double x, double y) {
+      drawOver(c, *buttons->element(look + "_normal"), Matrix::translation(x, y));
+      drawOver(c, *icons->element(icon), Matrix::translation(x, y));
+    };
+    Raster title = blankCanvas(1024, 768, 0xFF000000);
+    drawOver(title, *screens->element("bg_title"), {});
+    drawOver(title, *deco->element("title_logo"), Matrix::translation(512, 300));
+    control(title, "round_pink", "icon_next", 512, 580);
+    control(title, "round_blue", "icon_credits", 80, 690);
+    control(title, "round_lilac", "icon_music_on", 850, 60);
+    control(title, "round_lilac", "icon_sound_on", 950, 60);
+    control(title, "round_lilac", "icon_globe", 740, 690);
+    control(title, "round_lilac", "icon_video", 840, 690);
+    control(title, "round_lilac", "icon_joystick", 940, 690);
+    drawOver(title, *deco->element("portal_logo"), Matrix::translation(110, 60));
+    save(title, "mock_title.png");
+
+    Raster story = blankCanvas(1024, 768, 0xFF000000);
+    drawOver(story, *screens->element("bg_story"), {});
+    drawOver(story, *deco->element("name_panel"), Matrix::translation(512, 680));
+    control(story, "round_pink", "icon_next", 940, 680);
+    save(story, "mock_story.png");
+
+    Raster dress = blankCanvas(1024, 768, 0xFF000000);
+    drawOver(dress, *screens->element("bg_dressup"), {});
+    drawOver(dress, *deco->element("items_panel"), Matrix::translation(250, 400));
+    const char* cats[] = {"icon_cat_hair", "icon_cat_outfit", "icon_cat_shoes", "icon_cat_accessories", "icon_cat_bag"};
+    for (int c = 0; c < 5; ++c)
+      control(dress, "cat_button", cats[c], 70 + c * 90, 150);
+    for (int b = 0; b < 6; ++b) {
+      double x = 130 + (b % 3) * 120, y = 340 + (b / 3) * 120;
+      drawOver(dress, *buttons->element(b == 1 ? "item_button_hover" : "item_button_normal"), Matrix::translation(x, y));
+      auto parts = itemParts(1 + b);
+      Rectangle u = parts[0]->bounds(true);
+      for (const auto& part : parts) {
+        Rectangle r = part->bounds(true);
+        double l = std::min(u.left(), r.left()), t = std::min(u.top(), r.top());
+        u = {l, t, std::max(u.right(), r.right()) - l, std::max(u.bottom(), r.bottom()) - t};
+      }
+      double s = std::min(76 / u.width, 76 / u.height);
+      Matrix m = Matrix::translation(x, y) * Matrix::scaling(s, s) *
+                 Matrix::translation(-(u.x + u.width / 2), -(u.y + u.height / 2));
+      for (const auto& part : parts) drawOver(dress, *part, m);
+    }
+    control(dress, "page", "icon_page_next", 420, 540);
+    drawCharacter(dress, {3, 9, 15, 21, 27}, Matrix::translation(567, 100));
+    control(dress, "round_mint", "icon_random", 960, 300);
+    control(dress, "round_mint", "icon_reset", 960, 400);
+    control(dress, "round_yellow", "icon_next", 960, 690);
+    drawOver(dress, *deco->element("stea_star"), Matrix::translation(717, 373));
+    save(dress, "mock_dressup.png");
+
+    Raster end = blankCanvas(1024, 768, 0xFF000000);
+    drawOver(end, *screens->element("bg_end"), {});
+    drawCharacter(end, {4, 11, 17, 20, 25}, Matrix::translation(180, 100));
+    drawOver(end, *deco->element("name_panel"), Matrix::translation(700, 230) * Matrix::scaling(0.85, 0.85));
+    drawOver(end, *deco->element("thumb_frame"), Matrix::translation(620, 440));
+    drawOver(end, *deco->element("thumb_picture_1"), Matrix::translation(620, 440));
+    drawOver(end, *deco->element("thumb_frame"), Matrix::translation(800, 440));
+    drawOver(end, *deco->element("thumb_picture_2"), Matrix::translation(800, 440));
+    drawOver(end, *deco->element("end_panel"), Matrix::translation(512, 700));
+    control(end, "round_blue", "icon_home", 120, 700);
+    control(end, "round_mint", "icon_save", 512, 700);
+    control(end, "round_lilac", "icon_globe", 800, 700);
+    control(end, "round_lilac", "icon_video", 900, 700);
+    save(end, "mock_end.png");
+  }
+
   // Screens, at half size.
   if (!fs::exists(kArtDir / "screens.svg")) return;
   auto screens = open("screens.svg");
