@@ -92,18 +92,18 @@ struct Scene {
       clip->setPosition(60 + (i % 10) * 100, 90 + (i / 10) * 100);
       if (i % 7 == 3) clip->setRotation(-12);
       if (i % 9 == 4) clip->setColorTransform(ColorTransform::tint(0xFFD0E0));
-      if (i % 17 == 5) clip->setFilters({std::make_shared<GlowFilter>(0xFFFFFF, 1, 10, 10, 2)});
+      if (i % 17 == 5) clip->setFilters({std::make_shared<GlowFilter>(0xFFCC00, 1, 10, 10, 2)});
       if (i % 10 == 0) {
         auto label = make<TextField>();
         TextFormat f;
         f.font = "VAG Rounded";
         f.size = 16;
         f.bold = true;
-        f.color = 0x402020;
+        f.color = 0xFFFFFF;
         label->setDefaultTextFormat(f);
         label->setBox(90, 24);
         label->setText("Item " + std::to_string(i));
-        label->setPosition(-40, 90);
+        label->setPosition(-34, 8);
         clip->addChild(label);
       }
       stage->addChild(clip);

@@ -4,6 +4,8 @@
 #include <fstream>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "runtime/host/Script.h"
 
 namespace {
@@ -24,6 +26,13 @@ ProgramRun runProgram(const std::string& args) {
   return r;
 }
 
+const std::string kPlay = std::string(" --content ") + TEST_FIXTURES_DIR + "/content/play ";
+
+std::string readAll(const std::string& path) {
+  std::ifstream in(path);
+  return std::string((std::istreambuf_iterator<char>(in)), {});
+}
+
 std::string writeTemp(const std::string& name, const std::string& text) {
   std::string path = testing::TempDir() + name;
   std::ofstream(path) << text;
@@ -33,7 +42,7 @@ std::string writeTemp(const std::string& name, const std::string& text) {
 }  // namespace
 
 TEST(Program, HeadlessFramesRunAndExitCleanly) {
-  ProgramRun r = runProgram("--headless --frames 3");
+  ProgramRun r = runProgram("--headless --frames 3" + kPlay);
   EXPECT_EQ(r.status, 0) << r.output;
 }
 
@@ -49,14 +58,59 @@ TEST(Program, BadOptionsAndScriptLinesAreRefusedByName) {
   EXPECT_NE(bad.output.find(":3: unknown script line 'frobnicate 3'"), std::string::npos) << bad.output;
 }
 
-TEST(Program, DumpWritesTheTree) {
+TEST(Program, HeadlessRunOfAFixtureDocumentDumpsItsTree) {
   std::string out = testing::TempDir() + "tree.json";
-  std::string script = writeTemp("dump.script", "wait 1\ndump " + out + "\n");
-  ProgramRun r = runProgram("--headless --script " + script);
+  std::string script = writeTemp("dump.script", "wait 2\ndump " + out + "\n");
+  ProgramRun r = runProgram("--headless --script " + script + kPlay);
   ASSERT_EQ(r.status, 0) << r.output;
-  std::ifstream in(out);
-  std::string text((std::istreambuf_iterator<char>(in)), {});
-  EXPECT_NE(text.find("\"class\": \"runtime.display::Stage\""), std::string::npos) << text;
+  auto stage = nlohmann::json::parse(readAll(out));
+  EXPECT_EQ(stage["class"], "runtime.display::Stage");
+  ASSERT_EQ(stage["children"].size(), 1u);
+  const auto& doc = stage["children"][0];
+  EXPECT_EQ(doc["class"], "PlayDoc_");
+  EXPECT_EQ(doc["currentFrame"], 3) << "two ticks reach the stopping frame";
+  EXPECT_EQ(doc["totalFrames"], 3);
+  ASSERT_EQ(doc["children"].size(), 3u);
+  EXPECT_EQ(doc["children"][0]["name"], "ball");
+  EXPECT_EQ(doc["children"][0]["class"], "PlayBall_");
+  EXPECT_EQ(doc["children"][0]["x"], 50);
+  EXPECT_EQ(doc["children"][1]["name"], "greeting");
+  EXPECT_EQ(doc["children"][1]["text"], "Hello");
+  EXPECT_EQ(doc["children"][2]["class"], "runtime.display::Bitmap");
+}
+
+TEST(Program, CheckContentExitCodes) {
+  ProgramRun good = runProgram(std::string("--check-content ") + TEST_FIXTURES_DIR + "/content/play");
+  EXPECT_EQ(good.status, 0) << good.output;
+  EXPECT_EQ(good.output, "content OK: 2 symbols\n");
+  std::string bad_dir = std::string(TEST_FIXTURES_DIR) + "/content/bad/unknown_key";
+  ProgramRun bad = runProgram("--check-content " + bad_dir);
+  EXPECT_EQ(bad.status, 1);
+  EXPECT_NE(bad.output.find(bad_dir + "/library.json:9:13: symbols.BadKey_.frames[0].placements[0].scalex: unknown key 'scalex'"),
+            std::string::npos)
+      << bad.output;
+  EXPECT_NE(bad.output.find("content has 1 fault"), std::string::npos) << bad.output;
+  ProgramRun none = runProgram("--check-content " + testing::TempDir() + "no_content_here");
+  EXPECT_EQ(none.status, 1);
+}
+
+TEST(Program, BadContentOrSettingsNeverStartTheGame) {
+  std::string out = testing::TempDir() + "never.json";
+  std::remove(out.c_str());
+  std::string script = writeTemp("never.script", "dump " + out + "\n");
+  ProgramRun bad = runProgram("--headless --script " + script + " --content " + TEST_FIXTURES_DIR + "/content/bad/missing_symbol");
+  EXPECT_EQ(bad.status, 1);
+  EXPECT_NE(bad.output.find("unknown symbol 'NoSuchButton_'"), std::string::npos) << bad.output;
+  EXPECT_NE(bad.output.find("the game does not start"), std::string::npos) << bad.output;
+  EXPECT_FALSE(std::ifstream(out).good()) << "the script must not have run";
+
+  ProgramRun typo = runProgram("--headless --frames 1 --set portl_url=x" + kPlay);
+  EXPECT_EQ(typo.status, 1);
+  EXPECT_NE(typo.output.find("unknown setting 'portl_url'"), std::string::npos) << typo.output;
+  ProgramRun kind = runProgram("--headless --frames 1 --set volume=loud" + kPlay);
+  EXPECT_EQ(kind.status, 1);
+  ProgramRun fine = runProgram("--headless --frames 1 --set volume=0.1 --set tracking=false" + kPlay);
+  EXPECT_EQ(fine.status, 0) << fine.output;
 }
 
 TEST(Script, ParsesEveryCommandAndRejectsMalformedOnes) {

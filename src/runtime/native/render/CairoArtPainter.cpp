@@ -1,5 +1,8 @@
 #include "runtime/native/render/CairoArtPainter.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace runtime {
 
 namespace {
@@ -22,6 +25,45 @@ cairo_line_join_t joinOf(LineJoin j) {
 
 cairo_line_cap_t capOf(LineCap c) {
   return c == LineCap::Round ? CAIRO_LINE_CAP_ROUND : c == LineCap::Square ? CAIRO_LINE_CAP_SQUARE : CAIRO_LINE_CAP_BUTT;
+}
+
+// Pixman paints a gradient through a path's coverage mask much faster than it fills the
+// path with the gradient directly, so gradient paint goes the long way round: the current
+// path's coverage into an alpha group no larger than the path, then the gradient masked by it.
+// The current path is kept for what follows.
+void paintGradientThroughCoverage(cairo_t* cr, cairo_pattern_t* gradient, bool stroke) {
+  double x0, y0, x1, y1;
+  if (stroke) cairo_stroke_extents(cr, &x0, &y0, &x1, &y1);
+  else cairo_fill_extents(cr, &x0, &y0, &x1, &y1);
+  if (x1 <= x0 || y1 <= y0) return;
+  // Device-space box of the extents, so that the clip stays a plain rectangle under rotation.
+  double xs[4] = {x0, x1, x0, x1}, ys[4] = {y0, y0, y1, y1};
+  double l = INFINITY, t = INFINITY, r = -INFINITY, b = -INFINITY;
+  for (int i = 0; i < 4; ++i) {
+    cairo_user_to_device(cr, &xs[i], &ys[i]);
+    l = std::min(l, xs[i]), t = std::min(t, ys[i]), r = std::max(r, xs[i]), b = std::max(b, ys[i]);
+  }
+  cairo_path_t* path = cairo_copy_path(cr);
+  cairo_new_path(cr);
+  cairo_save(cr);
+  cairo_matrix_t user;
+  cairo_get_matrix(cr, &user);
+  cairo_identity_matrix(cr);
+  cairo_rectangle(cr, std::floor(l), std::floor(t), std::ceil(r) - std::floor(l), std::ceil(b) - std::floor(t));
+  cairo_clip(cr);
+  cairo_set_matrix(cr, &user);
+  cairo_push_group_with_content(cr, CAIRO_CONTENT_ALPHA);
+  cairo_append_path(cr, path);
+  cairo_set_source_rgba(cr, 0, 0, 0, 1);
+  if (stroke) cairo_stroke(cr);
+  else cairo_fill(cr);
+  cairo_pattern_t* coverage = cairo_pop_group(cr);
+  cairo_set_source(cr, gradient);
+  cairo_mask(cr, coverage);
+  cairo_pattern_destroy(coverage);
+  cairo_restore(cr);
+  cairo_append_path(cr, path);
+  cairo_path_destroy(path);
 }
 
 }  // namespace
@@ -87,7 +129,8 @@ void CairoArtPainter::paintItem(cairo_t* cr, const ShapeItem& item, const ColorT
     cairo_pattern_t* p = createPattern(*item.fill, ct, opacity);
     cairo_set_source(cr, p);
     cairo_set_fill_rule(cr, item.path.fillRule() == FillRule::EvenOdd ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
-    cairo_fill_preserve(cr);
+    if (item.fill->isGradient()) paintGradientThroughCoverage(cr, p, false);
+    else cairo_fill_preserve(cr);
     cairo_pattern_destroy(p);
   }
   if (stroke) {
@@ -97,7 +140,8 @@ void CairoArtPainter::paintItem(cairo_t* cr, const ShapeItem& item, const ColorT
     cairo_set_line_join(cr, joinOf(item.strokeStyle.join));
     cairo_set_line_cap(cr, capOf(item.strokeStyle.cap));
     cairo_set_miter_limit(cr, item.strokeStyle.miterLimit);
-    cairo_stroke_preserve(cr);
+    if (item.stroke->isGradient()) paintGradientThroughCoverage(cr, p, true);
+    else cairo_stroke_preserve(cr);
     cairo_pattern_destroy(p);
   }
   cairo_new_path(cr);

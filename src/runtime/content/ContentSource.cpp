@@ -1,0 +1,60 @@
+#include "runtime/content/ContentSource.h"
+
+#include <fstream>
+#include <sstream>
+
+namespace runtime {
+
+namespace {
+
+// nlohmann's parse message without its exception tag and its own position prefix.
+std::string plainParseMessage(const std::string& what) {
+  std::string m = what;
+  if (auto tag = m.find("] "); m.rfind("[json.exception", 0) == 0 && tag != std::string::npos) m = m.substr(tag + 2);
+  if (m.rfind("parse error", 0) == 0) {
+    if (auto colon = m.find(": "); colon != std::string::npos) m = m.substr(colon + 2);
+  }
+  return m;
+}
+
+nlohmann::json parseOrThrow(const std::string& file_name, const std::string& text) {
+  try {
+    return nlohmann::json::parse(text, nullptr, true, true);
+  } catch (const nlohmann::json::parse_error& e) {
+    int line = 0, column = 0;
+    // `byte` is 1-based: the position of the character that broke the parse.
+    std::size_t offset = e.byte > 0 ? e.byte - 1 : 0;
+    JsonLocator::lineColumn(text, offset, line, column);
+    throw ContentError(file_name, line, column, "", "invalid JSON: " + plainParseMessage(e.what()));
+  }
+}
+
+}  // namespace
+
+ContentSource::ContentSource(std::string file_name, std::string text)
+    : file_name_(std::move(file_name)),
+      text_(std::move(text)),
+      root_(parseOrThrow(file_name_, text_)) {
+  if (auto duplicate = JsonLocator::firstDuplicateKey(text_)) {
+    const auto& [path, offset] = *duplicate;
+    int line = 0, column = 0;
+    JsonLocator::lineColumn(text_, offset, line, column);
+    throw ContentError(file_name_, line, column, path, "key given twice (the later value would silently win)");
+  }
+}
+
+ContentSource ContentSource::read(const std::string& path, const std::string& file_name) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw ContentError(file_name, 0, 0, "", "cannot read the file");
+  std::ostringstream text;
+  text << in.rdbuf();
+  return ContentSource(file_name, text.str());
+}
+
+ContentError ContentSource::errorAt(const std::string& path, const std::string& message) const {
+  int line = 0, column = 0;
+  if (auto offset = JsonLocator::find(text_, path)) JsonLocator::lineColumn(text_, *offset, line, column);
+  return ContentError(file_name_, line, column, path, message);
+}
+
+}  // namespace runtime

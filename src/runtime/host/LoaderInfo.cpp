@@ -1,0 +1,36 @@
+#include "runtime/host/LoaderInfo.h"
+
+#include <cctype>
+#include <cstdio>
+#include <filesystem>
+
+namespace runtime {
+
+namespace {
+std::string& stored() {
+  static std::string url;
+  return url;
+}
+}  // namespace
+
+const std::string& LoaderInfo::url() { return stored(); }
+void LoaderInfo::setUrl(std::string url) { stored() = std::move(url); }
+
+std::string LoaderInfo::fileUrl(const std::string& path) {
+  std::error_code ec;
+  std::filesystem::path absolute = std::filesystem::absolute(path, ec);
+  std::string text = (ec ? std::filesystem::path(path) : absolute.lexically_normal()).generic_string();
+  std::string url = "file://";
+  for (unsigned char c : text) {
+    if (std::isalnum(c) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~') {
+      url += static_cast<char>(c);
+    } else {
+      char hex[4];
+      std::snprintf(hex, sizeof hex, "%%%02X", c);
+      url += hex;
+    }
+  }
+  return url;
+}
+
+}  // namespace runtime

@@ -1,0 +1,121 @@
+#include "runtime/host/Program.h"
+
+#include <filesystem>
+
+#include "runtime/content/ContentLibrary.h"
+#include "runtime/content/Settings.h"
+#include "runtime/display/Stage.h"
+#include "runtime/host/HeadlessPlayer.h"
+#include "runtime/host/LoaderInfo.h"
+#include "runtime/host/Script.h"
+#include "runtime/platform/Clock.h"
+#include "runtime/platform/Random.h"
+
+namespace fs = std::filesystem;
+
+namespace runtime {
+
+namespace {
+
+bool hasLibrary(const fs::path& dir) {
+  std::error_code ec;
+  return fs::is_regular_file(dir / ContentLibrary::kLibraryFile, ec);
+}
+
+}  // namespace
+
+Program::Program(Options options, std::FILE* out, std::FILE* err) : options_(std::move(options)), out_(out), err_(err) {}
+
+void Program::report(const std::string& message) const { std::fprintf(err_, "dressup: %s\n", message.c_str()); }
+
+std::string Program::defaultContentDir() {
+  std::error_code ec;
+  fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+  if (!ec) {
+    for (const fs::path& dir : {exe.parent_path() / "content", exe.parent_path().parent_path() / "content"}) {
+      if (hasLibrary(dir)) return dir.string();
+    }
+  }
+  if (hasLibrary("content")) return "content";
+  return "";
+}
+
+int Program::run() {
+  if (options_.seed) Random::seed(*options_.seed);
+  if (!options_.check_content_dir.empty()) return checkContent(options_.check_content_dir);
+  return play();
+}
+
+int Program::checkContent(const std::string& dir) {
+  ContentErrors errors;
+  int symbols = ContentLibrary::check(dir, ArtSource::installed(), errors);
+  Settings::load((fs::path(dir) / ContentLibrary::kSettingsFile).string(),
+                 (fs::path(dir) / ContentLibrary::kSettingsFile).string(), errors);
+  if (errors.empty()) {
+    std::fprintf(out_, "content OK: %d symbols\n", symbols);
+    return 0;
+  }
+  for (const ContentError& e : errors) std::fprintf(err_, "%s\n", e.what());
+  std::fprintf(err_, "content has %zu fault%s\n", errors.size(), errors.size() == 1 ? "" : "s");
+  return 1;
+}
+
+bool Program::installSettings(const std::string& dir) {
+  ContentErrors errors;
+  std::string path = (fs::path(dir) / ContentLibrary::kSettingsFile).string();
+  Settings settings = Settings::load(path, path, errors);
+  for (const ContentError& e : errors) std::fprintf(err_, "%s\n", e.what());
+  if (!errors.empty()) return false;
+  for (const auto& [key, value] : options_.settings) {
+    std::string error;
+    if (!settings.override(key, value, error)) {
+      report("--set " + key + "=" + value + ": " + error);
+      return false;
+    }
+  }
+  Settings::install(std::move(settings));
+  return true;
+}
+
+int Program::play() {
+  std::string error;
+  std::optional<Script> script;
+  if (!options_.script_file.empty()) {
+    script = Script::load(options_.script_file, error);
+    if (!script) {
+      report(error);
+      return 1;
+    }
+  }
+  std::string dir = options_.content_dir.empty() ? defaultContentDir() : options_.content_dir;
+  if (dir.empty()) {
+    report("no content library found: give --content DIR (a folder with library.json)");
+    return 1;
+  }
+  if (!installSettings(dir)) return 1;
+  ContentErrors errors;
+  auto library = ContentLibrary::load(dir, ArtSource::installed(), errors);
+  if (!library) {
+    for (const ContentError& e : errors) std::fprintf(err_, "%s\n", e.what());
+    report("the content has faults; the game does not start");
+    return 1;
+  }
+  LoaderInfo::setUrl(options_.host_url.empty() ? LoaderInfo::fileUrl(library->file()) : options_.host_url);
+  SoundLibrary::install(library->sounds());
+
+  // There is no display backend yet: every run is headless, on virtual time.
+  Clock::useVirtualTime(true);
+  stage_ = Stage::create(library->stageWidth(), library->stageHeight(), library->frameRate());
+  stage_->setColor(library->backgroundColor());
+  auto document = std::dynamic_pointer_cast<DisplayObject>(library->documentClass().instantiate());
+  stage_->placeDocument(document);
+
+  HeadlessPlayer player(stage_);
+  if (!player.run(script ? &*script : nullptr, options_.frames, error)) {
+    report(error);
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace runtime

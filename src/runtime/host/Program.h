@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+#include "runtime/display/Stage.h"
+#include "runtime/host/Options.h"
+
+namespace runtime {
+
+// What the program does with its command line: check a content library, or load one, put its
+// document on a stage of the library's size, frame rate and colour, and play it.
+class Program {
+ public:
+  explicit Program(Options options, std::FILE* out = stdout, std::FILE* err = stderr);
+  // Answers the exit status: 0 when all went well, 1 for faulty content or a failed script,
+  // 2 for a command line that cannot be followed.
+  int run();
+
+  // The content folder when --content is not given: "content" next to the program's project,
+  // else in the working directory ("" when neither has a library).
+  static std::string defaultContentDir();
+  // The stage that was played (null before a run or after a check).
+  const StagePtr& stage() const { return stage_; }
+
+ private:
+  int checkContent(const std::string& dir);
+  int play();
+  bool installSettings(const std::string& dir);
+  void report(const std::string& message) const;
+
+  Options options_;
+  std::FILE* out_;
+  std::FILE* err_;
+  StagePtr stage_;
+};
+
+}  // namespace runtime

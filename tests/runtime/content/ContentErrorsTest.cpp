@@ -1,0 +1,165 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "runtime/content/ContentLibrary.h"
+#include "runtime/content/FakeArtSource.h"
+
+using namespace runtime;
+using content_test::FakeArtSource;
+using content_test::fixture;
+
+namespace {
+
+std::string describe(const ContentErrors& errors) {
+  std::string all;
+  for (const auto& e : errors) all += std::string(e.what()) + "\n";
+  return all;
+}
+
+struct BadCase {
+  std::string dir;
+  int line;
+  std::string path;
+  std::string says;
+};
+
+void expectOneError(const std::string& dir, const ContentErrors& errors, const BadCase& c) {
+  ASSERT_EQ(errors.size(), 1u) << c.dir << "\n" << describe(errors);
+  const ContentError& e = errors.front();
+  EXPECT_EQ(e.file(), dir + "/library.json") << c.dir;
+  EXPECT_EQ(e.line(), c.line) << e.what();
+  EXPECT_EQ(e.path(), c.path) << e.what();
+  EXPECT_NE(e.message().find(c.says), std::string::npos) << e.what();
+}
+
+// Writes a library into a fresh folder of its own.
+std::string writeLibrary(const std::string& name, const std::string& json) {
+  std::string dir = testing::TempDir() + "content_" + name;
+  std::filesystem::create_directories(dir);
+  std::ofstream(dir + "/library.json") << json;
+  return dir;
+}
+
+}  // namespace
+
+TEST(ContentErrors, EachBadFixtureGivesOneClearMessageWithFileAndLine) {
+  const BadCase cases[] = {
+      {"missing_symbol", 8, "symbols.BadMissing_.frames[0].placements[0].symbol", "unknown symbol 'NoSuchButton_'"},
+      {"wrong_type", 10, "symbols.BadType_.frames[1].placements[0].x", "expected a number, found string"},
+      {"unknown_key", 9, "symbols.BadKey_.frames[0].placements[0].scalex", "unknown key 'scalex'"},
+      {"missing_art", 8, "symbols.BadArt_.frames[0].placements[0].art", "missing art file 'art/nowhere.svg'"},
+      {"unknown_base", 5, "symbols.BadBase_.extends", "unknown base class 'runtime.display::Clipp'"},
+      {"bad_frame", 8, "symbols.BadFrame_.frames[1].actions[0]", "frame 9 is past the last frame (3) of BadFrame_"},
+      {"broken_json", 4, "", "invalid JSON"},
+      {"missing_sound", 5, "sounds.Click", "missing sound file 'sounds/click.ogg'"},
+      {"unknown_label", 8, "symbols.BadLabel_.frames[1].actions[0]", "no label 'strat' in BadLabel_ (labels: start)"},
+  };
+  FakeArtSource art;
+  for (const BadCase& c : cases) {
+    std::string dir = fixture("bad/" + c.dir);
+    ContentErrors errors;
+    EXPECT_FALSE(ContentLibrary::load(dir, &art, errors)) << c.dir;
+    expectOneError(dir, errors, c);
+    ContentErrors checked;
+    ContentLibrary::check(dir, &art, checked);
+    EXPECT_EQ(checked.size(), 1u) << c.dir;
+  }
+  EXPECT_FALSE(Class::forName("BadMissing_")) << "a refused library defines no class";
+  EXPECT_FALSE(Class::forName("BadArt_"));
+}
+
+TEST(ContentErrors, FaultsFoundAfterParsingAreReportedAtTheirPlace) {
+  const struct {
+    std::string name;
+    std::string json;
+    int line;
+    std::string says;
+  } cases[] = {
+      {"no_document", "{\n \"symbols\": {}\n}", 1, "missing required key 'document'"},
+      {"unknown_top", "{\n \"document\": \"X\",\n \"symbol\": {}\n}", 3, "unknown key 'symbol'"},
+      {"doc_unknown", "{\n \"document\": \"Nowhere_\"\n}", 2, "the document 'Nowhere_' is neither"},
+      {"bind_unknown", "{\n \"document\": \"E1_\",\n \"symbols\": {\n  \"E1_\": {}\n }\n}", 4, "no C++ class E1_ to bind"},
+      {"not_clip", "{\n \"document\": \"E2_\",\n \"symbols\": {\n  \"E2_\": {\"extends\": \"runtime.display::Shape\"}\n }\n}", 4,
+       "not a clip"},
+      {"extends_cycle",
+       "{\n \"document\": \"E3_\",\n \"symbols\": {\n  \"E3_\": {\"extends\": \"E4_\"},\n  \"E4_\": {\"extends\": \"E3_\"}\n }\n}", 4,
+       "extends itself"},
+      {"places_itself",
+       "{\n \"document\": \"E5_\",\n \"symbols\": {\n  \"E5_\": {\"extends\": \"runtime.display::Clip\",\n"
+       "   \"frames\": [{\"placements\": [{\"id\": 1, \"symbol\": \"E5_\"}]}]}\n }\n}",
+       4, "places itself (E5_ -> E5_)"},
+      {"param_typo",
+       "{\n \"document\": \"E6_\",\n \"symbols\": {\n  \"E6_\": {\"extends\": \"runtime.display::Clip\",\n"
+       "   \"frames\": [{\"placements\": [{\"id\": 1, \"symbol\": \"runtime.display::Clip\",\n    \"params\": {\"buttonMod\": true}}]}]}\n }\n}",
+       6, "has no editor-set parameter 'buttonMod'"},
+      {"overlap",
+       "{\n \"document\": \"E7_\",\n \"symbols\": {\n  \"E7_\": {\"extends\": \"runtime.display::Clip\",\n"
+       "   \"frames\": [{\"duration\": 3},\n    {\"frame\": 2}]}\n }\n}",
+       6, "frame 2 lies inside the keyframe before, which runs to frame 3"},
+      {"tween_alone",
+       "{\n \"document\": \"E8_\",\n \"symbols\": {\n  \"E8_\": {\"extends\": \"runtime.display::Clip\",\n"
+       "   \"frames\": [{\"placements\": [{\"id\": 1, \"symbol\": \"runtime.display::Clip\", \"tween\": true}]}]}\n }\n}",
+       5, "\"tween\": true needs the next keyframe of placement 1"},
+      {"other_thing",
+       "{\n \"document\": \"E9_\",\n \"symbols\": {\n  \"E9_\": {\"extends\": \"runtime.display::Clip\",\n"
+       "   \"frames\": [{\"placements\": [{\"id\": 1, \"symbol\": \"runtime.display::Clip\"}]},\n"
+       "    {\"placements\": [{\"id\": 1, \"textField\": {}}]}]}\n }\n}",
+       6, "needs a placement id of its own"},
+      {"two_things",
+       "{\n \"document\": \"E10_\",\n \"symbols\": {\n  \"E10_\": {\"extends\": \"runtime.display::Clip\",\n"
+       "   \"frames\": [{\"placements\": [{\"id\": 1, \"symbol\": \"runtime.display::Clip\", \"art\": \"a.svg\"}]}]}\n }\n}",
+       5, "has both 'symbol' and 'art'"},
+      {"outside", "{\n \"document\": \"X\",\n \"sounds\": {\"Boom\": \"../boom.wav\"}\n}", 3, "inside the content folder"},
+      {"bad_action",
+       "{\n \"document\": \"E11_\",\n \"symbols\": {\n  \"E11_\": {\"extends\": \"runtime.display::Clip\",\n"
+       "   \"frames\": [{\"actions\": [\"stopp\"]}]}\n }\n}",
+       5, "unknown action \"stopp\""},
+  };
+  for (const auto& c : cases) {
+    std::string dir = writeLibrary(c.name, c.json);
+    ContentErrors errors;
+    EXPECT_FALSE(ContentLibrary::load(dir, nullptr, errors)) << c.name;
+    ASSERT_EQ(errors.size(), 1u) << c.name << "\n" << describe(errors);
+    EXPECT_EQ(errors.front().line(), c.line) << c.name << ": " << errors.front().what();
+    EXPECT_NE(errors.front().message().find(c.says), std::string::npos) << c.name << ": " << errors.front().what();
+  }
+}
+
+TEST(ContentErrors, ArtTheImporterRefusesOrCannotReadIsReported) {
+  std::string dir = writeLibrary("art_refused",
+                                 "{\n \"document\": \"Ea_\",\n \"symbols\": {\n  \"Ea_\": {\"extends\": \"runtime.display::Clip\",\n"
+                                 "   \"frames\": [{\"placements\": [{\"id\": 1, \"art\": \"a.svg#missing\"}]}]}\n }\n}");
+  std::ofstream(dir + "/a.svg") << "<svg/>";
+  FakeArtSource art;
+  ContentErrors refused;
+  EXPECT_FALSE(ContentLibrary::load(dir, &art, refused));
+  ASSERT_EQ(refused.size(), 1u) << describe(refused);
+  EXPECT_EQ(refused.front().line(), 5);
+  EXPECT_NE(refused.front().message().find("cannot load art 'a.svg#missing': no element with id 'missing'"), std::string::npos)
+      << refused.front().what();
+  ContentErrors no_importer;
+  EXPECT_FALSE(ContentLibrary::load(dir, nullptr, no_importer));
+  ASSERT_EQ(no_importer.size(), 1u);
+  EXPECT_NE(no_importer.front().message().find("no art importer"), std::string::npos);
+}
+
+TEST(ContentErrors, SeveralFaultsInOneLibraryAreAllReported) {
+  std::string dir = writeLibrary("several",
+                                 "{\n \"document\": \"S1_\",\n \"symbols\": {\n"
+                                 "  \"S1_\": {\"extends\": \"runtime.display::Clip\", \"frame\": []},\n"
+                                 "  \"S2_\": {\"extends\": \"runtime.display::Clip\", \"frames\": [{\"duration\": 0}]}\n }\n}");
+  ContentErrors errors;
+  EXPECT_FALSE(ContentLibrary::load(dir, nullptr, errors));
+  ASSERT_EQ(errors.size(), 2u) << describe(errors);
+  EXPECT_EQ(errors[0].line(), 4);
+  EXPECT_EQ(errors[1].line(), 5);
+}
+
+TEST(ContentErrors, AMissingLibraryFileIsAnError) {
+  ContentErrors errors;
+  EXPECT_FALSE(ContentLibrary::load(testing::TempDir() + "no_such_content_dir", nullptr, errors));
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors.front().message().find("cannot read"), std::string::npos);
+}

@@ -1,0 +1,48 @@
+#include <gtest/gtest.h>
+
+#include "runtime/content/Settings.h"
+#include "runtime/content/FakeArtSource.h"
+
+using namespace runtime;
+
+TEST(Settings, ReadsTextsNumbersAndBooleansAndOverridesByKind) {
+  ContentErrors errors;
+  Settings s = Settings::load(content_test::fixture("play/settings.json"), "settings.json", errors);
+  ASSERT_TRUE(errors.empty()) << errors.front().what();
+  EXPECT_EQ(s.getString("portal_url"), "https://portal.example/games/");
+  EXPECT_TRUE(s.getBool("tracking"));
+  EXPECT_DOUBLE_EQ(s.getNumber("volume"), 0.5);
+  EXPECT_FALSE(s.has("absent"));
+  EXPECT_TRUE(s.get("absent").isUndefined());
+  EXPECT_EQ(s.getString("absent", "fallback"), "fallback");
+
+  std::string error;
+  EXPECT_TRUE(s.override("volume", "0.25", error));
+  EXPECT_DOUBLE_EQ(s.getNumber("volume"), 0.25);
+  EXPECT_TRUE(s.override("tracking", "false", error));
+  EXPECT_FALSE(s.getBool("tracking"));
+  EXPECT_TRUE(s.override("portal_url", "http://localhost/", error));
+  EXPECT_EQ(s.getString("portal_url"), "http://localhost/");
+
+  EXPECT_FALSE(s.override("volume", "loud", error));
+  EXPECT_NE(error.find("is a number"), std::string::npos);
+  EXPECT_FALSE(s.override("tracking", "yes", error));
+  EXPECT_FALSE(s.override("portl_url", "x", error));
+  EXPECT_NE(error.find("unknown setting 'portl_url'"), std::string::npos) << error;
+  EXPECT_DOUBLE_EQ(s.getNumber("volume"), 0.25) << "a refused override changes nothing";
+}
+
+TEST(Settings, NestedValuesAndBrokenFilesAreRefusedWithTheirLine) {
+  ContentErrors errors;
+  Settings::parse("{\n \"a\": 1,\n \"b\": {\"c\": 2}\n}", "settings.json", errors);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_EQ(errors.front().line(), 3);
+  errors.clear();
+  Settings::parse("{\n \"a\": 1\n \"b\": 2\n}", "settings.json", errors);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_EQ(errors.front().line(), 3);
+  errors.clear();
+  Settings missing = Settings::load("/nonexistent/settings.json", "settings.json", errors);
+  EXPECT_TRUE(errors.empty());
+  EXPECT_TRUE(missing.keys().empty());
+}
