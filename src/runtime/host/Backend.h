@@ -23,8 +23,9 @@ class Backend {
   }
   // Whether a window can be opened here.
   virtual bool hasDisplay() const { return false; }
-  // Plays the stage in a window until it is closed; answers the exit status.
-  virtual int runWindow(const StagePtr& stage, const std::string& title, bool fullscreen, std::string& error) {
+  // Plays the stage in a window until it is closed (or the options' time is up); answers the
+  // exit status.
+  virtual int runWindow(const StagePtr& stage, const std::string& title, const Options& options, std::string& error) {
     error = "no display backend";
     return 1;
   }

@@ -16,7 +16,7 @@ bool parseWhole(const std::string& s, long long& out) {
 std::string Options::usage() {
   return "usage: dressup [--content DIR] [--headless] [--frames N] [--script FILE] [--seed N] [--save-dir DIR] "
          "[--url-log FILE] [--browser CMD] [--host-url URL] [--set KEY=VALUE]... [--fullscreen] "
-         "[--simulate-banner] [--check-content DIR]";
+         "[--simulate-banner] [--frame-stats] [--quit-after SECONDS] [--check-content DIR]";
 }
 
 std::optional<Options> Options::parse(int argc, const char* const* argv, std::string& error) {
@@ -35,6 +35,17 @@ std::optional<Options> Options::parse(int argc, const char* const* argv, std::st
     if (arg == "--headless") o.headless = true;
     else if (arg == "--fullscreen") o.fullscreen = true;
     else if (arg == "--simulate-banner") o.simulate_banner = true;
+    else if (arg == "--frame-stats") o.frame_stats = true;
+    else if (arg == "--quit-after") {
+      if (!value(v)) return std::nullopt;
+      char* end = nullptr;
+      double secs = std::strtod(v.c_str(), &end);
+      if (end == v.c_str() || *end || secs <= 0) {
+        error = "option --quit-after needs a number of seconds, not '" + v + "'";
+        return std::nullopt;
+      }
+      o.quit_after_seconds = secs;
+    }
     else if (arg == "--content") { if (!value(o.content_dir)) return std::nullopt; }
     else if (arg == "--script") { if (!value(o.script_file)) return std::nullopt; }
     else if (arg == "--save-dir") { if (!value(o.save_dir)) return std::nullopt; }

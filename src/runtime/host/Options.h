@@ -22,6 +22,9 @@ struct Options {
   bool fullscreen = false;
   std::string check_content_dir;
   bool simulate_banner = false;
+  // Windowed runs: print frame pacing figures at the end; end after this many seconds.
+  bool frame_stats = false;
+  std::optional<double> quit_after_seconds;
 
   // Parses argv; on a bad option returns nullopt and sets `error` to a one-line message.
   static std::optional<Options> parse(int argc, const char* const* argv, std::string& error);

@@ -126,7 +126,7 @@ int Program::play() {
   if (windowed) {
     const Settings& settings = Settings::current();
     std::string title = settings.has("WINDOW_TITLE") ? settings.getString("WINDOW_TITLE") : "Dress Up";
-    int status = backend_->runWindow(stage_, title, options_.fullscreen, error);
+    int status = backend_->runWindow(stage_, title, options_, error);
     if (status != 0) report(error);
     return status;
   }

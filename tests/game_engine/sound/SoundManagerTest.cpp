@@ -177,9 +177,8 @@ TEST_F(SoundManagerTest, MuteSwitchesLeaveTheFlagsAlone) {
 }
 
 TEST_F(SoundManagerTest, EndNoticesArriveThroughTheFrameLoop) {
+  // The stage's tick drives the installed services itself.
   auto stage = runtime::Stage::create(1024, 768, 30);
-  stage->addTickWork(runtime::Stage::TickPhase::Services,
-                     [] { runtime::services::Services::current().deliver(1000.0 / 30); });
   manager().playSound("Click");
   auto click = manager().getSound("Click");
   for (int i = 0; i < 8; ++i) stage->tick();  // 267 ms
@@ -265,6 +264,27 @@ TEST_F(ExtSoundTest, VolumeTakesOnlyNumbersFromZeroToOneAndMuteGoesBackToIt) {
   EXPECT_NEAR(mixer().volume(sound->currentPlaying()), 0.4, 1e-6);
   sound->setVolume(1);
   EXPECT_NEAR(mixer().volume(sound->currentPlaying()), 1, 1e-6);
+}
+
+}  // namespace
+}  // namespace game_engine::sound
+
+namespace game_engine::sound {
+namespace {
+
+TEST(LibrarySound, TheContentsSoundsAreDecodedOnceAndMadeByTheirClassName) {
+  runtime::SoundLibrary library;
+  library.add({"LibraryBeep", std::string(TEST_FIXTURES_DIR) + "/sound/beep.wav"});
+  LibrarySound::defineLibrary(library);
+  const runtime::Class* cls = runtime::Class::forName("LibraryBeep");
+  ASSERT_NE(cls, nullptr);
+  auto a = std::dynamic_pointer_cast<LibrarySound>(cls->create());
+  auto b = std::dynamic_pointer_cast<LibrarySound>(cls->create());
+  ASSERT_NE(a, nullptr);
+  EXPECT_EQ(SoundManager::nameOf(*a), "LibraryBeep");
+  ASSERT_NE(a->data(), nullptr);
+  EXPECT_GT(a->data()->lengthMs(), 0);
+  EXPECT_EQ(a->data(), b->data());
 }
 
 }  // namespace

@@ -190,6 +190,7 @@ long DesktopWindow::run(const std::function<bool()>& keep_running) {
     stage_->tick();
     updateCursor();
     present();
+    pacing_.framePresented();
     next += period;
     // Frames that fall behind are dropped, never run faster to catch up.
     if (SteadyClock::now() - next > period) next = SteadyClock::now() + period;

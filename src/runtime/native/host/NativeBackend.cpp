@@ -1,5 +1,7 @@
 #include "runtime/native/host/NativeBackend.h"
 
+#include <chrono>
+
 #include "runtime/content/Settings.h"
 #include "runtime/native/desktop/DesktopWindow.h"
 #include "runtime/native/host/SvgArtSource.h"
@@ -41,7 +43,7 @@ bool NativeBackend::writeShot(Stage& stage, const std::string& path, std::string
 
 bool NativeBackend::hasDisplay() const { return desktop::DesktopWindow::displayAvailable(); }
 
-int NativeBackend::runWindow(const StagePtr& stage, const std::string& title, bool fullscreen, std::string& error) {
+int NativeBackend::runWindow(const StagePtr& stage, const std::string& title, const Options& options, std::string& error) {
   auto painter = [this](Stage& s, uint32_t* pixels, int w, int h, int stride, double scale) {
     std::vector<desktop::PixelRect> dirty;
     for (const Rectangle& r : renderer_->paintInto(s, pixels, w, h, stride * 4, scale)) {
@@ -50,8 +52,13 @@ int NativeBackend::runWindow(const StagePtr& stage, const std::string& title, bo
     return dirty;
   };
   desktop::DesktopWindow window(stage, title, painter);
-  if (!window.open(fullscreen, error)) return 1;
-  window.run([] { return true; });
+  if (!window.open(options.fullscreen, error)) return 1;
+  auto started = std::chrono::steady_clock::now();
+  auto limit = options.quit_after_seconds;
+  window.run([&] {
+    return !limit || std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count() < *limit;
+  });
+  if (options.frame_stats) Console::print(window.pacing().summary());
   return 0;
 }
 

@@ -21,7 +21,7 @@ class NativeBackend : public Backend {
   void prepareRun(const Options& options, bool windowed, double frame_rate, const std::string& host_url) override;
   bool writeShot(Stage& stage, const std::string& path, std::string& error) override;
   bool hasDisplay() const override;
-  int runWindow(const StagePtr& stage, const std::string& title, bool fullscreen, std::string& error) override;
+  int runWindow(const StagePtr& stage, const std::string& title, const Options& options, std::string& error) override;
 
  private:
   std::unique_ptr<CairoRenderer> renderer_;
