@@ -1,0 +1,125 @@
+#include "game_engine/elements/Output.h"
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
+
+#include "game_engine/elements/RuntimeVersion.h"
+#include "game_engine/util/Util.h"
+#include "runtime/platform/Console.h"
+#include "runtime/services/Services.h"
+
+namespace game_engine::elements {
+
+using runtime::Matrix;
+using runtime::Rectangle;
+namespace output = runtime::output;
+
+namespace {
+
+output::ImageView viewOf(const runtime::BitmapData& bitmap) {
+  output::ImageView view;
+  view.data = reinterpret_cast<const std::uint8_t*>(bitmap.pixels().data());
+  view.width = bitmap.width();
+  view.height = bitmap.height();
+  view.stride = bitmap.width() * 4;
+  // Opaque pixels read the same premultiplied or not.
+  view.layout = output::PixelLayout::Argb32Premultiplied;
+  return view;
+}
+
+}  // namespace
+
+void Output::report(const std::string& what, const std::string& why) {
+  runtime::Console::print("[Output] " + what + ": " + why);
+}
+
+runtime::BitmapDataPtr Output::drawArea(std::optional<Rectangle> rect) const {
+  const runtime::Clip& mc = *_mc;
+  Rectangle area = rect ? *rect : Rectangle{0, 0, mc.width(), mc.height()};
+  // The area relative to the top-left corner of the clip's bounds.
+  Rectangle local = util::Util::globalRectToLocalRect(mc, area);
+  auto bitmap = std::make_shared<runtime::BitmapData>(static_cast<int>(local.width), static_cast<int>(local.height),
+                                                      false, 0xFFFFFFFF);
+  // The clip's scale, its bounds' corner at the origin, then the area's start at the origin:
+  // the area fills the bitmap. Rotation and the ancestors' transforms are left out.
+  runtime::Point corner = util::Util::getUpperLeftCorner(mc);
+  Matrix m = Matrix::translation(-local.x, -local.y) * Matrix::translation(mc.x() - corner.x, mc.y() - corner.y) *
+             Matrix::scaling(mc.scaleX(), mc.scaleY());
+  if (bitmap->width() > 0 && bitmap->height() > 0) bitmap->draw(mc, m, nullptr, true);
+  return bitmap;
+}
+
+void Output::save(const std::string& file_name, std::optional<Rectangle> rect) {
+  if (!_mc) return;
+  // Older runtimes cannot save generated data: nothing, silently.
+  if (RuntimeVersion::majorVersion(RuntimeVersion::text()) <= 9) return;
+  const std::string what = "Picture not saved";
+  auto& services = runtime::services::Services::current();
+  if (!services.jpeg) return report(what, "no JPEG encoder is installed");
+  if (!services.saveDialog) return report(what, "saving is not available here");
+  if (!runtime::BitmapData::hasDrawer()) return report(what, "no renderer is installed");
+
+  auto bitmap = drawArea(rect);
+  if (bitmap->width() <= 0 || bitmap->height() <= 0) return report(what, "the area to save is empty");
+  output::JpegResult jpeg = services.jpeg->encode(viewOf(*bitmap), JPEG_QUALITY);
+  if (!jpeg.ok()) return report(what, jpeg.error);
+
+  // A chooser answers later; its failure is reported when it comes.
+  services.saveDialog->setFinishHandler([what](const output::SaveResult& result) {
+    if (result.status == output::SaveResult::Status::Failed) report(what, result.reason);
+  });
+  output::SaveResult result = services.saveDialog->save(jpeg.bytes, file_name + SAVE_EXTENSION);
+  if (result.status == output::SaveResult::Status::Failed) report(what, result.reason);
+}
+
+void Output::print(bool bitmap) {
+  if (!_mc) return;
+  if (!runtime::services::Services::current().printer) {
+    report("Page not printed", "printing is not available here");
+    return;
+  }
+  try {
+    printPage();
+  } catch (const std::exception& e) {
+    runtime::Console::print(e.what());
+  }
+  _mc->setRotation(0);
+  _mc->setScaleX(1);
+  _mc->setScaleY(1);
+}
+
+void Output::printPage() {
+  auto& printer = *runtime::services::Services::current().printer;
+  runtime::Clip& mc = *_mc;
+  const output::PageFormat page = printer.pageFormat();
+  // Sizes before the rotation.
+  const double w = mc.width(), h = mc.height();
+  if (w <= 0 || h <= 0) throw std::runtime_error("Nothing to print: the clip is empty");
+  const bool portrait = page.orientation == "portrait";
+  const double ratio_x = portrait ? page.width / h : page.width / w;
+  const double ratio_y = portrait ? page.height / w : page.height / h;
+  if (portrait) mc.setRotation(90);
+  const double ratio = std::min(ratio_x, ratio_y);
+  mc.setScaleX(mc.scaleX() * ratio);
+  mc.setScaleY(mc.scaleY() * ratio);
+
+  // The clip as the page shows it: its transform without position, the bounds' corner at the
+  // page's corner, drawn at the print resolution.
+  const Matrix own = Matrix::compose(0, 0, mc.scaleX(), mc.scaleY(), mc.rotation());
+  const Rectangle bounds = own.apply(mc.localBounds(true));
+  const double k = PRINT_PIXELS_PER_POINT;
+  auto raster = std::make_shared<runtime::BitmapData>(static_cast<int>(std::ceil(bounds.width * k)),
+                                                      static_cast<int>(std::ceil(bounds.height * k)), false,
+                                                      0xFFFFFFFF);
+  raster->draw(mc, Matrix::scaling(k, k) * Matrix::translation(-bounds.x, -bounds.y) * own, nullptr, true);
+
+  output::PagePlacement placement{0, 0, raster->width() / k, raster->height() / k};
+  printer.setFinishHandler([](const output::PrintResult& result) {
+    if (result.status == output::PrintResult::Status::Failed) runtime::Console::print(result.reason);
+  });
+  output::PrintResult result = printer.print(viewOf(*raster), placement);
+  if (result.status == output::PrintResult::Status::Failed) throw std::runtime_error(result.reason);
+}
+
+}  // namespace game_engine::elements

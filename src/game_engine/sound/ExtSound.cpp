@@ -1,0 +1,112 @@
+#include "game_engine/sound/ExtSound.h"
+
+#include <cmath>
+
+#include "game_engine/sound/SoundOutput.h"
+
+namespace game_engine::sound {
+
+RT_REGISTER(ExtSound, "game_engine.sound")
+
+ExtSound::ExtSound(LibrarySoundPtr sound) : sound_(std::move(sound)) {}
+
+ExtSound::~ExtSound() {
+  if (channel_) SoundOutput::mixer().stop(channel_);
+}
+
+bool ExtSound::isValidVolume(const runtime::Value& v) {
+  return v.isNumber() && v.toNumber() >= 0 && v.toNumber() <= 1;
+}
+
+void ExtSound::setVolume(double v) {
+  if (std::isnan(v) || v < 0 || v > 1) return;
+  // A second mute keeps the volume to go back to (muting twice must not lose it).
+  if (v == 0 && volume_ != 0) volume_before_mute_ = volume_;
+  volume_ = v;
+  if (channel_) SoundOutput::mixer().setVolume(channel_, volume_);
+}
+
+void ExtSound::setMute(bool v) {
+  if (v == mute()) return;
+  setVolume(v ? 0.0 : volume_before_mute_);
+}
+
+void ExtSound::play(const std::optional<Properties>& properties) {
+  bool may_overlap = overlap_;
+  if (properties && properties->overlap.isBool()) may_overlap = properties->overlap.asBool();
+  if (playing_ && !may_overlap && !loop_restart_) stop();
+  if (properties) rememberAndSet(*properties);
+  start();
+  playing_ = true;
+  paused_ = false;
+}
+
+void ExtSound::rememberAndSet(const Properties& p) {
+  replaced_volume_.reset();
+  replaced_loop_.reset();
+  replaced_overlap_.reset();
+  if (isValidVolume(p.volume)) {
+    replaced_volume_ = volume_;
+    setVolume(p.volume.toNumber());
+  }
+  if (p.loop.isBool()) {
+    replaced_loop_ = loop_;
+    loop_ = p.loop.asBool();
+  }
+  if (p.overlap.isBool()) {
+    replaced_overlap_ = overlap_;
+    overlap_ = p.overlap.asBool();
+  }
+}
+
+void ExtSound::start() {
+  std::weak_ptr<ExtSound> weak = self<ExtSound>();
+  auto data = sound_ ? sound_->data() : nullptr;
+  // The end notice carries its own playing: with overlap, only the newest one counts.
+  auto channel = std::make_shared<runtime::sound::Mixer::ChannelId>(0);
+  *channel = SoundOutput::mixer().play(data, position_, volume_, [weak, channel] {
+    if (auto s = weak.lock()) s->onPlayingEnded(*channel);
+  });
+  channel_ = *channel;
+  played_before_ = true;
+}
+
+void ExtSound::onPlayingEnded(runtime::sound::Mixer::ChannelId channel) {
+  if (channel != channel_) return;
+  if (loop_) {
+    position_ = 0;
+    loop_restart_ = true;
+    play();
+    loop_restart_ = false;
+  } else {
+    stop();
+  }
+}
+
+void ExtSound::stop() {
+  if (!played_before_) return;
+  SoundOutput::mixer().stop(channel_);
+  position_ = 0;
+  playing_ = false;
+  paused_ = false;
+  restoreReplaced();
+}
+
+void ExtSound::restoreReplaced() {
+  // The stored values stay stored: a later stop brings them back again.
+  if (replaced_volume_) setVolume(*replaced_volume_);
+  if (replaced_loop_) loop_ = *replaced_loop_;
+  if (replaced_overlap_) overlap_ = *replaced_overlap_;
+}
+
+void ExtSound::pause() {
+  if (!played_before_) return;
+  runtime::sound::Mixer& mixer = SoundOutput::mixer();
+  // A playing already stopped (a second pause) keeps the position taken the first time.
+  if (mixer.isPlaying(channel_)) position_ = mixer.positionMs(channel_);
+  mixer.stop(channel_);
+  paused_ = true;
+  playing_ = false;
+}
+
+}  // namespace game_engine::sound

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace game_engine::units {
+
+// The contract of every control that leads out of the game: open the address, and only when
+// that fails, log the click with the zone of the screen and the control's name.
+class OutgoingLink {
+ public:
+  OutgoingLink() = delete;
+
+  // A tagged link into the partner portal for `zone_tag`, with `domain_path` appended.
+  static bool portal(const std::string& zone_tag, const std::string& domain_path, const std::string& log_zone,
+                     const std::string& button_name);
+  // An address of the game information (null when it has none), in a new browser window.
+  static bool address(const std::optional<std::string>& url, const std::string& log_zone,
+                      const std::string& button_name);
+};
+
+}  // namespace game_engine::units

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "game_engine/sound/LibrarySound.h"
+#include "game_engine/sound/SoundOutput.h"
+
+namespace game_engine::sound::testing {
+
+// A silent library sound of the given length, made as the sound symbol `name`.
+inline LibrarySoundPtr librarySound(const std::string& name, double length_ms) {
+  auto frames = static_cast<std::size_t>(length_ms * runtime::sound::SoundData::kRate / 1000.0);
+  auto data = std::make_shared<const runtime::sound::SoundData>(std::vector<float>(frames * 2, 0.0f));
+  return std::static_pointer_cast<LibrarySound>(LibrarySound::defineSymbol(name, data).create());
+}
+
+// Moves the virtual mixer on and delivers the end notices, as a frame of the loop does.
+inline void passTime(double ms) {
+  SoundOutput::mixer().advance(ms);
+  SoundOutput::mixer().deliverEnded();
+}
+
+}  // namespace game_engine::sound::testing
