@@ -1,7 +1,7 @@
 #include "game_engine/elements/Transition.h"
 
 #include "game_engine/entity/Container.h"
-#include "runtime/platform/Console.h"
+#include "game_engine/warnings/Warning.h"
 
 namespace game_engine::elements {
 
@@ -44,8 +44,7 @@ void Transition::go(uint32_t frame, runtime::FunctionPtr cb_fill, runtime::Funct
     startSingleClip();
   } else {
     // The move does not take place: the game stays on the unit it shows.
-    runtime::Console::print("[Transition] Warning: No transition animations were found on frame " +
-                            std::to_string(frame));
+    warnings::Warning::show("Transition", "No transition animations were found on frame", frame);
   }
 }
 

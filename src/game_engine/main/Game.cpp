@@ -6,8 +6,6 @@
 #include "game_engine/elements/Output.h"
 #include "game_engine/elements/Transition.h"
 #include "game_engine/entity/Container.h"
-#include "game_engine/error/ErrorNoChildType.h"
-#include "game_engine/error/GameError.h"
 #include "game_engine/events/GameEventGameFrameErrorParamater.h"
 #include "game_engine/events/GameEventTransitionParameter.h"
 #include "game_engine/events/GameEventUnitDoneParameter.h"
@@ -16,9 +14,12 @@
 #include "game_engine/events/GameEventUnitOutputParameter.h"
 #include "game_engine/events/GameEventUnitReplayParameter.h"
 #include "game_engine/events/GameEventUnitSelectParameter.h"
+#include "game_engine/global/Globals.h"
+#include "game_engine/info/GameInfo.h"
 #include "game_engine/main/GameStateError.h"
+#include "game_engine/warnings/ErrorHandler.h"
+#include "game_engine/warnings/Warning.h"
 #include "runtime/display/Stage.h"
-#include "runtime/platform/Console.h"
 
 namespace game_engine::main {
 
@@ -56,11 +57,8 @@ void Game::construct() {
   addEventListener(GameEvent::UNIT_OUTPUT, runtime::fn(this, &Game::onUnitOutput));
   addEventListener(GameEvent::UNIT_REPLAY, runtime::fn(this, &Game::onUnitReplay));
 
-  _transition = container->getChildByType<elements::Transition>();
-  if (!_transition) {
-    error::GameError::throwError(error::ErrorNoChildType(shared_from_this(), &elements::Transition::classInfo()));
-    return;
-  }
+  _transition = warnings::ErrorHandler::getChildByType<elements::Transition>(*this);
+  if (!_transition) return;  // reported as fatal; only reached where the program goes on
   init();
   // The first unit hears the end of a transition without any cover.
   addCB(CB_TYPE_DELAY_FRAMES, runtime::Value(runtime::fn(this, &Game::transitionEndStep)), runtime::Value(1));
@@ -109,7 +107,7 @@ void Game::stepCredits() {
   } catch (const GameStateError&) {
     // Only reachable from a credits screen that offers a credits button: the state keeps its
     // path, the credits are shown again.
-    runtime::Console::print("[Game] Warning: The credits are already on the current path");
+    warnings::Warning::show("Game", "The credits are already on the current path");
   }
   startUnit(CREDITS_FRAME);
 }
@@ -201,8 +199,9 @@ void Game::onUnitReplay(const std::shared_ptr<GameEvent>& event) {
 }
 
 std::string Game::saveName() const {
-  // Interim: the game information record is not reachable yet.
-  return "picture";
+  // Without a game information record the save service proposes its own fallback name.
+  auto info = global::Globals::getInfo();
+  return info ? info->save_name() : std::string();
 }
 
 }  // namespace game_engine::main
