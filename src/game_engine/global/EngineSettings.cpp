@@ -1,5 +1,7 @@
 #include "game_engine/global/EngineSettings.h"
 
+#include "runtime/content/Settings.h"
+
 namespace game_engine::global {
 
 namespace {
@@ -42,7 +44,9 @@ void EngineSettings::setSource(Source source) { sourceSlot() = std::move(source)
 
 std::optional<std::string> EngineSettings::installed(const std::string& key) {
   if (sourceSlot()) return sourceSlot()(key);
-  return std::nullopt;
+  const runtime::Settings& settings = runtime::Settings::current();
+  if (!settings.has(key)) return std::nullopt;
+  return settings.getString(key);
 }
 
 }  // namespace game_engine::global

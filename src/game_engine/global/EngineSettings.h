@@ -9,7 +9,8 @@ namespace game_engine::global {
 
 // The addresses and identifiers that the engine takes from the program's settings
 // (content/settings.json, each overridable with --set). A key that the installed settings do
-// not give falls back to the engine's own default.
+// not give falls back to the engine's own default. Tests may put a source of their own in
+// front of the program's settings.
 class EngineSettings {
  public:
   // Click logging and the studio's own site.

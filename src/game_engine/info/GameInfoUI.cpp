@@ -3,7 +3,7 @@
 #include "game_engine/error/ErrorInvalidComponentParameter.h"
 #include "game_engine/error/GameError.h"
 #include "game_engine/global/Globals.h"
-#include "game_engine/info/LoaderAddress.h"
+#include "runtime/host/LoaderInfo.h"
 
 namespace game_engine::info {
 
@@ -37,7 +37,7 @@ void GameInfoUI::reportInvalidParameter(const std::string& parameter) {
 void GameInfoUI::init() {
   _info->invalid_param_func(runtime::fn(this, &GameInfoUI::reportInvalidParameter));
   _info->stage(stage() ? runtime::Value(stage()->self<runtime::Stage>()) : runtime::Value::null());
-  _info->host_url(LoaderAddress::url());
+  _info->host_url(runtime::LoaderInfo::url());
   _info->game_name(game_name);
   _info->game_content(contentConstant(game_content));
   _info->game_portal(portalConstant(portal));

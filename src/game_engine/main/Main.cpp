@@ -71,7 +71,8 @@ void Main::startTrackingOnWeb() {
   ErrorHandler::getChildByType(*this, info::GameInfoUI::classInfo(), false, true);
   auto info = Globals::getInfo();
   if (_tracking_done || !info || !info->tracking()) return;
-  ErrorHandler::getChildByType(*this, tracking::GameDistributionUI::classInfo(), false, true);
+  // Where a fatal report does not end the program, tracking does without the component.
+  if (!ErrorHandler::getChildByType(*this, tracking::GameDistributionUI::classInfo(), false, true)) return;
   startTracking();
   _tracking_done = true;
 }
