@@ -23,4 +23,8 @@ runtime::Class& LibrarySound::defineSymbol(const std::string& qualified_name, ru
   });
 }
 
+void LibrarySound::defineLibrary(const runtime::SoundLibrary& library) {
+  for (const auto& record : library.records()) defineSymbol(record.className, runtime::sound::SoundData::load(record.file));
+}
+
 }  // namespace game_engine::sound

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "runtime/core/Class.h"
+#include "runtime/content/SoundLibrary.h"
 #include "runtime/sound/SoundData.h"
 
 namespace game_engine::sound {
@@ -21,6 +22,9 @@ class LibrarySound : public runtime::Object {
   // Defines (or redefines the data of) a sound symbol: making an instance of the class gives
   // a library sound with that data.
   static runtime::Class& defineSymbol(const std::string& qualified_name, runtime::sound::SoundDataPtr data);
+  // Decodes every sound of the content library once and defines its symbol. A file that cannot
+  // be decoded raises SoundFormatError naming what was wrong.
+  static void defineLibrary(const runtime::SoundLibrary& library);
 
  private:
   runtime::sound::SoundDataPtr data_;

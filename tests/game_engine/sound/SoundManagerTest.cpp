@@ -269,3 +269,24 @@ TEST_F(ExtSoundTest, VolumeTakesOnlyNumbersFromZeroToOneAndMuteGoesBackToIt) {
 
 }  // namespace
 }  // namespace game_engine::sound
+
+namespace game_engine::sound {
+namespace {
+
+TEST(LibrarySound, TheContentsSoundsAreDecodedOnceAndMadeByTheirClassName) {
+  runtime::SoundLibrary library;
+  library.add({"LibraryBeep", std::string(TEST_FIXTURES_DIR) + "/sound/beep.wav"});
+  LibrarySound::defineLibrary(library);
+  const runtime::Class* cls = runtime::Class::forName("LibraryBeep");
+  ASSERT_NE(cls, nullptr);
+  auto a = std::dynamic_pointer_cast<LibrarySound>(cls->create());
+  auto b = std::dynamic_pointer_cast<LibrarySound>(cls->create());
+  ASSERT_NE(a, nullptr);
+  EXPECT_EQ(SoundManager::nameOf(*a), "LibraryBeep");
+  ASSERT_NE(a->data(), nullptr);
+  EXPECT_GT(a->data()->lengthMs(), 0);
+  EXPECT_EQ(a->data(), b->data());
+}
+
+}  // namespace
+}  // namespace game_engine::sound
