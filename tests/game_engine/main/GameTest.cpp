@@ -330,6 +330,13 @@ TEST_F(GameTest, CreditsAreShownAndBackReturnsToTheTitle) {
   auto p = std::make_shared<GameEventUnitDoneParameter>(GameEventUnitDoneParameter::TYPE_CREDITS);
   send(GameEvent::UNIT_DONE, p);
   EXPECT_EQ(game->currentFrame(), 2);
+  // Credits asked for from the credits: the state refuses the loop; the game says so and
+  // shows the credits afresh.
+  log.clear();
+  send(GameEvent::UNIT_DONE, p);
+  EXPECT_EQ(runtime::Console::lines().back(), "[Game] Warning: The credits are already on the current path");
+  EXPECT_EQ(log.front(), "build 1");
+  EXPECT_EQ(game->currentFrame(), 2);
   back(1);
   EXPECT_EQ(game->currentFrame(), 1);
 }
