@@ -26,8 +26,8 @@ const std::map<std::string, std::string>& EngineSettings::defaults() {
       {YOUTUBE_URL_PIPSEL, "https://www.youtube.com/watch?v=pQ4rZt8LmXc"},
       {GAME_PORTAL_TOVU, "https://www.tovu.com"},
       {FACEBOOK_URL_TOVU, "https://www.facebook.com/tovugames"},
-      {GD_ACCOUNT_ID_GLIMMO, "6A1F3C92-4B7E-4D05-9E28-B3C4D5E6F701-gl1"},
-      {GD_ACCOUNT_ID_OTHER, "0D9E8F7A-1B2C-4E3D-8F4A-5B6C7D8E9F02-ot1"},
+      {GD_ACCOUNT_ID_GLIMMO, "6A1F3C92-4B7E-4D05-9E28-B3C4D5E6F701-g1"},
+      {GD_ACCOUNT_ID_OTHER, "0D9E8F7A-1B2C-4E3D-8F4A-5B6C7D8E9F02-o1"},
       {GA_PROPERTY_ID, "UA-4817263-05"},
       {GA_COLLECTOR_URL, ""},
   };

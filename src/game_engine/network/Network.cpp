@@ -69,11 +69,15 @@ void Network::printErrorTrace(const std::string& error, const std::string& metho
   runtime::Console::print("\tat " + classInfo().qualifiedName() + "/" + method + "()");
 }
 
+void Network::reportRefusal(const std::string& url, const std::string& reason) {
+  printErrorTrace("the address " + url + " could not be opened: " + reason, "gotoURL");
+}
+
 bool Network::gotoURL(const std::optional<std::string>& url) {
   if (!url || url->empty()) return false;
   std::string reason;
   if (openedWithoutQuickFailure(*url, reason)) return true;
-  printErrorTrace("the address " + *url + " could not be opened: " + reason, "gotoURL");
+  reportRefusal(*url, reason);
   return false;
 }
 
@@ -90,19 +94,20 @@ bool Network::openedWithoutQuickFailure(const std::string& url, std::string& rea
 
   bool failed = false;
   opener->setLateFailureHandler([&](const std::string& failed_url, const std::string& why) {
-    if (failed_url != url || failed) return;
-    failed = true;
-    reason = why;
+    if (failed_url == url && !failed) {
+      failed = true;
+      reason = why;
+    } else {
+      reportRefusal(failed_url, why);
+    }
   });
-  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(OPEN_CHECK_MS);
+  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(open_check_ms_);
   while (!failed && std::chrono::steady_clock::now() < until) {
     opener->poll();
     if (!failed) std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
   // Later failures (a browser that gives up after a while) can no longer change the answer.
-  opener->setLateFailureHandler([](const std::string& late_url, const std::string& why) {
-    printErrorTrace("the address " + late_url + " could not be opened: " + why, "gotoURL");
-  });
+  opener->setLateFailureHandler(&Network::reportRefusal);
   return !failed;
 }
 

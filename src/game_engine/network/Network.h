@@ -20,7 +20,8 @@ class Network : public util::BaseSingleton {
   static inline const std::string ZONE_DELIM = "|";
   static inline const std::string ZONE_SUFFIX_DELIM = "_";
   static inline const std::string NO_INFO_WARNING = "Outgoing link attempted while GameInfo is not set";
-  // How long an opening is watched for a browser command that fails at once (real time).
+  // How long an opening is watched for a browser command that fails at once (real time): the
+  // click waits this long, so it stays short.
   static constexpr int OPEN_CHECK_MS = 200;
 
   Network() = default;
@@ -52,12 +53,17 @@ class Network : public util::BaseSingleton {
 
   // Forgets the game information taken from the registry (a new run in tests).
   void forgetInfo() { _info.reset(); }
+  // A longer watch for loaded test machines, where even a failing command may start slowly.
+  static void setOpenCheckMs(int ms) { open_check_ms_ = ms; }
 
  private:
   static void printErrorTrace(const std::string& error, const std::string& method);
+  // A refused opening: the error trace of gotoURL.
+  static void reportRefusal(const std::string& url, const std::string& reason);
   bool openedWithoutQuickFailure(const std::string& url, std::string& reason);
 
   std::shared_ptr<info::GameInfo> _info;
+  static inline int open_check_ms_ = OPEN_CHECK_MS;
 };
 
 }  // namespace game_engine::network

@@ -46,8 +46,8 @@ class MainStartupTest : public tests::startup::StartupFixture {
     settings = {{"GAME_PORTAL_GLIMMO", "https://www.glimmo.com/"},
                 {"GA_COLLECTOR_URL", "http://collector.test/collect"},
                 {"GA_PROPERTY_ID", "UA-1234567-01"},
-                {"GD_ACCOUNT_ID_GLIMMO", "11111111-2222-3333-4444-555555555555-gl1"},
-                {"GD_ACCOUNT_ID_OTHER", "AAAAAAAA-BBBB-CCCC-DDDD-EEEEEEEEEEEE-ot1"},
+                {"GD_ACCOUNT_ID_GLIMMO", "11111111-2222-3333-4444-555555555555-g1"},
+                {"GD_ACCOUNT_ID_OTHER", "AAAAAAAA-BBBB-CCCC-DDDD-EEEEEEEEEEEE-o1"},
                 {"OUR_DOMAIN_URL", "korvelstudios.com"},
                 {"LOGGER_SCRIPT_URL", "https://log.korvelstudios.com/logging/log_script.php"}};
     runtime::LoaderInfo::setUrl("https://games.example.org/baby/index.html");
@@ -85,7 +85,7 @@ TEST_F(MainStartupTest, StartUpOnTheWebPrintsItsLinesInOrder) {
                 kMsg + "Tracking enabled: true",
                 kMsg + "Save Name: Baby Care",
                 "[GoogleAnalytics] Message: Tracked : [ https://www.glimmo.com/ , Baby Care , games.example.org ]",
-                "[GameDistribution] Message: Tracked : [ a1b2c3d4e5f6 , 11111111-2222-3333-4444-555555555555-gl1 , "
+                "[GameDistribution] Message: Tracked : [ a1b2c3d4e5f6 , 11111111-2222-3333-4444-555555555555-g1 , "
                 "[object Main] ]",
                 kMsg + "Tracking initialized",
             }));
@@ -226,7 +226,7 @@ TEST_F(MainStartupTest, ALocalGameIsToldItRunsLocally) {
   // The client's answer comes with the services' work of the same tick.
   EXPECT_EQ(linesWith("[GameDistribution]"),
             (std::vector<std::string>{"[GameDistribution] Message: Tracked : [ a1b2c3d4e5f6 , "
-                                      "AAAAAAAA-BBBB-CCCC-DDDD-EEEEEEEEEEEE-ot1 , [object Main] ]",
+                                      "AAAAAAAA-BBBB-CCCC-DDDD-EEEEEEEEEEEE-o1 , [object Main] ]",
                                       "[GameDistribution] Message: Game is locally running"}));
 }
 
@@ -251,9 +251,9 @@ TEST_F(MainStartupTest, AnUnsetGameIdentifierStopsOnlyTheAdverts) {
 TEST_F(MainStartupTest, TheAccountDependsOnThePortal) {
   using game_engine::tracking::GameDistribution;
   using game_engine::info::GameInfo;
-  EXPECT_EQ(GameDistribution::accountFor(GameInfo::PORTAL_GLIMMO), "11111111-2222-3333-4444-555555555555-gl1");
-  EXPECT_EQ(GameDistribution::accountFor(GameInfo::PORTAL_PIPSEL), "AAAAAAAA-BBBB-CCCC-DDDD-EEEEEEEEEEEE-ot1");
-  EXPECT_EQ(GameDistribution::accountFor(GameInfo::PORTAL_TOVU), "AAAAAAAA-BBBB-CCCC-DDDD-EEEEEEEEEEEE-ot1");
+  EXPECT_EQ(GameDistribution::accountFor(GameInfo::PORTAL_GLIMMO), "11111111-2222-3333-4444-555555555555-g1");
+  EXPECT_EQ(GameDistribution::accountFor(GameInfo::PORTAL_PIPSEL), "AAAAAAAA-BBBB-CCCC-DDDD-EEEEEEEEEEEE-o1");
+  EXPECT_EQ(GameDistribution::accountFor(GameInfo::PORTAL_TOVU), "AAAAAAAA-BBBB-CCCC-DDDD-EEEEEEEEEEEE-o1");
 }
 
 TEST_F(MainStartupTest, TheAdvertRecordKeepsItsFirstIdentifier) {

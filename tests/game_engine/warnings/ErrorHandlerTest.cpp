@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "game_engine/entity/Container.h"
+#include "game_engine/entity/Entity.h"
 #include "game_engine/global/StartupFixture.h"
 #include "game_engine/warnings/ErrorHandler.h"
 #include "runtime/display/Clip.h"
@@ -122,6 +124,62 @@ TEST_F(ErrorHandlerTest, AbstractCheckReportsOnlyTheClassItself) {
   EXPECT_EQ(lines(), (std::vector<std::string>{">>> Error [Type: Internal] [Code: 1] Class \"tests.lookups::Part\" is "
                                                "abstract and thus cannot be directly instantiated.",
                                                kTermination}));
+  EXPECT_EQ(exit_requests, std::vector<int>{1});
+}
+
+}  // namespace error_handler_test
+
+namespace error_handler_test {
+
+class StoreChildrenTest : public tests::startup::StartupFixture {
+ protected:
+  void SetUp() override {
+    StartupFixture::SetUp();
+    owner = runtime::make<game_engine::entity::Entity>();
+    owner->setName("owner");
+    for (const char* name : {"a", "b", "c"}) {
+      auto part = runtime::make<Part>();
+      part->setName(name);
+      owner->addChild(part);
+    }
+    auto shape = runtime::make<runtime::Shape>();
+    shape->setName("shape");
+    owner->addChild(shape);
+    stranger = runtime::make<Part>();
+    stranger->setName("stranger");
+  }
+  runtime::Value list(runtime::ValueList values) { return runtime::Value::array(std::move(values)); }
+
+  std::shared_ptr<game_engine::entity::Entity> owner;
+  std::shared_ptr<Part> stranger;
+};
+
+TEST_F(StoreChildrenTest, StoresNamedAndGivenChildrenFromNestedLists) {
+  auto& container = *owner->container;
+  runtime::Value b = runtime::Value(owner->getChildByName("b"));
+  // Depth first: "a", then b itself, then "shape" inside a nested list, a child of another
+  // parent, and "a" again (no gain).
+  int gained = ErrorHandler::storeChildren(
+      container, list({runtime::Value("a"), list({b, list({runtime::Value("shape")})}), runtime::Value(stranger),
+                       runtime::Value("a")}));
+  EXPECT_EQ(gained, 3);
+  EXPECT_EQ(container.children.size(), 3u);
+  EXPECT_EQ(container.children.count("stranger"), 0u);
+  EXPECT_EQ(container.children.at("b"), owner->getChildByName("b"));
+  EXPECT_TRUE(lines().empty());
+}
+
+TEST_F(StoreChildrenTest, AClassSkipsChildrenOfOtherTypes) {
+  int gained = ErrorHandler::storeChildren(*owner->container, list({runtime::Value("shape"), runtime::Value("c")}),
+                                           &Part::classInfo());
+  EXPECT_EQ(gained, 1);
+  EXPECT_EQ(owner->container->children.count("c"), 1u);
+}
+
+TEST_F(StoreChildrenTest, AMissingNameIsFatal) {
+  EXPECT_EQ(ErrorHandler::storeChildren(*owner->container, runtime::Value("nose")), 0);
+  EXPECT_EQ(lines().front(), ">>> Error [Type: Design] [Code: 100] Object of type \"game_engine.entity::Entity\" expects "
+                             "a child named \"nose\".");
   EXPECT_EQ(exit_requests, std::vector<int>{1});
 }
 
