@@ -74,6 +74,13 @@ runtime::DisplayObjectPtr MaskManager::copyOf(const runtime::DisplayObject& mask
   copy->setScaleX(mask.scaleX());
   copy->setScaleY(mask.scaleY());
   copy->setRotation(mask.rotation());
+  // A mask is never seen; a copy takes the pointer no more than the authored mask does.
+  auto authored = dynamic_cast<const runtime::DisplayContainer*>(&mask);
+  auto copied = std::dynamic_pointer_cast<runtime::DisplayContainer>(copy);
+  if (authored && copied) {
+    copied->setMouseEnabled(authored->mouseEnabled());
+    copied->setMouseChildren(authored->mouseChildren());
+  }
   return copy;
 }
 
