@@ -69,6 +69,7 @@ class MainController : public runtime::Object {
 
   // The copies this controller made (drag mode).
   std::vector<util::ClonePtr> _clone_arr;
+  // The start function of body copies: the body controller's default rule.
   runtime::FunctionPtr _default_func;
 
  private:
