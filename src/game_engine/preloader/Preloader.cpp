@@ -163,7 +163,7 @@ void Preloader::handleClick(const Value& target) {
     if (auto* node = dynamic_cast<runtime::DisplayObject*>(event->target())) suffix = suffixFor(*node);
   }
   std::string zone = game_zone.isNullish() ? std::string() : game_zone.toString();
-  if (network::Network::singleton()->outgoing(zone + suffix)) return;
+  if (network::Network::singleton()->outgoing(zone + suffix, "", log::LogOutgoing::logClickLater(zone, logged_name))) return;
   log::LogOutgoing::logClick(zone, logged_name);
 }
 
