@@ -1,0 +1,7 @@
+#include "fclass/EmptyClass.h"
+
+namespace fclass {
+
+RT_REGISTER(EmptyClass, "fclass")
+
+}  // namespace fclass

@@ -1,0 +1,76 @@
+#include "fclass/finalEndSinck/MyEndScreen.h"
+
+#include "fclass/story/Story.h"
+#include "game_engine/buttons/BaseButton.h"
+#include "game_engine/buttons/SaveButton.h"
+#include "game_engine/elements/Output.h"
+#include "game_engine/global/Globals.h"
+#include "game_engine/info/GameInfo.h"
+#include "game_engine/warnings/ErrorHandler.h"
+#include "runtime/display/TextField.h"
+
+namespace fclass::finalEndSinck {
+
+using game_engine::buttons::BaseButton;
+
+RT_REGISTER(MyEndScreen, "fclass.finalEndSinck")
+
+const std::vector<std::string>& MyEndScreen::customEndscreenNames() {
+  static const std::vector<std::string> names = {
+      "facebook_button", "save_button", "bar",        "next_button",  "more_games_button", "sound_button",
+      "thumb1",          "thumb2",      "end_panel",  "music_button", "Music2",            "Music",
+      "logoPartenerBtn", "prev",        "next",       "musicholder",  "replay_button",     "interfata",
+      "youtube_button",  "gobacktounit"};
+  return names;
+}
+
+void MyEndScreen::construct() {
+  EndScreen::construct();
+  takeEngineSaveOffTheSaveButton();
+  BaseButton::setButtonNameClick(*this, BACK_TO_UNIT_BUTTON, runtime::fn(this, &MyEndScreen::movetoTTS));
+  BaseButton::setButtonNameClick(*this, SAVE_BUTTON, runtime::fn(this, &MyEndScreen::clickSave));
+  showBabyName();
+}
+
+void MyEndScreen::takeEngineSaveOffTheSaveButton() {
+  // Two saves in one click would offer the player two files, the engine's without the panel
+  // this screen wants in its picture: only this screen's save stays.
+  if (auto button = std::dynamic_pointer_cast<BaseButton>(getChildByName(SAVE_BUTTON))) {
+    button->removeCB(BaseButton::CB_TYPE_CLICK, runtime::Value(runtime::fn(this, &EndScreen::clickSave)));
+  }
+}
+
+runtime::FunctionPtr MyEndScreen::getHandler(BaseButton& button) {
+  if (button.isInstanceOf(game_engine::buttons::SaveButton::classInfo())) return runtime::fn(this, &MyEndScreen::clickSave);
+  return EndScreen::getHandler(button);
+}
+
+void MyEndScreen::showBabyName() {
+  auto field = game_engine::warnings::ErrorHandler::getChildByName<runtime::TextField>(*this, TEXT_FIELD);
+  if (!field) return;
+  runtime::Value name = game_engine::global::Globals::getObject(story::Story::BABY_NAME);
+  field->setText(name.isNullish() ? std::string() : name.toString());
+}
+
+void MyEndScreen::movetoTTS() { goBack(BACK_STEPS, true); }
+
+void MyEndScreen::clickSave() {
+  auto info = game_engine::global::Globals::getInfo();
+  const std::string file_name = info ? info->game_name() : std::string();
+  setVisibleCustomEndscreen(false);
+  try {
+    game_engine::elements::Output(self<runtime::Clip>()).save(file_name, runtime::Rectangle{0, 0, SAVE_WIDTH, SAVE_HEIGHT});
+  } catch (...) {
+    setVisibleCustomEndscreen(true);
+    throw;
+  }
+  setVisibleCustomEndscreen(true);
+}
+
+void MyEndScreen::setVisibleCustomEndscreen(bool visible) {
+  for (const std::string& name : customEndscreenNames()) {
+    if (auto child = getChildByName(name)) child->setVisible(visible);
+  }
+}
+
+}  // namespace fclass::finalEndSinck
