@@ -1,0 +1,303 @@
+#include "units/dressup/control/BodyController.h"
+
+#include <algorithm>
+#include <map>
+
+#include "game_engine/entity/Container.h"
+#include "game_engine/items/Item.h"
+
+namespace units::dressup::control {
+
+RT_REGISTER(BodyController, "units.dressup.control")
+
+using game_engine::entity::Container;
+using runtime::ClipPtr;
+using runtime::Value;
+using util::CharCategory;
+using util::CharCategoryPtr;
+using util::CharItem;
+using util::CharItemPtr;
+
+namespace {
+int32_t firstIdPart(const runtime::DisplayObject& node) {
+  std::vector<int32_t> ids = Container::getIdParts(Value(node.name()));
+  return ids.empty() ? 0 : ids.front();
+}
+
+bool isWorn(const CharItemPtr& item) { return item && item->visible(); }
+}  // namespace
+
+// ---- building ----
+
+void BodyController::construct() {
+  MainController::construct();
+  if (!_char) return;
+  std::vector<ClipPtr> elements = findElements();
+  for (const ClipPtr& element : elements) {
+    element->setVisible(false);
+    // The element itself is the target of presses, not its drawing.
+    element->setMouseChildren(false);
+  }
+  buildItems(elements);
+  _item_cat.assign(shared().items.size(), 0);
+  applySavedState();
+}
+
+std::vector<ClipPtr> BodyController::findElements() const {
+  std::vector<ClipPtr> elements;
+  for (const auto& child : _char->children()) {
+    auto item = std::dynamic_pointer_cast<game_engine::items::Item>(child);
+    if (item && item->name().rfind(ITEM_TAG, 0) == 0) elements.push_back(item);
+  }
+  return elements;
+}
+
+void BodyController::buildItems(const std::vector<ClipPtr>& elements) {
+  std::vector<int32_t> order;
+  std::map<int32_t, std::vector<ClipPtr>> groups;
+  for (const ClipPtr& element : elements) {
+    int32_t id = firstIdPart(*element);
+    if (id <= 0) continue;  // an element without an item id belongs to no item
+    if (!groups.count(id)) order.push_back(id);
+    groups[id].push_back(element);
+  }
+  std::vector<CharItemPtr>& items = shared().items;
+  items.clear();
+  int32_t highest = order.empty() ? 0 : *std::max_element(order.begin(), order.end());
+  items.resize(static_cast<std::size_t>(highest));
+  for (int32_t id : order) items[static_cast<std::size_t>(id - 1)] = std::make_shared<CharItem>(groups[id]);
+}
+
+CharItemPtr BodyController::itemById(uint32_t id) const {
+  const std::vector<CharItemPtr>& items = shared().items;
+  return id >= 1 && id <= items.size() ? items[id - 1] : nullptr;
+}
+
+CharCategoryPtr BodyController::categoryById(uint32_t cid) const {
+  if (!_category_arr || cid < 1 || cid > _category_arr->size()) return nullptr;
+  return (*_category_arr)[cid - 1];
+}
+
+uint32_t BodyController::categoryOf(uint32_t item_id) const {
+  return item_id >= 1 && item_id <= _item_cat.size() ? _item_cat[item_id - 1] : 0;
+}
+
+// ---- configuration ----
+
+void BodyController::createCategories(const std::vector<IdList>& lists) {
+  std::vector<CharCategoryPtr> categories;
+  _item_cat.assign(shared().items.size(), 0);
+  for (std::size_t c = 0; c < lists.size(); ++c) {
+    auto cid = static_cast<uint32_t>(c + 1);
+    std::vector<CharItemPtr> entries;
+    for (uint32_t id : lists[c]) {
+      CharItemPtr item = itemById(id);
+      entries.push_back(item);
+      if (!item) continue;
+      item->cid(cid);
+      _item_cat[id - 1] = cid;
+    }
+    categories.push_back(std::make_shared<CharCategory>(std::move(entries), cid));
+  }
+  _category_arr = std::move(categories);
+}
+
+uint32_t BodyController::categoryStartingWith(const IdList& list) const {
+  if (list.empty() || !_category_arr) return 0;
+  CharItemPtr first = itemById(list.front());
+  if (!first) return 0;
+  for (const CharCategoryPtr& category : *_category_arr) {
+    if (category->firstItem() == first) return category->cid();
+  }
+  return 0;
+}
+
+void BodyController::setDefaultElements(const std::vector<DefaultTuple>& tuples) {
+  _def_it.clear();
+  _excl_arr.clear();
+  for (const DefaultTuple& tuple : tuples) {
+    CharItemPtr item = itemById(tuple.item_id);
+    std::vector<CharItemPtr> exclusions;
+    for (const IdList& list : tuple.categories) {
+      CharCategoryPtr category = categoryById(categoryStartingWith(list));
+      if (!category) continue;
+      for (const CharItemPtr& entry : category->itemArray()) {
+        if (entry != item) exclusions.push_back(entry);
+      }
+    }
+    if (tuple.categories.empty() && item) item->changeVisibilityTo(true);
+    _def_it.push_back(item);
+    _excl_arr.push_back(std::move(exclusions));
+  }
+  defaultRule();
+}
+
+void BodyController::categoryExclusion(const std::vector<std::vector<IdList>>& groups) {
+  _cat_pair.clear();
+  for (const auto& group : groups) {
+    IdList ids;
+    for (const IdList& list : group) ids.push_back(categoryStartingWith(list));
+    _cat_pair.push_back(std::move(ids));
+  }
+}
+
+void BodyController::itemExclusion(const IdList& ids) { _independent_item_exclusion.push_back(ids); }
+
+void BodyController::setItemTypeDefault(const std::vector<IdList>& lists) {
+  for (const IdList& list : lists) {
+    if (list.empty()) continue;
+    CharItemPtr item = itemById(list.front());
+    if (!item) continue;
+    item->hasDefault(true);
+    item->changeType();
+  }
+}
+
+void BodyController::stopDrag() {
+  for (const CharItemPtr& item : shared().items) {
+    if (item) item->useHandCursor(false);
+  }
+}
+
+// ---- play ----
+
+void BodyController::handleItem(const std::vector<int32_t>& ids) {
+  if (ids.empty() || ids.front() < 0) return;
+  auto at = [&ids](std::size_t i, int32_t absent) { return static_cast<uint32_t>(i < ids.size() && ids[i] >= 0 ? ids[i] : absent); };
+  if (ids.front() == 0) colourChoice(at(1, 0), at(2, 0), at(3, 1));
+  else itemChoice(static_cast<uint32_t>(ids.front()), at(1, 1));
+}
+
+void BodyController::itemChoice(uint32_t item_id, uint32_t type_id) {
+  CharItemPtr item = itemById(item_id);
+  if (!item) return;
+  applyExclusionGroups(item);
+  CharCategoryPtr category;
+  if (_category_arr && !item->in_stack()) {
+    uint32_t cid = categoryOf(item_id);
+    category = categoryById(cid);
+    if (category) {
+      category->activeItem(item);
+      applyCategoryExclusion(cid);
+    }
+  }
+  if (type_id == item->type()) {
+    if (item->visible()) {
+      if (!shared().doll_creator) {
+        item->changeVisibilityTo(false);
+        if (category) category->activeItem(nullptr);
+      }
+    } else {
+      item->changeVisibilityTo(true);
+    }
+    // Such an item is never taken off by its own button: it goes back to its default type.
+    if (item->typeLength() > 0 && item->hasDefault()) {
+      item->changeType(1);
+      item->type(1);
+    }
+  } else {
+    item->changeType(type_id);
+    item->type(type_id);
+  }
+  _active_item = item;
+  defaultRule();
+  stackStep();
+  dependenceStep(item);
+  maskStep();
+}
+
+void BodyController::applyExclusionGroups(const CharItemPtr& chosen) {
+  for (const IdList& group : _independent_item_exclusion) {
+    IdList others = group;
+    auto own = std::find(others.begin(), others.end(), chosen->iid());
+    if (own == others.end()) continue;
+    others.erase(own);
+    for (uint32_t id : others) {
+      CharItemPtr other = itemById(id);
+      if (!isWorn(other)) continue;
+      other->changeVisibilityTo(false);
+      dependenceStep(other);
+    }
+  }
+}
+
+void BodyController::applyCategoryExclusion(uint32_t category_id) {
+  for (const IdList& group : _cat_pair) {
+    for (std::size_t m = 0; m < group.size(); ++m) {
+      if (group[m] != category_id) continue;
+      uint32_t emptied = m == 0 ? (group.size() > 1 ? group[1] : 0) : group[0];
+      if (CharCategoryPtr category = categoryById(emptied)) category->activeItem(nullptr);
+    }
+  }
+}
+
+void BodyController::colourChoice(uint32_t type_id, uint32_t category_id, uint32_t slot) {
+  CharCategoryPtr category = categoryById(category_id);
+  if (!category) return;
+  for (const CharItemPtr& item : category->itemArray()) {
+    if (!isWorn(item)) continue;
+    // With layer stacks the active stack item would take the colour; none are configured.
+    const CharItemPtr& coloured = item;
+    const auto& palettes = shared().cat_colors;
+    auto palette = palettes.find(std::to_string(coloured->cid()));
+    if (palette != palettes.end() && type_id >= 1 && type_id <= palette->second.size())
+      coloured->type_color(palette->second[type_id - 1]);
+    coloured->changeType(type_id, 0, slot);
+    return;
+  }
+}
+
+void BodyController::defaultRule() {
+  for (std::size_t d = 0; d < _def_it.size(); ++d) {
+    const CharItemPtr& item = _def_it[d];
+    if (!item) continue;
+    const auto& exclusions = _excl_arr[d];
+    bool excluded = std::any_of(exclusions.begin(), exclusions.end(), isWorn);
+    item->changeVisibilityTo(!excluded);
+  }
+}
+
+void BodyController::resetCharacter() {
+  for (const CharItemPtr& item : shared().items) {
+    if (!item || item->cid() == 0 || !item->visible()) continue;
+    shared().doll_creator = false;
+    itemChoice(item->iid(), item->type());
+  }
+}
+
+// ---- steps of the optional features ----
+
+void BodyController::stackStep() {
+  // Layer stacks reorder the chosen stack item's elements here; no stacks are configured in
+  // this engine yet, so no item is a stack item.
+}
+
+void BodyController::dependenceStep(const CharItemPtr& item) {
+  CharCategoryPtr category = categoryById(categoryOf(item->iid()));
+  if (!category) return;
+  for (const CharItemPtr& entry : category->itemArray()) {
+    if (!entry || entry->visible()) continue;
+    for (const ClipPtr& element : entry->elementArray()) {
+      showHiddenButton(*element);
+      // The dependants of an item that is off come off too (the map as the existence check
+      // just read it).
+      DependenceMapPtr dependences = shared().dependences;
+      if (!dependences) continue;
+      for (uint32_t child : dependences->childrenOf(static_cast<uint32_t>(std::max(0, firstIdPart(*element))))) {
+        if (CharItemPtr dependant = itemById(child)) dependant->changeVisibilityTo(false);
+      }
+    }
+  }
+}
+
+void BodyController::maskStep() {
+  // Masks switch on and off with the items they depend on; no mask conditions are configured
+  // in this engine yet.
+}
+
+void BodyController::applySavedState() {
+  // A saved dressed state is put back here; saving is not part of this engine yet, so the
+  // saved table stays empty.
+}
+
+}  // namespace units::dressup::control

@@ -1,0 +1,292 @@
+#include "units/dressup/control/BodyController.h"
+
+#include <gtest/gtest.h>
+
+#include "runtime/geom/ColorTransform.h"
+#include "units/dressup/DressupFixtures.h"
+
+namespace {
+
+using dressup_tests::bodyOf;
+using dressup_tests::dollChildren;
+using dressup_tests::element;
+using dressup_tests::shownElements;
+using dressup_tests::wornItems;
+using runtime::ColorTransform;
+using units::dressup::control::BodyController;
+using units::dressup::control::BodyControllerPtr;
+using units::dressup::control::MainController;
+using Ids = std::vector<uint32_t>;
+using Names = std::vector<std::string>;
+
+// One press and the items worn after it.
+struct Step {
+  std::vector<int32_t> press;
+  Ids worn;
+};
+
+constexpr uint32_t RED = 0xFF0000;
+constexpr uint32_t BLUE = 0x0000FF;
+
+class BodyControllerTest : public dressup_tests::DressupTest {
+ protected:
+  BodyControllerPtr build() {
+    body = bodyOf(dollChildren());
+    return runtime::make<BodyController>(body);
+  }
+  // The doll with its three categories: hair 1-3, outfits 4-5, and 7-9.
+  BodyControllerPtr categorised() {
+    auto ctrl = build();
+    ctrl->createCategories({{1, 2, 3}, {4, 5}, {7, 8, 9}});
+    return ctrl;
+  }
+  static void play(BodyController& ctrl, const std::vector<Step>& steps) {
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+      ctrl.handleItem(steps[i].press);
+      EXPECT_EQ(wornItems(), steps[i].worn) << "after press " << i + 1;
+    }
+  }
+  void wearDirectly(const std::string& element_name) { body->getChildByName(element_name)->setVisible(true); }
+  const runtime::DisplayObject& colourChild(const std::string& element_name, const std::string& child) {
+    auto e = std::dynamic_pointer_cast<runtime::DisplayContainer>(body->getChildByName(element_name));
+    return *e->getChildByName(child);
+  }
+  static bool tinted(const runtime::DisplayObject& node, uint32_t rgb) {
+    return node.colorTransform() == ColorTransform::tint(rgb);
+  }
+
+  game_engine::body::BodyPtr body;
+};
+
+// ---- building ----
+
+TEST_F(BodyControllerTest, BuildingGathersTheElementsIntoItemsByIdAndHidesThem) {
+  auto ctrl = build();
+  const auto& items = MainController::shared().items;
+  ASSERT_EQ(items.size(), 9u) << "the plain clip item_20_1_1 and sleeve_item_3 are no elements";
+  for (uint32_t id = 1; id <= 9; ++id) {
+    ASSERT_NE(items[id - 1], nullptr);
+    EXPECT_EQ(items[id - 1]->iid(), id);
+  }
+  EXPECT_EQ(items[0]->firstElement()->name(), "item_1_1_1");
+  EXPECT_EQ(items[0]->getElementAt(1)->name(), "item_1_1_2");
+  EXPECT_EQ(items[6]->length(), 3);
+  EXPECT_TRUE(wornItems().empty()) << "elements the authoring left visible are hidden too";
+  auto first = std::dynamic_pointer_cast<runtime::DisplayContainer>(body->getChildByName("item_1_1_1"));
+  EXPECT_FALSE(first->mouseChildren()) << "the element itself takes the presses";
+  EXPECT_TRUE(body->getChildByName("skin")->visible());
+  EXPECT_TRUE(body->getChildByName("item_20_1_1")->visible());
+  EXPECT_TRUE(body->getChildByName("sleeve_item_3")->visible());
+  EXPECT_EQ(ctrl->character(), body);
+}
+
+TEST_F(BodyControllerTest, MissingItemIdsLeaveEmptyPositions) {
+  body = bodyOf({element("item_5_1_1"), element("item_1_1_1"), element("item_2_1_1")});
+  auto ctrl = runtime::make<BodyController>(body);
+  const auto& items = MainController::shared().items;
+  ASSERT_EQ(items.size(), 5u);
+  EXPECT_EQ(items[0]->iid(), 1u);
+  EXPECT_EQ(items[1]->iid(), 2u);
+  EXPECT_EQ(items[2], nullptr);
+  EXPECT_EQ(items[3], nullptr);
+  EXPECT_EQ(items[4]->iid(), 5u);
+  // Categories naming a missing id keep an empty entry there.
+  ctrl->createCategories({{1, 3, 5}});
+  auto category = ctrl->categoryById(1);
+  ASSERT_EQ(category->length(), 3);
+  EXPECT_EQ(category->getItemAt(1), nullptr);
+  EXPECT_EQ(items[4]->cid(), 1u);
+  play(*ctrl, {{{5, 1}, {5}}, {{1, 1}, {1}}, {{1, 1}, {}}});
+}
+
+// ---- categories, defaults and exclusions ----
+
+TEST_F(BodyControllerTest, AnItemButtonTogglesItsItemAndTakesTheRestOfItsCategoryOff) {
+  auto ctrl = categorised();
+  play(*ctrl, {
+                  {{2, 1}, {2}},
+                  {{3, 1}, {3}},
+                  {{3, 1}, {}},
+                  {{4, 1}, {4}},
+                  {{1, 1}, {1, 4}},
+                  {{5, 1}, {1, 5}},
+                  {{5, 1}, {1}},
+              });
+  EXPECT_EQ(shownElements(1), (Names{"item_1_1_1", "item_1_1_2"}));
+  EXPECT_EQ(ctrl->activeItem()->iid(), 5u);
+  EXPECT_EQ(ctrl->categoryById(2)->cid(), 2u);
+}
+
+TEST_F(BodyControllerTest, ADefaultItemIsWornWhileNothingOfItsCategoriesIs) {
+  auto ctrl = categorised();
+  ctrl->setDefaultElements({{6, {{4, 5}}}});
+  EXPECT_EQ(wornItems(), (Ids{6}));
+  play(*ctrl, {
+                  {{1, 1}, {1, 6}},
+                  {{4, 1}, {1, 4}},
+                  {{5, 1}, {1, 5}},
+                  {{5, 1}, {1, 6}},
+              });
+}
+
+TEST_F(BodyControllerTest, ADefaultTupleWithoutCategoriesKeepsItsItemOn) {
+  auto ctrl = categorised();
+  ctrl->setDefaultElements({{6, {}}});
+  EXPECT_EQ(wornItems(), (Ids{6}));
+  play(*ctrl, {{{4, 1}, {4, 6}}, {{4, 1}, {6}}, {{2, 1}, {2, 6}}});
+}
+
+TEST_F(BodyControllerTest, ExcludingCategoriesEmptyEachOther) {
+  auto ctrl = categorised();
+  ctrl->categoryExclusion({{{1}, {4}}});
+  play(*ctrl, {
+                  {{4, 1}, {4}},
+                  {{2, 1}, {2}},
+                  {{5, 1}, {5}},
+                  {{8, 1}, {5, 8}},
+              });
+}
+
+TEST_F(BodyControllerTest, AnExclusionGroupTiesItemsOfDifferentCategories) {
+  auto ctrl = categorised();
+  ctrl->itemExclusion({2, 5});
+  play(*ctrl, {
+                  {{2, 1}, {2}},
+                  {{5, 1}, {5}},
+                  {{1, 1}, {1, 5}},
+                  {{2, 1}, {2}},
+                  {{4, 1}, {2, 4}},
+              });
+}
+
+TEST_F(BodyControllerTest, InDollCreatorModeAWornItemStaysOn) {
+  auto ctrl = categorised();
+  ctrl->doll_creator(true);
+  play(*ctrl, {{{2, 1}, {2}}, {{2, 1}, {2}}, {{3, 1}, {3}}});
+  EXPECT_TRUE(MainController::shared().doll_creator);
+}
+
+// ---- types ----
+
+TEST_F(BodyControllerTest, AMultiTypeItemWithADefaultTypeGoesBackToTypeOneInsteadOfComingOff) {
+  auto ctrl = categorised();
+  ctrl->setItemTypeDefault({{7}});
+  EXPECT_TRUE(MainController::shared().items[6]->hasDefault());
+  EXPECT_EQ(shownElements(7), (Names{"item_7_1_1"})) << "set up in type 1, worn";
+  struct TypeStep {
+    std::vector<int32_t> press;
+    Names shown;
+    uint32_t type;
+  };
+  std::vector<TypeStep> steps = {
+      {{7, 2}, {"item_7_2_1"}, 2},
+      {{7, 2}, {"item_7_1_1"}, 1},
+      {{7, 1}, {"item_7_1_1"}, 1},
+      {{7, 3}, {"item_7_3_1"}, 3},
+      {{8, 1}, {}, 1},
+      {{7, 1}, {"item_7_1_1"}, 1},
+  };
+  for (std::size_t i = 0; i < steps.size(); ++i) {
+    ctrl->handleItem(steps[i].press);
+    EXPECT_EQ(shownElements(7), steps[i].shown) << "after press " << i + 1;
+    EXPECT_EQ(MainController::shared().items[6]->type(), steps[i].type) << "after press " << i + 1;
+  }
+}
+
+TEST_F(BodyControllerTest, AMultiTypeItemWithoutADefaultTypeComesOffAtItsOwnTypeAgain) {
+  auto ctrl = categorised();
+  play(*ctrl, {{{7, 2}, {7}}, {{7, 2}, {}}});
+  EXPECT_EQ(MainController::shared().items[6]->type(), 1u);
+  play(*ctrl, {{{7, 1}, {7}}});
+  EXPECT_EQ(shownElements(7), (Names{"item_7_1_1"}));
+}
+
+TEST_F(BodyControllerTest, ATypeWithoutElementsHidesASingleTypeItem) {
+  auto ctrl = categorised();
+  play(*ctrl, {{{2, 1}, {2}}, {{2, 3}, {}}});
+  EXPECT_EQ(MainController::shared().items[1]->type(), 3u);
+}
+
+// ---- colour ----
+
+TEST_F(BodyControllerTest, AColourButtonTintsTheFirstWornItemOfItsCategoryFromThePalette) {
+  auto ctrl = categorised();
+  MainController::shared().cat_colors["3"] = {RED, BLUE, RED, BLUE};
+  ctrl->handleItem({0, 2, 3, 1});
+  EXPECT_FALSE(tinted(colourChild("item_8_1_1", "color_1"), BLUE)) << "nothing of category 3 is worn";
+
+  wearDirectly("item_8_1_1");
+  wearDirectly("item_9_1_1");
+  ctrl->handleItem({0, 2, 3, 1});
+  EXPECT_TRUE(tinted(colourChild("item_8_1_1", "color_1"), BLUE));
+  EXPECT_FALSE(tinted(colourChild("item_8_1_1", "color_2_3"), BLUE)) << "another slot";
+  EXPECT_FALSE(tinted(colourChild("item_9_1_1", "color_1"), BLUE)) << "only the first worn item";
+  auto item8 = MainController::shared().items[7];
+  EXPECT_EQ(item8->item_colors()[1], BLUE);
+
+  ctrl->handleItem({0, 1, 3, 3});
+  EXPECT_TRUE(tinted(colourChild("item_8_1_1", "color_2_3"), RED));
+  EXPECT_EQ(item8->item_colors()[3], RED);
+  EXPECT_EQ(item8->current_color(), RED);
+  EXPECT_EQ(wornItems(), (Ids{8, 9})) << "colour choices put nothing on or off";
+
+  ctrl->handleItem({0, 2, 0, 1});  // no category
+  EXPECT_TRUE(tinted(colourChild("item_8_1_1", "color_2_3"), RED));
+}
+
+TEST_F(BodyControllerTest, AColourButtonSwitchesAMultiTypeItemToItsType) {
+  auto ctrl = categorised();
+  MainController::shared().cat_colors["3"] = {RED, BLUE, RED};
+  ctrl->handleItem({7, 1});
+  ctrl->handleItem({0, 3, 3, 1});
+  EXPECT_EQ(shownElements(7), (Names{"item_7_3_1"}));
+  EXPECT_EQ(MainController::shared().items[6]->type(), 3u);
+}
+
+// ---- reset ----
+
+TEST_F(BodyControllerTest, ResetTakesOffEveryCategorisedItemAndBringsTheDefaultBack) {
+  auto ctrl = categorised();
+  ctrl->setDefaultElements({{6, {{4, 5}}}});
+  ctrl->setItemTypeDefault({{7}});
+  ctrl->doll_creator(true);
+  play(*ctrl, {{{2, 1}, {2, 6, 7}}, {{5, 1}, {2, 5, 7}}});
+  wearDirectly("item_9_1_1");
+  MainController::shared().cat_colors["3"] = {RED};
+  ctrl->handleItem({0, 1, 3, 1});  // 7 is first in category 3: back in type 1, untinted
+  ctrl->resetCharacter();
+  EXPECT_FALSE(MainController::shared().doll_creator) << "a reset leaves doll-creator mode";
+  EXPECT_EQ(wornItems(), (Ids{6, 7})) << "the multi-type item with a default type stays, in type 1";
+  EXPECT_EQ(shownElements(7), (Names{"item_7_1_1"}));
+  play(*ctrl, {{{2, 1}, {2, 6, 7}}, {{2, 1}, {6, 7}}});
+}
+
+TEST_F(BodyControllerTest, ResetAfterDirectDressingTakesEveryShownCategorisedItemOff) {
+  auto ctrl = categorised();
+  ctrl->setDefaultElements({{6, {{4, 5}}}});
+  for (const char* name : {"item_1_1_1", "item_1_1_2", "item_4_1_1", "item_8_1_1"}) wearDirectly(name);
+  EXPECT_EQ(wornItems(), (Ids{1, 4, 6, 8}));
+  ctrl->resetCharacter();
+  EXPECT_EQ(wornItems(), (Ids{6}));
+}
+
+// ---- configuration ----
+
+TEST_F(BodyControllerTest, CreatingCategoriesAgainReplacesThem) {
+  auto ctrl = categorised();
+  ctrl->createCategories({{1, 4}, {2, 3}});
+  EXPECT_EQ(ctrl->categoryById(3), nullptr);
+  play(*ctrl, {{{1, 1}, {1}}, {{4, 1}, {4}}, {{2, 1}, {2, 4}}});
+  EXPECT_EQ(MainController::shared().items[3]->cid(), 1u);
+}
+
+TEST_F(BodyControllerTest, StopDragSwitchesTheHandCursorOffOnEveryElement) {
+  auto ctrl = build();
+  for (const auto& item : MainController::shared().items) item->useHandCursor(true);
+  ctrl->stopDrag();
+  for (const auto& item : MainController::shared().items) {
+    for (const auto& e : item->elementArray()) EXPECT_FALSE(e->useHandCursor()) << e->name();
+  }
+}
+
+}  // namespace
