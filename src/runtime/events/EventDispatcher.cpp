@@ -200,6 +200,8 @@ void FrameTicker::broadcast() {
   TickState& s = ticks();
   s.broadcasting = true;
   auto event = std::make_shared<Event>(Event::ENTER_FRAME);
+  // One argument list for the whole broadcast: a tick must not allocate per listener.
+  const ValueList args{Value(event)};
   const std::size_t count = s.entries.size();
   for (std::size_t i = 0; i < count; ++i) {
     if (!s.entries[i].alive) continue;
@@ -209,7 +211,7 @@ void FrameTicker::broadcast() {
     event->target_ = event->current_target_ = s.entries[i].owner;
     event->phase_ = Event::Phase::AtTarget;
     event->stop_propagation_ = event->stop_immediate_ = false;
-    f->call({Value(event)});
+    f->call(args);
   }
   s.broadcasting = false;
   if (s.dead > 64 && s.dead * 2 > s.entries.size()) s.compact();

@@ -11,10 +11,22 @@ std::string& stored() {
   static std::string url;
   return url;
 }
+struct Bytes {
+  uint64_t loaded = 0;
+  uint64_t total = 0;
+};
+Bytes& bytes() {
+  static Bytes b;
+  return b;
+}
 }  // namespace
 
 const std::string& LoaderInfo::url() { return stored(); }
 void LoaderInfo::setUrl(std::string url) { stored() = std::move(url); }
+
+uint64_t LoaderInfo::bytesLoaded() { return bytes().loaded; }
+uint64_t LoaderInfo::bytesTotal() { return bytes().total; }
+void LoaderInfo::setBytes(uint64_t loaded, uint64_t total) { bytes() = {loaded, total}; }
 
 std::string LoaderInfo::fileUrl(const std::string& path) {
   std::error_code ec;

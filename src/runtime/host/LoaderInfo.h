@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace runtime {
@@ -12,6 +13,13 @@ class LoaderInfo {
   static void setUrl(std::string url);
   // The file:// address of a local path (made absolute, unsafe characters escaped).
   static std::string fileUrl(const std::string& path);
+
+  // How much of the game's own file has arrived, in bytes; 0 and 0 when nothing is known.
+  // The desktop and headless programs read their content before the document starts, so
+  // both counts are its size. Tests set them to play a slow download.
+  static uint64_t bytesLoaded();
+  static uint64_t bytesTotal();
+  static void setBytes(uint64_t loaded, uint64_t total);
 };
 
 }  // namespace runtime

@@ -22,6 +22,14 @@ bool hasLibrary(const fs::path& dir) {
   return fs::is_regular_file(dir / ContentLibrary::kLibraryFile, ec);
 }
 
+// The whole library has been read before the document starts: the game's file has arrived.
+void reportContentLoaded(const std::string& library_file) {
+  std::error_code ec;
+  uintmax_t size = fs::file_size(library_file, ec);
+  uint64_t bytes = ec || size == 0 ? 1 : static_cast<uint64_t>(size);
+  LoaderInfo::setBytes(bytes, bytes);
+}
+
 }  // namespace
 
 Program::Program(Options options, std::FILE* out, std::FILE* err) : options_(std::move(options)), out_(out), err_(err) {}
@@ -102,6 +110,7 @@ int Program::play() {
     return 1;
   }
   LoaderInfo::setUrl(options_.host_url.empty() ? LoaderInfo::fileUrl(library->file()) : options_.host_url);
+  reportContentLoaded(library->file());
   SoundLibrary::install(library->sounds());
 
   // A window when a display is there and no script drives the run; otherwise headless, on

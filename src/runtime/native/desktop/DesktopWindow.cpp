@@ -8,6 +8,7 @@
 
 #include "runtime/native/desktop/KeyMapping.h"
 #include "runtime/platform/Console.h"
+#include "runtime/platform/Cursor.h"
 
 namespace runtime::desktop {
 
@@ -163,7 +164,7 @@ void DesktopWindow::present() {
 }
 
 void DesktopWindow::updateCursor() {
-  bool hand = stage_->wantsHandCursor();
+  bool hand = Cursor::showsHand(stage_->wantsHandCursor());
   if (hand != hand_shown_) {
     SDL_SetCursor(hand ? hand_ : arrow_);
     hand_shown_ = hand;
