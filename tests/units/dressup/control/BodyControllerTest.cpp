@@ -4,10 +4,13 @@
 
 #include "runtime/geom/ColorTransform.h"
 #include "units/dressup/DressupFixtures.h"
+#include "units/dressup/DressupScreen.h"
 
 namespace {
 
+using dressup_tests::BLUE;
 using dressup_tests::bodyOf;
+using dressup_tests::RED;
 using dressup_tests::dollChildren;
 using dressup_tests::element;
 using dressup_tests::shownElements;
@@ -24,9 +27,6 @@ struct Step {
   std::vector<int32_t> press;
   Ids worn;
 };
-
-constexpr uint32_t RED = 0xFF0000;
-constexpr uint32_t BLUE = 0x0000FF;
 
 class BodyControllerTest : public dressup_tests::DressupTest {
  protected:
