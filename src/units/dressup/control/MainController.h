@@ -52,7 +52,6 @@ class MainController : public runtime::Object {
 
   // The copies this controller made (drag mode).
   std::vector<runtime::ObjectPtr> _clone_arr;
-  runtime::FunctionPtr _default_func;
 
  private:
   static std::vector<util::DressupButtonPtr> registeredButtons();

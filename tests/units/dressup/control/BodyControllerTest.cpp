@@ -262,12 +262,13 @@ TEST_F(BodyControllerTest, ResetTakesOffEveryCategorisedItemAndBringsTheDefaultB
 }
 
 TEST_F(BodyControllerTest, ResetAfterDirectDressingTakesEveryShownCategorisedItemOff) {
-  auto ctrl = categorised();
+  auto ctrl = build();
+  ctrl->createCategories({{1, 2, 3}, {4, 5}, {7, 8}});
   ctrl->setDefaultElements({{6, {{4, 5}}}});
-  for (const char* name : {"item_1_1_1", "item_1_1_2", "item_4_1_1", "item_8_1_1"}) wearDirectly(name);
-  EXPECT_EQ(wornItems(), (Ids{1, 4, 6, 8}));
+  for (const char* name : {"item_1_1_1", "item_1_1_2", "item_4_1_1", "item_8_1_1", "item_9_1_1"}) wearDirectly(name);
+  EXPECT_EQ(wornItems(), (Ids{1, 4, 6, 8, 9}));
   ctrl->resetCharacter();
-  EXPECT_EQ(wornItems(), (Ids{6}));
+  EXPECT_EQ(wornItems(), (Ids{6, 9})) << "item 9 belongs to no category";
 }
 
 // ---- configuration ----
