@@ -51,11 +51,12 @@ MUSIC_BUTTON = "game_engine.buttons::MusicButton"
 SOUNDS_BUTTON = "game_engine.buttons::SoundsButton"
 MOUSE_TRAIL = "particles::MouseTrail"
 PARTICLE_EMITTER = "particles::ParticleEmitter"
-SPARKLE = "particles::Sparkle"
+PARTICLE = "particles::Particle"
+LEVEL_CHOICE = "game_engine.units::LevelChoice"
 
 # Classes above that the program does not have yet: the library leaves them out (or stands in
 # for them) until they land. More can be named on the command line with --without CLASS.
-MISSING = {SUNET, PRELOADER_PIPSEL, LOADING_BAR, LEVEL_SELECT, MOUSE_TRAIL, PARTICLE_EMITTER, SPARKLE, DRESSUP}
+MISSING = {SUNET, DRESSUP}
 
 STAGE_W, STAGE_H = 1024, 768
 
@@ -345,10 +346,9 @@ def decorations(symbols):
     sym(symbols, "GlitzMask_", CLIP, f)
 
     # Pointer effects: trail pieces, the particle model, the emitter.
-    if SPARKLE not in MISSING:
-        f = Frames()
-        f.place(f.key(), A("deco", "particle"))
-        sym(symbols, "Particle_", SPARKLE, f)
+    f = Frames()
+    f.place(f.key(), A("deco", "particle"))
+    sym(symbols, "Particle_", PARTICLE, f)
     f = Frames()
     f.place(f.key(), A("deco", "trail_heart"))
     sym(symbols, "TrailHeart", CLIP, f)
@@ -357,7 +357,7 @@ def decorations(symbols):
     sym(symbols, "TrailStar", CLIP, f)
     if PARTICLE_EMITTER not in MISSING:
         f = Frames()
-        f.place(f.key(), S("Particle_" if SPARKLE not in MISSING else "TrailStar"), name="particle")
+        f.place(f.key(), S("Particle_"), name="particle")
         sym(symbols, "ParticleEmitter1", PARTICLE_EMITTER, f)
     if MOUSE_TRAIL not in MISSING:
         sym(symbols, "MouseAnim1", MOUSE_TRAIL, Frames())
@@ -530,11 +530,20 @@ def end_screen(symbols):
 
 
 def level_select(symbols):
+    # One level choice: open (frame 1) with the button that chooses it, locked (frame 2).
+    c = Frames()
+    open_key = c.key(label="open", actions=["stop"])
+    c.place(open_key, S("PlayButton_"), name="choose_button")
+    locked_key = c.key(label="locked", actions=["stop"])
+    c.place(locked_key, A("buttons", "round_lilac_normal"), alpha=0.6)
+    c.place(locked_key, A("icons", "icon_star"), alpha=0.6)
+    sym(symbols, "LevelChoice_", LEVEL_CHOICE, c)
     f = Frames()
     k = f.key(actions=["stop"])
     f.place(k, A("screens", "bg_credits"))
+    f.place(k, S("LevelChoice_"), name="level_1", params={"id": 1, "body_frame": 5}, **look(512, 384))
     f.place(k, S("BackButton_"), name="back_button", **look(80, 690))
-    sym(symbols, "LevelSelect_", LEVEL_SELECT if LEVEL_SELECT not in MISSING else CREDITS, f)
+    sym(symbols, "LevelSelect_", LEVEL_SELECT, f)
 
 
 # ---------------------------------------------------------------------------------------------
@@ -577,7 +586,7 @@ def game(symbols):
                       "params": {"particleNumber": 14, "particleName": "particle"}})
     first.append({"id": 220, "symbol": "Transition_", "name": "transition", "duration": 6})
     if MOUSE_TRAIL not in MISSING:
-        first.append({"id": 230, "symbol": "MouseAnim1", "name": "mouse_trail", "duration": 6,
+        first.append({"id": 215, "symbol": "MouseAnim1", "name": "mouse_trail", "duration": 6,
                       "params": {"class_name": "TrailHeart, TrailStar", "clones_number": 6, "delay": 2,
                                  "_speed": 2, "_fade": True, "_scale": True, "_shuffle": False}})
     sym(symbols, "Game_", GAME, f)
@@ -614,32 +623,35 @@ def preloader(symbols):
     sym(symbols, "PreloaderTitle_", CLIP, t)
 
     # The preloader's timeline: 92 frames of loading (the title gently bobbing), then the play
-    # button grows in over frames 93 to 112.
+    # button grows in over frames 93 to 112. A later keyframe repeats the look of what it keeps.
     f = Frames()
     k1 = f.key(duration=46)
-    bg = f.place(k1, A("screens", "bg_preloader"))
+    kept = [(f.place(k1, A("screens", "bg_preloader")), {})]
     title_id = f.place(k1, S("PreloaderTitle_"), name="title_clip", **look(512, 250, scale=0.8), tween=True)
-    card = f.place(k1, A("preloader", "loading_card"), **look(512, 560))
-    bar = f.place(k1, S("LoadingBar_"), name="loading_bar", **look(512, 540))
-    links = []
+    for what, spot in ((A("preloader", "loading_card"), look(512, 560)),
+                       (dict(S("LoadingBar_"), name="loading_bar"), look(512, 505))):
+        kept.append((f.place(k1, what, **spot), spot))
     for n in range(1, 5):
-        links.append(f.place(k1, S("PortalLink%d_" % n), name="button_%d" % n, **look(70, 130 + (n - 1) * 110)))
-    logo_id = f.place(k1, S("PortalLogo_"), name="logo", **look(920, 60))
-    keep = [bg, card, bar, logo_id] + links
+        spot = look(70, 150 + (n - 1) * 110)
+        kept.append((f.place(k1, S("PortalLink%d_" % n), name="button_%d" % n, **spot), spot))
+    spot = look(920, 60)
+    kept.append((f.place(k1, S("PortalLogo_"), name="logo", **spot), spot))
+
+    def keep(key):
+        for pid, spot in kept:
+            f.place(key, pid=pid, **spot)
+
     k47 = f.key(duration=46)
-    for pid in keep:
-        f.place(k47, pid=pid)
-    f.place(k47, pid=title_id, **look(512, 240, scale=0.84), tween=True)
+    keep(k47)
+    f.place(k47, pid=title_id, **look(512, 238, scale=0.84), tween=True)
     k93 = f.key(duration=19)
-    for pid in keep:
-        f.place(k93, pid=pid)
+    keep(k93)
     f.place(k93, pid=title_id, **look(512, 250, scale=0.8))
-    play = f.place(k93, S("PlayButton_"), name="play_button", **look(512, 620, scale=0.1), tween=True)
+    play = f.place(k93, S("PlayButton_"), name="play_button", **look(512, 605, scale=0.1), tween=True)
     k112 = f.key()
-    for pid in keep:
-        f.place(k112, pid=pid)
+    keep(k112)
     f.place(k112, pid=title_id, **look(512, 250, scale=0.8))
-    f.place(k112, pid=play, **look(512, 620, scale=1))
+    f.place(k112, pid=play, **look(512, 605, scale=1))
     sym(symbols, "PreloaderPipsel_", PRELOADER_PIPSEL, f)
 
 
