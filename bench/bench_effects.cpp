@@ -1,0 +1,75 @@
+// Per-frame cost of the pointer effects: a mouse trail following a moving pointer (its moves
+// are tweens restarted every frame), and a particle burst in flight.
+// Run: ./build/bench/bench_effects
+#include <benchmark/benchmark.h>
+
+#include "particles/MouseTrail.h"
+#include "particles/Particle.h"
+#include "particles/ParticleEmitter.h"
+#include "runtime/display/Shape.h"
+#include "runtime/display/Stage.h"
+#include "runtime/services/Services.h"
+
+namespace {
+
+const runtime::Class& pieceClass() {
+  static runtime::Class& c = runtime::Class::define("bench.effects::Piece", &runtime::Clip::classInfo(), [] {
+    return std::static_pointer_cast<runtime::Object>(std::make_shared<runtime::Clip>());
+  });
+  return c;
+}
+
+// One frame of a trail of N pieces (lag 2, moves over 3 frames) with the pointer moving.
+void BM_MouseTrailFrame(benchmark::State& state) {
+  runtime::services::Services::install(runtime::services::Services::headless());
+  auto stage = runtime::Stage::create();
+  auto trail = runtime::make<particles::MouseTrail>();
+  trail->class_name = pieceClass().qualifiedName();
+  trail->clones_number = static_cast<double>(state.range(0));
+  trail->delay = 2;
+  trail->_speed = 3;
+  stage->addChild(trail);
+  stage->tick();
+  double x = 0;
+  for (auto _ : state) {
+    x = x > 1000 ? 0 : x + 7;
+    stage->pointerMove(x, 300);
+    stage->tick();
+  }
+  state.counters["per_piece"] = benchmark::Counter(static_cast<double>(state.range(0)),
+                                                   benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_MouseTrailFrame)->Arg(10)->Arg(30)->Arg(100)->Unit(benchmark::kMicrosecond);
+
+// One frame of a burst of N particles in flight (relaunched whenever it has ended).
+void BM_ParticleBurstFrame(benchmark::State& state) {
+  runtime::services::Services::install(runtime::services::Services::headless());
+  auto stage = runtime::Stage::create();
+  auto screen = runtime::make<runtime::Clip>();
+  auto surface = runtime::make<runtime::Clip>();
+  surface->setName("glitzMask");
+  surface->addChild(std::make_shared<runtime::Shape>(
+      std::make_shared<runtime::RectGraphic>(runtime::Rectangle{0, 0, 1024, 768}, 0x000000)));
+  screen->addChild(surface);
+  auto emitter = runtime::make<particles::ParticleEmitter>();
+  emitter->particleNumber = static_cast<int32_t>(state.range(0));
+  emitter->particleName = "particle";
+  auto model = runtime::make<particles::Particle>();
+  model->setName("particle");
+  emitter->addChild(model);
+  screen->addChild(emitter);
+  stage->addChild(screen);
+  stage->tick();
+  stage->pointerMove(500, 300);
+  for (auto _ : state) {
+    if (!emitter->stepping()) emitter->burst();
+    stage->tick();
+  }
+  state.counters["per_particle"] = benchmark::Counter(static_cast<double>(state.range(0)),
+                                                      benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_ParticleBurstFrame)->Arg(20)->Arg(100)->Arg(500)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
