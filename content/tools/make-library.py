@@ -56,7 +56,7 @@ LEVEL_CHOICE = "game_engine.units::LevelChoice"
 
 # Classes above that the program does not have yet: the library leaves them out (or stands in
 # for them) until they land. More can be named on the command line with --without CLASS.
-MISSING = {DRESSUP}
+MISSING = set()
 
 STAGE_W, STAGE_H = 1024, 768
 
