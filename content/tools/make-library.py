@@ -457,7 +457,9 @@ def credits(symbols):
     k = f.key(actions=["stop"])
     f.place(k, A("screens", "bg_credits"))
     f.place(k, S("CreditsLink"), name="korvel_logo_button", **look(512, 330, scale=1.6))
-    f.place(k, S("GlitzMask_"), name="glitzMask", **look(512, 330, scale=0.5), alpha=0)
+    # The screen's own sparkle surface stays hidden: the game's, above every screen, takes the
+    # clicks (a shown one here would catch the presses meant for the logo).
+    f.place(k, S("GlitzMask_"), name="glitzMask", **look(512, 125, scale=0.5), alpha=0, visible=False)
     f.place(k, S("BackButton_"), name="back_button", **look(80, 690))
     frame_buttons(f, k, {"facebook_button": (840, 690), "youtube_button": (940, 690),
                          "logo_button": (512, 560)})
@@ -552,8 +554,8 @@ def level_select(symbols):
 # Where the sparkle surface lies on each unit: over decoration only, never over a control.
 GLITZ_SPOTS = {
     1: dict(x=512, y=300, scaleX=1.2, scaleY=0.6),     # the title logo
-    2: dict(x=512, y=330, scaleX=0.6, scaleY=0.3),     # the studio logo's ring of stars
-    3: dict(x=512, y=300, scaleX=0.5, scaleY=0.3),
+    2: dict(x=512, y=125, scaleX=1.2, scaleY=0.25),    # the stars above the studio's logo
+    3: dict(x=512, y=125, scaleX=1.2, scaleY=0.25),
     4: dict(x=720, y=470, scaleX=1.1, scaleY=0.35),    # the cradle
     5: dict(x=717, y=380, scaleX=0.88, scaleY=0.9),    # the character
     6: dict(x=330, y=375, scaleX=0.85, scaleY=0.88),   # the character on the show stage
@@ -582,7 +584,9 @@ def game(symbols):
             f.place(k, pid=glitz, **spot)
     first = f.frames[0]["placements"]
     if PARTICLE_EMITTER not in MISSING:
-        first.append({"id": 210, "symbol": "ParticleEmitter1", "name": "particles", "duration": 6,
+        # The particles wait at the emitter's origin until the first burst (a burst starts them
+        # at the pointer wherever the emitter is), so the emitter stands off the stage.
+        first.append({"id": 210, "symbol": "ParticleEmitter1", "name": "particles", "duration": 6, "x": -60, "y": -60,
                       "params": {"particleNumber": 14, "particleName": "particle"}})
     first.append({"id": 220, "symbol": "Transition_", "name": "transition", "duration": 6})
     if MOUSE_TRAIL not in MISSING:
