@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <functional>
@@ -75,60 +75,64 @@ std::vector<runtime::DisplayObject*> controls(runtime::DisplayContainer& root) {
   return found;
 }
 
-// Plays the script on the game's content in a child process (the program's registries are
-// process-wide) and reports, one line each, the controls it found and what the pointer reaches
-// at their middle: "name<TAB>ok" or "name<TAB>blocked by <node>".
-std::vector<std::string> probe(const std::string& script_text) {
-  std::string script = testing::TempDir() + "controls.script";
-  std::ofstream(script) << script_text;
-  int fds[2];
-  if (pipe(fds) != 0) return {"pipe failed"};
-  pid_t pid = fork();
-  if (pid == 0) {
-    close(fds[0]);
-    std::FILE* report = fdopen(fds[1], "w");
-    runtime::Options o;
-    o.content_dir = std::string(PROJECT_ROOT_DIR) + "/content";
-    o.headless = true;
-    o.script_file = script;
-    o.seed = 7;
-    o.save_dir = testing::TempDir();
-    o.url_log = testing::TempDir() + "controls_urls.log";
-    std::FILE* sink = std::tmpfile();
-    runtime::Program program(o, sink, sink);
-    program.setBackend(std::make_shared<runtime::native::NativeBackend>());
-    if (program.run() != 0 || !program.stage()) {
-      std::fprintf(report, "the program failed\n");
-    } else {
-      runtime::Stage& stage = *program.stage();
-      for (runtime::DisplayObject* control : controls(stage)) {
-        runtime::Rectangle r = control->getBounds(&stage);
-        runtime::DisplayObject* target = stage.pointerTargetAt(r.x + r.width / 2, r.y + r.height / 2);
-        auto* as_container = dynamic_cast<runtime::DisplayContainer*>(control);
-        bool reached = target == control || (as_container && as_container->contains(target));
-        std::fprintf(report, "%s\t%s\n", control->name().c_str(),
-                     reached ? "ok"
-                             : ("blocked by " + (target ? target->qualifiedClassName() + " '" + target->name() + "'"
-                                                        : std::string("nothing")))
-                                   .c_str());
-      }
-    }
-    std::fflush(report);
-    _exit(0);
+// What the pointer reaches at the middle of every control the stage shows, one line each:
+// "name<TAB>ok" or "name<TAB>blocked by <node>".
+std::string reachReport(runtime::Stage& stage) {
+  std::string report;
+  for (runtime::DisplayObject* control : controls(stage)) {
+    runtime::Rectangle r = control->getBounds(&stage);
+    runtime::DisplayObject* target = stage.pointerTargetAt(r.x + r.width / 2, r.y + r.height / 2);
+    auto* as_container = dynamic_cast<runtime::DisplayContainer*>(control);
+    bool reached = target == control || (as_container && as_container->contains(target));
+    report += control->name() + "\t";
+    if (reached) report += "ok";
+    else report += "blocked by " + (target ? target->qualifiedClassName() + " '" + target->name() + "'" : "nothing");
+    report += "\n";
   }
-  close(fds[1]);
-  std::string text;
-  char buf[512];
-  ssize_t n;
-  while ((n = read(fds[0], buf, sizeof buf)) > 0) text.append(buf, static_cast<size_t>(n));
-  close(fds[0]);
-  int status = 0;
-  waitpid(pid, &status, 0);
+  return report;
+}
+
+// Removes what a probe leaves behind.
+void forgetProbe(const std::string& base) {
+  for (const char* end : {".script", ".txt", "_urls.log"}) std::remove((base + end).c_str());
+}
+
+// Plays the script on the game's content in a fresh run of this test program (the game's
+// registries are process-wide, and the other tests leave theirs filled), which writes the reach
+// report of the last screen to a file.
+std::vector<std::string> probe(const std::string& script_text) {
+  static int run = 0;
+  std::string base = testing::TempDir() + "controls_probe_" + std::to_string(getpid()) + "_" + std::to_string(++run);
+  std::ofstream(base + ".script") << script_text;
+  std::remove((base + ".txt").c_str());
+  std::string cmd = "CONTROLS_PROBE=" + base + " /proc/" + std::to_string(getpid()) +
+                    "/exe --gtest_filter=ControlsProbe.* >/dev/null 2>&1";
+  int status = std::system(cmd.c_str());
   std::vector<std::string> lines;
-  std::istringstream in(text);
+  std::ifstream in(base + ".txt");
   for (std::string line; std::getline(in, line);) lines.push_back(line);
-  if (!WIFEXITED(status)) lines.push_back("the probe ended abnormally");
+  if (status != 0) lines.push_back("the probe run failed");
+  forgetProbe(base);
   return lines;
+}
+
+// The probe itself: runs only when a probe asks for it.
+TEST(ControlsProbe, ReportsWhatThePointerReaches) {
+  const char* base = std::getenv("CONTROLS_PROBE");
+  if (!base) GTEST_SKIP() << "run by the ControlsReachable tests";
+  runtime::Options o;
+  o.content_dir = std::string(PROJECT_ROOT_DIR) + "/content";
+  o.headless = true;
+  o.script_file = std::string(base) + ".script";
+  o.seed = 7;
+  o.save_dir = testing::TempDir();
+  o.url_log = std::string(base) + "_urls.log";
+  std::FILE* sink = std::tmpfile();
+  runtime::Program program(o, sink, sink);
+  program.setBackend(std::make_shared<runtime::native::NativeBackend>());
+  ASSERT_EQ(program.run(), 0);
+  ASSERT_TRUE(program.stage());
+  std::ofstream(std::string(base) + ".txt") << reachReport(*program.stage());
 }
 
 class ControlsReachable : public ::testing::TestWithParam<ScreenCase> {};

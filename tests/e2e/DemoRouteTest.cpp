@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <stb/stb_image.h>
 #include <sys/wait.h>
+#include <unistd.h>
 #include <turbojpeg.h>
 
 #include <cmath>
@@ -138,7 +139,8 @@ std::set<std::string> wornElements(const json& character) {
 class DemoRouteTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    dir_ = new fs::path(fs::path(testing::TempDir()) / "demo_route");
+    // One folder per process: test runners may run these tests side by side.
+    dir_ = new fs::path(fs::path(testing::TempDir()) / ("demo_route_" + std::to_string(getpid())));
     fs::remove_all(*dir_);
     fs::create_directories(*dir_ / "out");
     const std::string root = PROJECT_ROOT_DIR;
@@ -155,6 +157,7 @@ class DemoRouteTest : public ::testing::Test {
     for (std::string line; std::getline(in, line);) console_->push_back(line);
   }
   static void TearDownTestSuite() {
+    fs::remove_all(*dir_);
     delete dir_;
     delete console_;
   }
