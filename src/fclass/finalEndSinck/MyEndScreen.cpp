@@ -27,7 +27,8 @@ const std::vector<std::string>& MyEndScreen::customEndscreenNames() {
 void MyEndScreen::construct() {
   EndScreen::construct();
   takeEngineSaveOffTheSaveButton();
-  BaseButton::setButtonNameClick(*this, BACK_TO_UNIT_BUTTON, runtime::fn(this, &MyEndScreen::movetoTTS));
+  // It starts a move, so it answers one click, as every such button does.
+  BaseButton::setButtonNameClick(*this, BACK_TO_UNIT_BUTTON, runtime::fn(this, &MyEndScreen::movetoTTS), true);
   BaseButton::setButtonNameClick(*this, SAVE_BUTTON, runtime::fn(this, &MyEndScreen::clickSave));
   showBabyName();
 }

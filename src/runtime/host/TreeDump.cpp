@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include "runtime/display/Clip.h"
+#include "runtime/display/Stage.h"
 #include "runtime/display/TextField.h"
 
 namespace runtime {
@@ -22,6 +23,10 @@ nlohmann::json TreeDump::toJson(const DisplayObject& node) {
   j["scaleY"] = node.scaleY();
   j["rotation"] = node.rotation();
   j["alpha"] = node.alpha();
+  if (node.stage()) {
+    Rectangle r = node.getBounds(reinterpret_cast<const DisplayObject*>(node.stage()));
+    j["bounds"] = {r.x, r.y, r.width, r.height};
+  }
   if (auto* text = dynamic_cast<const TextField*>(&node)) j["text"] = text->text();
   if (auto* container = dynamic_cast<const DisplayContainer*>(&node)) {
     nlohmann::json kids = nlohmann::json::array();

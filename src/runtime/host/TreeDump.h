@@ -9,7 +9,8 @@ namespace runtime {
 class DisplayObject;
 
 // The display tree as JSON: for every node, back to front, its instance name, qualified class
-// name, frames for clips, visibility, transform, alpha, text for text fields, and children.
+// name, frames for clips, visibility, transform, alpha, bounds on the stage [x, y, width, height]
+// for nodes on the stage, text for text fields, and children.
 class TreeDump {
  public:
   static nlohmann::json toJson(const DisplayObject& node);

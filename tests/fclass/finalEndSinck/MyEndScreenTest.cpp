@@ -207,6 +207,7 @@ TEST_F(MyEndScreenTest, SettingVisibilitySkipsNamesTheScreenDoesNotHave) {
 TEST_F(MyEndScreenTest, GoBackToUnitSendsOneBackRequestOfFourWithTheCover) {
   show();
   clickAt(220, 20);
+  clickAt(220, 20);  // the button starts a move: it answers one click
   auto done = g.game->of(GameEvent::UNIT_DONE);
   ASSERT_EQ(done.size(), 1u);
   auto record = done[0]->paramsAs<GameEventUnitDoneParameter>();

@@ -1,10 +1,14 @@
 #include "units/dressup/control/BodyController.h"
 
 #include <algorithm>
+#include <functional>
 #include <map>
 
 #include "game_engine/entity/Container.h"
+#include "game_engine/global/Globals.h"
 #include "game_engine/items/Item.h"
+#include "runtime/core/Array.h"
+#include "runtime/events/Event.h"
 
 namespace units::dressup::control {
 
@@ -25,6 +29,11 @@ int32_t firstIdPart(const runtime::DisplayObject& node) {
 }
 
 bool isWorn(const CharItemPtr& item) { return item && item->visible(); }
+
+const std::string DEPENDENCES_KEY = "btn_states";
+const std::string SAVED_SUFFIX = "_saved_item";
+const std::string ZONE_TAG = "zone";
+const std::string BUTTON_TEXT = "button";
 }  // namespace
 
 // ---- building ----
@@ -236,8 +245,8 @@ void BodyController::colourChoice(uint32_t type_id, uint32_t category_id, uint32
   if (!category) return;
   for (const CharItemPtr& item : category->itemArray()) {
     if (!isWorn(item)) continue;
-    // With layer stacks the active stack item would take the colour; none are configured.
-    const CharItemPtr& coloured = item;
+    // In a layer stack the colour goes to the stack item chosen last.
+    const CharItemPtr& coloured = item->in_stack() && _stacks.activeStackItem() ? _stacks.activeStackItem() : item;
     const auto& palettes = shared().cat_colors;
     auto palette = palettes.find(std::to_string(coloured->cid()));
     if (palette != palettes.end() && type_id >= 1 && type_id <= palette->second.size())
@@ -267,10 +276,7 @@ void BodyController::resetCharacter() {
 
 // ---- steps of the optional features ----
 
-void BodyController::stackStep() {
-  // Layer stacks reorder the chosen stack item's elements here; no stacks are configured in
-  // this engine yet, so no item is a stack item.
-}
+void BodyController::stackStep() { _stacks.stackStep(_active_item); }
 
 void BodyController::dependenceStep(const CharItemPtr& item) {
   CharCategoryPtr category = categoryById(categoryOf(item->iid()));
@@ -279,25 +285,149 @@ void BodyController::dependenceStep(const CharItemPtr& item) {
     if (!entry || entry->visible()) continue;
     for (const ClipPtr& element : entry->elementArray()) {
       showHiddenButton(*element);
-      // The dependants of an item that is off come off too (the map as the existence check
-      // just read it).
-      DependenceMapPtr dependences = shared().dependences;
-      if (!dependences) continue;
-      for (uint32_t child : dependences->childrenOf(static_cast<uint32_t>(std::max(0, firstIdPart(*element))))) {
-        if (CharItemPtr dependant = itemById(child)) dependant->changeVisibilityTo(false);
-      }
+      takeOffDependants(*element);
     }
   }
 }
 
+// The dependence map as the last existence check read it.
+void BodyController::takeOffDependants(const runtime::DisplayObject& clip) {
+  DependenceMapPtr dependences = shared().dependences;
+  if (!dependences) return;
+  for (uint32_t child : dependences->childrenOf(static_cast<uint32_t>(std::max(0, firstIdPart(clip))))) {
+    if (CharItemPtr dependant = itemById(child)) dependant->changeVisibilityTo(false);
+  }
+}
+
 void BodyController::maskStep() {
-  // Masks switch on and off with the items they depend on; no mask conditions are configured
-  // in this engine yet.
+  for (const MaskCondition& condition : _mask_conditions) {
+    runtime::DisplayObjectPtr clip = _char ? _char->getChildByName(condition.item) : nullptr;
+    masks().setMskStatus(condition.msk, clip && clip->visible());
+  }
 }
 
 void BodyController::applySavedState() {
-  // A saved dressed state is put back here; saving is not part of this engine yet, so the
-  // saved table stays empty.
+  const auto& saved = shared().saved_items;
+  for (const CharItemPtr& item : shared().items) {
+    if (!item) continue;
+    auto record = saved.find(savedKey(item->iid()));
+    if (record == saved.end()) continue;
+    const SavedItem& r = record->second;
+    item->useHandCursor(false);
+    if (!r.worn) {
+      item->changeVisibilityTo(false);
+      continue;
+    }
+    item->changeVisibilityTo(true);
+    auto colour_id = static_cast<uint32_t>(std::max(0, r.color_id));
+    if (item->typeLength() > 0) {
+      item->changeType(r.type, 1, colour_id);
+    } else {
+      item->changeType(r.type, 0, colour_id);
+      if (r.item) item->changeItemColor(r.item->item_colors());
+    }
+  }
+}
+
+// ---- layer stacks, masks, dependences and saved state ----
+
+void BodyController::createStack(const LayerStacks::StackDefinition& definition) { _stacks.createStack(definition); }
+
+void BodyController::stackProcessing() {
+  if (!_char) return;
+  _stacks.build(_category_arr.value_or(std::vector<CharCategoryPtr>{}), shared().items, *_char,
+                runtime::fn(this, &BodyController::chooseStackItem));
+}
+
+void BodyController::chooseStackItem(const Value& event) {
+  auto e = event.as<runtime::Event>();
+  auto* element = e ? dynamic_cast<runtime::DisplayObject*>(e->currentTarget()) : nullptr;
+  if (!element) return;
+  CharItemPtr item = itemById(static_cast<uint32_t>(std::max(0, firstIdPart(*element))));
+  if (!item) return;
+  _active_item = item;
+  stackStep();
+}
+
+void BodyController::addDependenceCondition(const DependenceConditions::Condition& condition) {
+  _dependence_conditions.add(condition);
+}
+
+void BodyController::processDependenceExistance() {
+  auto map = std::make_shared<DependenceMap>();
+  if (shared().dependences) map->children = shared().dependences->children;
+  _dependence_conditions.applyTo(map->children);
+  shared().dependences = map;
+  game_engine::global::Globals::addObject(Value(map), DEPENDENCES_KEY, true);
+  checkExistance();
+}
+
+util::MaskManager& BodyController::masks() {
+  if (!_mask_manager) _mask_manager = std::make_unique<util::MaskManager>();
+  return *_mask_manager;
+}
+
+void BodyController::setUpMasks(const Value& lists) {
+  util::MaskManager& manager = masks();
+  std::vector<runtime::DisplayObjectPtr> mask_clips;
+  std::function<void(const Value&)> collect = [&](const Value& v) {
+    if (auto list = v.asArray()) {
+      for (const Value& entry : list->items) collect(entry);
+    } else if (auto clip = v.as<runtime::DisplayObject>()) {
+      mask_clips.push_back(clip);
+    }
+  };
+  collect(lists);
+  for (const auto& mask : mask_clips) {
+    std::vector<runtime::DisplayObjectPtr> cut;
+    for (int32_t id : Container::getIdParts(Value(mask->name()))) {
+      CharItemPtr item = id > 0 ? itemById(static_cast<uint32_t>(id)) : nullptr;
+      if (!item) continue;
+      cut.insert(cut.end(), item->elementArray().begin(), item->elementArray().end());
+    }
+    manager.registerMask(mask, cut);
+  }
+}
+
+void BodyController::addMaskItemCond(const std::string& item_name, const runtime::DisplayObjectPtr& mask) {
+  _mask_conditions.push_back({item_name, mask});
+}
+
+std::string BodyController::savedKey(uint32_t item_id) { return std::to_string(item_id) + SAVED_SUFFIX; }
+
+void BodyController::saveBodyState() {
+  for (const CharItemPtr& item : shared().items) {
+    if (!item) continue;
+    shared().saved_items[savedKey(item->iid())] = SavedItem{item->visible(), item->type(), item, item->colorId()};
+  }
+}
+
+void BodyController::clearBodyState() { shared().saved_items.clear(); }
+
+// ---- drag mode ----
+
+void BodyController::initDraggable() {
+  if (!_char) return;
+  ClipPtr button_zone;
+  if (runtime::DisplayContainer* parent = _char->parent()) {
+    for (const auto& child : parent->children()) {
+      auto clip = std::dynamic_pointer_cast<runtime::Clip>(child);
+      if (clip && Container::hasTag(Value(clip->name()), ZONE_TAG) && clip->name().find(BUTTON_TEXT) != std::string::npos) {
+        button_zone = clip;
+        break;
+      }
+    }
+  }
+  itemsCloneCreation(_char, button_zone, runtime::fn(this, &BodyController::defaultRule),
+                     runtime::fn(this, &BodyController::handleClone));
+}
+
+void BodyController::handleClone(const ClipPtr& element) {
+  if (!element) return;
+  showHiddenButton(*element);
+  takeOffDependants(*element);
+  CharItemPtr item = itemById(static_cast<uint32_t>(std::max(0, firstIdPart(*element))));
+  if (item && item->in_stack()) _stacks.activateFirstWorn();
 }
 
 }  // namespace units::dressup::control

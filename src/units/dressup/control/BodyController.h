@@ -1,11 +1,15 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "game_engine/body/Body.h"
+#include "units/dressup/control/DependenceConditions.h"
+#include "units/dressup/control/LayerStacks.h"
 #include "units/dressup/control/MainController.h"
+#include "units/dressup/util/MaskManager.h"
 #include "units/dressup/util/CharCategory.h"
 
 namespace units::dressup::control {
@@ -54,6 +58,32 @@ class BodyController : public MainController {
   // No element shows the hand cursor.
   void stopDrag();
 
+  // ---- layer stacks, masks, dependences and saved state ----
+  void createStack(const LayerStacks::StackDefinition& definition);
+  // After the createStack calls: marks the stack items and computes the barriers.
+  void stackProcessing();
+  // [parent ids, child ids, further child ids ...]
+  void addDependenceCondition(const DependenceConditions::Condition& condition);
+  // After the addDependenceCondition calls: the dependence map, registered as "btn_states".
+  void processDependenceExistance();
+  // Each inner list holds mask clips (or further lists of them); a mask cuts the elements of
+  // the items named by the id parts of its instance name.
+  void setUpMasks(const runtime::Value& lists);
+  // The mask is on exactly while the body's child of that instance name is visible.
+  void addMaskItemCond(const std::string& item_name, const runtime::DisplayObjectPtr& mask);
+  // Into the shared saved table, put back by the next controller built in the run.
+  void saveBodyState();
+  void clearBodyState();
+
+  // ---- drag mode ----
+  // The items of the drag ids (given to the buttons controller) can be dragged off the body
+  // onto the button zone.
+  void initDraggable();
+  // A press on an element of a stack item.
+  void chooseStackItem(const runtime::Value& event);
+  // A body copy dropped on the button zone.
+  void handleClone(const runtime::ClipPtr& element);
+
   // ---- queries ----
   const game_engine::body::BodyPtr& character() const { return _char; }
   // The item of that id, or null.
@@ -61,6 +91,9 @@ class BodyController : public MainController {
   // The category of that id (from 1), or null.
   util::CharCategoryPtr categoryById(uint32_t cid) const;
   const util::CharItemPtr& activeItem() const { return _active_item; }
+  const LayerStacks& stacks() const { return _stacks; }
+  // Null until masks are set up.
+  const util::MaskManager* maskManager() const { return _mask_manager.get(); }
 
  protected:
   void itemChoice(uint32_t item_id, uint32_t type_id);
@@ -80,6 +113,11 @@ class BodyController : public MainController {
   void dependenceStep(const util::CharItemPtr& item);
   void maskStep();
   void applySavedState();
+  // Every item listed under the clip's item id in the dependence map comes off.
+  void takeOffDependants(const runtime::DisplayObject& clip);
+  util::MaskManager& masks();
+  // The saved table's key of an item: "<item id>_saved_item".
+  static std::string savedKey(uint32_t item_id);
 
   game_engine::body::BodyPtr _char;
   // Present once categories are configured.
@@ -90,6 +128,16 @@ class BodyController : public MainController {
   std::vector<IdList> _cat_pair;
   std::vector<IdList> _independent_item_exclusion;
   util::CharItemPtr _active_item;
+
+  // One mask condition: the body child (by instance name) whose visibility switches the mask.
+  struct MaskCondition {
+    std::string item;
+    runtime::DisplayObjectPtr msk;
+  };
+  LayerStacks _stacks;
+  DependenceConditions _dependence_conditions;
+  std::unique_ptr<util::MaskManager> _mask_manager;
+  std::vector<MaskCondition> _mask_conditions;
 };
 
 using BodyControllerPtr = std::shared_ptr<BodyController>;

@@ -152,14 +152,14 @@ void ButtonsController::turnToPage(int page) {
 
 void ButtonsController::updateButtons() {
   shared().item_btns = holderButtons();
-  cloneCreation();
+  cloneCreation(_holder);
   initializeColors(colourButtons());
   buttonFunctionality();
 }
 
 void ButtonsController::dragButtons(const std::vector<uint32_t>& ids) {
   shared().drag_btn_ids = ids;
-  buttonCloning(ids);
+  buttonCloning(_holder);
   buttonFunctionality();
 }
 

@@ -4,9 +4,11 @@
 #include <memory>
 #include <vector>
 
+#include "game_engine/entity/Entity.h"
 #include "runtime/core/Class.h"
 #include "runtime/display/DisplayObject.h"
 #include "units/dressup/control/DressupState.h"
+#include "units/dressup/util/Clone.h"
 
 namespace units::dressup::control {
 
@@ -20,6 +22,9 @@ class MainController : public runtime::Object {
   static DressupState& shared();
   // Back to the state of a program start (every test runs a run of its own).
   static void resetSharedState();
+
+  // The copies this controller made for drag mode, in the order made.
+  const std::vector<util::ClonePtr>& clones() const { return _clone_arr; }
 
   // Resets the per-unit part of the shared state.
   void construct() override;
@@ -38,10 +43,22 @@ class MainController : public runtime::Object {
   void removeExistance();
   // Appends the colours of the colour buttons, in type-id order, to their category's palette.
   void initializeColors(const std::vector<runtime::DisplayObjectPtr>& buttons);
-  // Copies of the page's dragged buttons. Drag mode is not part of this engine yet: with no
-  // drag ids configured there is nothing to copy.
-  void cloneCreation() {}
-  void buttonCloning(const std::vector<uint32_t>& ids) { (void)ids; }
+  // ---- drag mode: copies that follow the pointer instead of presses ----
+  // Copies of the shown buttons of every drag id, put into the holder's parent.
+  void buttonCloning(const game_engine::entity::EntityPtr& holder);
+  // At every page refresh: a page seen before gives the existing copies its new button
+  // instances as activators; a new page gets copies of its own.
+  void cloneCreation(const game_engine::entity::EntityPtr& holder);
+  // Copies of the elements of every drag id's item, dragged off the body onto `drop_zone`;
+  // `start_func` runs whenever such a drag starts or ends on the body.
+  void itemsCloneCreation(const runtime::ClipPtr& body, const runtime::ClipPtr& drop_zone,
+                          const runtime::FunctionPtr& start_func, const runtime::FunctionPtr& drop_func);
+  // A copy is back after a drop: its source stays hidden (a button also joins the hidden list).
+  void handleCloneRepo(const runtime::ClipPtr& clip);
+  // A body copy is back without a drop: the item's other elements are shown again.
+  void handleCloneRepoDefault(const runtime::ClipPtr& element);
+  // The drag of a body copy starts: the copy takes the item's colours, the item leaves the body.
+  void copyCloneColors(const game_engine::items::ItemPtr& copy);
 
   // Hides the buttons whose items are on the body (colour buttons excepted).
   void checkHiddenButtons();
@@ -51,7 +68,9 @@ class MainController : public runtime::Object {
   void setItemButtonsEnabled(uint32_t item_id, bool enabled);
 
   // The copies this controller made (drag mode).
-  std::vector<runtime::ObjectPtr> _clone_arr;
+  std::vector<util::ClonePtr> _clone_arr;
+  // The start function of body copies: the body controller's default rule.
+  runtime::FunctionPtr _default_func;
 
  private:
   static std::vector<util::DressupButtonPtr> registeredButtons();
