@@ -212,8 +212,9 @@ TEST_F(DemoRouteTest, TheScreensFollowTheRouteInOrder) {
       classes.push_back(s.unit_class);
     }
   }
-  EXPECT_EQ(frames, (std::vector<int>{1, 4, 5, 6}));
-  EXPECT_EQ(classes, (std::vector<std::string>{"TitleScreen_", "Unit_Stor", "dressupUnitz", "EndScreen_"}));
+  // The end screen's home button goes back four steps: to the title.
+  EXPECT_EQ(frames, (std::vector<int>{1, 4, 5, 6, 1}));
+  EXPECT_EQ(classes, (std::vector<std::string>{"TitleScreen_", "Unit_Stor", "dressupUnitz", "EndScreen_", "TitleScreen_"}));
 }
 
 TEST_F(DemoRouteTest, TheTypedNameStandsOnTheEndScreen) {
