@@ -7,6 +7,7 @@
 #include "game_engine/entity/Entity.h"
 #include "game_engine/entity/IncompatibleParameters.h"
 #include "game_engine/util/Util.h"
+#include "game_engine/warnings/ErrorHandler.h"
 
 namespace game_engine::entity {
 
@@ -251,6 +252,10 @@ bool Container::replaceChildByName(const std::string& name, const std::shared_pt
   if (!placeholder) return false;
   replaceChild(placeholder, memory_elem);
   return true;
+}
+
+int Container::storeChildren(const runtime::Value& items, const runtime::Class* type) {
+  return warnings::ErrorHandler::storeChildren(*this, items, type);
 }
 
 }  // namespace game_engine::entity

@@ -65,6 +65,13 @@ class Container : public runtime::Object {
   bool replaceChildByType(const runtime::Class* type, const std::shared_ptr<Entity>& memory_elem);
   bool replaceChildByName(const std::string& name, const std::shared_ptr<Entity>& memory_elem);
 
+  // ---- children kept by name ----
+  // Keeps children of the owning entity in `children` under their instance names: a child, an
+  // instance name (a checked lookup, so a missing name is fatal) or nested lists of them. Children
+  // of another parent, and with a class those not of it, are skipped. Answers how many entries
+  // the map gained.
+  int storeChildren(const runtime::Value& items, const runtime::Class* type = nullptr);
+
   Entity* owner() const { return owner_; }
   // Children kept by name by the checked lookups that store them.
   std::map<std::string, runtime::DisplayObjectPtr> children;

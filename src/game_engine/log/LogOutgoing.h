@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 namespace game_engine::log {
@@ -11,6 +12,9 @@ class LogOutgoing {
   LogOutgoing() = delete;
 
   static void logClick(const std::string& game_zone, const std::string& button_name);
+  // The same logging, kept for later: what a click hands to Network, so that an opening that
+  // fails after it was accepted is logged with the zone and button of its click.
+  static std::function<void()> logClickLater(const std::string& game_zone, const std::string& button_name);
 };
 
 }  // namespace game_engine::log

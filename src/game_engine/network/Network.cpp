@@ -1,7 +1,6 @@
 #include "game_engine/network/Network.h"
 
-#include <chrono>
-#include <thread>
+#include <algorithm>
 #include <vector>
 
 #include "game_engine/error/ErrorSingleton.h"
@@ -9,7 +8,7 @@
 #include "game_engine/global/Globals.h"
 #include "game_engine/info/GameInfo.h"
 #include "game_engine/warnings/Warning.h"
-#include "runtime/net/UrlLogOpener.h"
+#include "runtime/net/UrlOpener.h"
 #include "runtime/platform/Console.h"
 #include "runtime/services/Services.h"
 
@@ -73,42 +72,54 @@ void Network::reportRefusal(const std::string& url, const std::string& reason) {
   printErrorTrace("the address " + url + " could not be opened: " + reason, "gotoURL");
 }
 
-bool Network::gotoURL(const std::optional<std::string>& url) {
+bool Network::gotoURL(const std::optional<std::string>& url, LateFailure on_late_failure) {
   if (!url || url->empty()) return false;
-  std::string reason;
-  if (openedWithoutQuickFailure(*url, reason)) return true;
+  auto opener = runtime::services::Services::current().urlOpener;
+  std::string reason = "no browser is available";
+  if (opener) {
+    const uint64_t last_before = opener->lastOpening();
+    if (opener->open(*url, reason)) {
+      awaitLateFailure(opener, last_before, std::move(on_late_failure));
+      return true;
+    }
+  }
   reportRefusal(*url, reason);
   return false;
 }
 
-// A browser command that gives up at once counts as a refusal, so the opening is watched for
-// a moment. The headless opener decides at once and is not watched.
-bool Network::openedWithoutQuickFailure(const std::string& url, std::string& reason) {
-  auto opener = runtime::services::Services::current().urlOpener;
-  if (!opener) {
-    reason = "no browser is available";
-    return false;
-  }
-  if (!opener->open(url, reason)) return false;
-  if (dynamic_cast<runtime::net::UrlLogOpener*>(opener.get())) return true;
-
-  bool failed = false;
-  opener->setLateFailureHandler([&](const std::string& failed_url, const std::string& why) {
-    if (failed_url == url && !failed) {
-      failed = true;
-      reason = why;
-    } else {
-      reportRefusal(failed_url, why);
-    }
+// The click does not wait for the browser: a command that gives up after starting is heard
+// later, when the frame loop polls the opener.
+void Network::awaitLateFailure(const std::shared_ptr<runtime::net::UrlOpener>& opener, uint64_t last_before,
+                               LateFailure on_late_failure) {
+  std::weak_ptr<Network> self = std::static_pointer_cast<Network>(shared_from_this());
+  const runtime::net::UrlOpener* heard_from = opener.get();
+  opener->setLateFailureHandler([self, heard_from](uint64_t opening, const std::string& url, const std::string& why) {
+    if (auto network = self.lock()) network->onLateFailure(heard_from, opening, url, why);
+    else reportRefusal(url, why);
   });
-  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(open_check_ms_);
-  while (!failed && std::chrono::steady_clock::now() < until) {
-    opener->poll();
-    if (!failed) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  // Later failures (a browser that gives up after a while) can no longer change the answer.
-  opener->setLateFailureHandler(&Network::reportRefusal);
-  return !failed;
+  forgetSettled(opener);
+  const uint64_t opening = opener->lastOpening();
+  if (!on_late_failure || opening == last_before || !opener->watching(opening)) return;
+  _awaited.push_back(AwaitedOpening{opener, opening, std::move(on_late_failure)});
+}
+
+void Network::onLateFailure(const runtime::net::UrlOpener* opener, uint64_t opening, const std::string& url,
+                            const std::string& reason) {
+  reportRefusal(url, reason);
+  auto it = std::find_if(_awaited.begin(), _awaited.end(), [&](const AwaitedOpening& a) {
+    return a.opening == opening && a.opener.lock().get() == opener;
+  });
+  if (it == _awaited.end()) return;
+  LateFailure on_failure = std::move(it->on_failure);
+  _awaited.erase(it);  // before the call: it may open again
+  on_failure();
+}
+
+void Network::forgetSettled(const std::shared_ptr<runtime::net::UrlOpener>& current) {
+  std::erase_if(_awaited, [&](const AwaitedOpening& a) {
+    auto opener = a.opener.lock();
+    return opener != current || !opener->watching(a.opening);
+  });
 }
 
 std::string Network::encodeQueryValue(const std::string& text) {
@@ -138,13 +149,13 @@ std::string Network::taggedLink(const info::GameInfo& info, const std::string& z
   return link;
 }
 
-bool Network::outgoing(const std::string& zone, const std::string& domain_path) {
+bool Network::outgoing(const std::string& zone, const std::string& domain_path, LateFailure on_late_failure) {
   if (!_info) _info = global::Globals::getInfo();
   if (!_info) {
     warnings::Warning::show("Network", NO_INFO_WARNING);
     return false;
   }
-  return gotoURL(taggedLink(*_info, zone, domain_path));
+  return gotoURL(taggedLink(*_info, zone, domain_path), std::move(on_late_failure));
 }
 
 }  // namespace game_engine::network

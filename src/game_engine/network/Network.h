@@ -1,13 +1,20 @@
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "game_engine/util/BaseSingleton.h"
 
 namespace game_engine::info {
 class GameInfo;
+}
+
+namespace runtime::net {
+class UrlOpener;
 }
 
 namespace game_engine::network {
@@ -20,9 +27,10 @@ class Network : public util::BaseSingleton {
   static inline const std::string ZONE_DELIM = "|";
   static inline const std::string ZONE_SUFFIX_DELIM = "_";
   static inline const std::string NO_INFO_WARNING = "Outgoing link attempted while GameInfo is not set";
-  // How long an opening is watched for a browser command that fails at once (real time): the
-  // click waits this long, so it stays short.
-  static constexpr int OPEN_CHECK_MS = 200;
+
+  // What the caller does when an opening that was accepted fails a moment later (a browser
+  // command that starts and then gives up): called once, from the frame loop.
+  using LateFailure = std::function<void()>;
 
   Network() = default;
   void construct() override;
@@ -36,12 +44,14 @@ class Network : public util::BaseSingleton {
   static std::string getShortDomain(const std::optional<std::string>& url);
   static bool isLocalURL(const std::string& url);
 
-  // Opens the address in a new browser window. False for a missing or empty address, and when
-  // the platform refuses (an error trace is printed then).
-  bool gotoURL(const std::optional<std::string>& url);
+  // Opens the address in a new browser window and answers at once, never waiting for the
+  // browser. False for a missing or empty address, and when the platform refuses at once (an
+  // error trace is printed then). An accepted opening that fails later prints the same trace
+  // then and calls `on_late_failure`.
+  bool gotoURL(const std::optional<std::string>& url, LateFailure on_late_failure = nullptr);
   // Opens the partner portal with the campaign tags for this zone; false without game
-  // information (with a warning) or when the opening fails.
-  bool outgoing(const std::string& zone, const std::string& domain_path = "");
+  // information (with a warning) or when the opening fails at once.
+  bool outgoing(const std::string& zone, const std::string& domain_path = "", LateFailure on_late_failure = nullptr);
 
   // The tagged portal link: portal address, domain path, then, for a game not started from a
   // local file, "?utm_campaign=<game>&utm_source=<host>&utm_medium=game_referral
@@ -53,17 +63,31 @@ class Network : public util::BaseSingleton {
 
   // Forgets the game information taken from the registry (a new run in tests).
   void forgetInfo() { _info.reset(); }
-  // A longer watch for loaded test machines, where even a failing command may start slowly.
-  static void setOpenCheckMs(int ms) { open_check_ms_ = ms; }
+  // Accepted openings whose late failure may still come and has a caller waiting for it.
+  std::size_t awaitedOpenings() const { return _awaited.size(); }
 
  private:
+  // An accepted opening of `opener`, numbered as the opener numbers them.
+  struct AwaitedOpening {
+    std::weak_ptr<runtime::net::UrlOpener> opener;
+    uint64_t opening;
+    LateFailure on_failure;
+  };
+
   static void printErrorTrace(const std::string& error, const std::string& method);
   // A refused opening: the error trace of gotoURL.
   static void reportRefusal(const std::string& url, const std::string& reason);
-  bool openedWithoutQuickFailure(const std::string& url, std::string& reason);
+  // Hears the opener's late failures; remembers the opening just accepted when its failure
+  // may still come and someone waits for it.
+  void awaitLateFailure(const std::shared_ptr<runtime::net::UrlOpener>& opener, uint64_t last_before,
+                        LateFailure on_late_failure);
+  void onLateFailure(const runtime::net::UrlOpener* opener, uint64_t opening, const std::string& url,
+                     const std::string& reason);
+  // Drops the openings that can no longer fail (past their window, or of another opener).
+  void forgetSettled(const std::shared_ptr<runtime::net::UrlOpener>& current);
 
   std::shared_ptr<info::GameInfo> _info;
-  static inline int open_check_ms_ = OPEN_CHECK_MS;
+  std::vector<AwaitedOpening> _awaited;
 };
 
 }  // namespace game_engine::network

@@ -6,7 +6,8 @@
 namespace game_engine::units {
 
 // The contract of every control that leads out of the game: open the address, and only when
-// that fails, log the click with the zone of the screen and the control's name.
+// that fails, log the click with the zone of the screen and the control's name: at once when
+// the opening is refused, or later when an accepted opening fails (the browser gives up).
 class OutgoingLink {
  public:
   OutgoingLink() = delete;

@@ -551,4 +551,70 @@ std::vector<std::string> Util::traceChildrenTypeName(const DisplayContainer& con
   return lines;
 }
 
+void Util::mergeObjects(const ArrayPtr& target, const ArrayPtr& source) {
+  if (!target || !source) return;
+  if (target->size() < source->size()) target->items.resize(source->size());
+  for (std::size_t i = 0; i < source->size(); ++i) target->items[i] = source->items[i];
+}
+
+std::vector<std::string> Util::traceObject(const ArrayPtr& object) {
+  std::vector<std::string> lines;
+  if (!object) return lines;
+  for (std::size_t i = 0; i < object->size(); ++i) {
+    lines.push_back(std::to_string(i) + " " + object->items[i].toString());
+    runtime::Console::print(lines.back());
+  }
+  return lines;
+}
+
+// ---- frame ticks of nodes off the stage ----
+
+namespace {
+// Held here for the whole run: nodes hold it only weakly.
+const runtime::FunctionPtr& invisibleEnterFrameHandler() {
+  static const runtime::FunctionPtr handler = runtime::fn([](Value e) {
+    if (auto event = e.as<runtime::Event>()) Util::checkInvisibleEnterFrame(*event);
+  });
+  return handler;
+}
+}  // namespace
+
+void Util::stopInvisibleEnterFrame(runtime::EventDispatcher& node) {
+  node.addEventListener(runtime::Event::ENTER_FRAME, invisibleEnterFrameHandler(), false,
+                        INVISIBLE_ENTER_FRAME_PRIORITY, true);
+}
+
+void Util::resumeInvisibleEnterFrame(runtime::EventDispatcher& node) {
+  node.removeEventListener(runtime::Event::ENTER_FRAME, invisibleEnterFrameHandler());
+}
+
+void Util::checkInvisibleEnterFrame(runtime::Event& event) {
+  auto* node = dynamic_cast<DisplayObject*>(event.currentTarget());
+  if (node && !node->isOnStage()) event.stopImmediatePropagation();
+}
+
+// ---- objects under a point ----
+
+std::vector<DisplayObjectPtr> Util::getObjectsUnderPointByClass(const DisplayContainer& container, const Point& stage_point,
+                                                                const Class* type, int max, const ArrayPtr& exclude,
+                                                                bool noAncestors) {
+  std::vector<DisplayObjectPtr> found;
+  if (!type) return found;
+  ArrayPtr excluded = exclude ? exclude : runtime::make<runtime::Array>();
+  std::vector<DisplayObjectPtr> under = container.getObjectsUnderPoint(stage_point);
+  for (auto it = under.rbegin(); it != under.rend(); ++it) {
+    for (DisplayObject* node = it->get(); node; node = node->parent()) {
+      if (!node->isInstanceOf(*type)) continue;
+      auto held = std::static_pointer_cast<DisplayObject>(node->shared_from_this());
+      Value as_value(held);
+      if (excluded->contains(as_value)) continue;
+      found.push_back(held);
+      excluded->push(as_value);
+      if (max > 0 && static_cast<int>(found.size()) >= max) return found;
+      if (noAncestors) break;
+    }
+  }
+  return found;
+}
+
 }  // namespace game_engine::util

@@ -4,12 +4,14 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "runtime/core/Array.h"
 #include "runtime/core/Function.h"
 #include "runtime/display/Bitmap.h"
 #include "runtime/display/Clip.h"
+#include "runtime/platform/Console.h"
 
 namespace game_engine::util {
 
@@ -44,6 +46,14 @@ class Util {
   // The number of values of a list (-1 for null).
   static int getObjectColLength(const runtime::ArrayPtr& list);
   static bool compareArrays(const runtime::ArrayPtr& a, const runtime::ArrayPtr& b);
+  // Copies every key of the source into the target; a key the target has takes the source's
+  // value. For lists the keys are the positions (the target grows as needed).
+  template <class Map>
+    requires requires(const Map& m) { m.begin(); }
+  static void mergeObjects(Map& target, const Map& source) {
+    for (const auto& [key, value] : source) target.insert_or_assign(key, value);
+  }
+  static void mergeObjects(const runtime::ArrayPtr& target, const runtime::ArrayPtr& source);
   static void initArrayWithValue(const runtime::ArrayPtr& list, const runtime::Value& value);
   static runtime::Value popRandomFromArray(const runtime::ArrayPtr& list);
   // n distinct values drawn without replacement, in random order; null when there are fewer.
@@ -116,6 +126,21 @@ class Util {
   static void addWeakEventListener(runtime::EventDispatcher& source, const std::string& type,
                                    const runtime::FunctionPtr& handler);
   static void killEvent(runtime::Event& event) { event.stopImmediatePropagation(); }
+  // While the node is off the stage, a frame-tick handler heard before all others (priority
+  // INVISIBLE_ENTER_FRAME_PRIORITY, weakly held) keeps the tick from the node's other handlers.
+  static constexpr int INVISIBLE_ENTER_FRAME_PRIORITY = 9999999;
+  static void stopInvisibleEnterFrame(runtime::EventDispatcher& node);
+  static void resumeInvisibleEnterFrame(runtime::EventDispatcher& node);
+  // That handler: stops the tick at once when the node hearing it is not on the stage.
+  static void checkInvisibleEnterFrame(runtime::Event& event);
+  // Objects of the class under the stage point, front-most first. For each node that the
+  // container reports there, from the front, the node and then its ancestors are walked and
+  // every one of the class not yet in `exclude` is collected (with `noAncestors` only the first
+  // per node); each one found is added to `exclude` (a given list is extended). Stops once
+  // `max` (> 0) are found.
+  static std::vector<runtime::DisplayObjectPtr> getObjectsUnderPointByClass(
+      const runtime::DisplayContainer& container, const runtime::Point& stage_point, const runtime::Class* type,
+      int max = 0, const runtime::ArrayPtr& exclude = nullptr, bool noAncestors = true);
   // "/" separated steps: ".." up, "." stay, any other step the child of that name; a leading "/"
   // starts at `root` (or the top-most ancestor). Null when a step cannot be taken.
   static runtime::DisplayObject* getDisplayObjectByPath(runtime::DisplayObject* start, const std::string& path,
@@ -159,6 +184,31 @@ class Util {
   // Prints the values after the current time in milliseconds.
   static void traceTimeStamp(const runtime::ValueList& values);
   static std::vector<std::string> traceChildrenTypeName(const runtime::DisplayContainer& container);
+  // Prints one line per key of the object: the key, a space and the value; returns the lines.
+  template <class Map>
+    requires requires(const Map& m) { m.begin(); }
+  static std::vector<std::string> traceObject(const Map& object) {
+    std::vector<std::string> lines;
+    for (const auto& [key, value] : object) {
+      lines.push_back(textOf(key) + " " + textOf(value));
+      runtime::Console::print(lines.back());
+    }
+    return lines;
+  }
+  // A list's keys are its positions; null prints nothing.
+  static std::vector<std::string> traceObject(const runtime::ArrayPtr& object);
+
+ private:
+  // The console's text form of a key or a value.
+  template <class T>
+  static std::string textOf(const T& v) {
+    if constexpr (std::is_same_v<T, bool>) return v ? "true" : "false";
+    else if constexpr (std::is_arithmetic_v<T>) return runtime::numberToString(static_cast<double>(v));
+    else if constexpr (std::is_convertible_v<const T&, std::string>) return std::string(v);
+    else if constexpr (requires { v.value().toString(); }) return v.value().toString();
+    else if constexpr (requires { v.toString(); }) return v.toString();
+    else return v ? v->toString() : "null";
+  }
 };
 
 }  // namespace game_engine::util

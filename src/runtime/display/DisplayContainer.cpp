@@ -168,4 +168,28 @@ bool DisplayContainer::hitTestLocal(double x, double y) const {
   return false;
 }
 
+std::vector<DisplayObjectPtr> DisplayContainer::getObjectsUnderPoint(Point stage_point) const {
+  std::vector<DisplayObjectPtr> found;
+  collectUnderPoint(concatenatedMatrix(), stage_point, found);
+  return found;
+}
+
+void DisplayContainer::collectUnderPoint(const Matrix& to_stage, Point stage_point,
+                                         std::vector<DisplayObjectPtr>& found) const {
+  for (const auto& child : children_) {
+    if (!child->visible()) continue;
+    if (auto mask = child->mask()) {
+      Point in_mask = mask->globalToLocal(stage_point);
+      if (!mask->hitTestLocal(in_mask.x, in_mask.y)) continue;
+    }
+    Matrix child_to_stage = to_stage * child->matrix();
+    if (auto* container = dynamic_cast<const DisplayContainer*>(child.get())) {
+      container->collectUnderPoint(child_to_stage, stage_point, found);
+      continue;
+    }
+    Point local = child_to_stage.inverted().apply(stage_point);
+    if (child->hitTestLocal(local.x, local.y)) found.push_back(child);
+  }
+}
+
 }  // namespace runtime

@@ -39,6 +39,11 @@ class DisplayContainer : public InteractiveObject {
   Rectangle localBounds(bool with_strokes) const override;
   bool hitTestLocal(double x, double y) const override;
 
+  // Every node below this container that paints at the stage point, back to front: the leaves
+  // (shapes, bitmaps, text fields) whose painted area holds the point, exactly as drawn. Hidden
+  // subtrees and what a mask cuts away are not there; pointer flags play no part.
+  std::vector<DisplayObjectPtr> getObjectsUnderPoint(Point stage_point) const;
+
   // Attaches a child that is about to be constructed: it can reach its parent and the stage,
   // but hears no added notices until `finishPlacing`.
   void attachForConstruction(const DisplayObjectPtr& child, int index);
@@ -51,6 +56,7 @@ class DisplayContainer : public InteractiveObject {
 
  private:
   void insertChild(const DisplayObjectPtr& child, int index);
+  void collectUnderPoint(const Matrix& to_stage, Point stage_point, std::vector<DisplayObjectPtr>& found) const;
   bool anyAncestorConstructing() const;
 
   std::vector<DisplayObjectPtr> children_;

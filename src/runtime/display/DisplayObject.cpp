@@ -21,6 +21,10 @@ double normaliseDegrees(double r) {
 }
 }  // namespace
 
+DisplayObject::~DisplayObject() {
+  if (auto m = mask_.lock()) --m->masking_count_;
+}
+
 uint64_t DisplayObject::sceneRevision() { return scene_revision; }
 
 void DisplayObject::invalidate() {
@@ -67,7 +71,9 @@ void DisplayObject::setFilters(FilterList filters) {
   invalidate();
 }
 void DisplayObject::setMask(const std::shared_ptr<DisplayObject>& mask) {
+  if (auto old = mask_.lock()) --old->masking_count_;
   mask_ = mask;
+  if (mask) ++mask->masking_count_;
   invalidate();
 }
 void DisplayObject::setCacheAsBitmap(bool v) {

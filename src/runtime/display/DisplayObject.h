@@ -20,6 +20,7 @@ class DisplayObject : public EventDispatcher {
   RT_OBJECT(DisplayObject, EventDispatcher)
 
   DisplayObject() = default;
+  ~DisplayObject() override;
 
   const std::string& name() const { return name_; }
   void setName(std::string name) { name_ = std::move(name); }
@@ -52,6 +53,8 @@ class DisplayObject : public EventDispatcher {
   void setFilters(FilterList filters);
   std::shared_ptr<DisplayObject> mask() const { return mask_.lock(); }
   void setMask(const std::shared_ptr<DisplayObject>& mask);
+  // Whether some node uses this one as its mask: a mask is not drawn and takes no pointer input.
+  bool isMask() const { return masking_count_ > 0; }
   bool cacheAsBitmap() const { return cache_as_bitmap_; }
   void setCacheAsBitmap(bool v);
 
@@ -109,6 +112,7 @@ class DisplayObject : public EventDispatcher {
   ColorTransform color_transform_;
   FilterList filters_;
   std::weak_ptr<DisplayObject> mask_;
+  int masking_count_ = 0;
   DisplayContainer* parent_ = nullptr;
   uint64_t revision_ = 0;
   uint64_t subtree_revision_ = 0;

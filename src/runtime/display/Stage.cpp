@@ -86,7 +86,7 @@ void Stage::advanceClips() {
 
 DisplayObject* Stage::hitTarget(DisplayObject& node, const Matrix& to_stage, double x, double y, bool& hit) {
   hit = false;
-  if (!node.visible()) return nullptr;
+  if (!node.visible() || node.isMask()) return nullptr;
   Matrix m = to_stage * node.matrix();
   if (auto mask = node.mask()) {
     Point mp = mask->globalToLocal({x, y});

@@ -53,8 +53,10 @@ class EventDispatcher : public Object {
 };
 
 // The frame tick: one broadcast of ENTER_FRAME to every frame-tick listener, on the stage or
-// not, in the order the listeners were added. A listener added during the broadcast hears the
-// next one.
+// not: higher priority first, equal priorities in the order the listeners were added. A
+// listener that stops the tick's immediate propagation keeps it from the later listeners of its
+// own node for that tick (other nodes still hear it), as a node's own dispatch would. A
+// listener added during the broadcast hears the next one.
 class FrameTicker {
  public:
   static void broadcast();
@@ -62,7 +64,7 @@ class FrameTicker {
 
  private:
   friend class EventDispatcher;
-  static void added(EventDispatcher* owner, const FunctionPtr& listener, bool weak);
+  static void added(EventDispatcher* owner, const FunctionPtr& listener, bool weak, int priority);
   static void removed(EventDispatcher* owner, const FunctionPtr& listener);
   static void ownerGone(EventDispatcher* owner);
 };

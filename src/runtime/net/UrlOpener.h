@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -11,9 +12,15 @@ namespace runtime::net {
 // browser cannot be started. Some failures only show a moment later (a browser command that
 // starts and then gives up); an implementation that can see them reports them through the
 // late-failure handler from poll(), which the frame loop calls every tick.
+//
+// Such an implementation numbers the openings it accepts (from 1, in order) and names the
+// number in the report, so that a caller can tell which of its openings failed: the number of
+// an accepted opening is lastOpening() right after open(), and watching() says whether a late
+// failure of it may still come.
 class UrlOpener {
  public:
   using FailureHandler = std::function<void(const std::string& url, const std::string& reason)>;
+  using OpeningFailureHandler = std::function<void(uint64_t opening, const std::string& url, const std::string& reason)>;
 
   virtual ~UrlOpener() = default;
   virtual bool open(const std::string& url, std::string& reason) = 0;
@@ -22,7 +29,16 @@ class UrlOpener {
     return open(url, reason);
   }
   virtual void poll() {}
-  void setLateFailureHandler(FailureHandler handler) { onLateFailure_ = std::move(handler); }
+  void setLateFailureHandler(OpeningFailureHandler handler) { onLateFailure_ = std::move(handler); }
+  void setLateFailureHandler(FailureHandler handler) {
+    if (!handler) onLateFailure_ = nullptr;
+    else onLateFailure_ = [h = std::move(handler)](uint64_t, const std::string& url, const std::string& r) { h(url, r); };
+  }
+
+  // The number of the opening accepted last; 0 when this opener numbers none.
+  uint64_t lastOpening() const { return openings_; }
+  // Whether a late failure of that opening may still be reported.
+  virtual bool watching(uint64_t opening) const { return false; }
 
   // Why an address may not be opened, empty when it may: only http:, https: and file:
   // addresses (scheme in any case), with no control characters (a line break would forge a
@@ -30,12 +46,15 @@ class UrlOpener {
   static std::string refusalReason(const std::string& url);
 
  protected:
-  void lateFailure(const std::string& url, const std::string& reason) {
-    if (onLateFailure_) onLateFailure_(url, reason);
+  // Numbers an accepted opening.
+  uint64_t acceptOpening() { return ++openings_; }
+  void lateFailure(uint64_t opening, const std::string& url, const std::string& reason) {
+    if (onLateFailure_) onLateFailure_(opening, url, reason);
   }
 
  private:
-  FailureHandler onLateFailure_;
+  OpeningFailureHandler onLateFailure_;
+  uint64_t openings_ = 0;
 };
 
 }  // namespace runtime::net

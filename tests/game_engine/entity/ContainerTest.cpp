@@ -238,3 +238,20 @@ TEST_F(ContainerQueries, ReplaceChildTakesThePlaceholdersIndexAndPoseAndIsNotCre
   EXPECT_TRUE(owner->container->replaceChildByName("zone_1", runtime::make<Body>()));
   EXPECT_EQ(owner->getChildByName("zone_1"), nullptr);
 }
+
+TEST_F(ContainerQueries, StoreChildrenKeepsThemByNameThroughTheCheckedLookup) {
+  auto& c = *owner->container;
+  auto body = named<Body>("body");
+  owner->addChild(body);
+  auto stranger = named<runtime::Clip>("stranger");
+  EXPECT_EQ(c.storeChildren(Value::array({Value("zone_1"), Value::array({Value(body), Value(stranger)})})), 2);
+  EXPECT_EQ(c.children.at("zone_1"), owner->getChildByName("zone_1"));
+  EXPECT_EQ(c.children.at("body"), body);
+  EXPECT_EQ(c.storeChildren(Value::array({Value("zone_2"), Value("zone_1")}), &Body::classInfo()), 0)
+      << "a class skips the others; a name stored already gains nothing";
+  EXPECT_EQ(c.children.size(), 2u);
+  EXPECT_TRUE(runtime::Console::lines().empty());
+  c.storeChildren(Value("nose"));
+  ASSERT_FALSE(runtime::Console::lines().empty());
+  EXPECT_NE(runtime::Console::lines().front().find("[Code: 100]"), std::string::npos) << runtime::Console::lines().front();
+}

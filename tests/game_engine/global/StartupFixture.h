@@ -34,7 +34,6 @@ class StartupFixture : public ::testing::Test {
     game_engine::global::Globals::reset();
     game_engine::warnings::Messenger::first_message = true;
     game_engine::network::Network::singleton()->forgetInfo();
-    game_engine::network::Network::setOpenCheckMs(2000);
     game_engine::tracking::GA::reset();
     game_engine::tracking::GameDistribution::setSimulateBanner(false);
     game_engine::global::EngineSettings::setSource([this](const std::string& key) -> std::optional<std::string> {
@@ -48,7 +47,6 @@ class StartupFixture : public ::testing::Test {
   void TearDown() override {
     runtime::services::Services::install(runtime::services::Services::headless());
     game_engine::global::EngineSettings::setSource(nullptr);
-    game_engine::network::Network::setOpenCheckMs(game_engine::network::Network::OPEN_CHECK_MS);
     game_engine::global::Globals::reset();
     runtime::Console::stopCapture();
     runtime::Console::setSink(nullptr);

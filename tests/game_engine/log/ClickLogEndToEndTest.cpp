@@ -12,6 +12,8 @@
 #include "game_engine/main/Main.h"
 #include "game_engine/network/Network.h"
 #include "game_engine/tracking/GameDistributionUI.h"
+#include "game_engine/units/OutgoingLink.h"
+#include "runtime/native/TempFolder.h"
 #include "runtime/native/net/CurlHttpClient.h"
 #include "runtime/native/net/SpawnUrlOpener.h"
 #include "runtime/native/net/TestHttpServer.h"
@@ -20,6 +22,7 @@
 using game_engine::global::Globals;
 using game_engine::log::LogOutgoing;
 using game_engine::network::Network;
+using game_engine::units::OutgoingLink;
 using runtime::Value;
 using test_support::TestHttpServer;
 using tests::startup::Placed;
@@ -28,8 +31,19 @@ namespace {
 
 using Fields = std::vector<std::pair<std::string, std::string>>;
 
+// A browser opener that counts how often it is polled.
+class CountingOpener : public runtime::native::net::SpawnUrlOpener {
+ public:
+  using SpawnUrlOpener::SpawnUrlOpener;
+  void poll() override {
+    ++polls;
+    SpawnUrlOpener::poll();
+  }
+  int polls = 0;
+};
+
 // The game as it runs: real form posts over curl to a server on this machine, a browser
-// command that fails at once, and the frame loop driving the services.
+// command that fails as soon as it has started, and the frame loop driving the services.
 class ClickLogEndToEndTest : public tests::startup::StartupFixture {
  protected:
   void SetUp() override {
@@ -55,9 +69,7 @@ class ClickLogEndToEndTest : public tests::startup::StartupFixture {
   }
 
   // What a more-games button does: open the portal, and log the click only when that fails.
-  void clickMoreGames() {
-    if (!Network::singleton()->outgoing("titlescreen")) LogOutgoing::logClick("titlescreen", "more_games_button");
-  }
+  void clickMoreGames() { OutgoingLink::portal("titlescreen", "", "titlescreen", "more_games_button"); }
 
   // Ticks (with short real pauses, as frames have) until `done` holds or the time is up.
   template <class Done>
@@ -74,6 +86,11 @@ class ClickLogEndToEndTest : public tests::startup::StartupFixture {
     tickUntil([] { return false; }, ms);
   }
   bool settled() { return services().http->pending() == 0; }
+  // The browser commands have ended or are past their window, and every post is done.
+  bool clicksSettled() {
+    auto spawn = std::dynamic_pointer_cast<runtime::native::net::SpawnUrlOpener>(services().urlOpener);
+    return (!spawn || spawn->watched() == 0) && settled();
+  }
 
   static Fields fieldsOf(const std::string& request) {
     Fields fields;
@@ -92,7 +109,7 @@ TEST_F(ClickLogEndToEndTest, AFailedLinkIsPostedOnceWithItsFourVariables) {
   ASSERT_NE(Globals::getLogger(), nullptr);
 
   clickMoreGames();
-  ASSERT_TRUE(tickUntil([&] { return server.requests().size() >= 1 && settled(); }));
+  ASSERT_TRUE(tickUntil([&] { return server.requests().size() >= 1 && clicksSettled(); }));
   tickFor(100);
   auto requests = server.requests();
   ASSERT_EQ(requests.size(), 1u);
@@ -105,14 +122,55 @@ TEST_F(ClickLogEndToEndTest, AFailedLinkIsPostedOnceWithItsFourVariables) {
   EXPECT_TRUE(linesWith("[Logger]").empty()) << "a delivered log prints nothing";
 }
 
+TEST_F(ClickLogEndToEndTest, AClickNeverWaitsForTheBrowserAndALateFailureIsLoggedOnceWithItsClick) {
+  TestHttpServer server(200, "logged");
+  settings["LOGGER_SCRIPT_URL"] = server.url("/logging/log_script.php");
+  test_support::TempFolder dir;
+  // A browser that gives up, but only once the test opens its gate.
+  const std::string browser = dir.script("browser", "while [ ! -e '" + (dir / "gate") + "' ]; do sleep 0.01; done; exit 4");
+  auto opener = std::make_shared<CountingOpener>(std::vector<std::string>{browser}, std::chrono::milliseconds(20000));
+  services().urlOpener = opener;
+  startGame("https://games.example.org/baby/index.html", "web", false);
+  const uint64_t ticks_before = stage->tickCount();
+  const int polls_before = opener->polls;
+
+  EXPECT_TRUE(OutgoingLink::portal("endscreen", "", "endscreen", "more_games_button"));
+  EXPECT_EQ(opener->polls, polls_before) << "the click does not watch the browser";
+  EXPECT_EQ(opener->watched(), 1u) << "the browser still runs: the click did not wait for it";
+  EXPECT_EQ(stage->tickCount(), ticks_before);
+  tickFor(150);
+  EXPECT_TRUE(server.requests().empty()) << "nothing is logged while the browser runs";
+  EXPECT_TRUE(linesWith("Network/gotoURL").empty());
+
+  dir.write("gate", "");
+  ASSERT_TRUE(tickUntil([&] { return server.requests().size() >= 1 && clicksSettled(); }));
+  tickFor(150);
+  auto requests = server.requests();
+  ASSERT_EQ(requests.size(), 1u);
+  EXPECT_EQ(fieldsOf(requests[0]), (Fields{{"button_name", "more_games_button"},
+                                           {"domain_url", "https://games.example.org/baby/index.html"},
+                                           {"game_name", "Baby & Me"},
+                                           {"game_zone", "endscreen"}}));
+  auto traces = linesWith("could not be opened: the browser command failed with status 4");
+  ASSERT_EQ(traces.size(), 1u);
+  EXPECT_EQ(traces[0].rfind("Error: the address https://www.glimmo.com/?utm_campaign=", 0), 0u) << traces[0];
+  EXPECT_EQ(linesWith("\tat game_engine.network::Network/gotoURL()").size(), 1u);
+  EXPECT_EQ(Network::singleton()->awaitedOpenings(), 0u);
+}
+
 TEST_F(ClickLogEndToEndTest, AnOpenedLinkIsNotLogged) {
   TestHttpServer server;
   settings["LOGGER_SCRIPT_URL"] = server.url("/logging/log_script.php");
   services().urlOpener = std::make_shared<runtime::native::net::SpawnUrlOpener>(std::vector<std::string>{"true"});
   startGame("https://games.example.org/baby/index.html", "mobile", false);
   clickMoreGames();
-  tickFor(300);
+  ASSERT_TRUE(tickUntil([&] { return clicksSettled(); }));
+  clickMoreGames();
+  EXPECT_EQ(Network::singleton()->awaitedOpenings(), 1u) << "the settled opening was forgotten at the next click";
+  ASSERT_TRUE(tickUntil([&] { return clicksSettled(); }));
+  tickFor(100);
   EXPECT_TRUE(server.requests().empty());
+  EXPECT_TRUE(linesWith("Network/gotoURL").empty());
 }
 
 TEST_F(ClickLogEndToEndTest, AGameOnTheStudiosOwnSitePostsNothing) {
@@ -121,8 +179,10 @@ TEST_F(ClickLogEndToEndTest, AGameOnTheStudiosOwnSitePostsNothing) {
   startGame("https://play.korvelstudios.com/baby/index.html", "web", false);
   EXPECT_EQ(Globals::getLogger(), nullptr);
   clickMoreGames();
-  tickFor(300);
+  ASSERT_TRUE(tickUntil([&] { return clicksSettled(); }));
+  tickFor(100);
   EXPECT_TRUE(server.requests().empty());
+  EXPECT_EQ(linesWith("\tat game_engine.network::Network/gotoURL()").size(), 1u) << "the failure still shows";
 }
 
 TEST_F(ClickLogEndToEndTest, ADeadLoggingServerPrintsOneMessagePerFailedPost) {
@@ -130,7 +190,7 @@ TEST_F(ClickLogEndToEndTest, ADeadLoggingServerPrintsOneMessagePerFailedPost) {
   startGame("https://games.example.org/baby/index.html", "web", false);
   clickMoreGames();
   clickMoreGames();
-  ASSERT_TRUE(tickUntil([&] { return settled(); }));
+  ASSERT_TRUE(tickUntil([&] { return clicksSettled(); }));
   auto messages = linesWith("[Logger] Message: Input or output error received:");
   EXPECT_EQ(messages.size(), 2u);
 }

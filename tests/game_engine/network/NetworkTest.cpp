@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <optional>
+#include <thread>
 
 #include "game_engine/global/Globals.h"
 #include "game_engine/global/StartupFixture.h"
@@ -8,6 +11,7 @@
 #include "game_engine/log/LogOutgoing.h"
 #include "game_engine/log/Logger.h"
 #include "game_engine/network/Network.h"
+#include "runtime/native/TempFolder.h"
 #include "runtime/native/net/SpawnUrlOpener.h"
 #include "runtime/net/OfflineHttpClient.h"
 #include "runtime/net/UrlLogOpener.h"
@@ -137,24 +141,71 @@ TEST_F(NetworkTest, GotoURLRefusals) {
   EXPECT_EQ(lines()[1], "\tat game_engine.network::Network/gotoURL()");
 }
 
-TEST_F(NetworkTest, ABrowserThatCannotStartOrFailsAtOnceIsARefusal) {
+TEST_F(NetworkTest, ABrowserThatCannotStartIsARefusalAndOneThatGivesUpIsALateFailure) {
   struct Case {
     std::vector<std::string> command;
-    bool opened;
+    bool accepted;      // what gotoURL answers, at once
+    bool fails_later;   // the trace and the caller's late-failure call come from the frame loop
   };
   const std::vector<Case> cases = {
-      {{"true"}, true},
-      {{"false"}, false},
-      {{"sh", "-c", "exit 3", "browser"}, false},
-      {{"/nonexistent/browser-command"}, false},
+      {{"true"}, true, false},
+      {{"false"}, true, true},
+      {{"sh", "-c", "exit 3", "browser"}, true, true},
+      {{"/nonexistent/browser-command"}, false, false},
   };
+  const std::string trace = "\tat game_engine.network::Network/gotoURL()";
   for (const auto& c : cases) {
     SCOPED_TRACE(c.command.front() + " " + (c.command.size() > 1 ? c.command[1] : ""));
-    runtime::services::Services::current().urlOpener = std::make_shared<runtime::native::net::SpawnUrlOpener>(c.command);
+    auto opener = std::make_shared<runtime::native::net::SpawnUrlOpener>(c.command);
+    runtime::services::Services::current().urlOpener = opener;
     runtime::Console::startCapture();
-    EXPECT_EQ(Network::singleton()->gotoURL("https://www.glimmo.com/"), c.opened);
-    EXPECT_EQ(linesWith("\tat game_engine.network::Network/gotoURL()").size(), c.opened ? 0u : 1u);
+    int late_calls = 0;
+    EXPECT_EQ(Network::singleton()->gotoURL("https://www.glimmo.com/", [&] { ++late_calls; }), c.accepted);
+    EXPECT_EQ(linesWith(trace).size(), c.accepted ? 0u : 1u) << "a refusal shows at once, nothing else does";
+    // The frame loop, until the command has ended or is past its window.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (opener->watched() > 0 && std::chrono::steady_clock::now() < deadline) {
+      runtime::services::Services::current().deliver(33);
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    runtime::services::Services::current().deliver(33);
+    EXPECT_EQ(late_calls, c.fails_later ? 1 : 0);
+    EXPECT_EQ(linesWith(trace).size(), c.accepted && !c.fails_later ? 0u : 1u);
+    if (c.fails_later) {
+      EXPECT_EQ(linesWith("Error: the address https://www.glimmo.com/ could not be opened: the browser command").size(), 1u);
+    }
   }
+}
+
+TEST_F(NetworkTest, ALateFailureReachesTheCallerOfItsOwnOpeningOnly) {
+  test_support::TempFolder dir;
+  // Fails for addresses that end in "fail", after the test has started every opening.
+  const std::string browser = dir.script(
+      "browser", "while [ ! -e '" + (dir / "gate") + "' ]; do sleep 0.01; done; case \"$1\" in *fail) exit 1;; esac");
+  auto opener = std::make_shared<runtime::native::net::SpawnUrlOpener>(std::vector<std::string>{browser},
+                                                                        std::chrono::milliseconds(20000));
+  runtime::services::Services::current().urlOpener = opener;
+  std::vector<std::string> heard;
+  auto network = Network::singleton();
+  ASSERT_TRUE(network->gotoURL("https://a.example/ok", [&] { heard.push_back("first ok"); }));
+  ASSERT_TRUE(network->gotoURL("https://a.example/fail", [&] { heard.push_back("first fail"); }));
+  ASSERT_TRUE(network->gotoURL("https://a.example/ok", [&] { heard.push_back("second ok"); }));
+  ASSERT_TRUE(network->gotoURL("https://a.example/fail"));  // nobody waits for this one
+  ASSERT_TRUE(network->gotoURL("https://a.example/fail", [&] { heard.push_back("third fail"); }));
+  EXPECT_EQ(network->awaitedOpenings(), 4u);
+  dir.write("gate", "");
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (opener->watched() > 0 && std::chrono::steady_clock::now() < deadline) {
+    runtime::services::Services::current().deliver(33);
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  std::sort(heard.begin(), heard.end());
+  EXPECT_EQ(heard, (std::vector<std::string>{"first fail", "third fail"}));
+  EXPECT_EQ(linesWith("\tat game_engine.network::Network/gotoURL()").size(), 3u) << "every failure shows its trace";
+  EXPECT_EQ(network->awaitedOpenings(), 2u) << "the two that opened wait to be forgotten";
+  runtime::services::Services::current().urlOpener = std::make_shared<runtime::net::UrlLogOpener>();
+  ASSERT_TRUE(network->gotoURL("https://a.example/ok", [&] { heard.push_back("headless"); }));
+  EXPECT_EQ(network->awaitedOpenings(), 0u) << "settled openings and other openers are forgotten";
 }
 
 TEST_F(NetworkTest, ClicksAreLoggedOnlyThroughARegisteredLogger) {

@@ -54,6 +54,14 @@ TEST_P(GameFrameLinks, OpenTheirAddressAndLogOnlyAFailure) {
   ASSERT_EQ(http->posts.size(), 1u);
   EXPECT_EQ(field(http->posts[0], "button_name"), GetParam().button_name);
   EXPECT_EQ(field(http->posts[0], "game_zone"), "credits");
+
+  opener->succeed = true;
+  click();
+  EXPECT_EQ(http->posts.size(), 1u) << "accepted: nothing to log yet";
+  opener->failLastLate();
+  ASSERT_EQ(http->posts.size(), 2u) << "the browser gave up: the click is logged then";
+  EXPECT_EQ(field(http->posts[1], "button_name"), GetParam().button_name);
+  EXPECT_EQ(field(http->posts[1], "game_zone"), "credits");
 }
 
 INSTANTIATE_TEST_SUITE_P(Buttons, GameFrameLinks,

@@ -11,8 +11,18 @@ namespace game_engine::testing {
 
 bool RecordingOpener::open(const std::string& url, std::string& reason) {
   opened.push_back(url);
-  if (!succeed) reason = "refused";
-  return succeed;
+  if (!succeed) {
+    reason = "refused";
+    return false;
+  }
+  acceptOpening();
+  return true;
+}
+
+void RecordingOpener::failLastLate(const std::string& reason) {
+  const uint64_t opening = lastOpening();
+  settled_up_to = opening;
+  lateFailure(opening, opened.back(), reason);
 }
 
 RecordingHttp::RequestId RecordingHttp::postForm(const std::string&, const runtime::net::FormFields& fields, TextHandler,

@@ -6,18 +6,22 @@
 
 #include "game_engine/error/ConsoleAndExitFixture.h"
 #include "runtime/net/HttpClient.h"
-#include "runtime/net/UrlLogOpener.h"
+#include "runtime/net/UrlOpener.h"
 
 namespace game_engine::testing {
 
-// Opens nothing: remembers the addresses and answers as told. A headless opener, so the
-// opening is not watched in real time.
-class RecordingOpener : public runtime::net::UrlLogOpener {
+// Opens nothing: remembers the addresses and answers as told. Every accepted address is a
+// numbered opening that may still fail until the test says so (failLastLate) or settles it.
+class RecordingOpener : public runtime::net::UrlOpener {
  public:
   bool open(const std::string& url, std::string& reason) override;
-  using runtime::net::UrlLogOpener::open;
+  using runtime::net::UrlOpener::open;
+  bool watching(uint64_t opening) const override { return opening > settled_up_to && opening <= lastOpening(); }
+  // The last accepted opening fails now, as a browser that gives up after starting.
+  void failLastLate(const std::string& reason = "the browser gave up");
   bool succeed = true;
   std::vector<std::string> opened;
+  uint64_t settled_up_to = 0;
 };
 
 // Starts no request: remembers the posted forms.

@@ -4,6 +4,7 @@
 #include "game_engine/util/BaseSingleton.h"
 #include "game_engine/util/CacheAsBitmap.h"
 #include "game_engine/util/Util.h"
+#include "runtime/core/Array.h"
 #include "runtime/display/Shape.h"
 #include "runtime/display/Stage.h"
 #include "runtime/platform/Console.h"
@@ -313,4 +314,132 @@ TEST(UtilTree, RecursiveQueriesListTheDeepestFirst) {
   EXPECT_EQ(names(Util::getChildrenByNameRec(*root, "item", true)), (std::vector<std::string>{"item_b", "item_a", "item_c"}));
   EXPECT_EQ(names(Util::getChildrenByNameRec(*root, "item_b")), (std::vector<std::string>{"item_b"}));
   EXPECT_EQ(names(Util::getChildrenByTypeRec(*root, &Part::classInfo())), (std::vector<std::string>{"item_b", "item_a"}));
+}
+
+// back: a Part with a 100 x 100 square; front: a Part "outer" holding a Part "inner" that holds
+// a 50 x 50 square and a plain clip with a 20 x 20 square.
+class UnderPointByClass : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    back = named<Part>("back", stage.get());
+    square(*back, 100);
+    outer = named<Part>("outer", stage.get());
+    inner = named<Part>("inner", outer.get());
+    square(*inner, 50);
+    square(*named<Clip>("plain", inner.get()), 20);
+  }
+  static void square(runtime::DisplayContainer& parent, double size) {
+    parent.addChild(runtime::make<runtime::Shape>(std::make_shared<runtime::RectGraphic>(runtime::Rectangle{0, 0, size, size}, 0)));
+  }
+  static std::vector<std::string> names(const std::vector<runtime::DisplayObjectPtr>& nodes) {
+    std::vector<std::string> out;
+    for (const auto& n : nodes) out.push_back(n->name());
+    return out;
+  }
+  runtime::StagePtr stage = runtime::Stage::create();
+  std::shared_ptr<Part> back, outer, inner;
+};
+
+TEST_F(UnderPointByClass, FrontMostFirstOnePerNodeOrEveryAncestor) {
+  const runtime::Class* part = &Part::classInfo();
+  EXPECT_EQ(names(Util::getObjectsUnderPointByClass(*stage, {30, 30}, part)), (std::vector<std::string>{"inner", "back"}));
+  EXPECT_EQ(names(Util::getObjectsUnderPointByClass(*stage, {30, 30}, part, 0, nullptr, false)),
+            (std::vector<std::string>{"inner", "outer", "back"}));
+  EXPECT_EQ(names(Util::getObjectsUnderPointByClass(*stage, {10, 10}, part)), (std::vector<std::string>{"inner", "outer", "back"}))
+      << "the second square in inner finds inner taken and walks on to outer";
+  EXPECT_EQ(names(Util::getObjectsUnderPointByClass(*stage, {70, 70}, part)), (std::vector<std::string>{"back"}));
+  EXPECT_EQ(names(Util::getObjectsUnderPointByClass(*stage, {10, 10}, &Clip::classInfo())),
+            (std::vector<std::string>{"plain", "inner", "back"}));
+  EXPECT_TRUE(Util::getObjectsUnderPointByClass(*stage, {10, 10}, &OtherPart::classInfo()).empty());
+  EXPECT_TRUE(Util::getObjectsUnderPointByClass(*stage, {10, 10}, nullptr).empty());
+  EXPECT_EQ(names(Util::getObjectsUnderPointByClass(*outer, {10, 10}, part, 0, nullptr, false)),
+            (std::vector<std::string>{"inner", "outer"}))
+      << "only what lies in the container is asked for, its ancestors are walked all the same";
+}
+
+TEST_F(UnderPointByClass, TheExclusionListIsHonouredAndExtendedAndMaxStopsEarly) {
+  const runtime::Class* part = &Part::classInfo();
+  auto exclude = runtime::make<runtime::Array>(ValueList{Value(inner)});
+  EXPECT_EQ(names(Util::getObjectsUnderPointByClass(*stage, {10, 10}, part, 0, exclude)),
+            (std::vector<std::string>{"outer", "back"}))
+      << "past an excluded one the walk goes on to its ancestor";
+  ASSERT_EQ(exclude->size(), 3u);
+  EXPECT_TRUE(exclude->contains(Value(outer)) && exclude->contains(Value(back)));
+  EXPECT_TRUE(Util::getObjectsUnderPointByClass(*stage, {10, 10}, part, 0, exclude).empty());
+
+  EXPECT_EQ(names(Util::getObjectsUnderPointByClass(*stage, {10, 10}, part, 1, nullptr, false)),
+            (std::vector<std::string>{"inner"}));
+  EXPECT_EQ(names(Util::getObjectsUnderPointByClass(*stage, {10, 10}, part, 2, nullptr, false)),
+            (std::vector<std::string>{"inner", "outer"}));
+}
+
+TEST(UtilObjects, MergeCopiesEveryKeyOfTheSource) {
+  std::map<std::string, Value> target{{"a", Value(1)}, {"b", Value(2)}};
+  Util::mergeObjects(target, std::map<std::string, Value>{{"b", Value(3)}, {"c", Value("x")}});
+  EXPECT_EQ(target, (std::map<std::string, Value>{{"a", Value(1)}, {"b", Value(3)}, {"c", Value("x")}}));
+
+  auto list = runtime::make<runtime::Array>(ValueList{Value(1), Value(2), Value(3)});
+  Util::mergeObjects(list, runtime::make<runtime::Array>(ValueList{Value(9)}));
+  EXPECT_EQ(list->toString(), runtime::make<runtime::Array>(ValueList{Value(9), Value(2), Value(3)})->toString());
+  auto shorter = runtime::make<runtime::Array>(ValueList{Value(1)});
+  Util::mergeObjects(shorter, runtime::make<runtime::Array>(ValueList{Value(5), Value(6)}));
+  ASSERT_EQ(shorter->size(), 2u);
+  EXPECT_TRUE(shorter->at(1).strictEquals(Value(6)));
+  Util::mergeObjects(shorter, nullptr);
+  EXPECT_EQ(shorter->size(), 2u);
+}
+
+TEST(UtilObjects, TraceObjectPrintsEachKeyWithItsValue) {
+  runtime::Console::startCapture();
+  auto node = named<Part>("star");
+  std::map<std::string, Value> record{{"name", Value("Lily")}, {"age", Value(3)}, {"asleep", Value(false)},
+                                      {"toy", Value(node)}, {"nothing", Value::null()}};
+  const std::vector<std::string> expected{"age 3", "asleep false", "name Lily", "nothing null", "toy " + node->toString()};
+  EXPECT_EQ(Util::traceObject(record), expected);
+  EXPECT_EQ(Util::traceObject(std::map<int, double>{{2, 0.5}}), std::vector<std::string>{"2 0.5"});
+  EXPECT_EQ(Util::traceObject(runtime::make<runtime::Array>(ValueList{Value("x"), Value(true)})),
+            (std::vector<std::string>{"0 x", "1 true"}));
+  EXPECT_TRUE(Util::traceObject(runtime::ArrayPtr()).empty());
+  std::vector<std::string> printed = expected;
+  printed.insert(printed.end(), {"2 0.5", "0 x", "1 true"});
+  EXPECT_EQ(runtime::Console::lines(), printed);
+  runtime::Console::stopCapture();
+}
+
+TEST(UtilTicks, AStoppedNodeHearsNoFrameTickWhileOffTheStage) {
+  auto stage = runtime::Stage::create();
+  auto node = named<Clip>("node");
+  auto other = named<Clip>("other");
+  std::vector<std::string> heard;
+  node->addEventListener(runtime::Event::ENTER_FRAME, runtime::fn([&](Value) { heard.push_back("node"); }));
+  other->addEventListener(runtime::Event::ENTER_FRAME, runtime::fn([&](Value) { heard.push_back("other"); }));
+  Util::stopInvisibleEnterFrame(*node);
+  Util::stopInvisibleEnterFrame(*node);  // once is enough
+  auto tick = [&] {
+    heard.clear();
+    stage->tick();
+    return heard;
+  };
+  using Heard = std::vector<std::string>;
+  EXPECT_EQ(tick(), Heard{"other"}) << "off the stage: only the node's own handlers miss the tick";
+  stage->addChild(node);
+  EXPECT_EQ(tick(), (Heard{"node", "other"}));
+  stage->removeChild(node);
+  EXPECT_EQ(tick(), Heard{"other"});
+  EXPECT_EQ(tick(), Heard{"other"}) << "the weakly attached handler is still there";
+  Util::resumeInvisibleEnterFrame(*node);
+  EXPECT_EQ(tick(), (Heard{"node", "other"}));
+}
+
+TEST(UtilTicks, AnEntityOffTheStageKeepsItsDelayedCallsWhileStopped) {
+  auto stage = runtime::Stage::create();
+  auto entity = runtime::make<game_engine::entity::Entity>();  // aware, never on the stage
+  int calls = 0;
+  entity->addCB(game_engine::entity::Entity::CB_TYPE_DELAY_FRAMES, Value(runtime::fn([&] { ++calls; })), Value(1));
+  Util::stopInvisibleEnterFrame(*entity);
+  for (int i = 0; i < 5; ++i) stage->tick();
+  EXPECT_EQ(calls, 0);
+  Util::resumeInvisibleEnterFrame(*entity);
+  for (int i = 0; i < 5; ++i) stage->tick();
+  EXPECT_EQ(calls, 1);
 }

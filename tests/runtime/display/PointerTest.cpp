@@ -137,3 +137,16 @@ TEST(Geometry, LocalGlobalAndBoundsWithStrokes) {
   parent->setWidth(48);
   EXPECT_DOUBLE_EQ(parent->scaleX(), 4);
 }
+
+TEST(Pointer, AMaskTakesNoPointerInputButClipsWhatItMasks) {
+  auto stage = Stage::create();
+  auto item = box("item", 0, 0, 100, 100);
+  auto mask = box("mask", 0, 0, 50, 50);
+  stage->addChild(item);
+  stage->addChild(mask);
+  item->setMask(mask);
+  EXPECT_EQ(stage->pointerTargetAt(10, 10), item.get()) << "the mask on top lets the press through";
+  EXPECT_EQ(stage->pointerTargetAt(70, 70), stage.get()) << "outside the mask the item is cut away";
+  item->setMask(nullptr);
+  EXPECT_EQ(stage->pointerTargetAt(10, 10), mask.get());
+}

@@ -128,3 +128,81 @@ TEST(FrameTick, RemovedListenerAndDeadOwnerAreNotCalled) {
   stage->tick();
   EXPECT_EQ(calls, 0);
 }
+
+TEST(FrameTick, HigherPriorityIsHeardFirstAndEqualPrioritiesInTheOrderAdded) {
+  auto stage = Stage::create();
+  std::vector<std::string> log;
+  auto a = make<Clip>();
+  auto b = make<Clip>();
+  a->addEventListener(Event::ENTER_FRAME, recorder(log, "a0"));
+  b->addEventListener(Event::ENTER_FRAME, recorder(log, "b5"), false, 5);
+  a->addEventListener(Event::ENTER_FRAME, recorder(log, "a5"), false, 5);
+  b->addEventListener(Event::ENTER_FRAME, recorder(log, "b-1"), false, -1);
+  b->addEventListener(Event::ENTER_FRAME, recorder(log, "b0"));
+  stage->tick();
+  EXPECT_EQ(log, (std::vector<std::string>{"b5", "a5", "a0", "b0", "b-1"}));
+}
+
+TEST(FrameTick, AListenerAddedDuringTheBroadcastTakesItsPlaceFromTheNextOne) {
+  auto stage = Stage::create();
+  std::vector<std::string> log;
+  auto a = make<Clip>();
+  a->addEventListener(Event::ENTER_FRAME, recorder(log, "high"), false, 10);
+  bool added = false;
+  a->addEventListener(Event::ENTER_FRAME, fn([&](Value) {
+    log.push_back("adder");
+    if (added) return;
+    added = true;
+    a->addEventListener(Event::ENTER_FRAME, recorder(log, "higher"), false, 20);
+    a->addEventListener(Event::ENTER_FRAME, recorder(log, "middle"), false, 5);
+    a->addEventListener(Event::ENTER_FRAME, recorder(log, "last"));
+  }));
+  stage->tick();
+  EXPECT_EQ(log, (std::vector<std::string>{"high", "adder"}));
+  log.clear();
+  stage->tick();
+  EXPECT_EQ(log, (std::vector<std::string>{"higher", "high", "middle", "adder", "last"}));
+}
+
+TEST(FrameTick, StopImmediatePropagationKeepsTheTickFromTheRestOfThatNodeOnly) {
+  auto stage = Stage::create();
+  std::vector<std::string> log;
+  auto a = make<Clip>();
+  auto b = make<Clip>();
+  bool stop = true;
+  a->addEventListener(Event::ENTER_FRAME, recorder(log, "a-before"));
+  b->addEventListener(Event::ENTER_FRAME, recorder(log, "b"));
+  a->addEventListener(Event::ENTER_FRAME, fn([&](Value e) {
+                        log.push_back("a-stopper");
+                        if (stop) e.as<Event>()->stopImmediatePropagation();
+                      }),
+                      false, 100);
+  a->addEventListener(Event::ENTER_FRAME, recorder(log, "a-after"));
+  stage->tick();
+  EXPECT_EQ(log, (std::vector<std::string>{"a-stopper", "b"})) << "a's other listeners miss the tick, b hears it";
+  log.clear();
+  stop = false;
+  stage->tick();
+  EXPECT_EQ(log, (std::vector<std::string>{"a-stopper", "a-before", "b", "a-after"})) << "only that tick is stopped";
+}
+
+TEST(FrameTick, OrderSurvivesTheCompactionOfManyRemovedListeners) {
+  auto stage = Stage::create();
+  std::vector<std::string> log;
+  auto a = make<Clip>();
+  std::vector<FunctionPtr> dropped;
+  for (int i = 0; i < 200; ++i) {
+    dropped.push_back(fn([](Value) {}));
+    a->addEventListener(Event::ENTER_FRAME, dropped.back());
+  }
+  a->addEventListener(Event::ENTER_FRAME, recorder(log, "low"), false, -3);
+  a->addEventListener(Event::ENTER_FRAME, recorder(log, "plain"));
+  a->addEventListener(Event::ENTER_FRAME, recorder(log, "high"), false, 3);
+  for (const auto& f : dropped) a->removeEventListener(Event::ENTER_FRAME, f);
+  stage->tick();  // compacts afterwards
+  log.clear();
+  a->addEventListener(Event::ENTER_FRAME, recorder(log, "plain-2"));
+  a->addEventListener(Event::ENTER_FRAME, recorder(log, "high-2"), false, 3);
+  stage->tick();
+  EXPECT_EQ(log, (std::vector<std::string>{"high", "high-2", "plain", "plain-2", "low"}));
+}

@@ -33,25 +33,36 @@ bool SpawnUrlOpener::open(const std::string& url, std::string& reason) {
     reason = "the browser cannot be started: " + error;
     return false;
   }
-  watched_.push_back(Watch{std::move(process), url, std::chrono::steady_clock::now() + failureWindow_});
+  watched_.push_back(Watch{std::move(process), url, std::chrono::steady_clock::now() + failureWindow_, acceptOpening()});
   return true;
 }
 
+bool SpawnUrlOpener::watching(uint64_t opening) const {
+  for (const Watch& w : watched_)
+    if (w.opening == opening) return true;
+  return false;
+}
+
 void SpawnUrlOpener::poll() {
-  std::vector<std::pair<std::string, std::string>> failures;
+  struct Failure {
+    uint64_t opening;
+    std::string url, reason;
+  };
+  std::vector<Failure> failures;
   auto now = std::chrono::steady_clock::now();
   for (auto it = watched_.begin(); it != watched_.end();) {
     bool ended = it->process->poll();
     if (ended && it->process->exitCode() != 0) {
       int code = it->process->exitCode();
-      failures.emplace_back(it->url, code < 0 ? "the browser command was killed"
-                                             : "the browser command failed with status " + std::to_string(code));
+      failures.push_back({it->opening, it->url,
+                          code < 0 ? "the browser command was killed"
+                                   : "the browser command failed with status " + std::to_string(code)});
     }
     // Past the window the process is let go (it is reaped later, whenever it ends).
     if (ended || now >= it->until) it = watched_.erase(it);
     else ++it;
   }
-  for (auto& [url, reason] : failures) lateFailure(url, reason);
+  for (const Failure& f : failures) lateFailure(f.opening, f.url, f.reason);
 }
 
 }  // namespace runtime::native::net

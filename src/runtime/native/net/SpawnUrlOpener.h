@@ -20,6 +20,7 @@ namespace runtime::native::net {
 //   is killed, within the failure window (1.5 s by default) after it started. What it does
 //   after the window is not watched; a command still running then counts as a success, as
 //   a browser that stays open does.
+// Every started command is a numbered opening (see UrlOpener).
 class SpawnUrlOpener : public runtime::net::UrlOpener {
  public:
   explicit SpawnUrlOpener(std::vector<std::string> command = {"xdg-open"},
@@ -30,6 +31,7 @@ class SpawnUrlOpener : public runtime::net::UrlOpener {
   bool open(const std::string& url, std::string& reason) override;
   using runtime::net::UrlOpener::open;
   void poll() override;
+  bool watching(uint64_t opening) const override;
   // Commands started and still inside their failure window.
   std::size_t watched() const { return watched_.size(); }
 
@@ -38,6 +40,7 @@ class SpawnUrlOpener : public runtime::net::UrlOpener {
     std::unique_ptr<services::ChildProcess> process;
     std::string url;
     std::chrono::steady_clock::time_point until;
+    uint64_t opening;
   };
   std::vector<std::string> command_;
   std::chrono::milliseconds failureWindow_;

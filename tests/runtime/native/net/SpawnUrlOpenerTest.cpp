@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -86,4 +87,25 @@ TEST(SpawnUrlOpenerTest, SplitsABrowserOptionIntoWords) {
   EXPECT_EQ(SpawnUrlOpener::splitCommand("firefox  --new-window\t-P kid"),
             (std::vector<std::string>{"firefox", "--new-window", "-P", "kid"}));
   EXPECT_TRUE(SpawnUrlOpener::splitCommand("   ").empty());
+}
+
+TEST(SpawnUrlOpenerTest, StartedCommandsAreNumberedOpeningsAndTheirFailuresNameThem) {
+  TempFolder dir;
+  SpawnUrlOpener opener({dir.script("browser", "case \"$1\" in *fail) exit 2;; esac")});
+  std::vector<uint64_t> failed;
+  opener.setLateFailureHandler([&](uint64_t opening, const std::string&, const std::string&) { failed.push_back(opening); });
+  EXPECT_EQ(opener.lastOpening(), 0u);
+  ASSERT_TRUE(opener.open("http://a.example/fail"));
+  EXPECT_EQ(opener.lastOpening(), 1u);
+  EXPECT_FALSE(opener.open("javascript:void(0)"));
+  EXPECT_EQ(opener.lastOpening(), 1u) << "a refusal is no opening";
+  ASSERT_TRUE(opener.open("http://a.example/ok"));
+  ASSERT_TRUE(opener.open("http://a.example/fail"));
+  EXPECT_EQ(opener.lastOpening(), 3u);
+  EXPECT_TRUE(opener.watching(1) && opener.watching(2) && opener.watching(3));
+  EXPECT_FALSE(opener.watching(4));
+  pollUntilSettled(opener);
+  std::sort(failed.begin(), failed.end());  // the two commands may end in either order
+  EXPECT_EQ(failed, (std::vector<uint64_t>{1, 3}));
+  EXPECT_FALSE(opener.watching(1) || opener.watching(2) || opener.watching(3));
 }
