@@ -8,6 +8,12 @@ namespace runtime {
 
 RT_REGISTER(DisplayContainer, "runtime.display")
 
+DisplayContainer::~DisplayContainer() {
+  for (const auto& child : children_) {
+    if (child && child->parent_ == this) child->parent_ = nullptr;
+  }
+}
+
 void DisplayContainer::insertChild(const DisplayObjectPtr& child, int index) {
   if (child->parent_) child->parent_->removeChild(child);
   index = std::clamp(index, 0, numChildren());

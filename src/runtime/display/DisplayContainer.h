@@ -10,6 +10,10 @@ namespace runtime {
 class DisplayContainer : public InteractiveObject {
   RT_OBJECT(DisplayContainer, InteractiveObject)
 
+  // Children that outlive their container (a kept body, held elsewhere) are left without a
+  // parent rather than pointing at a container that is gone.
+  ~DisplayContainer() override;
+
   int numChildren() const { return static_cast<int>(children_.size()); }
   const std::vector<DisplayObjectPtr>& children() const { return children_; }
 

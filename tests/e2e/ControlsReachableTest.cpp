@@ -1,0 +1,159 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "game_engine/buttons/BaseButton.h"
+#include "runtime/display/DisplayContainer.h"
+#include "runtime/display/Stage.h"
+#include "runtime/host/Program.h"
+#include "runtime/native/host/NativeBackend.h"
+#include "units/dressup/util/DressupButton.h"
+
+// Every control that the game's own content shows can be pressed: on each screen of the game,
+// the node that the pointer reaches at the middle of a shown button is that button. Decorations,
+// sparkle surfaces, pointer effects and the cover lie above the screens; none may catch a press
+// meant for a control.
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kToTitle = "wait 120\nclick play_button\nwait 60\n";
+const std::string kToStory = kToTitle + "click next_button\nwait 100\n";
+const std::string kToDressup = kToStory + "type ab\nclick next_button\nwait 100\n";
+
+struct ScreenCase {
+  std::string name;
+  std::string script;  // leads there from the start
+  size_t fewest_controls;
+};
+
+const ScreenCase kScreens[] = {
+    {"preloader", "wait 118\n", 6},  // four portal links, the logo, play
+    {"title", kToTitle, 8},
+    {"credits", kToTitle + "click credits_button\nwait 100\n", 5},
+    {"story", kToStory, 5},
+    // Five category buttons, six item buttons, one or two paging buttons, random, reset, next
+    // and four frame buttons.
+    {"dressup page 1", kToDressup, 19},
+    {"dressup page 2", kToDressup + "click cat_2\nwait 20\n", 20},
+    {"dressup page 3", kToDressup + "click cat_3\nwait 20\n", 20},
+    {"dressup page 4", kToDressup + "click cat_4\nwait 20\n", 20},
+    {"dressup page 5", kToDressup + "click cat_5\nwait 20\n", 19},
+    {"end screen", kToDressup + "click next_button\nwait 100\n", 8},
+};
+
+void PrintTo(const ScreenCase& c, std::ostream* os) { *os << c.name; }
+
+bool shown(const runtime::DisplayObject& node) {
+  for (const runtime::DisplayObject* n = &node; n; n = n->parent())
+    if (!n->visible() || n->alpha() <= 0) return false;
+  return true;
+}
+
+// The controls shown on the stage: buttons, item buttons, and the preloader's link clips.
+std::vector<runtime::DisplayObject*> controls(runtime::DisplayContainer& root) {
+  std::vector<runtime::DisplayObject*> found;
+  std::function<void(runtime::DisplayContainer&)> walk = [&](runtime::DisplayContainer& node) {
+    for (const auto& child : node.children()) {
+      bool control = dynamic_cast<game_engine::buttons::BaseButton*>(child.get()) ||
+                     dynamic_cast<units::dressup::util::DressupButton*>(child.get()) ||
+                     child->name().rfind("button_", 0) == 0 || child->name() == "logo";
+      if (control && shown(*child) && child->scaleX() > 0.5) found.push_back(child.get());
+      else if (auto* c = dynamic_cast<runtime::DisplayContainer*>(child.get())) walk(*c);
+    }
+  };
+  walk(root);
+  return found;
+}
+
+// What the pointer reaches at the middle of every control the stage shows, one line each:
+// "name<TAB>ok" or "name<TAB>blocked by <node>".
+std::string reachReport(runtime::Stage& stage) {
+  std::string report;
+  for (runtime::DisplayObject* control : controls(stage)) {
+    runtime::Rectangle r = control->getBounds(&stage);
+    runtime::DisplayObject* target = stage.pointerTargetAt(r.x + r.width / 2, r.y + r.height / 2);
+    auto* as_container = dynamic_cast<runtime::DisplayContainer*>(control);
+    bool reached = target == control || (as_container && as_container->contains(target));
+    report += control->name() + "\t";
+    if (reached) report += "ok";
+    else report += "blocked by " + (target ? target->qualifiedClassName() + " '" + target->name() + "'" : "nothing");
+    report += "\n";
+  }
+  return report;
+}
+
+// Removes what a probe leaves behind.
+void forgetProbe(const std::string& base) {
+  for (const char* end : {".script", ".txt", "_urls.log"}) std::remove((base + end).c_str());
+}
+
+// Plays the script on the game's content in a fresh run of this test program (the game's
+// registries are process-wide, and the other tests leave theirs filled), which writes the reach
+// report of the last screen to a file.
+std::vector<std::string> probe(const std::string& script_text) {
+  static int run = 0;
+  std::string base = testing::TempDir() + "controls_probe_" + std::to_string(getpid()) + "_" + std::to_string(++run);
+  std::ofstream(base + ".script") << script_text;
+  std::remove((base + ".txt").c_str());
+  std::string cmd = "CONTROLS_PROBE=" + base + " /proc/" + std::to_string(getpid()) +
+                    "/exe --gtest_filter=ControlsProbe.* >/dev/null 2>&1";
+  int status = std::system(cmd.c_str());
+  std::vector<std::string> lines;
+  std::ifstream in(base + ".txt");
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  if (status != 0) lines.push_back("the probe run failed");
+  forgetProbe(base);
+  return lines;
+}
+
+// The probe itself: runs only when a probe asks for it.
+TEST(ControlsProbe, ReportsWhatThePointerReaches) {
+  const char* base = std::getenv("CONTROLS_PROBE");
+  if (!base) GTEST_SKIP() << "run by the ControlsReachable tests";
+  runtime::Options o;
+  o.content_dir = std::string(PROJECT_ROOT_DIR) + "/content";
+  o.headless = true;
+  o.script_file = std::string(base) + ".script";
+  o.seed = 7;
+  o.save_dir = testing::TempDir();
+  o.url_log = std::string(base) + "_urls.log";
+  std::FILE* sink = std::tmpfile();
+  runtime::Program program(o, sink, sink);
+  program.setBackend(std::make_shared<runtime::native::NativeBackend>());
+  ASSERT_EQ(program.run(), 0);
+  ASSERT_TRUE(program.stage());
+  std::ofstream(std::string(base) + ".txt") << reachReport(*program.stage());
+}
+
+class ControlsReachable : public ::testing::TestWithParam<ScreenCase> {};
+
+TEST_P(ControlsReachable, EveryShownControlTakesThePressAtItsMiddle) {
+  std::vector<std::string> lines = probe(GetParam().script);
+  size_t controls_seen = 0;
+  for (const std::string& line : lines) {
+    ASSERT_NE(line.find('\t'), std::string::npos) << line;
+    ++controls_seen;
+    EXPECT_EQ(line.substr(line.find('\t') + 1), "ok") << GetParam().name << ": " << line;
+  }
+  EXPECT_GE(controls_seen, GetParam().fewest_controls) << GetParam().name;
+  std::cout << "[ probed   ] " << GetParam().name << ": " << controls_seen << " controls\n";
+}
+
+INSTANTIATE_TEST_SUITE_P(GameScreens, ControlsReachable, ::testing::ValuesIn(kScreens),
+                         [](const ::testing::TestParamInfo<ScreenCase>& info) {
+                           std::string n;
+                           for (char c : info.param.name) n += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+                           return n;
+                         });
+
+}  // namespace

@@ -1,0 +1,284 @@
+#include <gtest/gtest.h>
+#include <stb/stb_image.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <turbojpeg.h>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+// The game's own content played headless along the demo route (content/demo.script), as
+// `./dev play` does without a display: preloader, title, story with a typed name, dress-up, end
+// screen, save. The run's console, its screenshots, its display-tree dumps and the saved
+// picture are checked against what the player did.
+
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+// What the script types on the story screen.
+const std::string kTypedName = "mia";
+// The items the script puts on last (after the reset): hair 5, outfit 11, shoes 17, tiara 20,
+// bag 25.
+const std::set<std::string> kLastDressed = {"item_5_1_1",  "item_5_1_2",  "item_11_1_1", "item_11_1_2",
+                                            "item_17_1_1", "item_20_1_1", "item_25_1_1"};
+
+struct Picture {
+  int width = 0, height = 0;
+  std::vector<unsigned char> rgb;  // 3 bytes a pixel
+  const unsigned char* at(int x, int y) const { return &rgb[(static_cast<size_t>(y) * width + x) * 3]; }
+};
+
+std::vector<unsigned char> readBytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+Picture decodeJpeg(const fs::path& path) {
+  std::vector<unsigned char> bytes = readBytes(path);
+  Picture p;
+  if (bytes.empty()) return p;
+  tjhandle h = tjInitDecompress();
+  int subsamp = 0, colorspace = 0;
+  if (tjDecompressHeader3(h, bytes.data(), bytes.size(), &p.width, &p.height, &subsamp, &colorspace) == 0) {
+    p.rgb.resize(static_cast<size_t>(p.width) * p.height * 3);
+    if (tjDecompress2(h, bytes.data(), bytes.size(), p.rgb.data(), p.width, 0, p.height, TJPF_RGB, 0) != 0) p = {};
+  }
+  tjDestroy(h);
+  return p;
+}
+
+Picture decodePng(const fs::path& path) {
+  std::vector<unsigned char> bytes = readBytes(path);
+  Picture p;
+  int channels = 0;
+  unsigned char* data =
+      stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &p.width, &p.height, &channels, 3);
+  if (!data) return {};
+  p.rgb.assign(data, data + static_cast<size_t>(p.width) * p.height * 3);
+  stbi_image_free(data);
+  return p;
+}
+
+struct Box {
+  int x, y, w, h;
+};
+
+// Mean difference per colour channel of two pictures over a box.
+double meanDifference(const Picture& a, const Picture& b, Box box) {
+  double sum = 0;
+  for (int y = box.y; y < box.y + box.h; ++y)
+    for (int x = box.x; x < box.x + box.w; ++x)
+      for (int c = 0; c < 3; ++c) sum += std::abs(a.at(x, y)[c] - b.at(x, y)[c]);
+  return sum / (3.0 * box.w * box.h);
+}
+
+// How many distinct colours (quantised to 32 levels a channel) a box holds.
+size_t colourCount(const Picture& p, Box box) {
+  std::set<int> colours;
+  for (int y = box.y; y < box.y + box.h; ++y)
+    for (int x = box.x; x < box.x + box.w; ++x) colours.insert(p.at(x, y)[0] / 8 * 1024 + p.at(x, y)[1] / 8 * 32 + p.at(x, y)[2] / 8);
+  return colours.size();
+}
+
+// ---- the dumped display tree ----
+
+const json* findNode(const json& node, const std::function<bool(const json&)>& wanted) {
+  if (!node.is_object()) return nullptr;  // no dump: the run ended before it
+  if (wanted(node)) return &node;
+  if (node.contains("children"))
+    for (const json& child : node["children"])
+      if (const json* found = findNode(child, wanted)) return found;
+  return nullptr;
+}
+
+const json* byName(const json& root, const std::string& name) {
+  return findNode(root, [&](const json& n) { return n.value("name", "") == name; });
+}
+
+// The unit the game shows and the frame it shows it on.
+struct Shown {
+  int document_frame = 0;
+  int game_frame = 0;
+  std::string unit_class;
+};
+
+Shown shownIn(const json& root) {
+  Shown s;
+  const json* document = findNode(root, [](const json& n) { return n.value("class", "") == "game_engine.main::Main"; });
+  if (document) s.document_frame = document->value("currentFrame", 0);
+  if (const json* game = byName(root, "game")) {
+    s.game_frame = game->value("currentFrame", 0);
+    if (const json* unit = byName(*game, "unit")) s.unit_class = unit->value("class", "");
+  }
+  return s;
+}
+
+// The item elements of a character node that are shown.
+std::set<std::string> wornElements(const json& character) {
+  std::set<std::string> worn;
+  for (const json& child : character["children"]) {
+    std::string name = child.value("name", "");
+    if (name.rfind("item_", 0) == 0 && child.value("visible", false)) worn.insert(name);
+  }
+  return worn;
+}
+
+// ---- one run of the demo, shared by the tests ----
+
+class DemoRouteTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    // One folder per process: test runners may run these tests side by side.
+    dir_ = new fs::path(fs::path(testing::TempDir()) / ("demo_route_" + std::to_string(getpid())));
+    fs::remove_all(*dir_);
+    fs::create_directories(*dir_ / "out");
+    const std::string root = PROJECT_ROOT_DIR;
+    std::string cmd = "cd '" + dir_->string() + "' && '" + DRESSUP_BINARY + "' --headless --seed 7 --content '" + root +
+                      "/content' --script '" + root + "/content/demo.script' --save-dir out --url-log out/urls.log 2>&1";
+    FILE* p = popen(cmd.c_str(), "r");
+    char buf[512];
+    std::string output;
+    while (p && fgets(buf, sizeof buf, p)) output += buf;
+    int raw = p ? pclose(p) : -1;
+    status_ = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    console_ = new std::vector<std::string>;
+    std::istringstream in(output);
+    for (std::string line; std::getline(in, line);) console_->push_back(line);
+  }
+  static void TearDownTestSuite() {
+    fs::remove_all(*dir_);
+    delete dir_;
+    delete console_;
+  }
+
+  static fs::path out(const std::string& name) { return *dir_ / "out" / name; }
+  static json dump(const std::string& shot) {
+    std::ifstream in(out(shot + ".json"));
+    return in ? json::parse(in) : json();
+  }
+
+  // The dumps of the script, in its order (one after every screenshot).
+  static std::vector<std::string> shotNames() {
+    std::vector<std::string> names;
+    std::ifstream script(fs::path(PROJECT_ROOT_DIR) / "content" / "demo.script");
+    for (std::string line; std::getline(script, line);)
+      if (line.rfind("dump out/", 0) == 0) names.push_back(fs::path(line.substr(5)).stem().string());
+    return names;
+  }
+
+  static fs::path* dir_;
+  static int status_;
+  static std::vector<std::string>* console_;
+};
+
+fs::path* DemoRouteTest::dir_ = nullptr;
+int DemoRouteTest::status_ = -1;
+std::vector<std::string>* DemoRouteTest::console_ = nullptr;
+
+TEST_F(DemoRouteTest, TheRouteEndsWellWithoutAWarning) {
+  EXPECT_EQ(status_, 0);
+  for (const std::string& line : *console_) {
+    EXPECT_EQ(line.find("Warning"), std::string::npos) << line;
+    EXPECT_EQ(line.find("Error"), std::string::npos) << line;
+  }
+  for (const std::string& name : shotNames()) EXPECT_TRUE(fs::exists(out(name + ".png"))) << name;
+}
+
+TEST_F(DemoRouteTest, TheScreensFollowTheRouteInOrder) {
+  std::vector<std::string> names = shotNames();
+  ASSERT_GE(names.size(), 6u);
+  // While the preloader is up, the document stays on its first frame.
+  EXPECT_EQ(shownIn(dump(names[0])).document_frame, 1);
+  // After play: the units in the order of the route, each shown at least once, none skipped
+  // and none out of turn (no credits, no level select).
+  std::vector<int> frames;
+  std::vector<std::string> classes;
+  for (const std::string& name : names) {
+    Shown s = shownIn(dump(name));
+    if (s.document_frame != 2) continue;
+    if (frames.empty() || frames.back() != s.game_frame) {
+      frames.push_back(s.game_frame);
+      classes.push_back(s.unit_class);
+    }
+  }
+  // The end screen's home button goes back four steps: to the title.
+  EXPECT_EQ(frames, (std::vector<int>{1, 4, 5, 6, 1}));
+  EXPECT_EQ(classes, (std::vector<std::string>{"TitleScreen_", "Unit_Stor", "dressupUnitz", "EndScreen_", "TitleScreen_"}));
+}
+
+TEST_F(DemoRouteTest, TheTypedNameStandsOnTheEndScreen) {
+  json end = dump("10-end");
+  const json* game = byName(end, "game");
+  ASSERT_NE(game, nullptr);
+  const json* unit = byName(*game, "unit");
+  ASSERT_NE(unit, nullptr);
+  ASSERT_EQ(unit->value("class", ""), "EndScreen_");
+  const json* field = byName(*unit, "textUsed");
+  ASSERT_NE(field, nullptr);
+  EXPECT_EQ(field->value("text", ""), kTypedName);
+  // The story showed the same letters with the places still free.
+  json story = dump("05-story");
+  const json* typed = byName(story, "textUsed");
+  ASSERT_NE(typed, nullptr);
+  EXPECT_EQ(typed->value("text", ""), kTypedName + std::string(10 - kTypedName.size(), '_'));
+}
+
+TEST_F(DemoRouteTest, TheEndScreenShowsWhatTheCharacterWoreInTheDressUp) {
+  json dressup = dump("09-dressup-final"), end = dump("10-end");
+  const json* dressed = byName(dressup, "char");
+  const json* shown = byName(end, "char");
+  ASSERT_NE(dressed, nullptr);
+  ASSERT_NE(shown, nullptr);
+  std::set<std::string> worn = wornElements(*dressed);
+  EXPECT_EQ(worn, kLastDressed);
+  EXPECT_EQ(wornElements(*shown), worn);
+  // It is the dressed character itself that stands there, not the placeholder.
+  EXPECT_EQ(shown->value("class", ""), "Character_");
+  EXPECT_TRUE(shown->value("visible", false));
+}
+
+TEST_F(DemoRouteTest, TheSavedPictureShowsTheCharacterWithoutTheButtons) {
+  fs::path saved;
+  for (const auto& entry : fs::directory_iterator(*dir_ / "out"))
+    if (entry.path().extension() == ".jpg") saved = entry.path();
+  ASSERT_FALSE(saved.empty()) << "no picture was saved";
+  Picture picture = decodeJpeg(saved);
+  ASSERT_EQ(picture.width, 1024);
+  ASSERT_EQ(picture.height, 768);
+  Picture screen = decodePng(out("10-end.png"));
+  ASSERT_EQ(screen.width, 1024);
+  ASSERT_EQ(screen.height, 768);
+
+  // The character's box on the end screen, from the dumped tree: the body symbol sits where
+  // the placeholder stood and draws its art 567 to the right of and 100 below its origin.
+  json end = dump("10-end");
+  const json* character = byName(end, "char");
+  ASSERT_NE(character, nullptr);
+  Box body{static_cast<int>(character->value("x", 0.0)) + 567 + 20, static_cast<int>(character->value("y", 0.0)) + 100 + 20,
+           260, 440};
+  ASSERT_GE(body.x, 0);
+  ASSERT_LE(body.x + body.w, 1024);
+  // The picture holds the character as the screen showed it (JPEG keeps it close) ...
+  EXPECT_LT(meanDifference(picture, screen, body), 6.0);
+  // ... and a dressed character is a busy picture, not a plain backdrop.
+  EXPECT_GT(colourCount(picture, body), 150u);
+
+  // The save button is on the screen but not in the picture.
+  const json* save = byName(end, "save_button");
+  ASSERT_NE(save, nullptr);
+  Box button{static_cast<int>(save->value("x", 0.0)) - 30, static_cast<int>(save->value("y", 0.0)) - 30, 60, 60};
+  EXPECT_GT(meanDifference(picture, screen, button), 20.0);
+}
+
+}  // namespace
