@@ -179,10 +179,8 @@ long DesktopWindow::run(const std::function<bool()>& keep_running) {
     auto now = SteadyClock::now();
     if (now < next) {
       int wait_ms = static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(next - now).count());
-      if (wait_ms > 0) {
-        SDL_Event peek;
-        if (SDL_WaitEventTimeout(&peek, wait_ms)) SDL_PushEvent(&peek);
-      }
+      // Waits for input or the next frame; the event stays queued, so input keeps its order.
+      if (wait_ms > 0) SDL_WaitEventTimeout(nullptr, wait_ms);
       if (!handleEvents()) break;
       continue;
     }
