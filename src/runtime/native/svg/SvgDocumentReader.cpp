@@ -357,23 +357,23 @@ class Reader {
   // ---- style
   PaintSpec paintSpec(const pugi::xml_node& node, const std::string& property, const std::string& value) const {
     std::string v(SvgValueParser::trim(value));
-    PaintSpec spec;
-    if (v == "none") return spec;
+    PaintSpec paint_spec;
+    if (v == "none") return paint_spec;
     if (v.rfind("url(", 0) == 0) {
       size_t close = v.find(')');
       std::string inner(close == std::string::npos ? "" : SvgValueParser::trim(std::string_view(v).substr(4, close - 4)));
       if (inner.size() < 2 || inner[0] != '#') fail(node, property + ": expected url(#id), found '" + v + "'");
-      spec.kind = PaintSpec::Kind::Reference;
-      spec.reference = inner.substr(1);
+      paint_spec.kind = PaintSpec::Kind::Reference;
+      paint_spec.reference = inner.substr(1);
       std::string rest(SvgValueParser::trim(std::string_view(v).substr(close + 1)));
       if (!rest.empty() && rest != "none")
-        spec.fallback = parsing(node, property, [&] { return SvgValueParser::color(rest); });
-      gradientById(node, spec.reference);
-      return spec;
+        paint_spec.fallback = parsing(node, property, [&] { return SvgValueParser::color(rest); });
+      gradientById(node, paint_spec.reference);
+      return paint_spec;
     }
-    spec.kind = PaintSpec::Kind::Color;
-    spec.color = parsing(node, property, [&] { return SvgValueParser::color(v); });
-    return spec;
+    paint_spec.kind = PaintSpec::Kind::Color;
+    paint_spec.color = parsing(node, property, [&] { return SvgValueParser::color(v); });
+    return paint_spec;
   }
 
   double unitInterval(const pugi::xml_node& node, const std::string& property, const std::string& value) const {
@@ -559,15 +559,15 @@ class Reader {
     return p;
   }
 
-  std::optional<Paint> resolvePaint(const pugi::xml_node& node, const PaintSpec& spec, double opacity,
+  std::optional<Paint> resolvePaint(const pugi::xml_node& node, const PaintSpec& paint_spec, double opacity,
                                     const Rectangle& box) const {
-    switch (spec.kind) {
+    switch (paint_spec.kind) {
       case PaintSpec::Kind::None:
         return std::nullopt;
       case PaintSpec::Kind::Color:
-        return Paint::solid(spec.color.withAlphaScaled(opacity));
+        return Paint::solid(paint_spec.color.withAlphaScaled(opacity));
       case PaintSpec::Kind::Reference:
-        return gradientPaint(node, spec.reference, box).withAlphaScaled(opacity);
+        return gradientPaint(node, paint_spec.reference, box).withAlphaScaled(opacity);
     }
     return std::nullopt;
   }
