@@ -16,6 +16,9 @@ namespace {
 
 using SteadyClock = std::chrono::steady_clock;
 
+// Taken when the program is loaded, so the pacing figures count start-up from there.
+const SteadyClock::time_point program_loaded = SteadyClock::now();
+
 struct Letterbox {
   double scale;
   int x, y, w, h;
@@ -36,7 +39,7 @@ bool DesktopWindow::displayAvailable() {
 }
 
 DesktopWindow::DesktopWindow(StagePtr stage, std::string title, FramePainter painter)
-    : stage_(std::move(stage)), title_(std::move(title)), painter_(std::move(painter)) {}
+    : stage_(std::move(stage)), title_(std::move(title)), painter_(std::move(painter)), pacing_(program_loaded) {}
 
 DesktopWindow::~DesktopWindow() {
   if (texture_) SDL_DestroyTexture(texture_);

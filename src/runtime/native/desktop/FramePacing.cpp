@@ -29,7 +29,7 @@ std::string FramePacing::summary() const {
   }
   char buf[200];
   std::snprintf(buf, sizeof buf,
-                "[Player] frames %ld, interval mean %.2f ms, sd %.2f ms, min %.2f ms, max %.2f ms, first frame after %.1f ms",
+                "[Player] frames %ld, interval mean %.2f ms, sd %.2f ms, min %.2f ms, max %.2f ms, first frame %.1f ms after the program started",
                 frames(), mean, sd, lo, hi, firstFrameMs());
   return buf;
 }

@@ -15,7 +15,7 @@ class FramePacing {
   void framePresented(Clock::time_point at = Clock::now());
   long frames() const { return static_cast<long>(times_.size()); }
   double firstFrameMs() const;
-  // "frames N, interval mean M ms, sd S ms, min A ms, max B ms, first frame after F ms"
+  // "frames N, interval mean M ms, sd S ms, min A ms, max B ms, first frame F ms after the program started"
   std::string summary() const;
 
  private:
