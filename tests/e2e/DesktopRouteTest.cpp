@@ -118,9 +118,9 @@ TEST(DesktopRoute, AChildPlaysTheRouteInARealWindow) {
   fs::create_directories(dir);
   std::string d = dir.string();
   // The same route headless: where the controls are, and what each screen looks like.
-  ASSERT_EQ(runHeadless("wait 120\ndump " + d + "/pre.json\nclick play_button\nwait 60\n"
+  ASSERT_EQ(runHeadless("wait 120\ndump " + d + "/pre.json\nshot " + d + "/pre.png\nclick play_button\nwait 60\n"
                         "dump " + d + "/title.json\nshot " + d + "/title.png\nclick next_button\nwait 100\n"
-                        "type mia\nwait 3\ndump " + d + "/story.json\nclick next_button\nwait 100\n"
+                        "shot " + d + "/story-empty.png\ntype mia\nwait 3\ndump " + d + "/story.json\nclick next_button\nwait 100\n"
                         "dump " + d + "/dress.json\nshot " + d + "/dress-before.png\nclick item_3_1\nwait 45\n"
                         "shot " + d + "/dress.png\ndump " + d + "/dress-after.json\nclick next_button\nwait 100\n"
                         "shot " + d + "/end.png\ndump " + d + "/end.json\n",
@@ -135,7 +135,7 @@ TEST(DesktopRoute, AChildPlaysTheRouteInARealWindow) {
   ASSERT_TRUE(centreOf(readJson(d + "/dress-after.json"), "next_button", nx, ny));
   ASSERT_TRUE(centreOf(readJson(d + "/end.json"), "item_3_1_1", ex, ey)) << "the end screen shows the dressed character";
   Png title = readPng(d + "/title.png"), before = readPng(d + "/dress-before.png"), dressed = readPng(d + "/dress.png");
-  Png end = readPng(d + "/end.png");
+  Png end = readPng(d + "/end.png"), ready = readPng(d + "/pre.png"), story = readPng(d + "/story-empty.png");
   ASSERT_EQ(title.width, 1024);
 
   e2e::XvfbSession x(1280, 1024);
@@ -175,7 +175,12 @@ TEST(DesktopRoute, AChildPlaysTheRouteInARealWindow) {
   };
 
   e2e::ScreenImage img;
-  pause(5);  // the preloader's bar fills and its play button grows in
+  // The preloader's bar fills and its play button grows in.
+  bool ready_seen = grabWhen([&](const e2e::ScreenImage& g) {
+    return agreement(shifted(g), ready, px, py, 40) > 0.9;
+  }, 30, img);
+  ASSERT_TRUE(ready_seen) << "the preloader's play button";
+  pause(0.5);
   click(px, py);
   bool title_seen = grabWhen([&](const e2e::ScreenImage& g) {
     return agreement(shifted(g), title, 512, 384, 500) > 0.8;
@@ -185,7 +190,11 @@ TEST(DesktopRoute, AChildPlaysTheRouteInARealWindow) {
                           << "; see " << d << ")";
   pause(1);
   click(tx, ty);
-  pause(4.5);  // the cover comes and goes
+  bool story_seen = grabWhen([&](const e2e::ScreenImage& g) {
+    return agreement(shifted(g), story, 512, 384, 500) > 0.9;
+  }, 20, img);
+  EXPECT_TRUE(story_seen) << "the story screen";
+  pause(1.5);  // the cover has gone
   x.xdotool("type --delay 120 mia");
   pause(0.5);
   click(sx, sy);
