@@ -53,9 +53,7 @@ class MainStartupTest : public tests::startup::StartupFixture {
     runtime::LoaderInfo::setUrl("https://games.example.org/baby/index.html");
   }
   std::shared_ptr<Main> start(const std::vector<Placed>& frame1) {
-    stage = runtime::Stage::create();
-    stage->addTickWork(runtime::Stage::TickPhase::Services,
-                       [] { runtime::services::Services::current().deliver(1000.0 / 30); });
+    stage = runtime::Stage::create();  // its ticks drive the installed services
     auto main = tests::startup::placeDocument<Main>(*stage, frame1);
     return main;
   }
