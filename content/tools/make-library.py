@@ -392,8 +392,22 @@ def character(symbols):
     body("CharacterPlaceholder_", REPLACE_BODY, wear_all=False)
 
 
+# Items whose button shows a drawing of its own (file, element, its bounds in body units): the
+# heart bag's long strap would leave the bag itself tiny on the button.
+BUTTON_ART = {26: ("bags", "item_26_button", (182.5, 324.5, 55.0, 67.5))}
+
+
 def item_button(symbols, item):
     """An item button: the white frame with the item's elements scaled into it."""
+    if item in BUTTON_ART:
+        file, element, (x, y, w, h) = BUTTON_ART[item]
+        s = round(min(78.0 / w, 78.0 / h), 4)
+        f = Frames()
+        k = f.key()
+        f.place(k, A("buttons", "item_button_normal"))
+        f.place(k, A(file, element), **look(round(-(x + w / 2) * s, 2), round(-(y + h / 2) * s, 2), scale=s))
+        sym(symbols, "ItemButton%d_" % item, DRESSUP_BUTTON, f)
+        return
     x, y, w, h = ITEM_BOUNDS[item]
     s = round(min(78.0 / w, 78.0 / h), 4)
     cx, cy = x + w / 2, y + h / 2
