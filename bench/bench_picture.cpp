@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "game_engine/elements/Output.h"
-#include "runtime/art/VectorArt.h"
+#include "CartoonFigure.h"
 #include "runtime/display/Shape.h"
 #include "runtime/display/Stage.h"
 #include "runtime/native/output/TurboJpegEncoder.h"
@@ -18,44 +18,7 @@ namespace {
 
 using namespace runtime;
 
-std::vector<GradientStop> stops(uint32_t a, uint32_t b) { return {{0, Color::fromRgb(a)}, {1, Color::fromRgb(b)}}; }
-
-ShapeItem outlined(Path p, Paint fill) {
-  ShapeItem item;
-  item.path = std::move(p);
-  item.fill = std::move(fill);
-  item.stroke = Paint::solid(Color::fromRgb(0x3A2A20));
-  item.strokeStyle.width = 2.5;
-  item.strokeStyle.join = LineJoin::Round;
-  return item;
-}
-
-// A dressed figure of a few gradient paths with outlines, about 90 x 150 pixels.
-std::shared_ptr<const VectorArt> figure(int seed) {
-  uint32_t dress = 0x40A0E0 + static_cast<uint32_t>(seed * 0x1F3D5B) % 0x7F7F7F;
-  std::vector<ShapeItem> items;
-  Path body;
-  body.moveTo(-35, 40);
-  body.cubicTo(-40, 0, -20, -10, 0, -10);
-  body.cubicTo(20, -10, 40, 0, 35, 40);
-  body.quadTo(0, 55, -35, 40);
-  body.close();
-  items.push_back(outlined(body, Paint::linear(0, -10, 0, 50, stops(dress, dress / 2 & 0x7F7F7F))));
-  Path head;
-  head.addEllipse(0, -45, 28, 30);
-  items.push_back(outlined(head, Paint::radial(-8, -55, 35, stops(0xFFE8D0, 0xE0A880))));
-  Path hair;
-  hair.moveTo(-30, -45);
-  hair.cubicTo(-35, -90, 35, -90, 30, -45);
-  hair.cubicTo(10, -70, -10, -70, -30, -45);
-  hair.close();
-  items.push_back(outlined(hair, Paint::linear(0, -80, 0, -45, stops(0x8B4513, 0x5A2D0C))));
-  Path legs;
-  legs.addRoundedRect(-25, 45, 20, 50, 8, 8);
-  legs.addRoundedRect(5, 45, 20, 50, 8, 8);
-  items.push_back(outlined(legs, Paint::linear(0, 45, 0, 95, stops(0x304080, 0x202850))));
-  return VectorArt::make(std::move(items));
-}
+using bench::figure;
 
 // Keeps nothing: the measure is the drawing and the encoding, not the disk.
 class DiscardingSaveDialog : public output::SaveDialog {
