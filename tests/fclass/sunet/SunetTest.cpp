@@ -12,18 +12,7 @@ namespace {
 
 using game_engine::sound::SoundManager;
 
-class SunetTest : public tests::error::ConsoleAndExitFixture {
- protected:
-  void SetUp() override {
-    ConsoleAndExitFixture::SetUp();
-    runtime::Clock::useVirtualTime(true);
-    SoundManager::singleton().clear();
-  }
-  void TearDown() override {
-    SoundManager::singleton().clear();
-    ConsoleAndExitFixture::TearDown();
-  }
-};
+class SunetTest : public game_engine::sound::testing::SoundRegistryFixture {};
 
 TEST_F(SunetTest, CreationRegistersTheGameSoundsAndStartsTheMusic) {
   game_engine::sound::testing::librarySound("PutItemDressup", 400);

@@ -26,18 +26,7 @@ RT_REGISTER(TestSoundList, "tests.sound")
 
 namespace {
 
-class SoundLoaderTest : public tests::error::ConsoleAndExitFixture {
- protected:
-  void SetUp() override {
-    ConsoleAndExitFixture::SetUp();
-    runtime::Clock::useVirtualTime(true);
-    SoundManager::singleton().clear();
-  }
-  void TearDown() override {
-    SoundManager::singleton().clear();
-    ConsoleAndExitFixture::TearDown();
-  }
-};
+class SoundLoaderTest : public game_engine::sound::testing::SoundRegistryFixture {};
 
 TEST_F(SoundLoaderTest, CreationRegistersTheListSkippingEntriesThatAreNoSounds) {
   auto stage = runtime::Stage::create();

@@ -3,8 +3,11 @@
 #include <string>
 #include <vector>
 
+#include "game_engine/error/ConsoleAndExitFixture.h"
 #include "game_engine/sound/LibrarySound.h"
+#include "game_engine/sound/SoundManager.h"
 #include "game_engine/sound/SoundOutput.h"
+#include "runtime/platform/Clock.h"
 
 namespace game_engine::sound::testing {
 
@@ -20,5 +23,19 @@ inline void passTime(double ms) {
   SoundOutput::mixer().advance(ms);
   SoundOutput::mixer().deliverEnded();
 }
+
+// Console and exit captured, virtual time, and an empty sound registry before and after each test.
+class SoundRegistryFixture : public tests::error::ConsoleAndExitFixture {
+ protected:
+  void SetUp() override {
+    ConsoleAndExitFixture::SetUp();
+    runtime::Clock::useVirtualTime(true);
+    SoundManager::singleton().clear();
+  }
+  void TearDown() override {
+    SoundManager::singleton().clear();
+    ConsoleAndExitFixture::TearDown();
+  }
+};
 
 }  // namespace game_engine::sound::testing
