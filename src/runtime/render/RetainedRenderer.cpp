@@ -83,64 +83,125 @@ void RetainedRenderer::collect(const DisplayObject& node, const Matrix& parent, 
   }
 }
 
-void RetainedRenderer::emit(const DisplayObject& node, std::shared_ptr<const Raster> raster, const Matrix& m,
-                            double alpha) {
+namespace {
+
+// How far a raster may be scaled while its node moves before it is drawn again at the node's
+// scale: enlarging blurs quickly, shrinking by half still filters cleanly.
+constexpr double kMostEnlarged = 2.0;
+constexpr double kMostShrunk = 0.5;
+
+bool sameLinear(const RasterKey& a, const RasterKey& b) { return a.a == b.a && a.b == b.b && a.c == b.c && a.d == b.d; }
+
+bool sameContent(const RasterKey& a, const RasterKey& b) {
+  return a.kind == b.kind && a.content == b.content && a.color == b.color;
+}
+
+// Whether a raster drawn under `drawn` still looks right when shown under `now`.
+bool closeInScale(const Matrix& drawn, const Matrix& now) {
+  double before = std::fabs(drawn.determinant()), after = std::fabs(now.determinant());
+  if (!(before > 0) || !(after > 0)) return false;
+  double ratio = std::sqrt(after / before);
+  return ratio <= kMostEnlarged && ratio >= kMostShrunk;
+}
+
+}  // namespace
+
+const RetainedRenderer::Motion* RetainedRenderer::lastShown(const DisplayObject& node, const RasterKey& key) const {
+  auto it = previous_motion_.find(&node);
+  if (it == previous_motion_.end() || !sameContent(it->second.key, key)) return nullptr;
+  return &it->second;
+}
+
+// A node at rest shows the cached raster for its transform, drawn now if there is none. A node
+// whose transform changed since the last frame shows the raster it had, moved by the change,
+// as long as the scale has not gone far from the one it was drawn at; what is drawn for it in
+// motion stays out of the cache. The first frame it holds still, it is drawn (and cached) again.
+template <class Draw>
+RetainedRenderer::Shown RetainedRenderer::rasterFor(const DisplayObject& node, const RasterKey& key,
+                                                    std::weak_ptr<const void> owner, const Matrix& linear,
+                                                    uint64_t& drawn, Draw draw) {
+  const Motion* before = lastShown(node, key);
+  bool moving = before && !sameLinear(before->key, key);
+  Shown shown;
+  RasterKey drawnFor = key;
+  if (auto raster = cache_.find(key)) {
+    ++stats_.cacheHits;
+    shown = {raster, linear};
+  } else if (before && !moving && before->drawnFor == key) {
+    // Drawn for this very transform while it moved: it is the raster at rest.
+    shown = before->shown;
+    cache_.insert(key, shown.raster, std::move(owner));
+  } else if (moving && !still_ && before->shown.raster && closeInScale(before->shown.linear, linear)) {
+    ++stats_.rastersMoved;
+    shown = before->shown;
+    drawnFor = before->drawnFor;
+  } else {
+    shown = {std::make_shared<const Raster>(draw()), linear};
+    ++drawn;
+    if (!moving) cache_.insert(key, shown.raster, std::move(owner));
+  }
+  motion_[&node] = {key, shown, drawnFor};
+  return shown;
+}
+
+void RetainedRenderer::emit(const DisplayObject& node, const Shown& shown, const Matrix& m, double alpha) {
+  const std::shared_ptr<const Raster>& raster = shown.raster;
   if (!raster || raster->empty() || alpha <= 0) return;
   DrawOp op;
   op.node = &node;
+  op.alpha = alpha;
+  if (!(shown.linear == linearPart(m))) {
+    emitTransformed(std::move(op), shown, m);
+    return;
+  }
   op.x = pixelPosition(m.tx) + raster->originX;
   op.y = pixelPosition(m.ty) + raster->originY;
-  op.alpha = alpha;
   op.rect = {op.x, op.y, op.x + raster->width, op.y + raster->height};
   // What lies wholly outside the picture is neither composited nor compared.
   if (!op.rect.intersects({0, 0, frame_.width, frame_.height})) return;
-  op.raster = std::move(raster);
+  op.raster = raster;
   ops_.push_back(std::move(op));
 }
 
-std::shared_ptr<const Raster> RetainedRenderer::leafRaster(const DisplayObject& node, const Matrix& lin,
-                                                           const ColorTransform& rct) {
+void RetainedRenderer::emitTransformed(DrawOp op, const Shown& shown, const Matrix& m) {
+  const Raster& raster = *shown.raster;
+  // Raster pixels to the drawing's coordinates, back to the node's own, then as shown now.
+  op.place = m * shown.linear.inverted() * Matrix::translation(raster.originX, raster.originY);
+  Rectangle r = op.place.apply(Rectangle{0, 0, double(raster.width), double(raster.height)});
+  // A pixel of room: filtering spreads an edge over it.
+  op.rect = {pixelPosition(std::floor(r.x)) - 1, pixelPosition(std::floor(r.y)) - 1,
+             pixelPosition(std::ceil(r.right())) + 1, pixelPosition(std::ceil(r.bottom())) + 1};
+  if (!op.rect.intersects({0, 0, frame_.width, frame_.height})) return;
+  op.transformed = true;
+  op.raster = shown.raster;
+  ops_.push_back(std::move(op));
+}
+
+RetainedRenderer::Shown RetainedRenderer::leafRaster(const DisplayObject& node, const Matrix& lin,
+                                                     const ColorTransform& rct) {
   if (auto* shape = dynamic_cast<const Shape*>(&node)) {
     auto art = RenderContent::artOf(shape->graphic());
-    if (!art || art->empty()) return nullptr;
-    RasterKey key = RasterKey::of(RasterKey::Kind::Art, art->serial(), lin, rct);
-    if (auto raster = cache_.find(key)) {
-      ++stats_.cacheHits;
-      return raster;
-    }
-    auto raster = std::make_shared<const Raster>(backend_->rasterizeArt(*art, lin, rct));
-    ++stats_.artRasterized;
-    cache_.insert(key, raster);
-    return raster;
+    if (!art || art->empty()) return {};
+    return rasterFor(node, RasterKey::of(RasterKey::Kind::Art, art->serial(), lin, rct), {}, lin, stats_.artRasterized,
+                     [&] { return backend_->rasterizeArt(*art, lin, rct); });
   }
   if (auto* text = dynamic_cast<const TextField*>(&node)) {
-    if (text->text().empty()) return nullptr;
-    RasterKey key = RasterKey::of(RasterKey::Kind::Text, RenderContent::textHash(*text), lin, rct);
-    if (auto raster = cache_.find(key)) {
-      ++stats_.cacheHits;
-      return raster;
-    }
-    auto raster = std::make_shared<const Raster>(backend_->rasterizeText(
-        text->text(), RenderContent::textStyleOf(*text), text->boxWidth(), text->boxHeight(), lin, rct));
-    ++stats_.textRasterized;
-    cache_.insert(key, raster);
-    return raster;
+    if (text->text().empty()) return {};
+    return rasterFor(node, RasterKey::of(RasterKey::Kind::Text, RenderContent::textHash(*text), lin, rct), {}, lin,
+                     stats_.textRasterized, [&] {
+                       return backend_->rasterizeText(text->text(), RenderContent::textStyleOf(*text),
+                                                      text->boxWidth(), text->boxHeight(), lin, rct);
+                     });
   }
   if (auto* bitmap = dynamic_cast<const Bitmap*>(&node)) {
     const BitmapDataPtr& data = bitmap->bitmapData();
-    if (!data) return nullptr;
+    if (!data) return {};
     bitmaps_.push_back({data, data->version()});
-    RasterKey key = RasterKey::of(RasterKey::Kind::Bitmap, leafContent(node), lin, rct);
-    if (auto raster = cache_.find(key)) {
-      ++stats_.cacheHits;
-      return raster;
-    }
-    auto raster = std::make_shared<const Raster>(painter_.renderLayer(node, lin, rct, masks_));
-    ++stats_.bitmapsRasterized;
-    cache_.insert(key, raster, std::weak_ptr<const void>(data));
-    return raster;
+    return rasterFor(node, RasterKey::of(RasterKey::Kind::Bitmap, leafContent(node), lin, rct),
+                     std::weak_ptr<const void>(data), lin, stats_.bitmapsRasterized,
+                     [&] { return painter_.renderLayer(node, lin, rct, masks_); });
   }
-  return nullptr;
+  return {};
 }
 
 void RetainedRenderer::emitLeaf(const DisplayObject& node, const Matrix& m, const ColorTransform& ct) {
@@ -150,9 +211,9 @@ void RetainedRenderer::emitLeaf(const DisplayObject& node, const Matrix& m, cons
   emit(node, leafRaster(node, linearPart(m), rct), m, alpha);
 }
 
-// Names everything a layer's pixels depend on apart from its translation: its own content
-// or its children as they are now, its filters and its mask's place relative to it.
-uint64_t RetainedRenderer::layerContent(const DisplayObject& node, const Matrix& linear) const {
+// Names everything a layer's pixels depend on apart from its transform: its own content or
+// its children as they are now, its filters and its mask's place relative to it.
+uint64_t RetainedRenderer::layerContent(const DisplayObject& node) const {
   uint64_t h = RasterKey::mix(reinterpret_cast<uintptr_t>(&node), RenderContent::filtersHash(node.filters()));
   if (auto* c = dynamic_cast<const DisplayContainer*>(&node)) {
     for (const auto& child : c->children())
@@ -161,7 +222,7 @@ uint64_t RetainedRenderer::layerContent(const DisplayObject& node, const Matrix&
     h = RasterKey::mix(h, leafContent(node));
   }
   if (auto mask = node.mask()) {
-    Matrix at = NodePainter::maskMatrix(node, *mask, linear);
+    Matrix at = NodePainter::maskMatrix(node, *mask, Matrix{});
     h = RasterKey::mix(RasterKey::mix(h, reinterpret_cast<uintptr_t>(mask.get())), mask->subtreeRevision());
     for (double v : {at.a, at.b, at.c, at.d, at.tx, at.ty}) h = RasterKey::mixDouble(h, v);
   }
@@ -175,22 +236,17 @@ void RetainedRenderer::emitLayer(const DisplayObject& node, const Matrix& m, con
   Matrix lin = linearPart(m);
   if (auto* bitmap = dynamic_cast<const Bitmap*>(&node); bitmap && bitmap->bitmapData())
     bitmaps_.push_back({bitmap->bitmapData(), bitmap->bitmapData()->version()});
-  RasterKey key = RasterKey::of(RasterKey::Kind::Layer, layerContent(node, lin), lin, rct);
-  auto raster = cache_.find(key);
-  if (raster) {
-    ++stats_.cacheHits;
-  } else {
-    raster = std::make_shared<const Raster>(painter_.renderLayer(node, lin, rct, masks_));
-    ++stats_.layersRendered;
-    cache_.insert(key, raster, node.weak_from_this());
-  }
-  emit(node, raster, m, alpha);
+  RasterKey key = RasterKey::of(RasterKey::Kind::Layer, layerContent(node), lin, rct);
+  emit(node,
+       rasterFor(node, key, node.weak_from_this(), lin, stats_.layersRendered,
+                 [&] { return painter_.renderLayer(node, lin, rct, masks_); }),
+       m, alpha);
 }
 
 // ---- what changed
 
 bool RetainedRenderer::nothingChanged(const Stage& stage) const {
-  if (full_redraw_ || DisplayObject::sceneRevision() != rendered_revision_) return false;
+  if (full_redraw_ || settling_ || DisplayObject::sceneRevision() != rendered_revision_) return false;
   if (frame_.width != pixelSize(stage.stageWidth(), scale_) || frame_.height != pixelSize(stage.stageHeight(), scale_))
     return false;
   for (const ShownBitmap& b : previous_bitmaps_) {
@@ -223,7 +279,7 @@ std::vector<PixelRect> RetainedRenderer::changedAreas(const Stage& stage) {
     const DisplayObject* predecessor = i > 0 ? ops_[i - 1].node : nullptr;
     const DisplayObject* oldPredecessor = j > 0 ? previous_[j - 1].node : nullptr;
     if (old.raster != op.raster || old.x != op.x || old.y != op.y || old.alpha != op.alpha ||
-        predecessor != oldPredecessor) {
+        old.transformed != op.transformed || !(old.place == op.place) || predecessor != oldPredecessor) {
       areas.push_back(old.rect);
       areas.push_back(op.rect);
     }
@@ -261,7 +317,8 @@ void RetainedRenderer::composite(const Stage& stage, const std::vector<PixelRect
     Compositor::fill(frame_, area, background);
     for (const DrawOp& op : ops_) {
       if (!op.rect.intersects(area)) continue;
-      backend_->paintAt(frame_, *op.raster, op.x, op.y, op.alpha, area);
+      if (op.transformed) backend_->paintTransformed(frame_, *op.raster, op.place, op.alpha, Sampling::Bilinear, area);
+      else backend_->paintAt(frame_, *op.raster, op.x, op.y, op.alpha, area);
       ++stats_.opsComposited;
     }
     stats_.changedArea += static_cast<double>(area.area());
@@ -279,7 +336,9 @@ void RetainedRenderer::render(const Stage& stage) {
     frame_ = Raster(w, h);
     full_redraw_ = true;
   }
+  cache_.nextFrame();
   masks_ = NodePainter::masksIn(stage);
+  motion_.clear();
   ops_.clear();
   bitmaps_.clear();
   // The stage is the root: its own transform and colour are where the tree starts.
@@ -294,9 +353,17 @@ void RetainedRenderer::render(const Stage& stage) {
 
   previous_.swap(ops_);
   previous_bitmaps_.swap(bitmaps_);
+  previous_motion_.swap(motion_);
+  settling_ = std::any_of(previous_.begin(), previous_.end(), [](const DrawOp& op) { return op.transformed; });
   rendered_revision_ = DisplayObject::sceneRevision();
   rendered_color_ = stage.color();
   full_redraw_ = false;
+}
+
+void RetainedRenderer::renderStill(const Stage& stage) {
+  still_ = true;
+  render(stage);
+  still_ = false;
 }
 
 void RetainedRenderer::setScale(double scale) {
