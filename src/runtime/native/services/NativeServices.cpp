@@ -50,9 +50,10 @@ void chooseOutput(runtime::services::Services& s, const NativeServiceOptions& o)
 }
 
 void chooseNetwork(runtime::services::Services& s, const NativeServiceOptions& o) {
-  if (o.headless) s.urlOpener = std::make_shared<runtime::net::UrlLogOpener>(o.urlLog);
-  else if (o.browser.empty()) s.urlOpener = std::make_shared<net::SpawnUrlOpener>();
-  else s.urlOpener = std::make_shared<net::SpawnUrlOpener>(net::SpawnUrlOpener::splitCommand(o.browser));
+  // A browser command given is honoured headless too, so that a failing opening can be played.
+  if (!o.browser.empty()) s.urlOpener = std::make_shared<net::SpawnUrlOpener>(net::SpawnUrlOpener::splitCommand(o.browser));
+  else if (o.headless) s.urlOpener = std::make_shared<runtime::net::UrlLogOpener>(o.urlLog);
+  else s.urlOpener = std::make_shared<net::SpawnUrlOpener>();
   if (o.headless && !o.headlessNetwork) s.http = std::make_shared<runtime::net::OfflineHttpClient>();
   else s.http = std::make_shared<net::CurlHttpClient>();
   s.adverts = std::make_shared<runtime::net::AdvertClient>(o.hostUrl);
