@@ -10,12 +10,16 @@
 #include "runtime/host/Script.h"
 #include "runtime/platform/Clock.h"
 #include "runtime/platform/Random.h"
+#include "runtime/services/Services.h"
 
 namespace fs = std::filesystem;
 
 namespace runtime {
 
 namespace {
+
+// How long the end of a headless run waits for outstanding network posts and browser commands.
+constexpr std::chrono::seconds kSettleLimit{5};
 
 bool hasLibrary(const fs::path& dir) {
   std::error_code ec;
@@ -134,7 +138,9 @@ int Program::play() {
   player.setShotWriter([this](Stage& stage, const std::string& path, std::string& why) {
     return backend_->writeShot(stage, path, why);
   });
-  if (!player.run(script ? &*script : nullptr, options_.frames, error)) {
+  bool played = player.run(script ? &*script : nullptr, options_.frames, error);
+  services::Services::current().settle(kSettleLimit);
+  if (!played) {
     report(error);
     return 1;
   }

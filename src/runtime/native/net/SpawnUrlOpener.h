@@ -32,6 +32,7 @@ class SpawnUrlOpener : public runtime::net::UrlOpener {
   using runtime::net::UrlOpener::open;
   void poll() override;
   bool watching(uint64_t opening) const override;
+  bool watchingAny() const override { return !watched_.empty(); }
   // Commands started and still inside their failure window.
   std::size_t watched() const { return watched_.size(); }
 
