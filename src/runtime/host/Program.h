@@ -1,10 +1,11 @@
 #pragma once
 
 #include <cstdio>
-#include <string>
-
 #include <memory>
+#include <string>
+#include <vector>
 
+#include "runtime/content/ContentLibrary.h"
 #include "runtime/display/Stage.h"
 #include "runtime/host/Backend.h"
 #include "runtime/host/Options.h"
@@ -29,7 +30,12 @@ class Program {
   const StagePtr& stage() const { return stage_; }
 
  private:
+  // Every fault of the files, then (for a library that loads) what its document reports once it
+  // plays headless.
   int checkContent(const std::string& dir);
+  std::vector<std::string> designFaults(const std::string& dir);
+  // Installs what a run of the library needs, makes its stage and places its document.
+  StagePtr startDocument(const ContentLibrary& library, bool windowed);
   int play();
   bool installSettings(const std::string& dir);
   void report(const std::string& message) const;

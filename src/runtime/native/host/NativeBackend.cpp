@@ -5,6 +5,7 @@
 #include "runtime/content/Settings.h"
 #include "runtime/native/desktop/DesktopWindow.h"
 #include "runtime/native/host/SvgArtSource.h"
+#include "runtime/native/process/IsolatedRun.h"
 #include "runtime/native/render/CairoRenderer.h"
 #include "runtime/native/services/NativeServices.h"
 #include "runtime/platform/Console.h"
@@ -42,6 +43,11 @@ bool NativeBackend::writeShot(Stage& stage, const std::string& path, std::string
 }
 
 void NativeBackend::renderFrame(Stage& stage) { renderer_->render(stage); }
+
+std::vector<std::string> NativeBackend::runIsolated(const std::function<std::vector<std::string>()>& work,
+                                                    std::chrono::seconds limit) {
+  return process::IsolatedRun::run(work, limit);
+}
 
 bool NativeBackend::hasDisplay() const { return desktop::DesktopWindow::displayAvailable(); }
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "runtime/native/services/ChildProcess.h"
+#include "runtime/native/process/ChildProcess.h"
 #include "runtime/net/UrlOpener.h"
 
 namespace runtime::native::net {
@@ -38,7 +38,7 @@ class SpawnUrlOpener : public runtime::net::UrlOpener {
 
  private:
   struct Watch {
-    std::unique_ptr<services::ChildProcess> process;
+    std::unique_ptr<process::ChildProcess> process;
     std::string url;
     std::chrono::steady_clock::time_point until;
     uint64_t opening;

@@ -7,7 +7,7 @@
 #include "runtime/native/output/PdfPrinter.h"
 #include "runtime/native/output/TurboJpegEncoder.h"
 #include "runtime/native/output/UserDirectories.h"
-#include "runtime/native/services/ChildProcess.h"
+#include "runtime/native/process/ChildProcess.h"
 #include "runtime/native/sound/SdlAudioDevice.h"
 #include "runtime/net/OfflineHttpClient.h"
 #include "runtime/net/UrlLogOpener.h"
@@ -45,7 +45,7 @@ void chooseOutput(runtime::services::Services& s, const NativeServiceOptions& o)
   else
     s.saveDialog = folderDialog;
   std::vector<std::string> spooler;
-  if (!o.headless && ChildProcess::exists("lp")) spooler = {"lp", "-t", "dressup"};
+  if (!o.headless && process::ChildProcess::exists("lp")) spooler = {"lp", "-t", "dressup"};
   s.printer = std::make_shared<output::PdfPrinter>(spooler, folderDialog);
 }
 
