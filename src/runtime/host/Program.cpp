@@ -46,7 +46,9 @@ std::string Program::defaultContentDir() {
   std::error_code ec;
   fs::path exe = fs::read_symlink("/proc/self/exe", ec);
   if (!ec) {
-    for (const fs::path& dir : {exe.parent_path() / "content", exe.parent_path().parent_path() / "content"}) {
+    // Beside the program, in its project (build/dressup), or installed (bin/ and share/dressup/).
+    const fs::path bin = exe.parent_path();
+    for (const fs::path& dir : {bin / "content", bin.parent_path() / "content", bin.parent_path() / "share/dressup/content"}) {
       if (hasLibrary(dir)) return dir.string();
     }
   }

@@ -23,8 +23,9 @@ class Program {
   // 2 for a command line that cannot be followed.
   int run();
 
-  // The content folder when --content is not given: "content" next to the program's project,
-  // else in the working directory ("" when neither has a library).
+  // The content folder when --content is not given: "content" next to the program, in its
+  // project, or installed as ../share/dressup/content; else in the working directory ("" when
+  // none has a library).
   static std::string defaultContentDir();
   // The stage that was played (null before a run or after a check).
   const StagePtr& stage() const { return stage_; }
