@@ -6,6 +6,7 @@
 #include <fstream>
 #include <string>
 
+#include "runtime/host/ProgramRun.h"
 #include "runtime/native/net/TestHttpServer.h"
 #include "runtime/net/FormEncoder.h"
 
@@ -13,21 +14,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string runGame(const std::string& args, int& status) {
-  std::string cmd = std::string(DRESSUP_BINARY) + " --content " + PROJECT_ROOT_DIR + "/content " + args + " 2>&1";
-  std::string output;
-  FILE* p = popen(cmd.c_str(), "r");
-  char buf[512];
-  while (p && fgets(buf, sizeof buf, p)) output += buf;
-  int raw = p ? pclose(p) : -1;
-  status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  return output;
-}
-
-std::string titleScript(const std::string& name) {
-  fs::path file = fs::path(testing::TempDir()) / (name + std::to_string(getpid()) + ".script");
-  std::ofstream(file) << "wait 120\nclick play_button\nwait 60\nclick more_games_button\nwait 5\n";
-  return file.string();
+// The game's own content played headless with these arguments and the title's route.
+test_support::ProgramRun playTitle(const std::string& name, const std::string& args) {
+  fs::path script = fs::path(testing::TempDir()) / (name + std::to_string(getpid()) + ".script");
+  std::ofstream(script) << "wait 120\nclick play_button\nwait 60\nclick more_games_button\nwait 5\n";
+  return test_support::runProgram("--content " + std::string(PROJECT_ROOT_DIR) + "/content --headless " + args +
+                                  " --script " + script.string());
 }
 
 }  // namespace
@@ -36,10 +28,8 @@ std::string titleScript(const std::string& name) {
 // more-games link posts its click log before the run ends.
 TEST(HeadlessLink, AFailedLinkPostsItsClickLog) {
   test_support::TestHttpServer server(200, "logged");
-  int status = 0;
-  std::string output = runGame("--headless --browser false --set HEADLESS_NETWORK=true --set LOGGER_SCRIPT_URL=" +
-                                   server.url("/logging/log_script.php") + " --script " + titleScript("link"),
-                               status);
+  auto [status, output] = playTitle("link", "--browser false --set HEADLESS_NETWORK=true --set LOGGER_SCRIPT_URL=" +
+                                                 server.url("/logging/log_script.php"));
   ASSERT_EQ(status, 0) << output;
   auto requests = server.requests();
   ASSERT_EQ(requests.size(), 1u) << output;
@@ -55,10 +45,7 @@ TEST(HeadlessLink, AFailedLinkPostsItsClickLog) {
 // Without the switch a headless run reaches no network, browser or not.
 TEST(HeadlessLink, WithoutTheNetworkSwitchNothingIsPosted) {
   test_support::TestHttpServer server(200, "logged");
-  int status = 0;
-  std::string output = runGame("--headless --browser false --set LOGGER_SCRIPT_URL=" +
-                                   server.url("/logging/log_script.php") + " --script " + titleScript("offline"),
-                               status);
+  auto [status, output] = playTitle("offline", "--browser false --set LOGGER_SCRIPT_URL=" + server.url("/logging/log_script.php"));
   ASSERT_EQ(status, 0) << output;
   EXPECT_TRUE(server.requests().empty());
 }

@@ -8,6 +8,8 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "runtime/host/ProgramRun.h"
+
 // The tutorial's game (content/samples/tutorial, docs/tutorial.md) passes the content check and
 // plays its route headless; without its transition the check refuses it.
 
@@ -17,20 +19,10 @@ namespace fs = std::filesystem;
 
 const fs::path kSample = fs::path(PROJECT_ROOT_DIR) / "content/samples/tutorial";
 
-struct ProgramRun {
-  int status;
-  std::string output;
-};
+using test_support::ProgramRun;
 
 ProgramRun runIn(const fs::path& dir, const std::string& args) {
-  std::string cmd = "cd '" + dir.string() + "' && '" + DRESSUP_BINARY + "' " + args + " 2>&1";
-  ProgramRun r{0, ""};
-  FILE* p = popen(cmd.c_str(), "r");
-  char buf[512];
-  while (p && fgets(buf, sizeof buf, p)) r.output += buf;
-  int raw = p ? pclose(p) : -1;
-  r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  return r;
+  return test_support::runCommand("cd '" + dir.string() + "' && '" + DRESSUP_BINARY + "' " + args);
 }
 
 fs::path freshFolder(const std::string& name) {

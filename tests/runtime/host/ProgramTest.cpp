@@ -8,25 +8,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include "runtime/host/ProgramRun.h"
 #include "runtime/host/Script.h"
 
 namespace {
 
-struct ProgramRun {
-  int status;
-  std::string output;
-};
-
-ProgramRun runProgram(const std::string& args) {
-  std::string cmd = std::string(DRESSUP_BINARY) + " " + args + " 2>&1";
-  ProgramRun r{0, ""};
-  FILE* p = popen(cmd.c_str(), "r");
-  char buf[512];
-  while (p && fgets(buf, sizeof buf, p)) r.output += buf;
-  int raw = p ? pclose(p) : -1;
-  r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  return r;
-}
+using test_support::ProgramRun;
+using test_support::runProgram;
 
 const std::string kPlay = std::string(" --content ") + TEST_FIXTURES_DIR + "/content/play ";
 
