@@ -647,8 +647,8 @@ def parent_gate(symbols):
     f.place(k, A("deco", "gate_panel"), **look(STAGE_W / 2, STAGE_H / 2))
     f.place(k, name="gate_hint", textField=words(30, "#6b4a7a", 480, 44, "Ask a grown-up"), **look(272, 170))
     f.place(k, name="question", textField=words(56, "#ff5f9e", 480, 72, ""), **look(272, 220))
-    f.place(k, name="answer", textField=dict(words(56, "#6b4a7a", 240, 72, ""), letterSpacing=8), **look(392, 290))
-    f.place(k, name="answer_label", textField=words(56, "#6b4a7a", 120, 72, "="), **look(272, 290))
+    f.place(k, name="answer", textField=dict(words(56, "#6b4a7a", 200, 72, ""), letterSpacing=8), **look(452, 290))
+    f.place(k, name="answer_label", textField=words(56, "#6b4a7a", 120, 72, "="), **look(362, 290))
     for i, digit in enumerate((1, 2, 3, 4, 5, 6, 7, 8, 9, 0)):
         x, y = 352 + (i % 5) * 80, 430 + (i // 5) * 80
         f.place(k, S("NumberTile%d_" % digit), name="num_%d" % digit, **look(x, y, scale=TILE_SCALE))
