@@ -119,11 +119,12 @@ const RetainedRenderer::Motion* RetainedRenderer::lastShown(const DisplayObject&
 template <class Draw>
 RetainedRenderer::Shown RetainedRenderer::rasterFor(const DisplayObject& node, const RasterKey& key,
                                                     std::weak_ptr<const void> owner, const Matrix& linear,
-                                                    uint64_t& drawn, Draw draw) {
+                                                    const PixelRect& reach, uint64_t& drawn, Draw draw) {
   const Motion* before = lastShown(node, key);
   bool moving = before && !sameLinear(before->key, key);
   Shown shown;
   RasterKey drawnFor = key;
+  int restsPutOff = 0;
   if (auto raster = cache_.find(key)) {
     ++stats_.cacheHits;
     shown = {raster, linear};
@@ -135,16 +136,45 @@ RetainedRenderer::Shown RetainedRenderer::rasterFor(const DisplayObject& node, c
     ++stats_.rastersMoved;
     shown = before->shown;
     drawnFor = before->drawnFor;
+  } else if (!moving && restLater(before, linear)) {
+    ++stats_.restsPutOff;
+    shown = before->shown;
+    drawnFor = before->drawnFor;
+    restsPutOff = before->restsPutOff + 1;
+  } else if (!moving && deferHidden(reach)) {
+    ++stats_.rastersDeferred;
+    return {};
   } else {
     shown = {std::make_shared<const Raster>(draw()), linear};
     ++drawn;
+    drawn_pixels_ += shown.raster->width * long(shown.raster->height);
     if (!moving) cache_.insert(key, shown.raster, std::move(owner));
   }
-  motion_[&node] = {key, shown, drawnFor};
+  motion_[&node] = {key, shown, drawnFor, restsPutOff};
   return shown;
 }
 
+bool RetainedRenderer::overBudget(long pixels) const {
+  return !still_ && drawn_pixels_ > 0 && drawn_pixels_ + pixels > long(frame_.width) * frame_.height;
+}
+
+// A node that just came to rest is drawn afresh for its transform, unless the frame has drawn
+// a stage's worth of pixels already: it is then shown as in motion for up to a few more frames.
+bool RetainedRenderer::restLater(const Motion* before, const Matrix& linear) const {
+  if (!before || !before->shown.raster || before->shown.linear == linear || before->restsPutOff >= kMostRestsPutOff)
+    return false;
+  double grown = std::fabs(linear.determinant() / before->shown.linear.determinant());
+  return overBudget(static_cast<long>(double(before->shown.raster->width) * before->shown.raster->height * grown));
+}
+
+// Hidden art is drawn while the frame has drawn less than a stage's worth of pixels, and put off
+// after that.
+bool RetainedRenderer::deferHidden(const PixelRect& reach) {
+  return !reach.empty() && occluders_.hides(reach) && overBudget(reach.area());
+}
+
 void RetainedRenderer::emit(const DisplayObject& node, const Shown& shown, const Matrix& m, double alpha) {
+  occluders_.passed(&node);
   const std::shared_ptr<const Raster>& raster = shown.raster;
   if (!raster || raster->empty() || alpha <= 0) return;
   DrawOp op;
@@ -177,18 +207,23 @@ void RetainedRenderer::emitTransformed(DrawOp op, const Shown& shown, const Matr
   ops_.push_back(std::move(op));
 }
 
-RetainedRenderer::Shown RetainedRenderer::leafRaster(const DisplayObject& node, const Matrix& lin,
+RetainedRenderer::Shown RetainedRenderer::leafRaster(const DisplayObject& node, const Matrix& m,
                                                      const ColorTransform& rct) {
+  Matrix lin = linearPart(m);
   if (auto* shape = dynamic_cast<const Shape*>(&node)) {
     auto art = RenderContent::artOf(shape->graphic());
     if (!art || art->empty()) return {};
-    return rasterFor(node, RasterKey::of(RasterKey::Kind::Art, art->serial(), lin, rct), {}, lin, stats_.artRasterized,
-                     [&] { return backend_->rasterizeArt(*art, lin, rct); });
+    Rectangle ink = m.apply(art->inkBounds());
+    // Where the raster will lie, with room for the smoothing pixel and the rounding of its place.
+    PixelRect reach{pixelPosition(std::floor(ink.x)) - 2, pixelPosition(std::floor(ink.y)) - 2,
+                    pixelPosition(std::ceil(ink.right())) + 2, pixelPosition(std::ceil(ink.bottom())) + 2};
+    return rasterFor(node, RasterKey::of(RasterKey::Kind::Art, art->serial(), lin, rct), {}, lin, reach,
+                     stats_.artRasterized, [&] { return backend_->rasterizeArt(*art, lin, rct); });
   }
   if (auto* text = dynamic_cast<const TextField*>(&node)) {
     if (text->text().empty()) return {};
     return rasterFor(node, RasterKey::of(RasterKey::Kind::Text, RenderContent::textHash(*text), lin, rct), {}, lin,
-                     stats_.textRasterized, [&] {
+                     {}, stats_.textRasterized, [&] {
                        return backend_->rasterizeText(text->text(), RenderContent::textStyleOf(*text),
                                                       text->boxWidth(), text->boxHeight(), lin, rct);
                      });
@@ -198,7 +233,7 @@ RetainedRenderer::Shown RetainedRenderer::leafRaster(const DisplayObject& node, 
     if (!data) return {};
     bitmaps_.push_back({data, data->version()});
     return rasterFor(node, RasterKey::of(RasterKey::Kind::Bitmap, leafContent(node), lin, rct),
-                     std::weak_ptr<const void>(data), lin, stats_.bitmapsRasterized,
+                     std::weak_ptr<const void>(data), lin, {}, stats_.bitmapsRasterized,
                      [&] { return painter_.renderLayer(node, lin, rct, masks_); });
   }
   return {};
@@ -208,7 +243,7 @@ void RetainedRenderer::emitLeaf(const DisplayObject& node, const Matrix& m, cons
   ColorTransform rct;
   double alpha;
   splitAlpha(ct, rct, alpha);
-  emit(node, leafRaster(node, linearPart(m), rct), m, alpha);
+  emit(node, leafRaster(node, m, rct), m, alpha);
 }
 
 // Names everything a layer's pixels depend on apart from its transform: its own content or
@@ -238,7 +273,7 @@ void RetainedRenderer::emitLayer(const DisplayObject& node, const Matrix& m, con
     bitmaps_.push_back({bitmap->bitmapData(), bitmap->bitmapData()->version()});
   RasterKey key = RasterKey::of(RasterKey::Kind::Layer, layerContent(node), lin, rct);
   emit(node,
-       rasterFor(node, key, node.weak_from_this(), lin, stats_.layersRendered,
+       rasterFor(node, key, node.weak_from_this(), lin, {}, stats_.layersRendered,
                  [&] { return painter_.renderLayer(node, lin, rct, masks_); }),
        m, alpha);
 }
@@ -338,12 +373,15 @@ void RetainedRenderer::render(const Stage& stage) {
   }
   cache_.nextFrame();
   masks_ = NodePainter::masksIn(stage);
-  motion_.clear();
-  ops_.clear();
-  bitmaps_.clear();
-  // The stage is the root: its own transform and colour are where the tree starts.
-  Matrix root = Matrix::scaling(scale_, scale_) * stage.matrix();
-  for (const auto& child : stage.children()) collect(*child, root, stage.colorTransform());
+  if (still_) occluders_.clear();
+  else occluders_.reset(occludersOfLastFrame(), {0, 0, frame_.width, frame_.height});
+  uint64_t putOff = stats_.rastersDeferred + stats_.restsPutOff;
+  walk(stage);
+  if (!occludersHeld()) {
+    // A cover that moved or went shows what was put off under it: draw it all now.
+    occluders_.clear();
+    walk(stage);
+  }
 
   std::vector<PixelRect> areas = changedAreas(stage);
   composite(stage, areas);
@@ -354,10 +392,47 @@ void RetainedRenderer::render(const Stage& stage) {
   previous_.swap(ops_);
   previous_bitmaps_.swap(bitmaps_);
   previous_motion_.swap(motion_);
-  settling_ = std::any_of(previous_.begin(), previous_.end(), [](const DrawOp& op) { return op.transformed; });
+  // Rasters shown transformed are drawn for their transform, and what was put off is drawn on,
+  // in the next frame even when nothing changes.
+  settling_ = stats_.rastersDeferred + stats_.restsPutOff != putOff ||
+              std::any_of(previous_.begin(), previous_.end(), [](const DrawOp& op) { return op.transformed; });
   rendered_revision_ = DisplayObject::sceneRevision();
   rendered_color_ = stage.color();
   full_redraw_ = false;
+}
+
+void RetainedRenderer::walk(const Stage& stage) {
+  drawn_pixels_ = 0;
+  motion_.clear();
+  ops_.clear();
+  bitmaps_.clear();
+  // The stage is the root: its own transform and colour are where the tree starts.
+  Matrix root = Matrix::scaling(scale_, scale_) * stage.matrix();
+  for (const auto& child : stage.children()) collect(*child, root, stage.colorTransform());
+}
+
+// Opaque rasters of the last frame, each over a quarter of the frame or more, the top-most first:
+// a cover over everything is the one most likely to be there again.
+std::vector<Occluders::Shown> RetainedRenderer::occludersOfLastFrame() const {
+  std::vector<Occluders::Shown> out;
+  PixelRect whole{0, 0, frame_.width, frame_.height};
+  for (auto it = previous_.rbegin(); it != previous_.rend(); ++it)
+    if (it->alpha >= 1 && 4 * it->rect.intersection(whole).area() >= whole.area()) out.push_back(shownBy(*it));
+  return out;
+}
+
+Occluders::Shown RetainedRenderer::shownBy(const DrawOp& op) {
+  if (op.transformed) return {op.node, op.raster, op.place, false};
+  return {op.node, op.raster, Matrix::translation(op.x, op.y), true};
+}
+
+// Whether every occluder something was put off under still hides it as drawn in this frame.
+bool RetainedRenderer::occludersHeld() {
+  return occluders_.held([this](const DisplayObject* node) {
+    for (const DrawOp& op : ops_)
+      if (op.node == node && op.alpha >= 1) return shownBy(op);
+    return Occluders::Shown{};
+  });
 }
 
 void RetainedRenderer::renderStill(const Stage& stage) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "runtime/render/NodePainter.h"
+#include "runtime/render/Occluders.h"
 #include "runtime/render/PixelRect.h"
 #include "runtime/render/RasterBackend.h"
 #include "runtime/render/RasterCache.h"
@@ -28,6 +29,10 @@ class BitmapData;
 // is shown from the raster it had, transformed with filtering, and drawn afresh once its
 // transform holds still for a frame; rasters made while a node moves stay out of the cache.
 //
+// Optional drawing is spread over frames, a stage's worth of pixels a frame: art hidden under an
+// opaque cover (a screen built under a transition's cover) is drawn while it stays hidden, and
+// a node that comes to rest in a busy frame is drawn afresh a frame or few later.
+//
 // Vector art and text reach pixels through a RasterBackend; everything else here is plain C++.
 class RetainedRenderer : public Renderer {
  public:
@@ -38,6 +43,8 @@ class RetainedRenderer : public Renderer {
     uint64_t layersRendered = 0;    // filtered, masked or cached nodes drawn into a raster
     uint64_t cacheHits = 0;
     uint64_t rastersMoved = 0;      // rasters shown transformed while their node moves
+    uint64_t rastersDeferred = 0;   // drawings put off while what they show is hidden under a cover
+    uint64_t restsPutOff = 0;       // nodes at rest shown as in motion for one more frame (busy frames)
     uint64_t framesUnchanged = 0;   // renders that found nothing to do
     uint64_t opsComposited = 0;     // rasters painted onto the stage image
     double changedArea = 0;         // pixels composited again
@@ -108,7 +115,9 @@ class RetainedRenderer : public Renderer {
     RasterKey key;       // of the node as it was
     Shown shown;
     RasterKey drawnFor;  // of what the shown raster was drawn for
+    int restsPutOff = 0;  // frames it has been at rest and still shown as in motion
   };
+  static constexpr int kMostRestsPutOff = 3;
   struct ShownBitmap {
     std::weak_ptr<const BitmapData> data;
     uint64_t version = 0;
@@ -123,7 +132,14 @@ class RetainedRenderer : public Renderer {
   Shown leafRaster(const DisplayObject& node, const Matrix& linear, const ColorTransform& ct);
   template <class Draw>
   Shown rasterFor(const DisplayObject& node, const RasterKey& key, std::weak_ptr<const void> owner, const Matrix& linear,
-                  uint64_t& drawn, Draw draw);
+                  const PixelRect& reach, uint64_t& drawn, Draw draw);
+  bool deferHidden(const PixelRect& reach);
+  bool restLater(const Motion* before, const Matrix& linear) const;
+  bool overBudget(long pixels) const;
+  void walk(const Stage& stage);
+  std::vector<Occluders::Shown> occludersOfLastFrame() const;
+  static Occluders::Shown shownBy(const DrawOp& op);
+  bool occludersHeld();
   const Motion* lastShown(const DisplayObject& node, const RasterKey& key) const;
   uint64_t layerContent(const DisplayObject& node) const;
   std::vector<PixelRect> changedAreas(const Stage& stage);
@@ -147,7 +163,9 @@ class RetainedRenderer : public Renderer {
   uint32_t rendered_color_ = 0;
   bool full_redraw_ = true;
   bool still_ = false;     // this render draws no node from a raster of another transform
-  bool settling_ = false;  // the last frame showed rasters transformed: the next one draws them afresh
+  bool settling_ = false;  // the next frame has work even if nothing changes (see render)
+  Occluders occluders_;
+  long drawn_pixels_ = 0;  // pixels rasterised in this frame  // the last frame showed rasters transformed: the next one draws them afresh
   double scale_ = 1;
   const uint32_t* painted_buffer_ = nullptr;  // the caller's buffer paintInto last filled
   int painted_width_ = 0, painted_height_ = 0;
