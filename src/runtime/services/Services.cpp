@@ -1,8 +1,9 @@
 #include "runtime/services/Services.h"
 
-#include "runtime/services/MemoryPreferenceStore.h"
+#include <thread>
 
 #include "runtime/net/OfflineHttpClient.h"
+#include "runtime/services/MemoryPreferenceStore.h"
 #include "runtime/net/UrlLogOpener.h"
 
 namespace runtime::services {
@@ -44,6 +45,15 @@ void Services::deliver(double frameMs) {
   if (saveDialog) saveDialog->poll();
   if (printer) printer->poll();
   if (adverts) adverts->poll();
+}
+
+void Services::settle(std::chrono::milliseconds limit) {
+  auto outstanding = [this] { return (http && http->pending() > 0) || (urlOpener && urlOpener->watchingAny()); };
+  const auto until = std::chrono::steady_clock::now() + limit;
+  while (outstanding() && std::chrono::steady_clock::now() < until) {
+    deliver(0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
 }
 
 }  // namespace runtime::services

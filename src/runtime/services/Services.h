@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <memory>
 #include <vector>
 
@@ -53,6 +54,9 @@ struct Services {
   // and sound ends, network answers, late browser failures, chooser and printer results and
   // advert events are delivered.
   void deliver(double frameMs);
+  // Delivers (without frames) until no network answer or late browser failure is outstanding,
+  // or the time is up: the end of a headless run must not drop a click log on its way out.
+  void settle(std::chrono::milliseconds limit);
 };
 
 }  // namespace runtime::services

@@ -31,8 +31,8 @@ struct NativeServiceOptions {
 // | jpeg        | libturbojpeg                     | libturbojpeg                                |
 // | save dialog | --save-dir, else pictures folder | --save-dir, else zenity, else pictures folder |
 // | printer     | PDF kept in the save folder      | `lp`, else PDF kept in the save folder      |
-// | url opener  | --url-log (or memory)            | --browser or xdg-open                       |
-// | http        | offline (or curl when asked)     | curl                                        |
+// | url opener  | --browser, else --url-log (or memory) | --browser or xdg-open                  |
+// | http        | offline (curl with HEADLESS_NETWORK) | curl                                    |
 // | preferences | $XDG_CONFIG_HOME/<folder>/preferences.json, for both                           |
 class NativeServices {
  public:
