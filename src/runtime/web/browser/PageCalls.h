@@ -8,6 +8,11 @@
 extern "C" {
 // Whether the program runs in a page (not under node).
 bool dressup_page_present();
+// Device pixels per stage unit for the stage letterboxed in the window (the page fits the
+// canvas to the window and follows resizes, rotation and the pixel ratio).
+double dressup_page_pixel_scale(double stage_width, double stage_height);
+// Puts a changed region of the frame (straight RGBA) on the canvas, which takes the frame's size.
+void dressup_page_put(const uint8_t* rgba, int x, int y, int width, int height, int frame_width, int frame_height);
 void dressup_page_set_cursor(int hand, int visible);
 // The first console lines of a fatal error, shown over the game.
 void dressup_page_show_fatal(const char* text);
