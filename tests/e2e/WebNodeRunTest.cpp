@@ -19,8 +19,7 @@ struct ProgramRun {
   std::vector<std::string> lines;
 };
 
-// Console lines of a run, less the two the programs see differently: where the library was read
-// from, and the saved picture (headless browser runs have no JPEG files to write).
+// Console lines of a run, less the one the programs see differently: where the library was read from.
 ProgramRun runIn(const fs::path& dir, const std::string& command) {
   ProgramRun run;
   FILE* p = popen(("cd '" + dir.string() + "' && " + command + " 2>&1").c_str(), "r");
@@ -31,7 +30,7 @@ ProgramRun runIn(const fs::path& dir, const std::string& command) {
   run.status = pclose(p);
   std::istringstream in(text);
   for (std::string line; std::getline(in, line);) {
-    if (line.find("Host URL:") != std::string::npos || line.rfind("[Output]", 0) == 0) continue;
+    if (line.find("Host URL:") != std::string::npos) continue;
     run.lines.push_back(line);
   }
   return run;
@@ -44,13 +43,15 @@ std::string read(const fs::path& file) {
   return text.str();
 }
 
-// The demo route without its screenshots (a headless browser run draws nothing).
-void writeRouteWithoutShots(const fs::path& dir) {
+// The demo route up to the saving of the picture, without its screenshots: a headless browser
+// run has no renderer (pictures come from the page's canvas).
+void writeRouteWithoutPictures(const fs::path& dir) {
   fs::create_directories(dir / "out");
   std::ifstream demo(kRoot + "/content/demo.script");
   std::ofstream route(dir / "route.script");
-  for (std::string line; std::getline(demo, line);)
+  for (std::string line; std::getline(demo, line) && line.rfind("click save_button", 0) != 0;)
     if (line.rfind("shot ", 0) != 0) route << line << "\n";
+  route << "quit\n";
 }
 
 // The browser build (./dev web) under node plays the demo route exactly as the desktop program
@@ -62,7 +63,7 @@ TEST(WebNodeRunTest, TheBrowserBuildPlaysTheDemoRouteAsTheDesktopProgramDoes) {
     GTEST_SKIP() << "no browser build (./dev web) or no node";
   const fs::path base = fs::path(testing::TempDir()) / ("web_node_run_" + std::to_string(getpid()));
   const fs::path web = base / "web", native = base / "native";
-  for (const fs::path& dir : {web, native}) writeRouteWithoutShots(dir);
+  for (const fs::path& dir : {web, native}) writeRouteWithoutPictures(dir);
   const std::string options = " --headless --seed 7 --script route.script --url-log out/urls.log";
 
   ProgramRun webRun = runIn(web, "node '" + kRoot + "/src/runtime/web/node/run.js' '" + program + "' --work . " + options);
