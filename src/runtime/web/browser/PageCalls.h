@@ -31,6 +31,10 @@ void dressup_page_post_form(double request, const char* url, const char* body);
 bool dressup_page_save(const uint8_t* bytes, int length, const char* file_name, const char* mime);
 // Prints an image (packed RGB) alone on the page through the browser's print dialog.
 bool dressup_page_print(const uint8_t* rgb, int width, int height);
+// localStorage. Strings come back in memory from malloc, for the caller to free; a refusal of
+// the storage sets `error` (also from malloc) instead.
+char* dressup_page_storage_get(const char* key, char** error);
+void dressup_page_storage_set(const char* key, const char* value, char** error);
 // The real download progress of the content, for the preloader.
 double dressup_page_content_bytes_loaded();
 double dressup_page_content_bytes_total();

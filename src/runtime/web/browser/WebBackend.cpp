@@ -15,6 +15,7 @@
 #include "runtime/web/browser/CanvasRasterBackend.h"
 #include "runtime/web/browser/DownloadSaveDialog.h"
 #include "runtime/web/browser/FetchHttpClient.h"
+#include "runtime/web/browser/LocalStoragePreferences.h"
 #include "runtime/web/browser/PageCalls.h"
 #include "runtime/web/browser/PrintDialogPrinter.h"
 #include "runtime/web/browser/WebAudioOutput.h"
@@ -65,6 +66,8 @@ services::Services pageServices(double frame_rate, const std::string& host_url) 
   s.http = std::make_shared<FetchHttpClient>();
   s.adverts = std::make_shared<net::AdvertClient>(host_url);
   s.analytics = std::make_shared<net::AnalyticsClient>(s.http, settings.getString("ANALYTICS_COLLECTOR_URL"));
+  s.preferences = std::make_shared<LocalStoragePreferences>(
+      settings.has("PREFERENCES_FOLDER") ? settings.getString("PREFERENCES_FOLDER") : "dressup");
   return s;
 }
 

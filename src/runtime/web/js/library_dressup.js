@@ -230,6 +230,29 @@ mergeInto(LibraryManager.library, {
   dressup_page_print: function (rgb, width, height) {
     return window.dressupPage.print(HEAPU8.slice(rgb, rgb + width * height * 3), width, height) ? 1 : 0;
   },
+  $DPString: function (text) {
+    var size = lengthBytesUTF8(text) + 1, ptr = _malloc(size);
+    stringToUTF8(text, ptr, size);
+    return ptr;
+  },
+  dressup_page_storage_get__deps: ['$DPString', 'malloc'],
+  dressup_page_storage_get: function (key, error) {
+    try {
+      var value = window.localStorage.getItem(UTF8ToString(key));
+      return value === null ? 0 : DPString(value);
+    } catch (e) {
+      HEAPU32[error >> 2] = DPString(String((e && e.message) || e));
+      return 0;
+    }
+  },
+  dressup_page_storage_set__deps: ['$DPString', 'malloc'],
+  dressup_page_storage_set: function (key, value, error) {
+    try {
+      window.localStorage.setItem(UTF8ToString(key), UTF8ToString(value));
+    } catch (e) {
+      HEAPU32[error >> 2] = DPString(String((e && e.message) || e));
+    }
+  },
   dressup_page_content_bytes_loaded: function () {
     return typeof window !== 'undefined' && window.dressupPage ? window.dressupPage.contentBytes.loaded : 0;
   },
