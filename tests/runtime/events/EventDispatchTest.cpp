@@ -206,3 +206,20 @@ TEST(FrameTick, OrderSurvivesTheCompactionOfManyRemovedListeners) {
   stage->tick();
   EXPECT_EQ(log, (std::vector<std::string>{"high", "high-2", "plain", "plain-2", "low"}));
 }
+
+TEST(FrameTick, RemovingAListenerStopsThatOneWhenTheNodeAlsoHasADeadWeakOne) {
+  auto stage = Stage::create();
+  int calls = 0;
+  auto a = make<Clip>();
+  {
+    auto gone = fn([&](Value) { calls += 100; });
+    a->addEventListener(Event::ENTER_FRAME, gone, false, 0, true);
+  }  // only held weakly: it dies here
+  auto counted = fn([&](Value) { ++calls; });
+  a->addEventListener(Event::ENTER_FRAME, counted);
+  stage->tick();
+  EXPECT_EQ(calls, 1);
+  a->removeEventListener(Event::ENTER_FRAME, counted);
+  stage->tick();
+  EXPECT_EQ(calls, 1) << "the removed listener must not hear the tick";
+}
