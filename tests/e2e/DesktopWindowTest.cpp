@@ -52,6 +52,7 @@ TEST(DesktopWindow, ShowsOnlyFramesAndRegionsThatChanged) {
   setenv("DISPLAY", x.display().c_str(), 1);
   auto stage = runtime::Stage::create(400, 300, 60);
   int painted = 0;
+  int change_at = 0;  // the frame that changes the square, once the window is on the screen
   auto painter = [&](runtime::Stage&, uint32_t* pixels, int w, int h, int stride, double) {
     ++painted;
     std::vector<runtime::desktop::PixelRect> dirty;
@@ -61,8 +62,8 @@ TEST(DesktopWindow, ShowsOnlyFramesAndRegionsThatChanged) {
       dirty.push_back({x0, y0, rw, rh});
     };
     if (painted == 1) fill(0, 0, w, h, 0xFF0000FFu);  // all blue
-    if (painted == 6) {
-      fill(10, 10, 20, 20, 0xFFFF0000u);    // a red square, reported
+    if (painted == change_at) {
+      fill(10, 10, 20, 20, 0xFFFF0000u);         // a red square, reported
       pixels[100 * stride + 100] = 0xFF00FF00u;  // a green pixel, not reported: must not show
     }
     return dirty;
@@ -74,13 +75,19 @@ TEST(DesktopWindow, ShowsOnlyFramesAndRegionsThatChanged) {
   std::string grab_error;
   bool grabbed = false;
   long presented = window.run([&] {
-    if (painted < 12) return true;
+    if (!change_at) {
+      if (painted > 0 && !x.xdotool("search --onlyvisible --name regions").empty()) change_at = painted + 10;
+      return painted < 2000;
+    }
+    if (painted < change_at + 30) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
     grabbed = x.grab(screen, grab_error);
     return false;
   });
   ASSERT_TRUE(grabbed) << grab_error;
-  EXPECT_EQ(painted, 12);
-  EXPECT_LE(presented, 3) << "the first frame and the one change (an expose may add one), not every frame";
+  EXPECT_GE(painted, 40);
+  EXPECT_LE(presented, 5) << "the first frame, the one change and what exposures ask for; not every one of "
+                          << painted << " frames";
   std::string geometry = x.xdotool("search --name regions getwindowgeometry --shell");
   int wx = 0, wy = 0;
   if (auto at = geometry.find("X="); at != std::string::npos) std::sscanf(geometry.c_str() + at, "X=%d", &wx);
