@@ -1,0 +1,650 @@
+#include "runtime/art/svg/SvgDocumentReader.h"
+
+#include <rapidxml.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <optional>
+#include <set>
+
+#include "runtime/art/ArtError.h"
+#include "runtime/art/svg/SvgPathParser.h"
+#include "runtime/art/svg/SvgSyntaxError.h"
+#include "runtime/art/svg/SvgValueParser.h"
+#include "runtime/art/svg/XmlNestingScanner.h"
+
+namespace runtime {
+
+namespace {
+
+using XmlNode = rapidxml::xml_node<char>;
+using XmlAttribute = rapidxml::xml_attribute<char>;
+
+const XmlAttribute* attributeOf(const XmlNode* node, const char* name) { return node->first_attribute(name); }
+const char* valueOf(const XmlNode* node, const char* name) {
+  const XmlAttribute* a = attributeOf(node, name);
+  return a ? a->value() : "";
+}
+
+// Properties that may be given as attributes or in a style attribute.
+const std::set<std::string>& styleProperties() {
+  static const std::set<std::string> names = {
+      "fill",           "stroke",          "opacity",          "fill-opacity",      "stroke-opacity",
+      "stroke-width",   "stroke-linejoin", "stroke-linecap",   "stroke-miterlimit", "fill-rule",
+      "display",        "stroke-dasharray", "stroke-dashoffset", "paint-order"};
+  return names;
+}
+
+const std::set<std::string>& shapeAttributes(const std::string& element) {
+  static const std::map<std::string, std::set<std::string>> byElement = {
+      {"svg", {"version", "baseProfile", "viewBox", "width", "height"}},
+      {"g", {"transform"}},
+      {"path", {"transform", "d"}},
+      {"rect", {"transform", "x", "y", "width", "height", "rx", "ry"}},
+      {"circle", {"transform", "cx", "cy", "r"}},
+      {"ellipse", {"transform", "cx", "cy", "rx", "ry"}},
+      {"line", {"transform", "x1", "y1", "x2", "y2"}},
+      {"polyline", {"transform", "points"}},
+      {"polygon", {"transform", "points"}},
+      {"defs", {}},
+      {"linearGradient", {"x1", "y1", "x2", "y2", "gradientUnits", "gradientTransform", "spreadMethod", "href", "xlink:href"}},
+      {"radialGradient", {"cx", "cy", "r", "fx", "fy", "gradientUnits", "gradientTransform", "spreadMethod", "href", "xlink:href"}},
+      {"stop", {"offset", "stop-color", "stop-opacity"}},
+  };
+  static const std::set<std::string> none;
+  auto it = byElement.find(element);
+  return it == byElement.end() ? none : it->second;
+}
+
+bool isShape(const std::string& n) {
+  return n == "path" || n == "rect" || n == "circle" || n == "ellipse" || n == "line" || n == "polyline" ||
+         n == "polygon";
+}
+bool isGradient(const std::string& n) { return n == "linearGradient" || n == "radialGradient"; }
+bool isMetadata(const std::string& n) { return n == "title" || n == "desc" || n == "metadata"; }
+bool hasPrefix(const std::string& name, const char* prefix) { return name.rfind(prefix, 0) == 0; }
+// Editor bookkeeping that never changes the drawing.
+bool isEditorNamespaced(const std::string& name) {
+  return hasPrefix(name, "inkscape:") || hasPrefix(name, "sodipodi:");
+}
+
+struct PaintSpec {
+  enum class Kind { None, Color, Reference };
+  Kind kind = Kind::None;
+  Color color;
+  std::string reference;  // gradient id
+  std::optional<Color> fallback;
+};
+
+// Properties inherited down the tree, with the defaults of the format.
+struct InheritedStyle {
+  PaintSpec fill{PaintSpec::Kind::Color, Color{0, 0, 0, 1}, {}, {}};
+  PaintSpec stroke;
+  double fillOpacity = 1;
+  double strokeOpacity = 1;
+  StrokeStyle strokeStyle;
+  FillRule fillRule = FillRule::NonZero;
+};
+
+struct ElementStyle {
+  InheritedStyle inherited;
+  double opacity = 1;  // not inherited: multiplied into the items of the element
+  bool hidden = false;
+};
+
+struct Gradient {
+  const XmlNode* node = nullptr;
+  bool radial = false;
+};
+
+class Reader {
+ public:
+  Reader(const std::string& text, const std::string& file) : text_(text), file_(file) { indexLines(); }
+
+  SvgDocument read() {
+    parseXml();
+    const XmlNode* root = xml_.first_node();
+    if (!root || std::string(root->name()) != "svg") failAt(0, "the document element must be <svg>");
+    if (const XmlNode* second = root->next_sibling()) fail(second, "a second document element after <svg>");
+    checkAttributes(root);
+    readViewport(root);
+    collectGradients(root, 1);
+    ElementStyle style = styleOf(root, ElementStyle{});
+    walkChildren(root, Matrix{}, style, 1);
+    return std::move(doc_);
+  }
+
+ private:
+  // rapidxml parses in place, so the buffer is a copy; names and values point into it.
+  void parseXml() {
+    if (auto deep = XmlNestingScanner::firstTooDeep(text_, SvgDocumentReader::kMaxNesting)) failAt(*deep, tooDeep());
+    buffer_.assign(text_.begin(), text_.end());
+    buffer_.push_back('\0');
+    try {
+      xml_.parse<rapidxml::parse_validate_closing_tags>(buffer_.data());
+    } catch (const rapidxml::parse_error& e) {
+      failAt(offsetOf(e.where<char>()), std::string("malformed XML: ") + e.what());
+    }
+  }
+  static std::string tooDeep() {
+    return "elements nest deeper than " + std::to_string(SvgDocumentReader::kMaxNesting) + " levels";
+  }
+
+  // ---- locations and messages
+  size_t offsetOf(const char* p) const {
+    if (p < buffer_.data() || p >= buffer_.data() + buffer_.size()) return 0;
+    return static_cast<size_t>(p - buffer_.data());
+  }
+  // Where the element's tag opens: its name follows the '<'.
+  size_t offsetOf(const XmlNode* node) const {
+    size_t name = offsetOf(node->name());
+    return name > 0 ? name - 1 : 0;
+  }
+  void indexLines() {
+    line_starts_.push_back(0);
+    for (size_t i = 0; i < text_.size(); ++i)
+      if (text_[i] == '\n') line_starts_.push_back(i + 1);
+  }
+  std::pair<int, int> lineColumn(size_t offset) const {
+    auto it = std::upper_bound(line_starts_.begin(), line_starts_.end(), offset);
+    size_t line = static_cast<size_t>(it - line_starts_.begin());
+    return {static_cast<int>(line), static_cast<int>(offset - line_starts_[line - 1] + 1)};
+  }
+  static std::string describe(const XmlNode* node) {
+    std::string d = "<" + std::string(node->name());
+    if (auto id = attributeOf(node, "id")) d += " id=\"" + std::string(id->value()) + "\"";
+    return d + ">";
+  }
+  [[noreturn]] void failAt(size_t offset, const std::string& message) const {
+    auto [line, col] = lineColumn(offset);
+    throw ArtError(file_, line, col, message);
+  }
+  [[noreturn]] void fail(const XmlNode* node, const std::string& message) const {
+    failAt(offsetOf(node), describe(node) + ": " + message);
+  }
+  // The nesting was measured before parsing; this keeps the recursive walks bounded on their own.
+  void checkDepth(const XmlNode* node, int depth) const {
+    if (depth > SvgDocumentReader::kMaxNesting) fail(node, tooDeep());
+  }
+  // Runs a value parser, turning its syntax error into an error at the element.
+  template <class F>
+  auto parsing(const XmlNode* node, const std::string& what, F&& f) const -> decltype(f()) {
+    try {
+      return f();
+    } catch (const SvgSyntaxError& e) {
+      fail(node, what + ": " + e.what());
+    }
+  }
+
+  // ---- checks
+  void checkAttributes(const XmlNode* node) const {
+    std::string element = node->name();
+    bool styled = element != "stop" && !isGradient(element) && element != "defs";
+    const auto& own = shapeAttributes(element);
+    for (const XmlAttribute* a = node->first_attribute(); a; a = a->next_attribute()) {
+      std::string name = a->name();
+      if (name == "id" || name == "class" || name == "style" || name == "xmlns" || hasPrefix(name, "xmlns:") ||
+          hasPrefix(name, "xml:") || isEditorNamespaced(name))
+        continue;
+      if (own.count(name) || (styled && styleProperties().count(name))) continue;
+      fail(node, "unsupported attribute '" + name + "'");
+    }
+  }
+
+  // ---- viewport, for percentages
+  void readViewport(const XmlNode* svg) {
+    if (auto vb = attributeOf(svg, "viewBox")) {
+      std::vector<double> n = parsing(svg, "viewBox", [&] { return SvgValueParser::numberList(vb->value()); });
+      if (n.size() != 4 || n[2] < 0 || n[3] < 0) fail(svg, "viewBox must be four numbers: x y width height");
+      viewport_w_ = n[2];
+      viewport_h_ = n[3];
+      return;
+    }
+    bool pw = false, ph = false;
+    if (auto w = attributeOf(svg, "width"))
+      viewport_w_ = parsing(svg, "width", [&] { return SvgValueParser::numberOrPercent(w->value(), pw); });
+    if (auto h = attributeOf(svg, "height"))
+      viewport_h_ = parsing(svg, "height", [&] { return SvgValueParser::numberOrPercent(h->value(), ph); });
+    if (pw) viewport_w_ = 0;
+    if (ph) viewport_h_ = 0;
+  }
+
+  enum class Axis { X, Y, Diagonal };
+  double viewportLength(Axis axis) const {
+    if (axis == Axis::X) return viewport_w_;
+    if (axis == Axis::Y) return viewport_h_;
+    return std::sqrt((viewport_w_ * viewport_w_ + viewport_h_ * viewport_h_) / 2);
+  }
+
+  // A coordinate or length attribute; percentages are of the viewport.
+  double length(const XmlNode* node, const char* attr, Axis axis, double fallback = 0) const {
+    const XmlAttribute* a = attributeOf(node, attr);
+    if (!a) return fallback;
+    bool percent = false;
+    double v = parsing(node, std::string("attribute '") + attr + "'",
+                       [&] { return SvgValueParser::numberOrPercent(a->value(), percent); });
+    if (!percent) return v;
+    double base = viewportLength(axis);
+    if (base <= 0) fail(node, std::string("attribute '") + attr + "': a percentage needs the size of the <svg>");
+    return v * base;
+  }
+  double nonNegativeLength(const XmlNode* node, const char* attr, Axis axis) const {
+    double v = length(node, attr, axis);
+    if (v < 0) fail(node, std::string("attribute '") + attr + "' must not be negative");
+    return v;
+  }
+
+  // ---- gradients
+  void collectGradients(const XmlNode* node, int depth) {
+    checkDepth(node, depth);
+    for (const XmlNode* child = node->first_node(); child; child = child->next_sibling()) {
+      if (child->type() != rapidxml::node_element) continue;
+      std::string name = child->name();
+      if (isMetadata(name) || isEditorNamespaced(name)) continue;
+      if (isGradient(name)) {
+        std::string id = valueOf(child, "id");
+        if (!id.empty()) gradients_[id] = Gradient{child, name == "radialGradient"};
+      }
+      collectGradients(child, depth + 1);
+    }
+  }
+
+  const Gradient& gradientById(const XmlNode* user, const std::string& id) const {
+    auto it = gradients_.find(id);
+    if (it == gradients_.end()) fail(user, "no gradient with id '" + id + "'");
+    return it->second;
+  }
+
+  static std::string hrefOf(const XmlNode* g) {
+    const char* h = valueOf(g, "xlink:href");
+    if (!*h) h = valueOf(g, "href");
+    std::string s = h;
+    if (s.empty()) return s;
+    return s[0] == '#' ? s.substr(1) : "\x01" + s;  // "\x01": not a local reference
+  }
+
+  // The gradient and the ones it inherits from through href, nearest first.
+  std::vector<const XmlNode*> gradientChain(const XmlNode* start) const {
+    std::vector<const XmlNode*> chain{start};
+    for (;;) {
+      std::string ref = hrefOf(chain.back());
+      if (ref.empty()) return chain;
+      if (ref[0] == '\x01') fail(chain.back(), "href must refer to a gradient in this file (#id)");
+      const Gradient& next = gradientById(chain.back(), ref);
+      if (std::find(chain.begin(), chain.end(), next.node) != chain.end())
+        fail(start, "gradient references form a loop");
+      chain.push_back(next.node);
+    }
+  }
+
+  static const XmlNode* withAttribute(const std::vector<const XmlNode*>& chain, const char* attr) {
+    for (const XmlNode* n : chain)
+      if (attributeOf(n, attr)) return n;
+    return {};
+  }
+
+  std::vector<GradientStop> stopsOf(const std::vector<const XmlNode*>& chain) const {
+    for (const XmlNode* g : chain) {
+      std::vector<GradientStop> stops;
+      for (const XmlNode* s = g->first_node(); s; s = s->next_sibling()) {
+        if (s->type() != rapidxml::node_element) continue;
+        std::string name = s->name();
+        if (isMetadata(name) || isEditorNamespaced(name)) continue;
+        if (name != "stop") fail(s, "only <stop> may appear in a gradient");
+        stops.push_back(readStop(s, stops.empty() ? 0.0 : stops.back().offset));
+      }
+      if (!stops.empty()) return stops;
+    }
+    return {};
+  }
+
+  GradientStop readStop(const XmlNode* s, double previous_offset) const {
+    checkAttributes(s);
+    std::string color = valueOf(s, "stop-color"), opacity = valueOf(s, "stop-opacity");
+    if (auto st = attributeOf(s, "style")) {
+      auto decls = parsing(s, "style", [&] { return SvgValueParser::style(st->value()); });
+      for (auto& [k, v] : decls) {
+        if (k == "stop-color") color = v;
+        else if (k == "stop-opacity") opacity = v;
+        else fail(s, "unsupported style property '" + k + "'");
+      }
+    }
+    GradientStop stop;
+    bool percent = false;
+    if (auto o = attributeOf(s, "offset"))
+      stop.offset = parsing(s, "offset", [&] { return SvgValueParser::numberOrPercent(o->value(), percent); });
+    // Offsets are clamped to 0..1 and never go back.
+    stop.offset = std::max(previous_offset, std::clamp(stop.offset, 0.0, 1.0));
+    stop.color = color.empty() ? Color{} : parsing(s, "stop-color", [&] { return SvgValueParser::color(color); });
+    if (!opacity.empty())
+      stop.color.a = std::clamp(parsing(s, "stop-opacity", [&] { return SvgValueParser::number(opacity); }), 0.0, 1.0);
+    return stop;
+  }
+
+  // Checks every gradient once, where it stands, so faults name the gradient itself.
+  void checkGradient(const XmlNode* g) const {
+    checkAttributes(g);
+    std::vector<const XmlNode*> chain = gradientChain(g);
+    stopsOf(chain);
+    if (auto u = attributeOf(g, "gradientUnits")) {
+      std::string v = u->value();
+      if (v != "userSpaceOnUse" && v != "objectBoundingBox")
+        fail(g, "gradientUnits must be userSpaceOnUse or objectBoundingBox");
+    }
+    if (auto sm = attributeOf(g, "spreadMethod")) {
+      std::string v = sm->value();
+      if (v != "pad" && v != "reflect" && v != "repeat") fail(g, "spreadMethod must be pad, reflect or repeat");
+    }
+    if (auto t = attributeOf(g, "gradientTransform"))
+      parsing(g, "gradientTransform", [&] { return SvgValueParser::transform(t->value()); });
+  }
+
+  // A gradient paint for an outline whose own bounds are `box`.
+  Paint gradientPaint(const XmlNode* user, const std::string& id, const Rectangle& box) const {
+    const Gradient& gradient = gradientById(user, id);
+    std::vector<const XmlNode*> chain = gradientChain(gradient.node);
+    std::vector<GradientStop> stops = stopsOf(chain);
+    if (stops.empty()) return Paint::solid(Color{0, 0, 0, 0});  // a gradient without stops paints nothing
+    if (stops.size() == 1) return Paint::solid(stops[0].color);
+
+    const XmlNode* unitsNode = withAttribute(chain, "gradientUnits");
+    bool userSpace = unitsNode && std::string(valueOf(unitsNode, "gradientUnits")) == "userSpaceOnUse";
+    if (!userSpace && (box.width <= 0 || box.height <= 0)) return Paint::solid(stops.back().color);
+
+    // In bounding-box units every coordinate is a fraction of the box; otherwise a length.
+    auto coord = [&](const char* attr, Axis axis, const char* fallback) {
+      const XmlNode* from = withAttribute(chain, attr);
+      std::string text = from ? valueOf(from, attr) : fallback;
+      bool percent = false;
+      double v = parsing(from ? from : gradient.node, std::string("attribute '") + attr + "'",
+                         [&] { return SvgValueParser::numberOrPercent(text, percent); });
+      if (!percent || !userSpace) return v;
+      double base = viewportLength(axis);
+      if (base <= 0) fail(from ? from : gradient.node, std::string("attribute '") + attr + "': a percentage needs the size of the <svg>");
+      return v * base;
+    };
+
+    Paint p;
+    p.stops = std::move(stops);
+    if (gradient.radial) {
+      p.kind = Paint::Kind::RadialGradient;
+      p.cx = coord("cx", Axis::X, "50%");
+      p.cy = coord("cy", Axis::Y, "50%");
+      p.r = coord("r", Axis::Diagonal, "50%");
+      const XmlNode* fxNode = withAttribute(chain, "fx");
+      const XmlNode* fyNode = withAttribute(chain, "fy");
+      p.fx = fxNode ? coord("fx", Axis::X, "50%") : p.cx;
+      p.fy = fyNode ? coord("fy", Axis::Y, "50%") : p.cy;
+    } else {
+      p.kind = Paint::Kind::LinearGradient;
+      p.x1 = coord("x1", Axis::X, "0%");
+      p.y1 = coord("y1", Axis::Y, "0%");
+      p.x2 = coord("x2", Axis::X, "100%");
+      p.y2 = coord("y2", Axis::Y, "0%");
+    }
+    if (const XmlNode* s = withAttribute(chain, "spreadMethod")) {
+      std::string v = valueOf(s, "spreadMethod");
+      p.spread = v == "reflect" ? GradientSpread::Reflect : v == "repeat" ? GradientSpread::Repeat : GradientSpread::Pad;
+    }
+    Matrix gt;
+    if (const XmlNode* t = withAttribute(chain, "gradientTransform"))
+      gt = SvgValueParser::transform(valueOf(t, "gradientTransform"));
+    p.gradientTransform = userSpace ? gt : Matrix{box.width, 0, 0, box.height, box.x, box.y} * gt;
+    return p;
+  }
+
+  // ---- style
+  PaintSpec paintSpec(const XmlNode* node, const std::string& property, const std::string& value) const {
+    std::string v(SvgValueParser::trim(value));
+    PaintSpec paint_spec;
+    if (v == "none") return paint_spec;
+    if (v.rfind("url(", 0) == 0) {
+      size_t close = v.find(')');
+      std::string inner(close == std::string::npos ? "" : SvgValueParser::trim(std::string_view(v).substr(4, close - 4)));
+      if (inner.size() < 2 || inner[0] != '#') fail(node, property + ": expected url(#id), found '" + v + "'");
+      paint_spec.kind = PaintSpec::Kind::Reference;
+      paint_spec.reference = inner.substr(1);
+      std::string rest(SvgValueParser::trim(std::string_view(v).substr(close + 1)));
+      if (!rest.empty() && rest != "none")
+        paint_spec.fallback = parsing(node, property, [&] { return SvgValueParser::color(rest); });
+      gradientById(node, paint_spec.reference);
+      return paint_spec;
+    }
+    paint_spec.kind = PaintSpec::Kind::Color;
+    paint_spec.color = parsing(node, property, [&] { return SvgValueParser::color(v); });
+    return paint_spec;
+  }
+
+  double unitInterval(const XmlNode* node, const std::string& property, const std::string& value) const {
+    return std::clamp(parsing(node, property, [&] { return SvgValueParser::number(value); }), 0.0, 1.0);
+  }
+
+  void applyProperty(const XmlNode* node, const std::string& name, const std::string& raw, ElementStyle& s) const {
+    std::string value(SvgValueParser::trim(raw));
+    if (value == "inherit") return;
+    InheritedStyle& in = s.inherited;
+    auto keyword = [&](std::initializer_list<const char*> allowed) {
+      for (const char* a : allowed)
+        if (value == a) return;
+      std::string list;
+      for (const char* a : allowed) list += (list.empty() ? "" : ", ") + std::string(a);
+      fail(node, name + " must be one of " + list + ", found '" + value + "'");
+    };
+    if (name == "fill") {
+      in.fill = paintSpec(node, name, value);
+    } else if (name == "stroke") {
+      in.stroke = paintSpec(node, name, value);
+    } else if (name == "opacity") {
+      s.opacity *= unitInterval(node, name, value);
+    } else if (name == "fill-opacity") {
+      in.fillOpacity = unitInterval(node, name, value);
+    } else if (name == "stroke-opacity") {
+      in.strokeOpacity = unitInterval(node, name, value);
+    } else if (name == "stroke-width") {
+      bool percent = false;
+      double w = parsing(node, name, [&] { return SvgValueParser::numberOrPercent(value, percent); });
+      if (percent) w *= viewportLength(Axis::Diagonal);
+      if (w < 0) fail(node, "stroke-width must not be negative");
+      in.strokeStyle.width = w;
+    } else if (name == "stroke-miterlimit") {
+      double m = parsing(node, name, [&] { return SvgValueParser::number(value); });
+      if (m < 1) fail(node, "stroke-miterlimit must be at least 1");
+      in.strokeStyle.miterLimit = m;
+    } else if (name == "stroke-linejoin") {
+      keyword({"miter", "round", "bevel"});
+      in.strokeStyle.join = value == "round" ? LineJoin::Round : value == "bevel" ? LineJoin::Bevel : LineJoin::Miter;
+    } else if (name == "stroke-linecap") {
+      keyword({"butt", "round", "square"});
+      in.strokeStyle.cap = value == "round" ? LineCap::Round : value == "square" ? LineCap::Square : LineCap::Butt;
+    } else if (name == "fill-rule") {
+      keyword({"nonzero", "evenodd"});
+      in.fillRule = value == "evenodd" ? FillRule::EvenOdd : FillRule::NonZero;
+    } else if (name == "display") {
+      keyword({"inline", "block", "none"});
+      s.hidden = s.hidden || value == "none";
+    } else if (name == "stroke-dasharray") {
+      keyword({"none"});  // dashes are not drawn, so only their absence is accepted
+    } else if (name == "stroke-dashoffset") {
+      parsing(node, name, [&] { return SvgValueParser::number(value); });
+    } else if (name == "paint-order") {
+      keyword({"normal"});
+    } else {
+      fail(node, "unsupported style property '" + name + "'");
+    }
+  }
+
+  ElementStyle styleOf(const XmlNode* node, const ElementStyle& parent) const {
+    ElementStyle s{parent.inherited, parent.opacity, parent.hidden};
+    for (const XmlAttribute* a = node->first_attribute(); a; a = a->next_attribute())
+      if (styleProperties().count(a->name())) applyProperty(node, a->name(), a->value(), s);
+    // The style attribute wins over presentation attributes.
+    if (auto st = attributeOf(node, "style")) {
+      auto decls = parsing(node, "style", [&] { return SvgValueParser::style(st->value()); });
+      for (auto& [k, v] : decls) applyProperty(node, k, v, s);
+    }
+    return s;
+  }
+
+  Matrix ownTransform(const XmlNode* node) const {
+    auto t = attributeOf(node, "transform");
+    if (!t) return {};
+    return parsing(node, "transform", [&] { return SvgValueParser::transform(t->value()); });
+  }
+
+  // ---- walking
+  void walkChildren(const XmlNode* parent, const Matrix& ctm, const ElementStyle& style, int depth) {
+    for (const XmlNode* child = parent->first_node(); child; child = child->next_sibling()) {
+      switch (child->type()) {
+        case rapidxml::node_element:
+          walkElement(child, ctm, style, depth + 1);
+          break;
+        case rapidxml::node_data:
+        case rapidxml::node_cdata:
+          if (!SvgValueParser::trim(child->value()).empty()) fail(parent, "unexpected text content");
+          break;
+        default:
+          break;  // comments, processing instructions, doctype
+      }
+    }
+  }
+
+  void walkElement(const XmlNode* node, const Matrix& parent_ctm, const ElementStyle& parent_style, int depth) {
+    checkDepth(node, depth);
+    std::string name = node->name();
+    if (isMetadata(name) || isEditorNamespaced(name)) return;
+    if (name == "defs") {
+      checkAttributes(node);
+      checkDefs(node);
+      return;
+    }
+    if (isGradient(name)) {
+      checkGradient(node);
+      return;
+    }
+    if (name != "g" && !isShape(name)) fail(node, "unsupported element");
+    checkAttributes(node);
+    ElementStyle style = styleOf(node, parent_style);
+    Matrix ctm = parent_ctm * ownTransform(node);
+    size_t begin = doc_.items.size();
+    if (name == "g") {
+      walkChildren(node, ctm, style, depth);
+    } else {
+      checkNoChildren(node);
+      addShape(node, name, ctm, style);
+    }
+    std::string id = valueOf(node, "id");
+    if (!id.empty()) {
+      if (doc_.elements.count(id)) fail(node, "a second element with id '" + id + "'");
+      doc_.elements[id] = {begin, doc_.items.size()};
+      doc_.elementIds.push_back(id);
+    }
+  }
+
+  void checkDefs(const XmlNode* defs) {
+    for (const XmlNode* child = defs->first_node(); child; child = child->next_sibling()) {
+      if (child->type() != rapidxml::node_element) continue;
+      std::string name = child->name();
+      if (isMetadata(name) || isEditorNamespaced(name)) continue;
+      if (!isGradient(name)) fail(child, "only gradients may be defined in <defs>");
+      checkGradient(child);
+    }
+  }
+
+  void checkNoChildren(const XmlNode* node) const {
+    for (const XmlNode* child = node->first_node(); child; child = child->next_sibling()) {
+      if (child->type() == rapidxml::node_element) {
+        std::string name = child->name();
+        if (isMetadata(name) || isEditorNamespaced(name)) continue;
+        fail(child, "unsupported element inside <" + std::string(node->name()) + ">");
+      }
+      if ((child->type() == rapidxml::node_data || child->type() == rapidxml::node_cdata) &&
+          !SvgValueParser::trim(child->value()).empty())
+        fail(node, "unexpected text content");
+    }
+  }
+
+  // The outline of a basic shape or path; nullopt when the shape is disabled (zero size).
+  std::optional<Path> outlineOf(const XmlNode* node, const std::string& name) const {
+    Path p;
+    if (name == "path") {
+      std::string d = valueOf(node, "d");
+      p = parsing(node, "path data", [&] { return SvgPathParser::parse(d); });
+      if (p.empty()) return std::nullopt;
+    } else if (name == "rect") {
+      double w = nonNegativeLength(node, "width", Axis::X), h = nonNegativeLength(node, "height", Axis::Y);
+      if (w == 0 || h == 0) return std::nullopt;
+      bool hasRx = attributeOf(node, "rx"), hasRy = attributeOf(node, "ry");
+      double rx = nonNegativeLength(node, "rx", Axis::X), ry = nonNegativeLength(node, "ry", Axis::Y);
+      if (hasRx && !hasRy) ry = rx;
+      if (hasRy && !hasRx) rx = ry;
+      p.addRoundedRect(length(node, "x", Axis::X), length(node, "y", Axis::Y), w, h, rx, ry);
+    } else if (name == "circle") {
+      double r = nonNegativeLength(node, "r", Axis::Diagonal);
+      if (r == 0) return std::nullopt;
+      p.addEllipse(length(node, "cx", Axis::X), length(node, "cy", Axis::Y), r, r);
+    } else if (name == "ellipse") {
+      double rx = nonNegativeLength(node, "rx", Axis::X), ry = nonNegativeLength(node, "ry", Axis::Y);
+      if (rx == 0 || ry == 0) return std::nullopt;
+      p.addEllipse(length(node, "cx", Axis::X), length(node, "cy", Axis::Y), rx, ry);
+    } else if (name == "line") {
+      p.moveTo(length(node, "x1", Axis::X), length(node, "y1", Axis::Y));
+      p.lineTo(length(node, "x2", Axis::X), length(node, "y2", Axis::Y));
+    } else {  // polyline, polygon
+      std::vector<Point> pts = parsing(node, "points", [&] { return SvgValueParser::points(valueOf(node, "points")); });
+      if (pts.empty()) return std::nullopt;
+      p.moveTo(pts[0].x, pts[0].y);
+      for (size_t i = 1; i < pts.size(); ++i) p.lineTo(pts[i].x, pts[i].y);
+      if (name == "polygon") p.close();
+    }
+    return p;
+  }
+
+  std::optional<Paint> resolvePaint(const XmlNode* node, const PaintSpec& paint_spec, double opacity,
+                                    const Rectangle& box) const {
+    switch (paint_spec.kind) {
+      case PaintSpec::Kind::None:
+        return std::nullopt;
+      case PaintSpec::Kind::Color:
+        return Paint::solid(paint_spec.color.withAlphaScaled(opacity));
+      case PaintSpec::Kind::Reference:
+        return gradientPaint(node, paint_spec.reference, box).withAlphaScaled(opacity);
+    }
+    return std::nullopt;
+  }
+
+  void addShape(const XmlNode* node, const std::string& name, const Matrix& ctm, const ElementStyle& style) {
+    std::optional<Path> outline = outlineOf(node, name);
+    if (!outline || style.hidden) return;
+    const InheritedStyle& in = style.inherited;
+    ShapeItem item;
+    item.path = std::move(*outline);
+    item.path.setFillRule(in.fillRule);
+    Rectangle box = item.path.bounds();
+    if (name != "line") item.fill = resolvePaint(node, in.fill, in.fillOpacity, box);
+    item.stroke = resolvePaint(node, in.stroke, in.strokeOpacity, box);
+    item.strokeStyle = in.strokeStyle;
+    if (item.strokeStyle.width <= 0) item.stroke.reset();
+    item.opacity = style.opacity;
+    item.transform = ctm;
+    if (!item.fill && !item.stroke) return;
+    doc_.items.push_back(std::move(item));
+  }
+
+  const std::string& text_;
+  const std::string& file_;
+  std::vector<size_t> line_starts_;
+  std::vector<char> buffer_;
+  rapidxml::xml_document<char> xml_;
+  std::map<std::string, Gradient> gradients_;
+  double viewport_w_ = 0, viewport_h_ = 0;
+  SvgDocument doc_;
+};
+
+}  // namespace
+
+SvgDocument SvgDocumentReader::read(const std::string& text, const std::string& file_name) {
+  return Reader(text, file_name).read();
+}
+
+}  // namespace runtime

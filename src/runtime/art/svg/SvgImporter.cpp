@@ -1,0 +1,65 @@
+#include "runtime/art/svg/SvgImporter.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "runtime/art/svg/SvgDocumentReader.h"
+
+namespace runtime {
+
+namespace {
+
+struct CachedImport {
+  std::filesystem::file_time_type modified;
+  uintmax_t size = 0;
+  std::shared_ptr<const SvgImporter> importer;
+};
+
+std::map<std::string, CachedImport>& importCache() {
+  static std::map<std::string, CachedImport> cache;
+  return cache;
+}
+
+}  // namespace
+
+SvgImporter::SvgImporter(const std::string& text, std::string file_name)
+    : file_name_(std::move(file_name)), doc_(SvgDocumentReader::read(text, file_name_)) {
+  document_ = VectorArt::make(doc_.items, file_name_);
+}
+
+std::shared_ptr<const SvgImporter> SvgImporter::open(const std::string& path) {
+  std::error_code ec;
+  auto modified = std::filesystem::last_write_time(path, ec);
+  uintmax_t size = ec ? 0 : std::filesystem::file_size(path, ec);
+  if (ec) throw ArtError(path, 0, 0, "cannot read the file: " + ec.message());
+  CachedImport& entry = importCache()[path];
+  if (entry.importer && entry.modified == modified && entry.size == size) return entry.importer;
+
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw ArtError(path, 0, 0, "cannot read the file");
+  std::ostringstream text;
+  text << in.rdbuf();
+  entry.importer = std::make_shared<const SvgImporter>(text.str(), path);
+  entry.modified = modified;
+  entry.size = size;
+  return entry.importer;
+}
+
+void SvgImporter::clearCache() { importCache().clear(); }
+
+std::shared_ptr<const VectorArt> SvgImporter::document() const { return document_; }
+
+std::shared_ptr<const VectorArt> SvgImporter::element(const std::string& id) const {
+  auto cached = element_art_.find(id);
+  if (cached != element_art_.end()) return cached->second;
+  auto it = doc_.elements.find(id);
+  if (it == doc_.elements.end()) throw ArtError(file_name_, 0, 0, "no <g> or shape with id '" + id + "'");
+  std::vector<ShapeItem> items(doc_.items.begin() + static_cast<std::ptrdiff_t>(it->second.begin),
+                               doc_.items.begin() + static_cast<std::ptrdiff_t>(it->second.end));
+  auto art = VectorArt::make(std::move(items), file_name_ + "#" + id);
+  element_art_[id] = art;
+  return art;
+}
+
+}  // namespace runtime
