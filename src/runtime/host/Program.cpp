@@ -157,6 +157,7 @@ int Program::play() {
     const Settings& settings = Settings::current();
     std::string title = settings.has("WINDOW_TITLE") ? settings.getString("WINDOW_TITLE") : "Dress Up";
     int status = backend_->runWindow(stage_, title, options_, error);
+    services::Services::current().settle(kSettleLimit);
     if (status != 0) report(error);
     return status;
   }

@@ -20,6 +20,8 @@ class SaveDialog {
   // `proposedName` is a suggestion from the game; implementations reduce it to a safe base name.
   virtual SaveResult save(const std::vector<std::uint8_t>& bytes, const std::string& proposedName) = 0;
   virtual void poll() {}
+  // Whether a save asked for has not been reported yet (the end of a run waits for it).
+  virtual bool busy() const { return false; }
   void setFinishHandler(FinishHandler handler) { onFinished_ = std::move(handler); }
 
  protected:

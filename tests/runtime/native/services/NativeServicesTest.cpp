@@ -26,9 +26,17 @@ TEST(NativeServicesTest, HeadlessRunsSaveInTheSaveFolderLogAddressesAndStayOffli
   auto s = NativeServices::create(o);
   EXPECT_EQ(s.mixer->clocking(), runtime::sound::Mixer::Clocking::Virtual);
   EXPECT_NE(std::dynamic_pointer_cast<runtime::native::output::TurboJpegEncoder>(s.jpeg), nullptr);
-  auto folder = std::dynamic_pointer_cast<runtime::native::output::FolderSaveDialog>(s.saveDialog);
-  ASSERT_NE(folder, nullptr);
-  EXPECT_EQ(folder->folder(), dir / "out");
+  // Pictures go into the save folder, written off the frame thread and reported by a later poll.
+  runtime::output::SaveResult saved;
+  s.saveDialog->setFinishHandler([&](const runtime::output::SaveResult& r) { saved = r; });
+  EXPECT_EQ(s.saveDialog->save({'j', 'p', 'g'}, "Party.jpg").status, runtime::output::SaveResult::Status::Pending);
+  for (int i = 0; i < 1000 && s.saveDialog->busy(); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    s.saveDialog->poll();
+  }
+  EXPECT_EQ(saved.status, runtime::output::SaveResult::Status::Saved) << saved.reason;
+  EXPECT_EQ(saved.path, dir / "out/Party.jpg");
+  EXPECT_EQ(dir.read("out/Party.jpg"), "jpg");
   EXPECT_NE(std::dynamic_pointer_cast<runtime::net::OfflineHttpClient>(s.http), nullptr);
   ASSERT_TRUE(s.urlOpener->open("https://portal.example/"));
   EXPECT_EQ(dir.read("urls.log"), "https://portal.example/\n");

@@ -1,0 +1,66 @@
+#include "runtime/native/output/BackgroundSaveDialog.h"
+
+namespace runtime::native::output {
+
+using runtime::output::SaveResult;
+
+BackgroundSaveDialog::BackgroundSaveDialog(std::shared_ptr<runtime::output::SaveDialog> writer)
+    : writer_(std::move(writer)) {}
+
+BackgroundSaveDialog::~BackgroundSaveDialog() {
+  {
+    std::lock_guard lock(mutex_);
+    stopping_ = true;
+  }
+  changed_.notify_all();
+  // The worker empties the queue before it stops.
+  if (worker_.joinable()) worker_.join();
+}
+
+SaveResult BackgroundSaveDialog::save(const std::vector<std::uint8_t>& bytes, const std::string& proposedName) {
+  if (!writer_) return SaveResult::failed("saving is not available here");
+  {
+    std::lock_guard lock(mutex_);
+    queue_.push_back({bytes, proposedName});
+    ++unreported_;
+    if (!worker_.joinable()) worker_ = std::thread([this] { work(); });
+  }
+  changed_.notify_all();
+  return SaveResult::pending();
+}
+
+void BackgroundSaveDialog::work() {
+  std::unique_lock lock(mutex_);
+  for (;;) {
+    changed_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
+    if (queue_.empty()) return;  // stopping, nothing left
+    Job job = std::move(queue_.front());
+    queue_.pop_front();
+    lock.unlock();
+    SaveResult result;
+    try {
+      result = writer_->save(job.bytes, job.name);
+    } catch (const std::exception& e) {
+      result = SaveResult::failed(e.what());
+    }
+    lock.lock();
+    done_.push_back(std::move(result));
+  }
+}
+
+void BackgroundSaveDialog::poll() {
+  std::vector<SaveResult> ended;
+  {
+    std::lock_guard lock(mutex_);
+    ended.swap(done_);
+    unreported_ -= ended.size();
+  }
+  for (const SaveResult& result : ended) finished(result);
+}
+
+bool BackgroundSaveDialog::busy() const {
+  std::lock_guard lock(mutex_);
+  return unreported_ > 0;
+}
+
+}  // namespace runtime::native::output
