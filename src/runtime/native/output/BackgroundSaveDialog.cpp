@@ -18,15 +18,47 @@ BackgroundSaveDialog::~BackgroundSaveDialog() {
 }
 
 SaveResult BackgroundSaveDialog::save(const std::vector<std::uint8_t>& bytes, const std::string& proposedName) {
+  Job job;
+  job.bytes = bytes;
+  job.name = proposedName;
+  return enqueue(std::move(job));
+}
+
+SaveResult BackgroundSaveDialog::savePicture(runtime::output::PictureData picture, int quality,
+                                             const std::shared_ptr<runtime::output::JpegEncoder>& encoder,
+                                             const std::string& proposedName) {
+  if (!encoder) return SaveResult::failed("no JPEG encoder is installed");
+  Job job;
+  job.name = proposedName;
+  job.picture = std::move(picture);
+  job.encoder = encoder;
+  job.quality = quality;
+  return enqueue(std::move(job));
+}
+
+SaveResult BackgroundSaveDialog::enqueue(Job job) {
   if (!writer_) return SaveResult::failed("saving is not available here");
   {
     std::lock_guard lock(mutex_);
-    queue_.push_back({bytes, proposedName});
+    queue_.push_back(std::move(job));
     ++unreported_;
     if (!worker_.joinable()) worker_ = std::thread([this] { work(); });
   }
   changed_.notify_all();
   return SaveResult::pending();
+}
+
+SaveResult BackgroundSaveDialog::run(Job& job) {
+  try {
+    if (job.encoder) {
+      runtime::output::JpegResult jpeg = job.encoder->encode(job.picture.view(), job.quality);
+      if (!jpeg.ok()) return SaveResult::failed(jpeg.error);
+      job.bytes = std::move(jpeg.bytes);
+    }
+    return writer_->save(job.bytes, job.name);
+  } catch (const std::exception& e) {
+    return SaveResult::failed(e.what());
+  }
 }
 
 void BackgroundSaveDialog::work() {
@@ -37,12 +69,7 @@ void BackgroundSaveDialog::work() {
     Job job = std::move(queue_.front());
     queue_.pop_front();
     lock.unlock();
-    SaveResult result;
-    try {
-      result = writer_->save(job.bytes, job.name);
-    } catch (const std::exception& e) {
-      result = SaveResult::failed(e.what());
-    }
+    SaveResult result = run(job);
     lock.lock();
     done_.push_back(std::move(result));
   }

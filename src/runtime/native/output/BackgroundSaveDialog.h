@@ -14,7 +14,8 @@
 namespace runtime::native::output {
 
 // Runs the saves of a dialog that finishes at once (a folder: temporary file, flush, rename) on
-// a worker thread, so that the frame thread never waits for the disk. save() answers Pending;
+// a worker thread, so that the frame thread never waits for the disk; a picture is encoded
+// there too, so that a save costs the frame only its drawing. save() answers Pending;
 // poll(), which the frame loop calls, reports every end on a later frame, in the order asked.
 // Its end waits for the saves still in flight: a picture asked for is never lost.
 class BackgroundSaveDialog : public runtime::output::SaveDialog {
@@ -25,6 +26,9 @@ class BackgroundSaveDialog : public runtime::output::SaveDialog {
   BackgroundSaveDialog& operator=(const BackgroundSaveDialog&) = delete;
 
   runtime::output::SaveResult save(const std::vector<std::uint8_t>& bytes, const std::string& proposedName) override;
+  runtime::output::SaveResult savePicture(runtime::output::PictureData picture, int quality,
+                                          const std::shared_ptr<runtime::output::JpegEncoder>& encoder,
+                                          const std::string& proposedName) override;
   void poll() override;
   // Saves asked for whose end has not been reported yet.
   bool busy() const override;
@@ -33,7 +37,13 @@ class BackgroundSaveDialog : public runtime::output::SaveDialog {
   struct Job {
     std::vector<std::uint8_t> bytes;
     std::string name;
+    // A picture still to be encoded into `bytes` (no encoder: the bytes are ready).
+    runtime::output::PictureData picture;
+    std::shared_ptr<runtime::output::JpegEncoder> encoder;
+    int quality = 0;
   };
+  runtime::output::SaveResult enqueue(Job job);
+  runtime::output::SaveResult run(Job& job);
   void work();
 
   std::shared_ptr<runtime::output::SaveDialog> writer_;

@@ -10,6 +10,7 @@
 
 #include "runtime/native/TempFolder.h"
 #include "runtime/native/output/FolderSaveDialog.h"
+#include "runtime/native/output/TurboJpegEncoder.h"
 
 using runtime::native::output::BackgroundSaveDialog;
 using runtime::native::output::FolderSaveDialog;
@@ -85,4 +86,31 @@ TEST(BackgroundSaveDialog, ASaveInFlightAtTheEndIsWrittenWhole) {
     ASSERT_TRUE(std::filesystem::exists(file)) << name;
     EXPECT_EQ(std::filesystem::file_size(file), big.size()) << name;
   }
+}
+
+namespace {
+class FailingEncoder : public runtime::output::JpegEncoder {
+ public:
+  runtime::output::JpegResult encode(const runtime::output::ImageView&, int) override { return {{}, "out of memory"}; }
+};
+}  // namespace
+
+TEST(BackgroundSaveDialog, PicturesAreEncodedOffTheFrameAndAFailedEncodingEndsAsAFailedSave) {
+  TempFolder dir;
+  BackgroundSaveDialog dialog(std::make_shared<FolderSaveDialog>(dir.path()));
+  runtime::output::PictureData red{std::vector<std::uint32_t>(16 * 8, 0xFFFF0000u), 16, 8};
+  auto encoder = std::make_shared<runtime::native::output::TurboJpegEncoder>();
+  EXPECT_EQ(dialog.savePicture(red, 85, encoder, "red.jpg").status, SaveResult::Status::Pending);
+  EXPECT_EQ(dialog.savePicture(red, 85, std::make_shared<FailingEncoder>(), "lost.jpg").status,
+            SaveResult::Status::Pending);
+  std::vector<SaveResult> ends = pollUntilIdle(dialog);
+  ASSERT_EQ(ends.size(), 2u);
+  EXPECT_EQ(ends[0].status, SaveResult::Status::Saved) << ends[0].reason;
+  std::ifstream in(ends[0].path, std::ios::binary);
+  std::string head(2, '\0');
+  in.read(head.data(), 2);
+  EXPECT_EQ(head, "\xFF\xD8") << "a JPEG";
+  EXPECT_EQ(ends[1].status, SaveResult::Status::Failed);
+  EXPECT_EQ(ends[1].reason, "out of memory");
+  EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(dir.path()) / "lost.jpg"));
 }
