@@ -124,6 +124,16 @@ void BM_DressupSteady(benchmark::State& state) {
 }
 BENCHMARK(BM_DressupSteady)->Name("DressupSteady")->Iterations(300)->Unit(benchmark::kMillisecond);
 
+// The dress-up with the pointer resting: what a still screen costs (its sparkle still moves).
+void BM_DressupStill(benchmark::State& state) {
+  Game game;
+  if (!reach(state, game, std::string(kToTitle) + kToStory + kIntoDressup + "wait 120\nmove 900 700\nwait 30\n")) return;
+  FrameTimes times;
+  for (auto _ : state) times.add(game.frame());
+  times.report(state);
+}
+BENCHMARK(BM_DressupStill)->Name("DressupStill")->Iterations(300)->Unit(benchmark::kMillisecond);
+
 // The cover transition from the story into the dress-up: one iteration is the whole transition,
 // from the click to the dress-up at rest (95 frames).
 void BM_CoverIntoDressup(benchmark::State& state) {

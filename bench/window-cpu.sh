@@ -2,7 +2,8 @@
 # CPU of the still dress-up screen in a real window under Xvfb: plays the route to the dress-up
 # through X input (where to press comes from a headless run of the same route), lets the pointer
 # rest, then reads the process's CPU time (utime + stime of /proc/PID/stat) over SECONDS.
-# Usage: bench/window-cpu.sh [SECONDS]   (after ./dev build; prints "window CPU P % of a core ...")
+# Usage: bench/window-cpu.sh [SECONDS]   (after ./dev build). Prints the CPU share, the peak
+# resident memory of the run so far, and at the end the window's --frame-stats line.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ROOT=$(pwd)
@@ -79,6 +80,7 @@ fi
 after=$(ticks)
 awk -v d=$((after - before)) -v hz="$hz" -v s="$SECONDS_MEASURED" \
   'BEGIN { printf "window CPU %.1f %% of a core over %d s (still dress-up screen)\n", 100 * d / hz / s, s }'
+awk '/VmHWM/ { printf "peak memory %.0f MB (VmHWM) after the route to the dress-up\n", $2 / 1024 }' "/proc/$game/status"
 [ -n "${KEEP_SHOT:-}" ] && xwd -root -silent >"$KEEP_SHOT"
 wait "$game" || true
 game=""
