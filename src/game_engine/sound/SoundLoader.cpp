@@ -33,6 +33,8 @@ void SoundLoader::defineLibrarySounds() {
 void SoundLoader::create() {
   entity::Entity::create();
   for (const auto& entry : list) registerEntry(entry);
+  // The switches as the player left them last time, from the first sound on.
+  SoundManager::singleton().restoreSwitches();
 }
 
 void SoundLoader::registerEntry(const runtime::Value& entry) {

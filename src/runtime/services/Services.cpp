@@ -3,6 +3,7 @@
 #include <thread>
 
 #include "runtime/net/OfflineHttpClient.h"
+#include "runtime/services/MemoryPreferenceStore.h"
 #include "runtime/net/UrlLogOpener.h"
 
 namespace runtime::services {
@@ -15,6 +16,7 @@ Services Services::headless(double frameRate, const std::string& hostUrl) {
   s.http = std::make_shared<net::OfflineHttpClient>();
   s.adverts = std::make_shared<net::AdvertClient>(hostUrl);
   s.analytics = std::make_shared<net::AnalyticsClient>(s.http, "");
+  s.preferences = std::make_shared<MemoryPreferenceStore>();
   return s;
 }
 

@@ -11,6 +11,7 @@
 #include "runtime/output/JpegEncoder.h"
 #include "runtime/output/Printer.h"
 #include "runtime/output/SaveDialog.h"
+#include "runtime/services/PreferenceStore.h"
 #include "runtime/sound/Mixer.h"
 #include "runtime/tween/Tweener.h"
 
@@ -32,13 +33,15 @@ struct Services {
   std::shared_ptr<net::HttpClient> http;
   std::shared_ptr<net::AdvertClient> adverts;
   std::shared_ptr<net::AnalyticsClient> analytics;
+  std::shared_ptr<PreferenceStore> preferences;  // never null once installed
   // Native resources that must live as long as the services (the audio device); they go
   // first when the services go.
   std::vector<std::shared_ptr<void>> resources;
 
   // What needs no native library: a mixer on the virtual clock, the tweener, an address
   // opener that only remembers addresses, an offline HTTP client (posts fail at once), the
-  // advert client for `hostUrl` and an analytics client without a collector.
+  // advert client for `hostUrl`, an analytics client without a collector and preferences
+  // kept in memory.
   static Services headless(double frameRate = 30, const std::string& hostUrl = {});
 
   // The installed services; the headless set until something else is installed.

@@ -50,7 +50,8 @@ void ConfiguredDressup::describe(runtime::ClassBuilder<ConfiguredDressup>& b) {
       .field("mask_conditions", &ConfiguredDressup::mask_conditions)
       .field("drag_items", &ConfiguredDressup::drag_items)
       .field("save_state", &ConfiguredDressup::save_state)
-      .field("wait_for_cover", &ConfiguredDressup::wait_for_cover);
+      .field("wait_for_cover", &ConfiguredDressup::wait_for_cover)
+      .field("undo", &ConfiguredDressup::undo);
 }
 
 void ConfiguredDressup::create() {
@@ -62,6 +63,7 @@ void ConfiguredDressup::create() {
 void ConfiguredDressup::initBodyController() {
   Dressup::initBodyController();
   if (!_body_ctrl) return;
+  if (undo) _body_ctrl->keepHistory();
   _body_ctrl->doll_creator(doll_creator);
   _body_ctrl->createCategories(idListsOf(categories));
   std::vector<BodyController::DefaultTuple> tuples;

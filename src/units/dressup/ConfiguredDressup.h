@@ -23,6 +23,7 @@ namespace units::dressup {
 //   drag_items       [2, 3]                        items dragged from their buttons and off the body
 //   save_state       false                         keep the dressed state when the unit ends
 //   wait_for_cover   true                          false: buttons work at once (no game around it)
+//   undo             false                         keep the last 20 changes for "undo_button"
 class ConfiguredDressup : public Dressup {
   RT_OBJECT(ConfiguredDressup, Dressup)
   static void describe(runtime::ClassBuilder<ConfiguredDressup>& b);
@@ -42,6 +43,7 @@ class ConfiguredDressup : public Dressup {
   runtime::Value drag_items;
   bool save_state = false;
   bool wait_for_cover = true;
+  bool undo = false;
 
  protected:
   void create() override;

@@ -33,6 +33,7 @@ void NativeBackend::prepareRun(const Options& options, bool windowed, double fra
   o.hostUrl = host_url;
   o.analyticsCollector = settings.getString("ANALYTICS_COLLECTOR_URL");
   o.headlessNetwork = settings.getBool("HEADLESS_NETWORK");
+  if (settings.has("PREFERENCES_FOLDER")) o.preferencesFolder = settings.getString("PREFERENCES_FOLDER");
   runtime::services::Services::install(services::NativeServices::create(o));
   for (const std::string& note : services::NativeServices::notes()) Console::print(note);
   if (settings.has("FONT_VAG_ROUNDED")) FontAliases::set("VAG Rounded", settings.getString("FONT_VAG_ROUNDED"));

@@ -8,6 +8,7 @@
 #include "runtime/native/output/TurboJpegEncoder.h"
 #include "runtime/native/output/UserDirectories.h"
 #include "runtime/native/process/ChildProcess.h"
+#include "runtime/native/services/FilePreferenceStore.h"
 #include "runtime/native/sound/SdlAudioDevice.h"
 #include "runtime/net/OfflineHttpClient.h"
 #include "runtime/net/UrlLogOpener.h"
@@ -69,6 +70,7 @@ runtime::services::Services NativeServices::create(const NativeServiceOptions& o
   chooseSound(s, options);
   chooseOutput(s, options);
   chooseNetwork(s, options);
+  s.preferences = std::make_shared<FilePreferenceStore>(FilePreferenceStore::defaultPath(options.preferencesFolder));
   return s;
 }
 
