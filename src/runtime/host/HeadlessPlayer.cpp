@@ -55,6 +55,10 @@ bool HeadlessPlayer::run(const Script* script, std::optional<long> frames, std::
 }
 
 DisplayObject* HeadlessPlayer::findVisibleByName(const std::string& name) const {
+  return findVisibleByName(*stage_, name);
+}
+
+DisplayObject* HeadlessPlayer::findVisibleByName(DisplayObject& root, const std::string& name) {
   std::function<DisplayObject*(DisplayObject&)> search = [&](DisplayObject& node) -> DisplayObject* {
     if (!node.visible()) return nullptr;
     if (auto* c = dynamic_cast<DisplayContainer*>(&node)) {
@@ -65,7 +69,7 @@ DisplayObject* HeadlessPlayer::findVisibleByName(const std::string& name) const 
     }
     return node.name() == name ? &node : nullptr;
   };
-  return search(*stage_);
+  return search(root);
 }
 
 void HeadlessPlayer::keyForCharacter(char c, uint32_t& key_code, uint32_t& char_code, bool& shift) {

@@ -34,6 +34,8 @@ class HeadlessPlayer {
 
   // The front-most visible node with that instance name.
   DisplayObject* findVisibleByName(const std::string& name) const;
+  // The topmost visible node of that name under `root` (what `click NAME` presses).
+  static DisplayObject* findVisibleByName(DisplayObject& root, const std::string& name);
   // Key code, character code and shift for a typed character.
   static void keyForCharacter(char c, uint32_t& key_code, uint32_t& char_code, bool& shift);
 
