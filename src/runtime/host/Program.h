@@ -27,6 +27,9 @@ class Program {
   // project, or installed as ../share/dressup/content; else in the working directory ("" when
   // none has a library).
   static std::string defaultContentDir();
+  // Loads the library and places its document on a headless stage (virtual time), for callers
+  // that drive the frames themselves; null, with the faults reported, when it cannot start.
+  StagePtr startHeadless();
   // The stage that was played (null before a run or after a check).
   const StagePtr& stage() const { return stage_; }
 
@@ -38,12 +41,17 @@ class Program {
   // Installs what a run of the library needs, makes its stage and places its document.
   StagePtr startDocument(const ContentLibrary& library, bool windowed);
   int play();
+  // Seeds the random numbers and installs what reading content needs.
+  void prepare();
+  // Reads the settings and the library of the content folder into `library_`.
+  bool loadLibrary();
   bool installSettings(const std::string& dir);
   void report(const std::string& message) const;
 
   Options options_;
   std::FILE* out_;
   std::FILE* err_;
+  std::shared_ptr<ContentLibrary> library_;
   StagePtr stage_;
   std::shared_ptr<Backend> backend_ = std::make_shared<Backend>();
 };
