@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
+#include "runtime/content/ContentLimits.h"
+
 namespace runtime {
 
 namespace {
@@ -50,6 +52,12 @@ std::optional<std::pair<std::string, std::size_t>> JsonLocator::firstDuplicateKe
   JsonLocator walker(text, nullptr);
   walker.walk();
   return walker.duplicate_;
+}
+
+std::optional<std::size_t> JsonLocator::firstTooDeep(const std::string& text) {
+  JsonLocator walker(text, nullptr);
+  walker.walk();
+  return walker.too_deep_;
 }
 
 std::string JsonLocator::memberPath(const std::string& parent, const std::string& key) {
@@ -109,10 +117,22 @@ void JsonLocator::skipSpace() {
 void JsonLocator::value() {
   if (pos_ >= text_.size()) return;
   char c = text_[pos_];
-  if (c == '{') object();
-  else if (c == '[') array();
-  else if (c == '"') string();
-  else scalar();
+  if (c == '{' || c == '[') {
+    // The walk recurses once per level: it stops at the limit instead of overflowing the stack.
+    if (depth_ == ContentLimits::kMaxJsonDepth) {
+      too_deep_ = pos_;
+      done_ = true;
+      return;
+    }
+    ++depth_;
+    if (c == '{') object();
+    else array();
+    --depth_;
+  } else if (c == '"') {
+    string();
+  } else {
+    scalar();
+  }
 }
 
 void JsonLocator::object() {
