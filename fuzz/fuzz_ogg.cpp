@@ -1,14 +1,6 @@
-// OGG Vorbis files: decoded and brought to the mixer's format, as a content sound is.
-#include "FuzzInput.h"
-#include "runtime/sound/SoundData.h"
-#include "runtime/sound/OggDecoder.h"
+#include "FuzzTargets.h"
 
+// Inputs that are no OGG file at all are kept out of the corpus (-1).
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  std::vector<uint8_t> bytes = fuzz::bytes(data, size);
-  if (!runtime::sound::OggDecoder::looksLikeOgg(bytes)) return -1;  // not worth keeping in the corpus
-  try {
-    runtime::sound::SoundData::decode(bytes, "fuzz.ogg");
-  } catch (const runtime::sound::SoundFormatError&) {
-  }
-  return 0;
+  return fuzz::sound<fuzz::Ogg>(data, size) ? 0 : -1;
 }

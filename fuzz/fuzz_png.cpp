@@ -1,9 +1,6 @@
-// PNG bitmaps: decoded into bitmap data, as a content bitmap is.
-#include "FuzzInput.h"
-#include "runtime/content/BitmapDecoder.h"
+#include "FuzzTargets.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  std::string error;
-  runtime::BitmapDecoder::decodePngBytes(fuzz::bytes(data, size), "fuzz.png", error);
+  fuzz::png(data, size);
   return 0;
 }

@@ -48,7 +48,6 @@ class JsonLocator {
   bool done_ = false;
   std::optional<std::size_t> found_;
   std::optional<std::pair<std::string, std::size_t>> duplicate_;
-  std::optional<std::size_t> too_deep_;
 };
 
 }  // namespace runtime

@@ -26,6 +26,10 @@ struct Options {
   // window does); windowed runs end after `quit_after_seconds`.
   bool frame_stats = false;
   std::optional<double> quit_after_seconds;
+  // A soak run: headless, every frame rendered, a random storm of input (seeded by `seed`)
+  // before each of `frames` frames, with a line on memory and warnings every `storm_report` frames.
+  bool storm = false;
+  long storm_report = 10000;
 
   // Parses argv; on a bad option returns nullopt and sets `error` to a one-line message.
   static std::optional<Options> parse(int argc, const char* const* argv, std::string& error);

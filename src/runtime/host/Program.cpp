@@ -6,6 +6,7 @@
 #include "runtime/content/Settings.h"
 #include "runtime/display/Stage.h"
 #include "runtime/host/HeadlessPlayer.h"
+#include "runtime/host/InputStorm.h"
 #include "runtime/host/LoaderInfo.h"
 #include "runtime/host/Script.h"
 #include "runtime/platform/Clock.h"
@@ -116,7 +117,7 @@ int Program::play() {
 
   // A window when a display is there and no script drives the run; otherwise headless, on
   // virtual time (exactly one frame per tick).
-  bool windowed = !options_.headless && !script && !options_.frames && backend_->hasDisplay();
+  bool windowed = !options_.headless && !script && !options_.frames && !options_.storm && backend_->hasDisplay();
   Clock::useVirtualTime(!windowed);
   backend_->prepareRun(options_, windowed, library->frameRate(), LoaderInfo::url());
   stage_ = Stage::create(library->stageWidth(), library->stageHeight(), library->frameRate());
@@ -135,13 +136,29 @@ int Program::play() {
   player.setShotWriter([this](Stage& stage, const std::string& path, std::string& why) {
     return backend_->writeShot(stage, path, why);
   });
-  if (options_.frame_stats) player.setFrameRenderer([this](Stage& stage) { backend_->renderFrame(stage); });
+  if (options_.frame_stats || options_.storm) player.setFrameRenderer([this](Stage& stage) { backend_->renderFrame(stage); });
+  if (options_.storm) return playStorm(player);
   const bool ran = player.run(script ? &*script : nullptr, options_.frames, error);
   if (options_.frame_stats) Console::print(player.frameStats().summary());
   if (!ran) {
     report(error);
     return 1;
   }
+  return 0;
+}
+
+int Program::playStorm(HeadlessPlayer& player) {
+  InputStorm storm(stage_, options_.seed.value_or(1));
+  // Console lines still reach the output; the storm counts the warnings among them.
+  Console::setSink([this, &storm](const std::string& line) {
+    storm.noteConsoleLine(line);
+    std::fprintf(out_, "%s\n", line.c_str());
+  });
+  storm.play(player, options_.frames.value_or(1000000), options_.storm_report, [this](const std::string& line) {
+    std::fprintf(out_, "%s\n", line.c_str());
+    std::fflush(out_);
+  });
+  Console::setSink(nullptr);
   return 0;
 }
 

@@ -11,6 +11,8 @@
 
 namespace runtime {
 
+class HeadlessPlayer;
+
 // What the program does with its command line: check a content library, or load one, put its
 // document on a stage of the library's size, frame rate and colour, and play it.
 class Program {
@@ -31,6 +33,8 @@ class Program {
  private:
   int checkContent(const std::string& dir);
   int play();
+  // The soak run: a storm of input over the frames asked for, with memory and warnings reported.
+  int playStorm(HeadlessPlayer& player);
   bool installSettings(const std::string& dir);
   void report(const std::string& message) const;
 

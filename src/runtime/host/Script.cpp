@@ -1,5 +1,6 @@
 #include "runtime/host/Script.h"
 
+#include <cmath>
 #include <fstream>
 #include <sstream>
 
@@ -19,8 +20,20 @@ bool readNumber(std::istringstream& in, double& out) {
   if (!(in >> token)) return false;
   char* end = nullptr;
   out = std::strtod(token.c_str(), &end);
-  return end != token.c_str() && *end == '\0';
+  return end != token.c_str() && *end == '\0' && std::isfinite(out);
 }
+
+// A whole number from 0 to `most` (checked before it becomes an integer).
+bool readWhole(std::istringstream& in, double most, long& out) {
+  double n = 0;
+  if (!readNumber(in, n) || n < 0 || n > most || n != std::floor(n)) return false;
+  out = static_cast<long>(n);
+  return true;
+}
+
+// Longest wait of one line (about a year of frames) and the highest key code.
+constexpr double kMostFrames = 1e9;
+constexpr double kMostKeyCode = 65535;
 
 bool nothingLeft(std::istringstream& in) {
   std::string rest;
@@ -48,10 +61,8 @@ std::optional<Script> Script::parse(const std::string& source, const std::string
     c.line = number;
     bool ok = true;
     if (verb == "wait") {
-      double n = 0;
-      ok = readNumber(in, n) && n >= 0 && n == static_cast<long>(n) && nothingLeft(in);
+      ok = readWhole(in, kMostFrames, c.count) && nothingLeft(in);
       c.kind = ScriptCommand::Kind::Wait;
-      c.count = static_cast<long>(n);
     } else if (verb == "move") {
       c.kind = ScriptCommand::Kind::Move;
       ok = readNumber(in, c.x) && readNumber(in, c.y) && nothingLeft(in);
@@ -69,10 +80,8 @@ std::optional<Script> Script::parse(const std::string& source, const std::string
         ok = !rest.empty() && rest.find(' ') == std::string::npos;
       }
     } else if (verb == "key") {
-      double code = 0;
       c.kind = ScriptCommand::Kind::Key;
-      ok = readNumber(in, code) && code >= 0 && nothingLeft(in);
-      c.count = static_cast<long>(code);
+      ok = readWhole(in, kMostKeyCode, c.count) && nothingLeft(in);
     } else if (verb == "type") {
       c.kind = ScriptCommand::Kind::Type;
       c.text = line.size() > 5 ? line.substr(5) : "";

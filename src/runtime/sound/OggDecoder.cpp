@@ -1,7 +1,9 @@
 #include "runtime/sound/OggDecoder.h"
 
-#include <cstdlib>
+#include <algorithm>
 #include <cstring>
+#include <limits>
+#include <memory>
 
 #include "runtime/sound/SoundData.h"
 
@@ -27,21 +29,29 @@ bool OggDecoder::looksLikeOgg(const std::vector<std::uint8_t>& bytes) {
 }
 
 DecodedPcm OggDecoder::decode(const std::vector<std::uint8_t>& bytes) {
-  int channels = 0;
-  int rate = 0;
-  short* output = nullptr;
-  int frames = stb_vorbis_decode_memory(bytes.data(), static_cast<int>(bytes.size()), &channels, &rate, &output);
-  if (frames < 0 || !output) {
-    std::free(output);
-    throw SoundFormatError("not a readable OGG Vorbis stream");
-  }
+  if (bytes.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) throw SoundFormatError("OGG file too large");
+  int error = 0;
+  std::unique_ptr<stb_vorbis, decltype(&stb_vorbis_close)> stream(
+      stb_vorbis_open_memory(bytes.data(), static_cast<int>(bytes.size()), &error, nullptr), &stb_vorbis_close);
+  if (!stream) throw SoundFormatError("not a readable OGG Vorbis stream");
+  stb_vorbis_info info = stb_vorbis_get_info(stream.get());
   DecodedPcm pcm;
-  pcm.channels = channels;
-  pcm.rate = rate;
-  std::size_t count = static_cast<std::size_t>(frames) * static_cast<std::size_t>(channels);
-  pcm.samples.resize(count);
-  for (std::size_t i = 0; i < count; ++i) pcm.samples[i] = static_cast<float>(output[i]) / 32768.0f;
-  std::free(output);
+  pcm.channels = info.channels;
+  pcm.rate = static_cast<int>(std::min<unsigned>(info.sample_rate, std::numeric_limits<int>::max()));
+  if (pcm.channels != 1 && pcm.channels != 2) {
+    throw SoundFormatError("OGG has " + std::to_string(pcm.channels) + " channels, expected 1 or 2");
+  }
+  SoundData::checkFits(0, pcm.rate);
+  // Decoded in steps, so a small file that would unpack into hours is refused on the way.
+  std::vector<short> chunk(4096 * static_cast<std::size_t>(pcm.channels));
+  std::size_t frames = 0;
+  for (;;) {
+    int got = stb_vorbis_get_samples_short_interleaved(stream.get(), pcm.channels, chunk.data(), static_cast<int>(chunk.size()));
+    if (got <= 0) break;
+    frames += static_cast<std::size_t>(got);
+    SoundData::checkFits(frames, pcm.rate);
+    for (std::size_t i = 0; i < static_cast<std::size_t>(got * pcm.channels); ++i) pcm.samples.push_back(static_cast<float>(chunk[i]) / 32768.0f);
+  }
   return pcm;
 }
 

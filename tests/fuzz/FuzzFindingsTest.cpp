@@ -1,0 +1,85 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "FuzzTargets.h"
+#include "runtime/content/ContentSource.h"
+
+// Inputs that once made a fuzz harness fail (a crash, a hang or a sanitizer report), kept with
+// the harness they failed in. The sanitized test run replays them with every check on.
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<uint8_t> readBytes(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), {});
+}
+
+std::vector<fs::path> findings(const std::string& harness) {
+  std::vector<fs::path> files;
+  for (const auto& entry : fs::directory_iterator(fs::path(TEST_FIXTURES_DIR) / "fuzz" / harness)) files.push_back(entry.path());
+  return files;
+}
+
+void feed(const std::string& harness, const std::vector<uint8_t>& input) {
+  const uint8_t* data = input.data();
+  if (harness == "fuzz_library") fuzz::library(data, input.size(), PROJECT_ROOT_DIR "/content");
+  else if (harness == "fuzz_settings") fuzz::settings(data, input.size());
+  else if (harness == "fuzz_svg") fuzz::svg(data, input.size());
+  else if (harness == "fuzz_script") fuzz::script(data, input.size());
+  else if (harness == "fuzz_wav") fuzz::sound<fuzz::Wav>(data, input.size());
+  else if (harness == "fuzz_ogg") fuzz::sound<fuzz::Ogg>(data, input.size());
+  else if (harness == "fuzz_png") fuzz::png(data, input.size());
+  else FAIL() << "no harness " << harness;
+}
+
+}  // namespace
+
+TEST(FuzzFindings, EveryInputOnceFoundToFailIsReadToAnEndQuickly) {
+  for (const auto& dir : fs::directory_iterator(fs::path(TEST_FIXTURES_DIR) / "fuzz")) {
+    const std::string harness = dir.path().filename().string();
+    for (const fs::path& file : findings(harness)) {
+      const auto started = std::chrono::steady_clock::now();
+      feed(harness, readBytes(file));
+      const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+      EXPECT_LT(seconds, 10) << harness << "/" << file.filename().string() << " is still slow";
+    }
+  }
+}
+
+TEST(FuzzFindings, JsonWithClosersAndColonsOutOfPlaceIsRefusedAtItsLine) {
+  const struct {
+    std::string harness;
+    int line;
+  } cases[] = {{"fuzz_settings", 3}, {"fuzz_library", 3}};
+  for (const auto& c : cases) {
+    for (const fs::path& file : findings(c.harness)) {
+      std::vector<uint8_t> bytes = readBytes(file);
+      try {
+        runtime::ContentSource("f.json", std::string(bytes.begin(), bytes.end()));
+        ADD_FAILURE() << file << " was taken for JSON";
+      } catch (const runtime::ContentError& e) {
+        EXPECT_EQ(e.line(), c.line) << e.what();
+        EXPECT_NE(e.message().find("invalid JSON"), std::string::npos) << e.what();
+      }
+    }
+  }
+  for (const char* broken : {"[1 / 2]", "[}", "{\"a\": ]", "{\"a\" 1 ]", "[:", "{,,}"}) {
+    EXPECT_FALSE(runtime::JsonLocator::firstDuplicateKey(broken)) << broken;
+    EXPECT_FALSE(runtime::JsonLocator::find(broken, "a.b")) << broken;
+    EXPECT_THROW(runtime::ContentSource("f.json", broken), runtime::ContentError) << broken;
+  }
+}
+
+TEST(FuzzFindings, AnEmptyChunkInAPngIsRefusedWithAReason) {
+  for (const fs::path& file : findings("fuzz_png")) {
+    std::string error;
+    EXPECT_FALSE(runtime::BitmapDecoder::decodePngBytes(readBytes(file), "x.png", error));
+    EXPECT_NE(error.find("'x.png' is not a PNG image we can read"), std::string::npos) << error;
+  }
+}
