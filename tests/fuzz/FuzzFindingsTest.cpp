@@ -54,19 +54,17 @@ TEST(FuzzFindings, EveryInputOnceFoundToFailIsReadToAnEndQuickly) {
 
 TEST(FuzzFindings, JsonWithClosersAndColonsOutOfPlaceIsRefusedAtItsLine) {
   const struct {
-    std::string harness;
+    std::string file;
     int line;
-  } cases[] = {{"fuzz_settings", 3}, {"fuzz_library", 3}};
+  } cases[] = {{"fuzz_settings/stray-closer.json", 3}, {"fuzz_library/stray-closers.json", 3}};
   for (const auto& c : cases) {
-    for (const fs::path& file : findings(c.harness)) {
-      std::vector<uint8_t> bytes = readBytes(file);
-      try {
-        runtime::ContentSource("f.json", std::string(bytes.begin(), bytes.end()));
-        ADD_FAILURE() << file << " was taken for JSON";
-      } catch (const runtime::ContentError& e) {
-        EXPECT_EQ(e.line(), c.line) << e.what();
-        EXPECT_NE(e.message().find("invalid JSON"), std::string::npos) << e.what();
-      }
+    std::vector<uint8_t> bytes = readBytes(fs::path(TEST_FIXTURES_DIR) / "fuzz" / c.file);
+    try {
+      runtime::ContentSource("f.json", std::string(bytes.begin(), bytes.end()));
+      ADD_FAILURE() << c.file << " was taken for JSON";
+    } catch (const runtime::ContentError& e) {
+      EXPECT_EQ(e.line(), c.line) << e.what();
+      EXPECT_NE(e.message().find("invalid JSON"), std::string::npos) << e.what();
     }
   }
   for (const char* broken : {"[1 / 2]", "[}", "{\"a\": ]", "{\"a\" 1 ]", "[:", "{,,}"}) {
@@ -74,6 +72,22 @@ TEST(FuzzFindings, JsonWithClosersAndColonsOutOfPlaceIsRefusedAtItsLine) {
     EXPECT_FALSE(runtime::JsonLocator::find(broken, "a.b")) << broken;
     EXPECT_THROW(runtime::ContentSource("f.json", broken), runtime::ContentError) << broken;
   }
+}
+
+TEST(FuzzFindings, ANumberTooLargeForADoubleIsRefusedAtItsPlace) {
+  try {
+    runtime::ContentSource("f.json", "{\n  \"a\": 1,\n  \"b\": 2e999\n}");
+    FAIL() << "1e999 was taken for a number";
+  } catch (const runtime::ContentError& e) {
+    EXPECT_EQ(e.line(), 3) << e.what();
+    EXPECT_EQ(e.column(), 8) << e.what();
+    EXPECT_NE(e.message().find("number overflow"), std::string::npos) << e.what();
+  }
+  runtime::ContentErrors errors;
+  std::vector<uint8_t> found = readBytes(fs::path(TEST_FIXTURES_DIR) / "fuzz/fuzz_settings/number-overflow.json");
+  runtime::Settings::parse(std::string(found.begin(), found.end()), "settings.json", errors);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_EQ(errors.front().line(), 1) << errors.front().what();
 }
 
 TEST(FuzzFindings, AnEmptyChunkInAPngIsRefusedWithAReason) {

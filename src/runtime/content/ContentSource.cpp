@@ -36,6 +36,14 @@ nlohmann::json parseOrThrow(const std::string& file_name, const std::string& tex
     // `byte` is 1-based: the position of the character that broke the parse.
     std::size_t offset = e.byte > 0 ? e.byte - 1 : 0;
     throw errorAtOffset(file_name, text, offset, "invalid JSON: " + plainParseMessage(e.what()));
+  } catch (const nlohmann::json::out_of_range& e) {
+    // A number too large for a double ("1e999"): the message quotes it, so find where it stands.
+    std::string message = plainParseMessage(e.what());
+    std::size_t open = message.find('\'');
+    std::size_t close = open == std::string::npos ? open : message.find('\'', open + 1);
+    std::size_t offset = close == std::string::npos ? std::string::npos : text.find(message.substr(open + 1, close - open - 1));
+    if (offset == std::string::npos) throw ContentError(file_name, 0, 0, "", "invalid JSON: " + message);
+    throw errorAtOffset(file_name, text, offset, "invalid JSON: " + message);
   }
 }
 
