@@ -227,11 +227,11 @@ TEST_F(DemoRouteTest, TheTypedNameStandsOnTheEndScreen) {
   const json* field = byName(*unit, "textUsed");
   ASSERT_NE(field, nullptr);
   EXPECT_EQ(field->value("text", ""), kTypedName);
-  // The story showed the same letters with the places still free.
+  // The story showed the same letters, the caret on the next place and the places still free.
   json story = dump("05-story");
   const json* typed = byName(story, "textUsed");
   ASSERT_NE(typed, nullptr);
-  EXPECT_EQ(typed->value("text", ""), kTypedName + std::string(10 - kTypedName.size(), '_'));
+  EXPECT_EQ(typed->value("text", ""), kTypedName + "|" + std::string(9 - kTypedName.size(), '_'));
 }
 
 TEST_F(DemoRouteTest, TheEndScreenShowsWhatTheCharacterWoreInTheDressUp) {

@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <chrono>
+#include <filesystem>
 
 #include "runtime/host/TreeDump.h"
 #include "runtime/platform/Clock.h"
@@ -80,6 +81,15 @@ void HeadlessPlayer::clickAt(double x, double y) {
   stage_->pointerUp();
 }
 
+bool HeadlessPlayer::makeParentFolder(const std::string& file, std::string& error) {
+  std::filesystem::path parent = std::filesystem::path(file).parent_path();
+  if (parent.empty()) return true;
+  std::error_code ec;
+  std::filesystem::create_directories(parent, ec);
+  if (ec) error = "cannot make the folder '" + parent.string() + "' for '" + file + "': " + ec.message();
+  return !ec;
+}
+
 bool HeadlessPlayer::execute(const ScriptCommand& c, std::string& error) {
   auto where = [&] { return "script line " + std::to_string(c.line) + ": "; };
   switch (c.kind) {
@@ -99,9 +109,9 @@ bool HeadlessPlayer::execute(const ScriptCommand& c, std::string& error) {
       break;
     }
     case ScriptCommand::Kind::Key: {
-      uint32_t code = static_cast<uint32_t>(c.count);
-      stage_->keyDown(code, code >= 65 && code <= 90 ? code + 32 : code, false);
-      stage_->keyUp(code, code >= 65 && code <= 90 ? code + 32 : code, false);
+      auto code = static_cast<uint32_t>(c.count);
+      stage_->keyDown(code, c.charCode, false);
+      stage_->keyUp(code, c.charCode, false);
       break;
     }
     case ScriptCommand::Kind::Type:
@@ -114,6 +124,10 @@ bool HeadlessPlayer::execute(const ScriptCommand& c, std::string& error) {
       }
       break;
     case ScriptCommand::Kind::Shot:
+      if (!makeParentFolder(c.text, error)) {
+        error = where() + error;
+        return false;
+      }
       if (!shot_writer_) {
         error = where() + "no renderer is available for 'shot'";
         return false;
@@ -124,7 +138,7 @@ bool HeadlessPlayer::execute(const ScriptCommand& c, std::string& error) {
       }
       break;
     case ScriptCommand::Kind::Dump:
-      if (!TreeDump::write(*stage_, c.text, error)) {
+      if (!makeParentFolder(c.text, error) || !TreeDump::write(*stage_, c.text, error)) {
         error = where() + error;
         return false;
       }

@@ -40,6 +40,8 @@ class HeadlessPlayer {
  private:
   bool waitTicks(long n);
   void clickAt(double x, double y);
+  // Scripts name pictures and dumps in folders of their own; they are made on first use.
+  static bool makeParentFolder(const std::string& file, std::string& error);
 
   StagePtr stage_;
   ShotWriter shot_writer_;

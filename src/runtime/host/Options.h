@@ -30,10 +30,15 @@ struct Options {
   // before each of `frames` frames, with a line on memory and warnings every `storm_report` frames.
   bool storm = false;
   long storm_report = 10000;
+  // --help: print helpText() and do nothing else.
+  bool help = false;
 
   // Parses argv; on a bad option returns nullopt and sets `error` to a one-line message.
   static std::optional<Options> parse(int argc, const char* const* argv, std::string& error);
+  // The one-line synopsis (printed after a bad option).
   static std::string usage();
+  // Every option and script verb explained (--help).
+  static std::string helpText();
 };
 
 }  // namespace runtime

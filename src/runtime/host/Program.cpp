@@ -5,6 +5,7 @@
 #include "runtime/content/ContentLibrary.h"
 #include "runtime/content/Settings.h"
 #include "runtime/display/Stage.h"
+#include "runtime/host/DesignCheck.h"
 #include "runtime/host/HeadlessPlayer.h"
 #include "runtime/host/InputStorm.h"
 #include "runtime/host/LoaderInfo.h"
@@ -12,12 +13,16 @@
 #include "runtime/platform/Clock.h"
 #include "runtime/platform/Console.h"
 #include "runtime/platform/Random.h"
+#include "runtime/services/Services.h"
 
 namespace fs = std::filesystem;
 
 namespace runtime {
 
 namespace {
+
+// How long the end of a headless run waits for outstanding network posts and browser commands.
+constexpr std::chrono::seconds kSettleLimit{5};
 
 bool hasLibrary(const fs::path& dir) {
   std::error_code ec;
@@ -42,7 +47,9 @@ std::string Program::defaultContentDir() {
   std::error_code ec;
   fs::path exe = fs::read_symlink("/proc/self/exe", ec);
   if (!ec) {
-    for (const fs::path& dir : {exe.parent_path() / "content", exe.parent_path().parent_path() / "content"}) {
+    // Beside the program, in its project (build/dressup), or installed (bin/ and share/dressup/).
+    const fs::path bin = exe.parent_path();
+    for (const fs::path& dir : {bin / "content", bin.parent_path() / "content", bin.parent_path() / "share/dressup/content"}) {
       if (hasLibrary(dir)) return dir.string();
     }
   }
@@ -60,15 +67,46 @@ int Program::run() {
 int Program::checkContent(const std::string& dir) {
   ContentErrors errors;
   int symbols = ContentLibrary::check(dir, ArtSource::installed(), errors);
-  Settings::load((fs::path(dir) / ContentLibrary::kSettingsFile).string(),
-                 (fs::path(dir) / ContentLibrary::kSettingsFile).string(), errors);
+  std::string settings_file = (fs::path(dir) / ContentLibrary::kSettingsFile).string();
+  Settings settings = Settings::load(settings_file, settings_file, errors);
+  std::vector<std::string> faults;
+  for (const ContentError& e : errors) faults.push_back(e.what());
+  // What only shows once the document plays can be looked for in a library that loads.
   if (errors.empty()) {
+    Settings::install(std::move(settings));
+    for (const std::string& fault : designFaults(dir)) faults.push_back(fault);
+  }
+  if (faults.empty()) {
     std::fprintf(out_, "content OK: %d symbols\n", symbols);
     return 0;
   }
-  for (const ContentError& e : errors) std::fprintf(err_, "%s\n", e.what());
-  std::fprintf(err_, "content has %zu fault%s\n", errors.size(), errors.size() == 1 ? "" : "s");
+  for (const std::string& fault : faults) std::fprintf(err_, "%s\n", fault.c_str());
+  std::fprintf(err_, "content has %zu fault%s\n", faults.size(), faults.size() == 1 ? "" : "s");
   return 1;
+}
+
+std::vector<std::string> Program::designFaults(const std::string& dir) {
+  ContentErrors errors;
+  auto library = ContentLibrary::load(dir, ArtSource::installed(), errors);
+  std::vector<std::string> faults;
+  for (const ContentError& e : errors) faults.push_back(e.what());
+  if (!library) return faults;
+  DesignCheck check([this, library] { return startDocument(*library, false); }, library->documentClass().timeline());
+  for (const std::string& fault : check.run(*backend_)) faults.push_back(library->file() + ": " + fault);
+  return faults;
+}
+
+StagePtr Program::startDocument(const ContentLibrary& library, bool windowed) {
+  LoaderInfo::setUrl(options_.host_url.empty() ? LoaderInfo::fileUrl(library.file()) : options_.host_url);
+  reportContentLoaded(library.file());
+  SoundLibrary::install(library.sounds());
+  Clock::useVirtualTime(!windowed);
+  backend_->prepareRun(options_, windowed, library.frameRate(), LoaderInfo::url());
+  StagePtr stage = Stage::create(library.stageWidth(), library.stageHeight(), library.frameRate());
+  stage->setColor(library.backgroundColor());
+  auto document = std::dynamic_pointer_cast<DisplayObject>(library.documentClass().instantiate());
+  stage->placeDocument(document);
+  return stage;
 }
 
 bool Program::installSettings(const std::string& dir) {
@@ -111,19 +149,10 @@ int Program::play() {
     report("the content has faults; the game does not start");
     return 1;
   }
-  LoaderInfo::setUrl(options_.host_url.empty() ? LoaderInfo::fileUrl(library->file()) : options_.host_url);
-  reportContentLoaded(library->file());
-  SoundLibrary::install(library->sounds());
-
   // A window when a display is there and no script drives the run; otherwise headless, on
   // virtual time (exactly one frame per tick).
   bool windowed = !options_.headless && !script && !options_.frames && !options_.storm && backend_->hasDisplay();
-  Clock::useVirtualTime(!windowed);
-  backend_->prepareRun(options_, windowed, library->frameRate(), LoaderInfo::url());
-  stage_ = Stage::create(library->stageWidth(), library->stageHeight(), library->frameRate());
-  stage_->setColor(library->backgroundColor());
-  auto document = std::dynamic_pointer_cast<DisplayObject>(library->documentClass().instantiate());
-  stage_->placeDocument(document);
+  stage_ = startDocument(*library, windowed);
 
   if (windowed) {
     const Settings& settings = Settings::current();
@@ -139,6 +168,7 @@ int Program::play() {
   if (options_.frame_stats || options_.storm) player.setFrameRenderer([this](Stage& stage) { backend_->renderFrame(stage); });
   if (options_.storm) return playStorm(player);
   const bool ran = player.run(script ? &*script : nullptr, options_.frames, error);
+  services::Services::current().settle(kSettleLimit);
   if (options_.frame_stats) Console::print(player.frameStats().summary());
   if (!ran) {
     report(error);

@@ -1,10 +1,11 @@
 #pragma once
 
 #include <cstdio>
-#include <string>
-
 #include <memory>
+#include <string>
+#include <vector>
 
+#include "runtime/content/ContentLibrary.h"
 #include "runtime/display/Stage.h"
 #include "runtime/host/Backend.h"
 #include "runtime/host/Options.h"
@@ -24,14 +25,20 @@ class Program {
   // 2 for a command line that cannot be followed.
   int run();
 
-  // The content folder when --content is not given: "content" next to the program's project,
-  // else in the working directory ("" when neither has a library).
+  // The content folder when --content is not given: "content" next to the program, in its
+  // project, or installed as ../share/dressup/content; else in the working directory ("" when
+  // none has a library).
   static std::string defaultContentDir();
   // The stage that was played (null before a run or after a check).
   const StagePtr& stage() const { return stage_; }
 
  private:
+  // Every fault of the files, then (for a library that loads) what its document reports once it
+  // plays headless.
   int checkContent(const std::string& dir);
+  std::vector<std::string> designFaults(const std::string& dir);
+  // Installs what a run of the library needs, makes its stage and places its document.
+  StagePtr startDocument(const ContentLibrary& library, bool windowed);
   int play();
   // The soak run: a storm of input over the frames asked for, with memory and warnings reported.
   int playStorm(HeadlessPlayer& player);

@@ -1,6 +1,8 @@
 #include "runtime/host/Script.h"
 
 #include <cmath>
+#include "runtime/host/KeyNames.h"
+
 #include <fstream>
 #include <sstream>
 
@@ -31,9 +33,8 @@ bool readWhole(std::istringstream& in, double most, long& out) {
   return true;
 }
 
-// Longest wait of one line (about a year of frames) and the highest key code.
+// Longest wait of one line: about a year of frames.
 constexpr double kMostFrames = 1e9;
-constexpr double kMostKeyCode = 65535;
 
 bool nothingLeft(std::istringstream& in) {
   std::string rest;
@@ -81,7 +82,15 @@ std::optional<Script> Script::parse(const std::string& source, const std::string
       }
     } else if (verb == "key") {
       c.kind = ScriptCommand::Kind::Key;
-      ok = readWhole(in, kMostKeyCode, c.count) && nothingLeft(in);
+      std::string name;
+      auto key = (in >> name) && nothingLeft(in) ? KeyNames::find(name) : std::nullopt;
+      if (!key) {
+        error = file_name + ":" + std::to_string(number) + ": malformed script line '" + trim(raw) +
+                "': key wants one key: " + KeyNames::known();
+        return std::nullopt;
+      }
+      c.count = key->keyCode;
+      c.charCode = key->charCode;
     } else if (verb == "type") {
       c.kind = ScriptCommand::Kind::Type;
       c.text = line.size() > 5 ? line.substr(5) : "";

@@ -7,7 +7,8 @@
 #include "runtime/native/output/PdfPrinter.h"
 #include "runtime/native/output/TurboJpegEncoder.h"
 #include "runtime/native/output/UserDirectories.h"
-#include "runtime/native/services/ChildProcess.h"
+#include "runtime/native/process/ChildProcess.h"
+#include "runtime/native/services/FilePreferenceStore.h"
 #include "runtime/native/sound/SdlAudioDevice.h"
 #include "runtime/net/OfflineHttpClient.h"
 #include "runtime/net/UrlLogOpener.h"
@@ -45,14 +46,15 @@ void chooseOutput(runtime::services::Services& s, const NativeServiceOptions& o)
   else
     s.saveDialog = folderDialog;
   std::vector<std::string> spooler;
-  if (!o.headless && ChildProcess::exists("lp")) spooler = {"lp", "-t", "dressup"};
+  if (!o.headless && process::ChildProcess::exists("lp")) spooler = {"lp", "-t", "dressup"};
   s.printer = std::make_shared<output::PdfPrinter>(spooler, folderDialog);
 }
 
 void chooseNetwork(runtime::services::Services& s, const NativeServiceOptions& o) {
-  if (o.headless) s.urlOpener = std::make_shared<runtime::net::UrlLogOpener>(o.urlLog);
-  else if (o.browser.empty()) s.urlOpener = std::make_shared<net::SpawnUrlOpener>();
-  else s.urlOpener = std::make_shared<net::SpawnUrlOpener>(net::SpawnUrlOpener::splitCommand(o.browser));
+  // A browser command given is honoured headless too, so that a failing opening can be played.
+  if (!o.browser.empty()) s.urlOpener = std::make_shared<net::SpawnUrlOpener>(net::SpawnUrlOpener::splitCommand(o.browser));
+  else if (o.headless) s.urlOpener = std::make_shared<runtime::net::UrlLogOpener>(o.urlLog);
+  else s.urlOpener = std::make_shared<net::SpawnUrlOpener>();
   if (o.headless && !o.headlessNetwork) s.http = std::make_shared<runtime::net::OfflineHttpClient>();
   else s.http = std::make_shared<net::CurlHttpClient>();
   s.adverts = std::make_shared<runtime::net::AdvertClient>(o.hostUrl);
@@ -68,6 +70,7 @@ runtime::services::Services NativeServices::create(const NativeServiceOptions& o
   chooseSound(s, options);
   chooseOutput(s, options);
   chooseNetwork(s, options);
+  s.preferences = std::make_shared<FilePreferenceStore>(FilePreferenceStore::defaultPath(options.preferencesFolder));
   return s;
 }
 
