@@ -1,10 +1,10 @@
 #include "runtime/host/Script.h"
 
 #include <cmath>
-#include "runtime/host/KeyNames.h"
-
 #include <fstream>
 #include <sstream>
+
+#include "runtime/host/KeyNames.h"
 
 namespace runtime {
 
