@@ -90,6 +90,13 @@ TEST(FuzzFindings, ANumberTooLargeForADoubleIsRefusedAtItsPlace) {
   EXPECT_EQ(errors.front().line(), 1) << errors.front().what();
 }
 
+TEST(FuzzFindings, APngChunkClaimingMoreThanTheFileHoldsIsRefusedBeforeItIsAllocated) {
+  std::string error;
+  EXPECT_FALSE(runtime::BitmapDecoder::decodePngBytes(
+      readBytes(fs::path(TEST_FIXTURES_DIR) / "fuzz/fuzz_png/chunk-longer-than-file.png"), "x.png", error));
+  EXPECT_NE(error.find("a chunk runs past the end of the file"), std::string::npos) << error;
+}
+
 TEST(FuzzFindings, AnEmptyChunkInAPngIsRefusedWithAReason) {
   for (const fs::path& file : findings("fuzz_png")) {
     std::string error;

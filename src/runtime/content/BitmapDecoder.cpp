@@ -22,6 +22,26 @@
 
 namespace runtime {
 
+namespace {
+
+uint32_t bigEndian32(const unsigned char* p) {
+  return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | uint32_t(p[3]);
+}
+
+// stb grows its buffer to what a chunk claims before it reads it: a claimed 2 GB chunk in a tiny
+// file would be allocated. Each chunk (length, type, data, CRC) must lie within the file.
+bool chunksLieWithinTheFile(const std::vector<unsigned char>& bytes) {
+  std::size_t at = 8;  // the signature
+  while (at + 12 <= bytes.size()) {
+    std::size_t length = bigEndian32(&bytes[at]);
+    if (length > bytes.size() - at - 12) return false;
+    at += 12 + length;
+  }
+  return true;
+}
+
+}  // namespace
+
 BitmapDataPtr BitmapDecoder::decodePng(const std::string& path, std::string& error) {
   std::ifstream in(path, std::ios::binary);
   if (!in) {
@@ -42,6 +62,10 @@ BitmapDataPtr BitmapDecoder::decodePngBytes(const std::vector<unsigned char>& by
   const int size = static_cast<int>(bytes.size());
   if (!stbi_info_from_memory(bytes.data(), size, &w, &h, &channels)) {
     error = what + stbi_failure_reason() + ")";
+    return nullptr;
+  }
+  if (!chunksLieWithinTheFile(bytes)) {
+    error = what + "a chunk runs past the end of the file)";
     return nullptr;
   }
   if (w > ContentLimits::kMaxSide || h > ContentLimits::kMaxSide) {

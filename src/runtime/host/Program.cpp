@@ -189,7 +189,9 @@ int Program::playStorm(HeadlessPlayer& player) {
     std::fflush(out_);
   });
   Console::setSink(nullptr);
-  return 0;
+  if (storm.warnings() == 0) return 0;
+  report("the storm raised " + std::to_string(storm.warnings()) + " warnings");
+  return 1;
 }
 
 }  // namespace runtime
