@@ -91,10 +91,24 @@ TEST(FuzzFindings, ANumberTooLargeForADoubleIsRefusedAtItsPlace) {
 }
 
 TEST(FuzzFindings, APngChunkClaimingMoreThanTheFileHoldsIsRefusedBeforeItIsAllocated) {
-  std::string error;
-  EXPECT_FALSE(runtime::BitmapDecoder::decodePngBytes(
-      readBytes(fs::path(TEST_FIXTURES_DIR) / "fuzz/fuzz_png/chunk-longer-than-file.png"), "x.png", error));
-  EXPECT_NE(error.find("a chunk runs past the end of the file"), std::string::npos) << error;
+  for (const char* file : {"chunk-longer-than-file.png", "last-chunk-longer-than-file.png"}) {
+    std::string error;
+    EXPECT_FALSE(runtime::BitmapDecoder::decodePngBytes(readBytes(fs::path(TEST_FIXTURES_DIR) / "fuzz/fuzz_png" / file), "x.png", error));
+    EXPECT_NE(error.find("a chunk runs past the end of the file"), std::string::npos) << file << ": " << error;
+  }
+}
+
+TEST(FuzzFindings, OggCommentsLongerThanTheirPacketAreRefusedBeforeTheyAreAllocated) {
+  try {
+    runtime::sound::SoundData::decode(readBytes(fs::path(TEST_FIXTURES_DIR) / "fuzz/fuzz_ogg/vendor-length-past-packet.ogg"), "x.ogg");
+    FAIL() << "the file was decoded";
+  } catch (const runtime::sound::SoundFormatError& e) {
+    EXPECT_NE(std::string(e.what()).find("OGG comments are longer than their packet"), std::string::npos) << e.what();
+  }
+  for (const char* sound : {"Click.ogg", "Music.ogg", "PutItemDressup.ogg"}) {
+    std::vector<uint8_t> bytes = readBytes(fs::path(PROJECT_ROOT_DIR) / "content/sounds" / sound);
+    EXPECT_TRUE(runtime::sound::OggDecoder::commentsFitTheirPacket(bytes)) << sound;
+  }
 }
 
 TEST(FuzzFindings, AnEmptyChunkInAPngIsRefusedWithAReason) {

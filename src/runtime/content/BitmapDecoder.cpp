@@ -29,12 +29,13 @@ uint32_t bigEndian32(const unsigned char* p) {
 }
 
 // stb grows its buffer to what a chunk claims before it reads it: a claimed 2 GB chunk in a tiny
-// file would be allocated. Each chunk (length, type, data, CRC) must lie within the file.
+// file would be allocated. The data of every chunk whose length and type can be read must lie
+// within the file (a missing CRC at the very end is left to stb).
 bool chunksLieWithinTheFile(const std::vector<unsigned char>& bytes) {
   std::size_t at = 8;  // the signature
-  while (at + 12 <= bytes.size()) {
+  while (at + 8 <= bytes.size()) {
     std::size_t length = bigEndian32(&bytes[at]);
-    if (length > bytes.size() - at - 12) return false;
+    if (length > bytes.size() - at - 8) return false;
     at += 12 + length;
   }
   return true;
