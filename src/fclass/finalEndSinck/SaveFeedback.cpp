@@ -24,10 +24,10 @@ void SaveFeedback::show() {
   auto* facility = tweens();
   if (flash) {
     flash->setVisible(true);
-    flash->setAlpha(1);
+    flash->setAlpha(FLASH_ALPHA);
     if (facility) {
       std::weak_ptr<runtime::DisplayObject> weak = flash;
-      facility->to(flash, {{"alpha", 0}}, {FLASH_SECONDS, 0, false, runtime::tween::Easing::QuadOut, [weak] {
+      facility->to(flash, {{"alpha", 0}}, {FLASH_SECONDS, 0, false, runtime::tween::Easing::Linear, [weak] {
                      if (auto f = weak.lock()) f->setVisible(false);
                    }});
     }

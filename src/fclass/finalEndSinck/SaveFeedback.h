@@ -15,7 +15,8 @@ class SaveFeedback : public runtime::Clip {
 
   static inline const std::string FLASH = "save_flash";
   static inline const std::string MARK = "saved_mark";
-  static constexpr double FLASH_SECONDS = 0.4;
+  static constexpr double FLASH_SECONDS = 0.5;
+  static constexpr double FLASH_ALPHA = 0.85;
   static constexpr double MARK_SECONDS = 1.6;
   static constexpr double MARK_FADE_SECONDS = 0.3;
 

@@ -66,12 +66,14 @@ bool Output::save(const std::string& file_name, std::optional<Rectangle> rect) {
 
   auto bitmap = drawArea(rect);
   if (bitmap->width() <= 0 || bitmap->height() <= 0) return refuse("the area to save is empty");
-  output::JpegResult jpeg = services.jpeg->encode(viewOf(*bitmap), JPEG_QUALITY);
-  if (!jpeg.ok()) return refuse(jpeg.error);
+  // Opaque pixels read the same premultiplied or not: the bitmap's own go to the encoder.
+  output::PictureData picture{std::move(bitmap->pixels()), bitmap->width(), bitmap->height()};
 
-  // A chooser answers later; its end is reported when it comes.
+  // A chooser, or a dialog that encodes and writes in the background, answers later; its end is
+  // reported when it comes.
   services.saveDialog->setFinishHandler([what](const output::SaveResult& result) { reportEnd(what, result); });
-  output::SaveResult result = services.saveDialog->save(jpeg.bytes, file_name + SAVE_EXTENSION);
+  output::SaveResult result =
+      services.saveDialog->savePicture(std::move(picture), JPEG_QUALITY, services.jpeg, file_name + SAVE_EXTENSION);
   reportEnd(what, result);
   return result.status != output::SaveResult::Status::Failed;
 }

@@ -34,6 +34,7 @@ void Clip::construct() {
   }
   if (!timeline_) return;
   current_frame_ = 1;
+  frameEntered(1);
   uint64_t serial = ++frame_change_serial_;
   auto entered = addEnteringChildren(timeline_->frame(1));
   if (serial != frame_change_serial_) return;  // a child's go-to made another frame current
@@ -56,10 +57,6 @@ void Clip::afterConstruct() {
 }
 
 std::string Clip::currentLabel() const { return timeline_ ? timeline_->labelAt(current_frame_) : ""; }
-
-std::vector<std::pair<int, std::string>> Clip::currentLabels() const {
-  return timeline_ ? timeline_->labels() : std::vector<std::pair<int, std::string>>{};
-}
 
 void Clip::play() { playing_ = true; }
 void Clip::stop() { playing_ = false; }
@@ -107,6 +104,7 @@ void Clip::changeFrame(int frame) {
   if (!timeline_ || frame == current_frame_) return;
   ObjectPtr keep = shared_from_this();
   current_frame_ = frame;
+  frameEntered(frame);
   uint64_t serial = ++frame_change_serial_;
   const FrameData& data = timeline_->frame(frame);
   removeLeavingChildren(data);

@@ -33,7 +33,6 @@ class Clip : public DisplayContainer {
   int totalFrames() const { return timeline_ ? std::max(1, timeline_->totalFrames()) : 1; }
   bool isPlaying() const { return playing_; }
   std::string currentLabel() const;
-  std::vector<std::pair<int, std::string>> currentLabels() const;
 
   virtual void play();
   virtual void stop();
@@ -66,6 +65,11 @@ class Clip : public DisplayContainer {
   // The engine decides what the authored "announce" actions send.
   using Announcer = std::function<void(Clip& clip, bool done, const std::string& info)>;
   static void setAnnouncer(Announcer announcer);
+
+ protected:
+  // Told at every change of the current frame, as soon as the new number holds and before the
+  // frame's children change.
+  virtual void frameEntered(int frame) {}
 
  private:
   struct Placed {

@@ -62,8 +62,6 @@ class Stage : public DisplayContainer {
   // ---- keys ----
   void keyDown(uint32_t key_code, uint32_t char_code, bool shift);
   void keyUp(uint32_t key_code, uint32_t char_code, bool shift);
-  InteractiveObject* focus() const { return focus_.lock().get(); }
-  void setFocus(const std::shared_ptr<InteractiveObject>& f) { focus_ = f; }
   bool stageFocusRect = true;
   bool tabChildrenEnabled = true;
   bool showDefaultContextMenu = true;
@@ -79,11 +77,14 @@ class Stage : public DisplayContainer {
   void dispatchMouse(DisplayObject* target, const std::string& type, bool bubbles);
   void followDrag();
   void advanceClips();
+  static void collectClips(const DisplayContainer& container, std::vector<std::weak_ptr<Clip>>& out);
 
   double width_ = 1024, height_ = 768, frame_rate_ = 30;
   uint32_t color_ = 0xFFFFFF;
   uint64_t ticks_ = 0;
   std::vector<std::function<void()>> animation_work_;
+  // The clips of the last tick's walk, kept so that a steady tick allocates nothing.
+  std::vector<std::weak_ptr<Clip>> clip_walk_;
   std::vector<std::function<void()>> service_work_;
 
   Point pointer_;
@@ -92,7 +93,6 @@ class Stage : public DisplayContainer {
   bool pointer_visible_ = true;
   std::weak_ptr<DisplayObject> hover_;
   std::weak_ptr<DisplayObject> pressed_;
-  std::weak_ptr<InteractiveObject> focus_;
 
   struct Drag {
     std::weak_ptr<DisplayObject> node;

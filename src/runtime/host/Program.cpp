@@ -57,9 +57,13 @@ std::string Program::defaultContentDir() {
   return "";
 }
 
-int Program::run() {
+void Program::prepare() {
   if (options_.seed) Random::seed(*options_.seed);
   backend_->prepareContent();
+}
+
+int Program::run() {
+  prepare();
   if (!options_.check_content_dir.empty()) return checkContent(options_.check_content_dir);
   return play();
 }
@@ -126,6 +130,30 @@ bool Program::installSettings(const std::string& dir) {
   return true;
 }
 
+bool Program::loadLibrary() {
+  std::string dir = options_.content_dir.empty() ? defaultContentDir() : options_.content_dir;
+  if (dir.empty()) {
+    report("no content library found: give --content DIR (a folder with library.json)");
+    return false;
+  }
+  if (!installSettings(dir)) return false;
+  ContentErrors errors;
+  library_ = ContentLibrary::load(dir, ArtSource::installed(), errors);
+  if (!library_) {
+    for (const ContentError& e : errors) std::fprintf(err_, "%s\n", e.what());
+    report("the content has faults; the game does not start");
+    return false;
+  }
+  return true;
+}
+
+StagePtr Program::startHeadless() {
+  prepare();
+  if (!loadLibrary()) return nullptr;
+  stage_ = startDocument(*library_, false);
+  return stage_;
+}
+
 int Program::play() {
   std::string error;
   std::optional<Script> script;
@@ -136,28 +164,17 @@ int Program::play() {
       return 1;
     }
   }
-  std::string dir = options_.content_dir.empty() ? defaultContentDir() : options_.content_dir;
-  if (dir.empty()) {
-    report("no content library found: give --content DIR (a folder with library.json)");
-    return 1;
-  }
-  if (!installSettings(dir)) return 1;
-  ContentErrors errors;
-  auto library = ContentLibrary::load(dir, ArtSource::installed(), errors);
-  if (!library) {
-    for (const ContentError& e : errors) std::fprintf(err_, "%s\n", e.what());
-    report("the content has faults; the game does not start");
-    return 1;
-  }
+  if (!loadLibrary()) return 1;
   // A window when a display is there and no script drives the run; otherwise headless, on
   // virtual time (exactly one frame per tick).
   bool windowed = !options_.headless && !script && !options_.frames && !options_.storm && backend_->hasDisplay();
-  stage_ = startDocument(*library, windowed);
+  stage_ = startDocument(*library_, windowed);
 
   if (windowed) {
     const Settings& settings = Settings::current();
     std::string title = settings.has("WINDOW_TITLE") ? settings.getString("WINDOW_TITLE") : "Dress Up";
     int status = backend_->runWindow(stage_, title, options_, error);
+    services::Services::current().settle(kSettleLimit);
     if (status != 0) report(error);
     return status;
   }

@@ -29,6 +29,9 @@ class Program {
   // project, or installed as ../share/dressup/content; else in the working directory ("" when
   // none has a library).
   static std::string defaultContentDir();
+  // Loads the library and places its document on a headless stage (virtual time), for callers
+  // that drive the frames themselves; null, with the faults reported, when it cannot start.
+  StagePtr startHeadless();
   // The stage that was played (null before a run or after a check).
   const StagePtr& stage() const { return stage_; }
 
@@ -40,6 +43,10 @@ class Program {
   // Installs what a run of the library needs, makes its stage and places its document.
   StagePtr startDocument(const ContentLibrary& library, bool windowed);
   int play();
+  // Seeds the random numbers and installs what reading content needs.
+  void prepare();
+  // Reads the settings and the library of the content folder into `library_`.
+  bool loadLibrary();
   // The soak run: a storm of input over the frames asked for, with memory and warnings reported.
   int playStorm(HeadlessPlayer& player);
   bool installSettings(const std::string& dir);
@@ -48,6 +55,7 @@ class Program {
   Options options_;
   std::FILE* out_;
   std::FILE* err_;
+  std::shared_ptr<ContentLibrary> library_;
   StagePtr stage_;
   std::shared_ptr<Backend> backend_ = std::make_shared<Backend>();
 };

@@ -48,7 +48,9 @@ void Services::deliver(double frameMs) {
 }
 
 void Services::settle(std::chrono::milliseconds limit) {
-  auto outstanding = [this] { return (http && http->pending() > 0) || (urlOpener && urlOpener->watchingAny()); };
+  auto outstanding = [this] {
+    return (http && http->pending() > 0) || (urlOpener && urlOpener->watchingAny()) || (saveDialog && saveDialog->busy());
+  };
   const auto until = std::chrono::steady_clock::now() + limit;
   while (outstanding() && std::chrono::steady_clock::now() < until) {
     deliver(0);

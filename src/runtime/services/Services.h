@@ -54,8 +54,9 @@ struct Services {
   // and sound ends, network answers, late browser failures, chooser and printer results and
   // advert events are delivered.
   void deliver(double frameMs);
-  // Delivers (without frames) until no network answer or late browser failure is outstanding,
-  // or the time is up: the end of a headless run must not drop a click log on its way out.
+  // Delivers (without frames) until no network answer, late browser failure or save is
+  // outstanding, or the time is up: the end of a run must not drop a click log or the report of
+  // a picture on its way out (a save dialog's own end still finishes its writes).
   void settle(std::chrono::milliseconds limit);
 };
 

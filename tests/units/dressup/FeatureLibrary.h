@@ -13,7 +13,7 @@ namespace dressup_tests {
 
 // The library tests/fixtures/content/dressup_features: one character and one button holder,
 // with a game symbol per optional feature ("DragGame_", "StackGame_", "MaskGame_",
-// "DependenceGame_", "ExclusionGame_", "PlainGame_") placing the dress-up unit "dressup" configured for it.
+// "DependenceGame_", "ExclusionGame_", "UndoGame_", "PlainGame_") placing the dress-up unit "dressup" configured for it.
 //
 // Character "char" at (500, 100) in the unit, back to front: skin, item_2_1_1 and item_2_2_1
 // (a skirt in two types), the bracelets item_3_1_1 and item_4_1_1, item_5_1_1 (a jacket),

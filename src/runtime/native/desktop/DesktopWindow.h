@@ -10,8 +10,7 @@
 #include "runtime/host/FrameStats.h"
 
 struct SDL_Window;
-struct SDL_Renderer;
-struct SDL_Texture;
+struct SDL_Surface;
 struct SDL_Cursor;
 
 namespace runtime::desktop {
@@ -28,6 +27,8 @@ using FramePainter =
 
 // The desktop player: a resizable window that shows the stage scaled to fit and letterboxed,
 // paces frames at the stage frame rate on a steady clock, and turns window input into stage input.
+// The stage is drawn at the window's own size into a frame buffer, and only the regions that
+// changed go to the window's surface and on to the screen: a frame without change shows nothing.
 class DesktopWindow {
  public:
   // Whether a display can be opened here.
@@ -43,7 +44,8 @@ class DesktopWindow {
   // Runs until the window is closed or `keep_running` says stop; returns the frames presented.
   long run(const std::function<bool()>& keep_running);
   void toggleFullscreen();
-  // The cost of every frame: its tick, and drawing and showing it.
+  // The cost of every frame: its tick (with the input handled since the frame before), and
+  // drawing and showing it.
   const FrameStats& frameStats() const { return stats_; }
 
   // Letterbox geometry: stage point of a window point.
@@ -51,25 +53,29 @@ class DesktopWindow {
                             double& sy);
 
  private:
+  // Handles the queued input and window events, timed; false when the window was closed.
   bool handleEvents();
+  bool handleQueuedEvents();
   void present();
-  void ensureTexture(int w, int h);
+  void ensureFrame(int w, int h);
+  // Copies the regions of the frame buffer to the window surface and shows them.
+  void show(SDL_Surface* surface, const std::vector<PixelRect>& regions);
   void updateCursor();
 
   StagePtr stage_;
   std::string title_;
   FramePainter painter_;
   SDL_Window* window_ = nullptr;
-  SDL_Renderer* renderer_ = nullptr;
-  SDL_Texture* texture_ = nullptr;
   SDL_Cursor* arrow_ = nullptr;
   SDL_Cursor* hand_ = nullptr;
   bool hand_shown_ = false;
-  int tex_w_ = 0, tex_h_ = 0;
+  int frame_w_ = 0, frame_h_ = 0;
   std::vector<uint32_t> frame_;
   bool full_redraw_ = true;
+  // Frames that showed something.
   long presented_ = 0;
   FrameStats stats_;
+  double input_ms_ = 0;
 };
 
 }  // namespace runtime::desktop

@@ -3,6 +3,7 @@
 #include "runtime/native/net/CurlHttpClient.h"
 #include "runtime/native/net/SpawnUrlOpener.h"
 #include "runtime/native/output/ChooserSaveDialog.h"
+#include "runtime/native/output/BackgroundSaveDialog.h"
 #include "runtime/native/output/FolderSaveDialog.h"
 #include "runtime/native/output/PdfPrinter.h"
 #include "runtime/native/output/TurboJpegEncoder.h"
@@ -44,7 +45,7 @@ void chooseOutput(runtime::services::Services& s, const NativeServiceOptions& o)
   if (!o.headless && o.saveDir.empty() && output::ChooserSaveDialog::available())
     s.saveDialog = std::make_shared<output::ChooserSaveDialog>("zenity", folder);
   else
-    s.saveDialog = folderDialog;
+    s.saveDialog = std::make_shared<output::BackgroundSaveDialog>(folderDialog);
   std::vector<std::string> spooler;
   if (!o.headless && process::ChildProcess::exists("lp")) spooler = {"lp", "-t", "dressup"};
   s.printer = std::make_shared<output::PdfPrinter>(spooler, folderDialog);

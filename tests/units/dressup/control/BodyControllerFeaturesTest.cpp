@@ -63,6 +63,27 @@ TEST_F(BodyFeaturesTest, WithoutExclusionParametersItemsOfOtherCategoriesStayOn)
   EXPECT_NE(std::find(worn.begin(), worn.end(), 3u), worn.end()) << "the bracelet stays on";
 }
 
+// ---- undo ----
+
+TEST_F(BodyFeaturesTest, TheUndoParameterKeepsAHistoryThatTheUnitStepsBackThrough) {
+  open("PlainGame_");
+  bodyCtrl().handleItem({2, 1});
+  EXPECT_FALSE(bodyCtrl().canUndo()) << "off unless the library asks for it";
+
+  open("UndoGame_");
+  bodyCtrl().handleItem({2, 1});
+  bodyCtrl().handleItem({0, 0, 0, 0});  // a colour button of no category changes nothing shown
+  bodyCtrl().handleItem({5, 2});        // the coat
+  EXPECT_EQ(bodyCtrl().undoSteps(), 2u);
+  unit->handleUndo();
+  EXPECT_EQ(wornItems(), (Ids{2}));
+  EXPECT_EQ(shownElements(5), Names{});
+  unit->handleUndo();
+  EXPECT_EQ(wornItems(), Ids{});
+  unit->handleUndo();  // nothing left
+  EXPECT_EQ(wornItems(), Ids{});
+}
+
 // ---- layer stacks ----
 
 TEST_F(BodyFeaturesTest, StackItemsAreDrawnInTheOrderChosenInsideTheirBand) {
