@@ -220,7 +220,7 @@ TEST(ContentErrors, HostileSizesAndKindsAreRefusedAtTheirPlace) {
       {"keyframe_past_end", oneClipLibrary("{\"frame\": 99999,\n    \"duration\": 5000}"), 6, 5, "at most 100000 frames"},
       {"placement_past_end", clipPlacedWith("\"duration\": 100000}]},\n   {\"frame\": 2, \"placements\": [{\"id\": 1, \"duration\": 100000"),
        7, 42, "runs to frame 100001"},
-      {"huge_stage", "{\n \"stage\": {\"width\": 100000,\n  \"height\": 100000},\n \"document\": \"X\"\n}", 2, 12,
+      {"huge_stage", "{\n \"stage\": {\"width\": 100000,\n  \"height\": 100000},\n \"document\": \"runtime.display::Clip\"\n}", 2, 12,
        "whole number from 1 to 8192"},
       {"nested_list_x", clipPlacedWith("\"params\": {\"visible\": true,\n     \"x\": [[1],[2]]}"), 7, 6,
        "expected a number for 'x', found a list"},
