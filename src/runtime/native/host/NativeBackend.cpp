@@ -18,6 +18,9 @@ namespace runtime::native {
 
 namespace {
 
+// How long the end of a run waits for outstanding saves, posts and browser commands.
+constexpr std::chrono::seconds kSettleLimit{5};
+
 // Rasters are large and come and go with screens. glibc raises its mmap threshold each time a
 // mapped block is freed, after which rasters land in the heap and their memory stays with the
 // process when they go; a fixed threshold maps every raster over 256 kB on its own, so what
@@ -79,6 +82,8 @@ int NativeBackend::runWindow(const StagePtr& stage, const std::string& title, co
   window.run([&] {
     return !limit || std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count() < *limit;
   });
+  // The window is closed: what is still on its way (a picture being written, a post) may finish.
+  runtime::services::Services::current().settle(kSettleLimit);
   if (options.frame_stats) Console::print(window.frameStats().summary());
   return 0;
 }
