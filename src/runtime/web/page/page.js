@@ -140,15 +140,30 @@
     if (!Context) { state.audio = 'unavailable'; return; }
     try { audio.context = new Context({ sampleRate: audio.rate }); } catch (e) { audio.context = new Context(); }
     var node = audio.context.createScriptProcessor(2048, 0, audio.channels);
+    // A browser that keeps its own rate gets the mixer's frames resampled (linearly) to it:
+    // `pending` holds source frames not yet passed, `pos` where the next output lies in them.
+    var step = audio.rate / audio.context.sampleRate, channels = audio.channels;
+    var pending = new Float32Array(0), pos = 0;
     node.onaudioprocess = function (event) {
       var out = event.outputBuffer, frames = out.length;
-      var ptr = Module._dressup_on_audio(frames);
-      if (!ptr) return;
-      var mixed = HEAPF32_view(ptr, frames * audio.channels);
-      for (var c = 0; c < out.numberOfChannels; ++c) {
+      var have = pending.length / channels;
+      var consumed = Math.floor(pos + frames * step);
+      var required = Math.max(consumed, Math.floor(pos + (frames - 1) * step) + 2);
+      var ptr = required > have ? Module._dressup_on_audio(required - have) : 0;
+      if (required > have && !ptr) return;
+      var source = new Float32Array(required * channels);
+      source.set(pending);
+      if (ptr) source.set(HEAPF32_view(ptr, (required - have) * channels), have * channels);
+      for (var c = 0; c < out.numberOfChannels && c < channels; ++c) {
         var data = out.getChannelData(c);
-        for (var i = 0; i < frames; ++i) data[i] = mixed[i * audio.channels + c];
+        for (var i = 0; i < frames; ++i) {
+          var at = pos + i * step, k = Math.floor(at), frac = at - k;
+          var a = source[k * channels + c], b = source[(k + 1) * channels + c];
+          data[i] = a + (b - a) * frac;
+        }
       }
+      pending = source.slice(consumed * channels);
+      pos = pos + frames * step - consumed;
     };
     node.connect(audio.context.destination);
     audio.context.resume();
