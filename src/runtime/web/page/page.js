@@ -1,14 +1,15 @@
 // The page around the game: the canvas letterboxed at the device's pixel ratio, pointer and
 // key input, sound, the content's download progress, and what the browser backend asks of
 // the page (js/library_dressup.js reaches it as window.dressupPage). Tests wait on
-// window.dressup: { ready, frames, drawn, error, audio, saved } and may use
+// window.dressup: { ready, frames, drawn, error, audio, audioFrames (mixed frames played),
+// saved } and may use
 // dressup.locate(name) -> {x, y} (page coordinates of a visible node's centre, or null).
 // index.html?seed=7 plays a repeatable run, as the desktop's --seed 7.
 (function () {
   'use strict';
   var canvas = document.getElementById('game');
   var loading = document.getElementById('loading');
-  var state = window.dressup = { ready: false, frames: 0, drawn: 0, error: null, audio: 'waiting', saved: [] };
+  var state = window.dressup = { ready: false, frames: 0, drawn: 0, error: null, audio: 'waiting', audioFrames: 0, saved: [] };
   var stage = { width: 0, height: 0 };
   var page = window.dressupPage = {
     canvas: canvas,
@@ -151,6 +152,7 @@
       var required = Math.max(consumed, Math.floor(pos + (frames - 1) * step) + 2);
       var ptr = required > have ? Module._dressup_on_audio(required - have) : 0;
       if (required > have && !ptr) return;
+      state.audioFrames += required - have;
       var source = new Float32Array(required * channels);
       source.set(pending);
       if (ptr) source.set(HEAPF32_view(ptr, (required - have) * channels), have * channels);
