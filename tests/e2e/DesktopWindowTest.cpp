@@ -155,11 +155,13 @@ std::vector<runtime::desktop::PixelRect> paintStageAndButton(uint32_t* pixels, i
   return {{0, 0, w, h}};
 }
 
-// How a window is started and what is pressed then.
+// How a window is started, what is pressed then, and the size the window must end at.
 struct SwitchCase {
   const char* name;
+  bool window_manager;
   bool starts_full_screen;
-  const char* keys;  // none: the window is left as it opened
+  const char* keys;  // none: the window is left as it opened (400 x 300, or the screen's size)
+  int end_w, end_h;
 };
 
 void PrintTo(const SwitchCase& c, std::ostream* os) { *os << c.name; }
@@ -168,12 +170,14 @@ class FullScreenSwitch : public testing::TestWithParam<SwitchCase> {};
 
 }  // namespace
 
-// Full-screen switches where no window manager grants them: SDL reports the display's size, the
-// window keeps its own, and so do the picture's letterbox and the pointer's mapping.
-TEST_P(FullScreenSwitch, KeepsPictureAndPointerInTheWindowsRealSize) {
+// Full-screen switches, granted by a window manager or (without one) only reported by SDL: the
+// picture is letterboxed in the size the window really has and a press at the button's middle
+// reaches the button.
+TEST_P(FullScreenSwitch, PictureAndPointerFollowTheWindowsRealSize) {
   const SwitchCase& c = GetParam();
   e2e::XvfbSession x(1280, 900);
   ASSERT_TRUE(x.ready()) << "Xvfb did not start";
+  if (c.window_manager) ASSERT_TRUE(x.startWindowManager(10)) << "evilwm did not start (./dev installs it)";
   setenv("DISPLAY", x.display().c_str(), 1);
   auto stage = runtime::Stage::create(400, 300, 30);
   auto button = runtime::make<runtime::DisplayContainer>();
@@ -194,42 +198,55 @@ TEST_P(FullScreenSwitch, KeepsPictureAndPointerInTheWindowsRealSize) {
   int press_x = 0, press_y = 0;
   e2e::ScreenImage screen;
   std::thread player([&] {
+    auto pause = [](int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); };
     std::string id = x.waitForWindow("switch", 10);
     // 600 x 240 letterboxes the 400 x 300 stage at 0.8 between bars.
     if (c.keys) x.xdotool("windowmove " + id + " 0 0 windowsize " + id + " 600 240");
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    pause(300);
     box = windowBox(x, id);
+    // Keys go to the window under the pointer (no window manager) or to the one it focuses.
+    x.xdotool("mousemove " + std::to_string(box.x + box.w / 2) + " " + std::to_string(box.y + box.h / 2));
+    pause(200);
+    if (c.keys) x.xdotool(std::string("key --delay 300 ") + c.keys);
+    // A window manager switches when it gets to it.
+    for (int wait = 0; wait < 40 && (box.w != c.end_w || box.h != c.end_h); ++wait) {
+      pause(150);
+      box = windowBox(x, id);
+    }
     const double scale = std::min(box.w / 400.0, box.h / 300.0);
     const int left = box.x + (box.w - int(400 * scale + 0.5)) / 2, top = box.y + (box.h - int(300 * scale + 0.5)) / 2;
     auto onScreen = [&](double sx, double sy) { return std::pair{left + int(sx * scale), top + int(sy * scale)}; };
     std::tie(press_x, press_y) = onScreen(200, 150);  // the button's middle
-    // Without a window manager, keys go to the window under the pointer.
+    auto [stage_x, stage_y] = onScreen(145, 150);       // the stage left of it
     x.xdotool("mousemove " + std::to_string(press_x) + " " + std::to_string(press_y));
-    if (c.keys) x.xdotool(std::string("key --delay 300 ") + c.keys);
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
     shown = grabUntil(x, screen, [&] {
-      auto [bx, by] = onScreen(145, 150);  // the stage left of the button
-      return near(screen.at(press_x, press_y), 0xFF0000) && near(screen.at(bx, by), 0x0000FF) &&
+      return near(screen.at(press_x, press_y), 0xFF0000) && near(screen.at(stage_x, stage_y), 0x0000FF) &&
              (left - box.x < 4 || near(screen.at((box.x + left) / 2, press_y), 0x000000));
     });
     x.xdotool("click 1");
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    pause(500);
     done = true;
   });
   window.run([&] { return !done; });
   player.join();
-  ASSERT_GT(box.w, 0) << "no window appeared";
+  EXPECT_EQ(box.w, c.end_w);
+  EXPECT_EQ(box.h, c.end_h);
   EXPECT_TRUE(shown) << "the letterboxed button in the " << box.w << " x " << box.h << " window; at its middle ("
                      << press_x << ", " << press_y << ") " << std::hex << screen.at(press_x, press_y);
   EXPECT_EQ(presses, 1) << "the press at the button's middle";
   EXPECT_NEAR(stage->mouseX(), 200, 2);
   EXPECT_NEAR(stage->mouseY(), 150, 2);
-  EXPECT_LT(box.w, 1280) << "no window manager: full screen is never granted";
 }
 
-INSTANTIATE_TEST_SUITE_P(Keys, FullScreenSwitch,
-                         testing::Values(SwitchCase{"F11", false, "F11"}, SwitchCase{"F11_twice", false, "F11 F11"},
-                                         SwitchCase{"AltEnter", false, "alt+Return"},
-                                         SwitchCase{"F11_AltEnter_F11", false, "F11 alt+Return F11"},
-                                         SwitchCase{"StartedFullScreen", true, nullptr}),
-                         [](const testing::TestParamInfo<SwitchCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Keys, FullScreenSwitch,
+    testing::Values(SwitchCase{"F11", false, false, "F11", 600, 240}, SwitchCase{"F11_twice", false, false, "F11 F11", 600, 240},
+                    SwitchCase{"AltEnter", false, false, "alt+Return", 600, 240},
+                    SwitchCase{"F11_AltEnter_F11", false, false, "F11 alt+Return F11", 600, 240},
+                    SwitchCase{"StartedFullScreen", false, true, nullptr, 400, 300},
+                    SwitchCase{"Managed_F11", true, false, "F11", 1280, 900},
+                    SwitchCase{"Managed_F11_twice", true, false, "F11 F11", 600, 240},
+                    SwitchCase{"Managed_AltEnter_F11_AltEnter", true, false, "alt+Return F11 alt+Return", 1280, 900},
+                    SwitchCase{"Managed_StartedFullScreen", true, true, nullptr, 1280, 900},
+                    SwitchCase{"Managed_StartedFullScreen_F11", true, true, "F11", 400, 300}),
+    [](const testing::TestParamInfo<SwitchCase>& info) { return std::string(info.param.name); });
