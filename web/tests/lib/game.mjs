@@ -1,0 +1,72 @@
+// Drives the game in a page as a player would: real pointer, touch and key events at the places
+// the desktop program's display tree names. Everything the page itself must offer a test is
+// here: `window.dressup.ready` and `window.dressup.frames` (stage ticks so far).
+import { centreOf } from "./native.mjs";
+import { decodePng, shrink } from "./images.mjs";
+
+export const STAGE = { width: 1024, height: 768 };
+const TICK_MS = 1000 / 30;
+
+export class GamePage {
+  constructor(page, { touch = false } = {}) {
+    this.page = page;
+    this.touch = touch;
+    this.base = 0;
+  }
+
+  async open(url) {
+    await this.page.goto(url);
+    await this.page.waitForFunction(() => window.dressup?.ready === true, null, { timeout: 30000 });
+    this.base = 0;
+  }
+
+  frames() {
+    return this.page.evaluate(() => window.dressup.frames);
+  }
+
+  // Waits until `ticks` stage ticks have passed since the last press (or since the start).
+  async waitTicks(ticks) {
+    const target = this.base + ticks;
+    const timeout = Math.max(5000, 4 * ticks * TICK_MS);
+    await this.page.waitForFunction((t) => window.dressup.frames >= t, target, { timeout, polling: "raf" });
+  }
+
+  async stageToPage(point) {
+    const box = await this.page.locator("canvas").first().boundingBox();
+    if (!box) throw new Error("the game's canvas is not on the page");
+    // Letterboxed: the stage keeps its shape inside the canvas.
+    const scale = Math.min(box.width / STAGE.width, box.height / STAGE.height);
+    return {
+      x: box.x + (box.width - STAGE.width * scale) / 2 + point.x * scale,
+      y: box.y + (box.height - STAGE.height * scale) / 2 + point.y * scale,
+    };
+  }
+
+  async press(tree, name) {
+    const at = centreOf(tree, name);
+    if (!at) throw new Error(`the desktop program shows no '${name}' here`);
+    const p = await this.stageToPage(at);
+    if (this.touch) await this.page.touchscreen.tap(p.x, p.y);
+    else await this.page.mouse.click(p.x, p.y);
+    this.base = await this.frames();
+  }
+
+  // Types on the keyboard, or taps the story's letter tiles where the screen has them.
+  async enterName(tree, text) {
+    if (this.touch && centreOf(tree, "key_a")) {
+      for (const letter of text) await this.press(tree, `key_${letter}`);
+      return;
+    }
+    await this.page.keyboard.type(text, { delay: 40 });
+    this.base = await this.frames();
+  }
+
+  // The canvas as the player sees it, in stage pixels.
+  async shot() {
+    const canvas = this.page.locator("canvas").first();
+    const box = await canvas.boundingBox();
+    const png = decodePng(await canvas.screenshot());
+    const ratio = Math.round(png.width / box.width) || 1;
+    return shrink(png, ratio);
+  }
+}

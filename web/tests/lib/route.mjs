@@ -1,0 +1,64 @@
+// The route both programs play: preloader, title, the name, one item, the end screen, save.
+// Waits are in stage ticks after the step before; `shot` points are where the screen is still,
+// so a browser that is a tick or two late shows the same picture.
+export const NAME = "mia";
+
+export const ROUTE = [
+  { wait: 120 },
+  { shot: "preloader-ready" },
+  { click: "play_button" },
+  { wait: 60 },
+  { shot: "title" },
+  { click: "next_button" },
+  { wait: 100 },
+  { name: NAME },
+  { wait: 10 },
+  { shot: "story" },
+  { click: "next_button" },
+  { wait: 100 },
+  { shot: "dressup" },
+  { click: "item_3_1" },
+  { wait: 30 },
+  { shot: "dressup-item" },
+  { click: "next_button" },
+  { wait: 100 },
+  { shot: "end" },
+  { save: "save_button" },
+  { wait: 10 },
+];
+
+// The browser's frame loop runs on its own clock, so its picture of a point may be a tick or two
+// late: the desktop program takes each shot at these ticks around the point, and the browser's
+// picture is held to the closest of them.
+export const SHOT_TICKS = [-1, 0, 1, 2, 3];
+
+export function shotFile(dir, name, tick) {
+  return `${dir}/${name}@${tick}.png`;
+}
+
+function shotLines(dir, name) {
+  const lines = [];
+  SHOT_TICKS.forEach((tick, k) => {
+    if (k > 0) lines.push(`wait ${tick - SHOT_TICKS[k - 1]}`);
+    lines.push(`shot ${shotFile(dir, name, tick)}`);
+    if (tick === 0) lines.push(`dump ${dir}/${name}.json`);
+  });
+  return lines;
+}
+
+// The headless script of the route for the desktop program. Before each press it writes the
+// display tree, so the browser presses the same places.
+export function nativeScript(route, dir) {
+  const lines = [];
+  route.forEach((step, i) => {
+    const next = route[i + 1];
+    // The first shot tick comes before the point itself.
+    if (step.wait) lines.push(`wait ${next?.shot ? step.wait + SHOT_TICKS[0] : step.wait}`);
+    if (step.shot) lines.push(...shotLines(dir, step.shot));
+    const pressed = step.click || step.save;
+    if (pressed) lines.push(`dump ${dir}/step-${i}.json`, `click ${pressed}`);
+    if (step.name) lines.push(`dump ${dir}/step-${i}.json`, `type ${step.name}`);
+  });
+  lines.push("quit");
+  return lines.join("\n") + "\n";
+}

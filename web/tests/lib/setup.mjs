@@ -1,0 +1,45 @@
+// What every browser test file shares: where the build is, the desktop program's pictures of the
+// route, and where comparison pictures of a failure go.
+import { existsSync, mkdirSync, mkdtempSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { join } from "node:path";
+import { BLOCK, compareImages, summarise, writeComparison } from "./images.mjs";
+import { ROOT } from "./native.mjs";
+
+export function webBuild() {
+  const dir = process.env.WEB_BUILD || join(ROOT, "build", "web");
+  if (!existsSync(join(dir, "index.html"))) throw new Error(`no web build in ${dir} (./dev web makes it)`);
+  return dir;
+}
+
+export function workDir(name) {
+  return mkdtempSync(join(tmpdir(), `dressup-${name}-`));
+}
+
+export function resultsDir() {
+  const dir = process.env.WEB_TEST_RESULTS || join(ROOT, "build", "web-test-results");
+  mkdirSync(dir, { recursive: true });
+  return dir;
+}
+
+// The bounds a browser picture may differ from the desktop's by (channel levels, 0..255): edges
+// and text antialiased by another rasteriser move a block by a few levels; a missing or misplaced
+// piece moves it by tens.
+export const PICTURE_TOLERANCE = { mean: 3, worstBlock: 40 };
+
+// Compares with the closest of the candidates; on failure leaves the pair in resultsDir().
+export function closestMatch(actual, candidates, label) {
+  let best = null;
+  for (const c of candidates) {
+    const r = { ...compareImages(actual, c.image), candidate: c };
+    if (!best || r.worstBlock < best.worstBlock) best = r;
+  }
+  const ok = best.mean <= PICTURE_TOLERANCE.mean && best.worstBlock <= PICTURE_TOLERANCE.worstBlock;
+  if (!ok) writeComparison(join(resultsDir(), `${label}.png`), actual, best.candidate.image);
+  return {
+    ok,
+    message: `${label}: ${summarise(best)} against ${best.candidate.name} ` +
+      `(bounds: mean ${PICTURE_TOLERANCE.mean}, ${BLOCK}-pixel block ${PICTURE_TOLERANCE.worstBlock})` +
+      (ok ? "" : `; browser | desktop | difference in ${join(resultsDir(), `${label}.png`)}`),
+  };
+}

@@ -1,0 +1,77 @@
+// The route in Chromium, once with mouse and keyboard and once with taps on a touch screen:
+// each still point looks like the desktop program's picture of it, the save downloads the same
+// picture, and nothing on the page fails.
+import assert from "node:assert/strict";
+import { readFileSync } from "node:fs";
+import { after, before, describe, it } from "node:test";
+import { launchBrowser, watchPage } from "./lib/browser.mjs";
+import { GamePage, STAGE } from "./lib/game.mjs";
+import { decodeJpeg, isJpeg, readImage } from "./lib/images.mjs";
+import { playNative, readTree, SEED } from "./lib/native.mjs";
+import { ROUTE, SHOT_TICKS, shotFile } from "./lib/route.mjs";
+import { serveBuild } from "./lib/servers.mjs";
+import { closestMatch, webBuild, workDir } from "./lib/setup.mjs";
+
+const INPUTS = [
+  { name: "mouse and keyboard", options: { viewport: STAGE, deviceScaleFactor: 1 } },
+  { name: "touch", options: { viewport: STAGE, deviceScaleFactor: 2, hasTouch: true, isMobile: true }, touch: true },
+];
+
+describe("the route in Chromium", () => {
+  let browser, server, desktop;
+
+  before(async () => {
+    desktop = playNative(ROUTE, workDir("desktop-route"));
+    server = await serveBuild(webBuild());
+    browser = await launchBrowser();
+  });
+  after(async () => {
+    await browser?.close();
+    await server?.stop();
+  });
+
+  function candidates(name) {
+    return SHOT_TICKS.map((t) => ({ name: `the desktop's ${name} at tick ${t >= 0 ? "+" : ""}${t}`, image: readImage(shotFile(desktop.dir, name, t)) }));
+  }
+
+  for (const input of INPUTS) {
+    it(`plays with ${input.name} like the desktop program`, { timeout: 120000 }, async () => {
+      const context = await browser.newContext(input.options);
+      const page = await context.newPage();
+      const faults = watchPage(page);
+      const game = new GamePage(page, { touch: input.touch });
+      const mismatches = [];
+      let download = null;
+      try {
+        await game.open(`${server.url}?seed=${SEED}`);
+        for (const [i, step] of ROUTE.entries()) {
+          const tree = () => readTree(`${desktop.dir}/step-${i}.json`);
+          if (step.wait) await game.waitTicks(step.wait);
+          if (step.shot) {
+            const match = closestMatch(await game.shot(), candidates(step.shot), `${input.touch ? "touch" : "mouse"}-${step.shot}`);
+            if (!match.ok) mismatches.push(match.message);
+          }
+          if (step.click) await game.press(tree(), step.click);
+          if (step.name) await game.enterName(tree(), step.name);
+          if (step.save) {
+            const arriving = page.waitForEvent("download", { timeout: 15000 });
+            await game.press(tree(), step.save);
+            download = await arriving;
+          }
+        }
+        assert.deepEqual(mismatches, [], "pictures that differ from the desktop's");
+
+        assert.equal(download.suggestedFilename(), desktop.savedName, "the saved picture's name");
+        const bytes = readFileSync(await download.path());
+        assert.ok(isJpeg(bytes), "the download is a JPEG");
+        const picture = decodeJpeg(bytes);
+        assert.deepEqual([picture.width, picture.height], [1024, 768]);
+        const saved = closestMatch(picture, [{ name: "the desktop's saved picture", image: readImage(desktop.savedPath) }], `${input.touch ? "touch" : "mouse"}-saved`);
+        assert.ok(saved.ok, saved.message);
+        assert.deepEqual(faults, [], "what failed on the page");
+      } finally {
+        await context.close();
+      }
+    });
+  }
+});
