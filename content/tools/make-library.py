@@ -47,6 +47,10 @@ ITEM = "game_engine.items::Item"
 DRESSUP_BUTTON = "units.dressup.util::DressupButton"
 MOVIE_BUTTON = "game_engine.buttons::MovieButton"
 YOUTUBE_BUTTON = "game_engine.buttons::YouTubeButton"
+SAVE_BUTTON = "game_engine.buttons::SaveButton"
+NEXT_BUTTON = "game_engine.buttons::NextButton"
+BACK_BUTTON = "game_engine.buttons::BackButton"
+CREDITS_BUTTON = "game_engine.buttons::CreditsButton"
 MUSIC_BUTTON = "game_engine.buttons::MusicButton"
 SOUNDS_BUTTON = "game_engine.buttons::SoundsButton"
 MOUSE_TRAIL = "particles::MouseTrail"
@@ -207,15 +211,16 @@ def look(x=None, y=None, scale=None, **more):
 # ---------------------------------------------------------------------------------------------
 # Buttons.
 
-def movie_button(symbols, name, base, face, icon=None, extends=MOVIE_BUTTON, icon_scale=None):
-    """A button of three frames (normal, hover, pressed): the face of buttons.svg with an icon."""
+def movie_button(symbols, name, base, face, icon=None, icon_scale=None):
+    """A button of three frames (normal, hover, pressed) of class `base`: the face of buttons.svg
+    with an icon."""
     f = Frames()
     for state, dy in (("normal", 0), ("hover", 0), ("pressed", 2)):
         k = f.key(label=state, actions=["stop"] if state == "normal" else None)
         f.place(k, A("buttons", "%s_%s" % (face, state)))
         if icon:
             f.place(k, A("icons", icon), **look(y=dy if dy else None, scale=icon_scale))
-    sym(symbols, name, extends, f)
+    sym(symbols, name, base, f)
 
 
 def picture_button(symbols, name, element, extends=MOVIE_BUTTON, file="deco"):
@@ -238,17 +243,19 @@ def switch_button(symbols, name, extends, icon_on, icon_off):
 
 
 def buttons(symbols):
-    movie_button(symbols, "NextButton_", MOVIE_BUTTON, "round_pink", "icon_next")
-    movie_button(symbols, "NextButtonYellow_", MOVIE_BUTTON, "round_yellow", "icon_next")
-    movie_button(symbols, "BackButton_", MOVIE_BUTTON, "round_blue", "icon_back")
-    movie_button(symbols, "CreditsButton_", MOVIE_BUTTON, "round_blue", "icon_credits")
+    # The screens' standard buttons are smart buttons: each takes its action from the screen it
+    # is on by its class (the screens also wire them by instance name; one handler runs once).
+    movie_button(symbols, "NextButton_", NEXT_BUTTON, "round_pink", "icon_next")
+    movie_button(symbols, "NextButtonYellow_", NEXT_BUTTON, "round_yellow", "icon_next")
+    movie_button(symbols, "BackButton_", BACK_BUTTON, "round_blue", "icon_back")
+    movie_button(symbols, "CreditsButton_", CREDITS_BUTTON, "round_blue", "icon_credits")
     movie_button(symbols, "HomeButton_", MOVIE_BUTTON, "round_blue", "icon_home")
     movie_button(symbols, "FacebookButton_", MOVIE_BUTTON, "round_lilac", "icon_globe")
     movie_button(symbols, "MoreGamesButton_", MOVIE_BUTTON, "round_lilac", "icon_joystick")
     movie_button(symbols, "YoutubeButton_", YOUTUBE_BUTTON, "round_lilac", "icon_video")
     movie_button(symbols, "RandomButton_", MOVIE_BUTTON, "round_mint", "icon_random")
     movie_button(symbols, "ResetButton_", MOVIE_BUTTON, "round_mint", "icon_reset")
-    movie_button(symbols, "SaveButton_", MOVIE_BUTTON, "round_mint", "icon_save")
+    movie_button(symbols, "SaveButton_", SAVE_BUTTON, "round_mint", "icon_save")
     movie_button(symbols, "PlayButton_", MOVIE_BUTTON, "round_yellow", "icon_play")
     movie_button(symbols, "NextPage_", MOVIE_BUTTON, "page", "icon_page_next")
     movie_button(symbols, "PrevPage_", MOVIE_BUTTON, "page", "icon_page_prev")

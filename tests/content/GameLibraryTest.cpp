@@ -174,4 +174,40 @@ TEST(GameLibrary, TheItemMeasuresOfTheScriptAreTheArts) {
   }
 }
 
+
+// The class a symbol finally stands on: its `extends` followed through the library's symbols.
+std::string baseClassOf(std::string symbol) {
+  for (int depth = 0; depth < 20; ++depth) {
+    const json& s = symbolNamed(symbol);
+    if (!s.is_object()) return symbol;  // a registered class
+    if (!s.contains("extends")) return symbol;  // the symbol binds the class of its own name
+    symbol = s["extends"];
+  }
+  return "(a cycle of extends)";
+}
+
+// Every placement of a standard control, on any screen, is the smart class that does its job
+// (a plain movie button there would be a shown control that does nothing).
+TEST(GameLibrary, EveryStandardControlIsItsSmartClass) {
+  const std::map<std::string, std::string> classes = {
+      {"youtube_button", "game_engine.buttons::YouTubeButton"}, {"save_button", "game_engine.buttons::SaveButton"},
+      {"next_button", "game_engine.buttons::NextButton"},       {"back_button", "game_engine.buttons::BackButton"},
+      {"credits_button", "game_engine.buttons::CreditsButton"}, {"Music", "game_engine.buttons::SoundsButton"},
+      {"Music2", "game_engine.buttons::MusicButton"}};
+  std::map<std::string, int> seen;
+  for (const auto& [symbol, body] : library()["symbols"].items()) {
+    if (!body.contains("frames")) continue;
+    for (const json& keyframe : body["frames"]) {
+      if (!keyframe.contains("placements")) continue;
+      for (const json& p : keyframe["placements"]) {
+        auto it = classes.find(p.value("name", ""));
+        if (it == classes.end() || !p.contains("symbol")) continue;
+        ++seen[it->first];
+        EXPECT_EQ(baseClassOf(p["symbol"]), it->second) << symbol << ": " << it->first;
+      }
+    }
+  }
+  for (const auto& [name, cls] : classes) EXPECT_GT(seen[name], 0) << name << " is placed nowhere";
+}
+
 }  // namespace

@@ -53,16 +53,15 @@ const runtime::GlowFilter& UpdatedButtonsControler::hoverGlow() {
 }
 
 void UpdatedButtonsControler::construct() {
-  // The first category glows and the first page's paging button works before the generic
-  // construction arms the buttons (through this class's arming).
+  // The first category glows before the generic construction arms the buttons.
   if (auto* u = unit()) {
     if (auto first = u->getChildByName(FIRST_CATEGORY)) {
       first->setFilters(glowing(categoryGlow()));
       _prev_cat = first;
     }
   }
-  giveOneTimeClick(NEXT_PAGE_BUTTON, &UpdatedButtonsControler::nextPage);
   ButtonsController::construct();
+  armPagingButtons();
 }
 
 game_engine::units::Unit* UpdatedButtonsControler::unit() const {
@@ -75,6 +74,13 @@ game_engine::units::Unit* UpdatedButtonsControler::unit() const {
 
 void UpdatedButtonsControler::giveOneTimeClick(const std::string& paging_button, void (UpdatedButtonsControler::*page)()) {
   if (_holder) game_engine::buttons::BaseButton::setButtonNameClick(*_holder, paging_button, runtime::fn(this, page), true);
+}
+
+void UpdatedButtonsControler::armPagingButtons() {
+  // Every page brings its own arrows: both are armed after any turn, each for one press, so a
+  // double tap never turns two pages.
+  giveOneTimeClick(NEXT_PAGE_BUTTON, &UpdatedButtonsControler::nextPage);
+  giveOneTimeClick(PREV_PAGE_BUTTON, &UpdatedButtonsControler::prevPage);
 }
 
 // ---- presses ----
@@ -123,7 +129,7 @@ void UpdatedButtonsControler::beforeFrameChanged() { shrink(); }
 
 void UpdatedButtonsControler::frameChanged() {
   ButtonsController::frameChanged();
-  giveOneTimeClick(NEXT_PAGE_BUTTON, &UpdatedButtonsControler::nextPage);
+  armPagingButtons();
   grow();
 }
 
@@ -141,9 +147,7 @@ void UpdatedButtonsControler::turnPageBy(int step) {
     if (step > 0) self->_holder->nextFrame();
     else self->_holder->prevFrame();
     self->updateButtons();
-    // The page now shown leads back the way it came.
-    if (step > 0) self->giveOneTimeClick(PREV_PAGE_BUTTON, &UpdatedButtonsControler::prevPage);
-    else self->giveOneTimeClick(NEXT_PAGE_BUTTON, &UpdatedButtonsControler::nextPage);
+    self->armPagingButtons();
     self->grow();
   });
 }

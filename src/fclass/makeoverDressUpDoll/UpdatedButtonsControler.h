@@ -65,6 +65,7 @@ class UpdatedButtonsControler : public units::dressup::control::ButtonsControlle
  private:
   game_engine::units::Unit* unit() const;
   void giveOneTimeClick(const std::string& paging_button, void (UpdatedButtonsControler::*page)());
+  void armPagingButtons();
   void turnPageBy(int step);
   void scaleButtonsTo(double scale, double seconds);
   void shrink();

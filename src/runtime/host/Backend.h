@@ -21,6 +21,8 @@ class Backend {
     error = "no renderer is available";
     return false;
   }
+  // Renders a frame of the stage as a window would show it (headless runs that measure frames).
+  virtual void renderFrame(Stage& stage) {}
   // Whether a window can be opened here.
   virtual bool hasDisplay() const { return false; }
   // Plays the stage in a window until it is closed (or the options' time is up); answers the

@@ -1,6 +1,7 @@
 #include "runtime/host/HeadlessPlayer.h"
 
 #include <cctype>
+#include <chrono>
 
 #include "runtime/host/TreeDump.h"
 #include "runtime/platform/Clock.h"
@@ -9,8 +10,24 @@ namespace runtime {
 
 HeadlessPlayer::HeadlessPlayer(StagePtr stage) : stage_(std::move(stage)) {}
 
+namespace {
+using SteadyClock = std::chrono::steady_clock;
+double msSince(SteadyClock::time_point start) {
+  return std::chrono::duration<double, std::milli>(SteadyClock::now() - start).count();
+}
+}  // namespace
+
 void HeadlessPlayer::step() {
+  const auto started = SteadyClock::now();
   stage_->tick();
+  const double tick_ms = msSince(started);
+  double render_ms = 0;
+  if (frame_renderer_) {
+    const auto render_started = SteadyClock::now();
+    frame_renderer_(*stage_);
+    render_ms = msSince(render_started);
+  }
+  stats_.record(tick_ms, render_ms);
   ++ticks_;
   Clock::advance(1000.0 / stage_->frameRate());
 }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "runtime/display/Stage.h"
+#include "runtime/host/FrameStats.h"
 #include "runtime/host/Script.h"
 
 namespace runtime {
@@ -16,6 +17,9 @@ class HeadlessPlayer {
 
   using ShotWriter = std::function<bool(Stage&, const std::string& path, std::string& error)>;
   void setShotWriter(ShotWriter writer) { shot_writer_ = std::move(writer); }
+  // Renders the stage after every tick, as a window would.
+  using FrameRenderer = std::function<void(Stage&)>;
+  void setFrameRenderer(FrameRenderer renderer) { frame_renderer_ = std::move(renderer); }
 
   // One tick, then the virtual clock moves on by one frame.
   void step();
@@ -25,6 +29,8 @@ class HeadlessPlayer {
   bool execute(const ScriptCommand& command, std::string& error);
   bool quitRequested() const { return quit_; }
   long ticksRun() const { return ticks_; }
+  // The cost of every step so far (render times are 0 without a frame renderer).
+  const FrameStats& frameStats() const { return stats_; }
 
   // The front-most visible node with that instance name.
   DisplayObject* findVisibleByName(const std::string& name) const;
@@ -37,6 +43,8 @@ class HeadlessPlayer {
 
   StagePtr stage_;
   ShotWriter shot_writer_;
+  FrameRenderer frame_renderer_;
+  FrameStats stats_;
   std::optional<long> frame_limit_;
   long ticks_ = 0;
   bool quit_ = false;

@@ -22,7 +22,8 @@ struct Options {
   bool fullscreen = false;
   std::string check_content_dir;
   bool simulate_banner = false;
-  // Windowed runs: print frame pacing figures at the end; end after this many seconds.
+  // Print one line of frame costs at the end (a headless run then renders every frame as the
+  // window does); windowed runs end after `quit_after_seconds`.
   bool frame_stats = false;
   std::optional<double> quit_after_seconds;
 

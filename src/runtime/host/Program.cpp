@@ -9,6 +9,7 @@
 #include "runtime/host/LoaderInfo.h"
 #include "runtime/host/Script.h"
 #include "runtime/platform/Clock.h"
+#include "runtime/platform/Console.h"
 #include "runtime/platform/Random.h"
 
 namespace fs = std::filesystem;
@@ -134,7 +135,10 @@ int Program::play() {
   player.setShotWriter([this](Stage& stage, const std::string& path, std::string& why) {
     return backend_->writeShot(stage, path, why);
   });
-  if (!player.run(script ? &*script : nullptr, options_.frames, error)) {
+  if (options_.frame_stats) player.setFrameRenderer([this](Stage& stage) { backend_->renderFrame(stage); });
+  const bool ran = player.run(script ? &*script : nullptr, options_.frames, error);
+  if (options_.frame_stats) Console::print(player.frameStats().summary());
+  if (!ran) {
     report(error);
     return 1;
   }

@@ -308,6 +308,25 @@ TEST_F(UpdatedDressUpTest, PagingButtonsTurnOnePageOnceAndLeadBack) {
   EXPECT_EQ(holderFrame(), 2);
 }
 
+// After every page turn, by tab or by arrow, both arrows of the page shown answer one press.
+TEST_F(UpdatedDressUpTest, EveryPageTurnArmsBothArrowsOfThePageShown) {
+  struct Step {
+    const char* press;  // "next", "prev" or a category button
+    int page_after;
+  };
+  const std::vector<Step> route = {{"next", 2}, {"next", 3}, {"prev", 2}, {"prev", 1}, {"next", 2},
+                                   {"cat_3", 3}, {"prev", 2}, {"cat_1", 1}, {"next", 2}, {"next", 3}};
+  for (const Step& step : route) {
+    SCOPED_TRACE(step.press);
+    const std::string press = step.press;
+    if (press == "next") clickPaging(kNextMoveX);
+    else if (press == "prev") clickPaging(kPrevMoveX);
+    else clickMovie(press);
+    frames(12);
+    EXPECT_EQ(holderFrame(), step.page_after);
+  }
+}
+
 TEST_F(UpdatedDressUpTest, RandomDressingShowsOneOfEachListNeverItem24AndKeepsItem31) {
   runtime::Random::seed(17);
   std::set<uint32_t> accessories;

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <regex>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -125,4 +126,27 @@ TEST(Script, ParsesEveryCommandAndRejectsMalformedOnes) {
   for (const char* bad : {"wait -1", "wait x", "move 1", "down now", "shot", "key"}) {
     EXPECT_FALSE(runtime::Script::parse(bad, "x", error)) << bad;
   }
+}
+
+TEST(Program, HeadlessFrameStatsRenderEveryFrameAndLeaveTheShotsAsTheyAre) {
+  auto shots = [](const std::string& tag) {
+    return writeTemp(tag + ".script", "shot " + testing::TempDir() + tag + "1.png\nwait 2\nshot " + testing::TempDir() + tag +
+                                          "2.png\nwait 1\n");
+  };
+  ProgramRun plain = runProgram("--headless --script " + shots("plain") + kPlay);
+  ProgramRun measured = runProgram("--headless --frame-stats --script " + shots("measured") + kPlay);
+  ASSERT_EQ(plain.status, 0) << plain.output;
+  ASSERT_EQ(measured.status, 0) << measured.output;
+  for (const char* n : {"1.png", "2.png"}) {
+    std::string a = readAll(testing::TempDir() + "plain" + n), b = readAll(testing::TempDir() + "measured" + n);
+    EXPECT_FALSE(a.empty());
+    EXPECT_EQ(a, b) << n;
+  }
+  const std::regex line(
+      "frames 3, tick mean [0-9.]+ ms, p95 [0-9.]+ ms, max [0-9.]+ ms, render mean [0-9.]+ ms, p95 [0-9.]+ ms, "
+      "max [0-9.]+ ms, worst frame [0-9.]+ ms\n");
+  std::smatch found;
+  EXPECT_TRUE(std::regex_search(measured.output, found, line)) << measured.output;
+  EXPECT_EQ(measured.output.find("frames "), measured.output.rfind("frames ")) << "exactly one line";
+  EXPECT_EQ(plain.output.find("tick mean"), std::string::npos);
 }

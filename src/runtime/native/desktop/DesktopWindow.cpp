@@ -16,9 +16,6 @@ namespace {
 
 using SteadyClock = std::chrono::steady_clock;
 
-// Taken when the program is loaded, so the pacing figures count start-up from there.
-const SteadyClock::time_point program_loaded = SteadyClock::now();
-
 struct Letterbox {
   double scale;
   int x, y, w, h;
@@ -39,7 +36,7 @@ bool DesktopWindow::displayAvailable() {
 }
 
 DesktopWindow::DesktopWindow(StagePtr stage, std::string title, FramePainter painter)
-    : stage_(std::move(stage)), title_(std::move(title)), painter_(std::move(painter)), pacing_(program_loaded) {}
+    : stage_(std::move(stage)), title_(std::move(title)), painter_(std::move(painter)) {}
 
 DesktopWindow::~DesktopWindow() {
   if (texture_) SDL_DestroyTexture(texture_);
@@ -188,10 +185,13 @@ long DesktopWindow::run(const std::function<bool()>& keep_running) {
       continue;
     }
     if (!handleEvents()) break;
+    const auto started = SteadyClock::now();
     stage_->tick();
+    const auto ticked = SteadyClock::now();
     updateCursor();
     present();
-    pacing_.framePresented();
+    stats_.record(std::chrono::duration<double, std::milli>(ticked - started).count(),
+                  std::chrono::duration<double, std::milli>(SteadyClock::now() - ticked).count());
     next += period;
     // Frames that fall behind are dropped, never run faster to catch up.
     if (SteadyClock::now() - next > period) next = SteadyClock::now() + period;

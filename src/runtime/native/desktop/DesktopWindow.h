@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "runtime/display/Stage.h"
-#include "runtime/native/desktop/FramePacing.h"
+#include "runtime/host/FrameStats.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -43,8 +43,8 @@ class DesktopWindow {
   // Runs until the window is closed or `keep_running` says stop; returns the frames presented.
   long run(const std::function<bool()>& keep_running);
   void toggleFullscreen();
-  // Frames the window presented: every tick, whether or not anything changed on the screen.
-  const FramePacing& pacing() const { return pacing_; }
+  // The cost of every frame: its tick, and drawing and showing it.
+  const FrameStats& frameStats() const { return stats_; }
 
   // Letterbox geometry: stage point of a window point.
   static void windowToStage(double wx, double wy, int win_w, int win_h, double stage_w, double stage_h, double& sx,
@@ -69,7 +69,7 @@ class DesktopWindow {
   std::vector<uint32_t> frame_;
   bool full_redraw_ = true;
   long presented_ = 0;
-  FramePacing pacing_;
+  FrameStats stats_;
 };
 
 }  // namespace runtime::desktop

@@ -41,6 +41,8 @@ bool NativeBackend::writeShot(Stage& stage, const std::string& path, std::string
   return renderer_->writeShot(stage, path, error);
 }
 
+void NativeBackend::renderFrame(Stage& stage) { renderer_->render(stage); }
+
 bool NativeBackend::hasDisplay() const { return desktop::DesktopWindow::displayAvailable(); }
 
 int NativeBackend::runWindow(const StagePtr& stage, const std::string& title, const Options& options, std::string& error) {
@@ -58,7 +60,7 @@ int NativeBackend::runWindow(const StagePtr& stage, const std::string& title, co
   window.run([&] {
     return !limit || std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count() < *limit;
   });
-  if (options.frame_stats) Console::print(window.pacing().summary());
+  if (options.frame_stats) Console::print(window.frameStats().summary());
   return 0;
 }
 

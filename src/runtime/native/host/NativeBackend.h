@@ -20,6 +20,7 @@ class NativeBackend : public Backend {
   void prepareContent() override;
   void prepareRun(const Options& options, bool windowed, double frame_rate, const std::string& host_url) override;
   bool writeShot(Stage& stage, const std::string& path, std::string& error) override;
+  void renderFrame(Stage& stage) override;
   bool hasDisplay() const override;
   int runWindow(const StagePtr& stage, const std::string& title, const Options& options, std::string& error) override;
 
