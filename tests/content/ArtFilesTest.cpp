@@ -13,7 +13,7 @@
 #include "runtime/art/ArtError.h"
 #include "runtime/native/render/PngWriter.h"
 #include "runtime/native/render/VectorRasterizer.h"
-#include "runtime/native/svg/SvgImporter.h"
+#include "runtime/art/svg/SvgImporter.h"
 
 // Checks the game's own art in content/art against what its README promises and against what a
 // player would see: every file imports, every documented piece is there, the character's item

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "fclass/bodies/CharacterItems.h"
-#include "runtime/native/svg/SvgImporter.h"
+#include "runtime/art/svg/SvgImporter.h"
 
 // The game's library (content/library.json, written by content/tools/make-library.py) against
 // the contracts the code relies on: the two character symbols hold the same 42 item elements,

@@ -10,6 +10,10 @@ class Filter {
  public:
   virtual ~Filter() = default;
   virtual std::shared_ptr<Filter> clone() const = 0;
+
+ protected:
+  // Lets a filter default its own comparison; filters of different kinds are never compared.
+  bool operator==(const Filter&) const = default;
 };
 
 // A glow: the node's alpha, blurred, scaled by strength and painted in `color` under the node.

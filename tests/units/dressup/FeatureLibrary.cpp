@@ -1,13 +1,13 @@
 #include "units/dressup/FeatureLibrary.h"
 
-#include "runtime/native/host/SvgArtSource.h"
+#include "runtime/art/svg/SvgArtSource.h"
 #include "runtime/native/render/CairoRenderer.h"
 
 namespace dressup_tests {
 
 const runtime::ContentLibrary& FeatureLibraryTest::library() {
   static std::shared_ptr<runtime::ContentLibrary> lib = [] {
-    runtime::native::SvgArtSource art;
+    runtime::SvgArtSource art;
     runtime::ContentErrors errors;
     auto loaded = runtime::ContentLibrary::load(std::string(TEST_FIXTURES_DIR) + "/content/dressup_features", &art, errors);
     for (const auto& e : errors) ADD_FAILURE() << e.what();

@@ -2,9 +2,9 @@
 
 #include <chrono>
 
+#include "runtime/art/svg/SvgArtSource.h"
 #include "runtime/content/Settings.h"
 #include "runtime/native/desktop/DesktopWindow.h"
-#include "runtime/native/host/SvgArtSource.h"
 #include "runtime/native/render/CairoRenderer.h"
 #include "runtime/native/services/NativeServices.h"
 #include "runtime/platform/Console.h"

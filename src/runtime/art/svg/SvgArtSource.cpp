@@ -1,8 +1,8 @@
-#include "runtime/native/host/SvgArtSource.h"
+#include "runtime/art/svg/SvgArtSource.h"
 
-#include "runtime/native/svg/SvgImporter.h"
+#include "runtime/art/svg/SvgImporter.h"
 
-namespace runtime::native {
+namespace runtime {
 
 std::shared_ptr<const Graphic> SvgArtSource::load(const std::string& file, const std::string& element_id,
                                                   std::string& error) {
@@ -18,4 +18,4 @@ std::shared_ptr<const Graphic> SvgArtSource::load(const std::string& file, const
   return nullptr;
 }
 
-}  // namespace runtime::native
+}  // namespace runtime

@@ -2,7 +2,8 @@
 
 #include <cmath>
 
-#include "runtime/native/svg/SvgImporter.h"
+#include "runtime/art/svg/SvgDocumentReader.h"
+#include "runtime/art/svg/SvgImporter.h"
 
 namespace runtime {
 namespace {
@@ -234,6 +235,78 @@ TEST(SvgImporterTest, FaultsNameTheFileLineAndElement) {
       EXPECT_NE(e.message().find(c.expected), std::string::npos) << e.what();
       EXPECT_NE(std::string(e.what()).find("test.svg:" + std::to_string(c.line) + ":"), std::string::npos) << e.what();
     }
+  }
+}
+
+TEST(SvgImporterTest, FaultsNameTheColumnWhereTheTagOpens) {
+  struct Case {
+    const char* body;  // starts on line 2 of the document
+    int line, column;
+  };
+  const Case cases[] = {
+      {"   <rect width=\"-1\" height=\"1\"/>", 2, 4},
+      {"<g>\n\t<g><image/></g></g>", 3, 5},
+      {"<g><rect></g>", 2, 13},  // just after the mismatched closing name
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.body);
+    try {
+      import(c.body);
+      ADD_FAILURE() << "accepted";
+    } catch (const ArtError& e) {
+      EXPECT_EQ(e.line(), c.line);
+      EXPECT_EQ(e.column(), c.column) << e.what();
+    }
+  }
+}
+
+std::string nestedGroups(int count) {
+  std::string open, close;
+  for (int i = 0; i < count; ++i) {
+    open += "<g>";
+    close += "</g>";
+  }
+  return open + "<rect id=\"deep\" width=\"1\" height=\"1\"/>" + close;
+}
+
+TEST(SvgImporterTest, NestingDeeperThanTheLimitIsALocatedErrorNotACrash) {
+  const int levels[] = {SvgDocumentReader::kMaxNesting, 20000};  // with the <svg>, one over the limit and far over
+  for (int groups : levels) {
+    SCOPED_TRACE(groups);
+    try {
+      import(nestedGroups(groups));
+      ADD_FAILURE() << "accepted";
+    } catch (const ArtError& e) {
+      EXPECT_EQ(e.line(), 2);
+      // The <svg> is level 1, so the group that opens one level too deep is the limit's own.
+      EXPECT_EQ(e.column(), 3 * (SvgDocumentReader::kMaxNesting - 1) + 1);
+      EXPECT_NE(e.message().find("nest deeper than " + std::to_string(SvgDocumentReader::kMaxNesting)),
+                std::string::npos)
+          << e.what();
+    }
+  }
+}
+
+TEST(SvgImporterTest, NestingAtTheLimitImports) {
+  SvgImporter imp = import(nestedGroups(SvgDocumentReader::kMaxNesting - 2));  // <svg>, groups, the <rect>
+  EXPECT_TRUE(imp.hasElement("deep"));
+}
+
+TEST(SvgImporterTest, MarkupThatOnlyLooksNestedDoesNotCount) {
+  std::string many;
+  for (int i = 0; i < 20000; ++i) many += "<g/>";
+  std::string tags = nestedGroups(20000);
+  const std::string bodies[] = {
+      many,                                                        // siblings, each closed at once
+      "<!-- " + tags + " -->",                                     // a comment
+      "<rect width=\"1\" height=\"1\" class='" + tags + "'/>",  // an attribute value
+  };
+  for (const std::string& body : bodies) EXPECT_NO_THROW(import(body)) << body.substr(0, 40);
+  try {
+    import("<g><![CDATA[" + tags + "]]></g>");
+    ADD_FAILURE() << "accepted";
+  } catch (const ArtError& e) {
+    EXPECT_NE(e.message().find("unexpected text content"), std::string::npos) << e.what();
   }
 }
 

@@ -1,10 +1,10 @@
-#include "runtime/native/svg/SvgNumberScanner.h"
+#include "runtime/art/svg/SvgNumberScanner.h"
 
-#include <cctype>
-#include <charconv>
+#include <clocale>
+#include <cstdlib>
 #include <string>
 
-#include "runtime/native/svg/SvgSyntaxError.h"
+#include "runtime/art/svg/SvgSyntaxError.h"
 
 namespace runtime {
 
@@ -12,6 +12,18 @@ namespace {
 
 bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f'; }
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// `digits` is already checked to be [sign] digits [. digits] [e [sign] digits], so strtod reads
+// no hex, inf or nan; the decimal point is swapped for the locale's, so any locale reads it alike.
+double convert(std::string_view digits) {
+  std::string copy(digits);
+  const char* point = std::localeconv()->decimal_point;
+  if (point && std::string_view(point) != ".") {
+    size_t dot = copy.find('.');
+    if (dot != std::string::npos) copy.replace(dot, 1, point);
+  }
+  return std::strtod(copy.c_str(), nullptr);
+}
 
 }  // namespace
 
@@ -60,10 +72,7 @@ double SvgNumberScanner::number() {
       i = j;
     }
   }
-  // from_chars is locale-independent; it takes no leading '+'.
-  size_t from = text_[start] == '+' ? start + 1 : start;
-  double value = 0;
-  std::from_chars(text_.data() + from, text_.data() + i, value);
+  double value = convert(text_.substr(start, i - start));
   pos_ = i;
   return value;
 }

@@ -1,6 +1,6 @@
-#include "runtime/native/svg/SvgDocumentReader.h"
+#include "runtime/art/svg/SvgDocumentReader.h"
 
-#include <pugixml.hpp>
+#include <rapidxml.hpp>
 
 #include <algorithm>
 #include <cmath>
@@ -9,13 +9,23 @@
 #include <set>
 
 #include "runtime/art/ArtError.h"
-#include "runtime/native/svg/SvgPathParser.h"
-#include "runtime/native/svg/SvgSyntaxError.h"
-#include "runtime/native/svg/SvgValueParser.h"
+#include "runtime/art/svg/SvgPathParser.h"
+#include "runtime/art/svg/SvgSyntaxError.h"
+#include "runtime/art/svg/SvgValueParser.h"
+#include "runtime/art/svg/XmlNestingScanner.h"
 
 namespace runtime {
 
 namespace {
+
+using XmlNode = rapidxml::xml_node<char>;
+using XmlAttribute = rapidxml::xml_attribute<char>;
+
+const XmlAttribute* attributeOf(const XmlNode* node, const char* name) { return node->first_attribute(name); }
+const char* valueOf(const XmlNode* node, const char* name) {
+  const XmlAttribute* a = attributeOf(node, name);
+  return a ? a->value() : "";
+}
 
 // Properties that may be given as attributes or in a style attribute.
 const std::set<std::string>& styleProperties() {
@@ -84,7 +94,7 @@ struct ElementStyle {
 };
 
 struct Gradient {
-  pugi::xml_node node;
+  const XmlNode* node = nullptr;
   bool radial = false;
 };
 
@@ -93,23 +103,44 @@ class Reader {
   Reader(const std::string& text, const std::string& file) : text_(text), file_(file) { indexLines(); }
 
   SvgDocument read() {
-    pugi::xml_parse_result parsed = xml_.load_buffer(text_.data(), text_.size(), pugi::parse_default, pugi::encoding_utf8);
-    if (!parsed) {
-      auto [line, col] = lineColumn(static_cast<size_t>(parsed.offset));
-      throw ArtError(file_, line, col, std::string("malformed XML: ") + parsed.description());
-    }
-    pugi::xml_node root = xml_.document_element();
-    if (std::string(root.name()) != "svg") fail(root, "the document element must be <svg>");
+    parseXml();
+    const XmlNode* root = xml_.first_node();
+    if (!root || std::string(root->name()) != "svg") failAt(0, "the document element must be <svg>");
+    if (const XmlNode* second = root->next_sibling()) fail(second, "a second document element after <svg>");
     checkAttributes(root);
     readViewport(root);
-    collectGradients(root);
+    collectGradients(root, 1);
     ElementStyle style = styleOf(root, ElementStyle{});
-    walkChildren(root, Matrix{}, style);
+    walkChildren(root, Matrix{}, style, 1);
     return std::move(doc_);
   }
 
  private:
+  // rapidxml parses in place, so the buffer is a copy; names and values point into it.
+  void parseXml() {
+    if (auto deep = XmlNestingScanner::firstTooDeep(text_, SvgDocumentReader::kMaxNesting)) failAt(*deep, tooDeep());
+    buffer_.assign(text_.begin(), text_.end());
+    buffer_.push_back('\0');
+    try {
+      xml_.parse<rapidxml::parse_validate_closing_tags>(buffer_.data());
+    } catch (const rapidxml::parse_error& e) {
+      failAt(offsetOf(e.where<char>()), std::string("malformed XML: ") + e.what());
+    }
+  }
+  static std::string tooDeep() {
+    return "elements nest deeper than " + std::to_string(SvgDocumentReader::kMaxNesting) + " levels";
+  }
+
   // ---- locations and messages
+  size_t offsetOf(const char* p) const {
+    if (p < buffer_.data() || p >= buffer_.data() + buffer_.size()) return 0;
+    return static_cast<size_t>(p - buffer_.data());
+  }
+  // Where the element's tag opens: its name follows the '<'.
+  size_t offsetOf(const XmlNode* node) const {
+    size_t name = offsetOf(node->name());
+    return name > 0 ? name - 1 : 0;
+  }
   void indexLines() {
     line_starts_.push_back(0);
     for (size_t i = 0; i < text_.size(); ++i)
@@ -120,18 +151,25 @@ class Reader {
     size_t line = static_cast<size_t>(it - line_starts_.begin());
     return {static_cast<int>(line), static_cast<int>(offset - line_starts_[line - 1] + 1)};
   }
-  static std::string describe(const pugi::xml_node& node) {
-    std::string d = "<" + std::string(node.name());
-    if (auto id = node.attribute("id")) d += " id=\"" + std::string(id.value()) + "\"";
+  static std::string describe(const XmlNode* node) {
+    std::string d = "<" + std::string(node->name());
+    if (auto id = attributeOf(node, "id")) d += " id=\"" + std::string(id->value()) + "\"";
     return d + ">";
   }
-  [[noreturn]] void fail(const pugi::xml_node& node, const std::string& message) const {
-    auto [line, col] = lineColumn(static_cast<size_t>(std::max<ptrdiff_t>(0, node.offset_debug())));
-    throw ArtError(file_, line, col, describe(node) + ": " + message);
+  [[noreturn]] void failAt(size_t offset, const std::string& message) const {
+    auto [line, col] = lineColumn(offset);
+    throw ArtError(file_, line, col, message);
+  }
+  [[noreturn]] void fail(const XmlNode* node, const std::string& message) const {
+    failAt(offsetOf(node), describe(node) + ": " + message);
+  }
+  // The nesting was measured before parsing; this keeps the recursive walks bounded on their own.
+  void checkDepth(const XmlNode* node, int depth) const {
+    if (depth > SvgDocumentReader::kMaxNesting) fail(node, tooDeep());
   }
   // Runs a value parser, turning its syntax error into an error at the element.
   template <class F>
-  auto parsing(const pugi::xml_node& node, const std::string& what, F&& f) const -> decltype(f()) {
+  auto parsing(const XmlNode* node, const std::string& what, F&& f) const -> decltype(f()) {
     try {
       return f();
     } catch (const SvgSyntaxError& e) {
@@ -140,12 +178,12 @@ class Reader {
   }
 
   // ---- checks
-  void checkAttributes(const pugi::xml_node& node) const {
-    std::string element = node.name();
+  void checkAttributes(const XmlNode* node) const {
+    std::string element = node->name();
     bool styled = element != "stop" && !isGradient(element) && element != "defs";
     const auto& own = shapeAttributes(element);
-    for (const pugi::xml_attribute& a : node.attributes()) {
-      std::string name = a.name();
+    for (const XmlAttribute* a = node->first_attribute(); a; a = a->next_attribute()) {
+      std::string name = a->name();
       if (name == "id" || name == "class" || name == "style" || name == "xmlns" || hasPrefix(name, "xmlns:") ||
           hasPrefix(name, "xml:") || isEditorNamespaced(name))
         continue;
@@ -155,19 +193,19 @@ class Reader {
   }
 
   // ---- viewport, for percentages
-  void readViewport(const pugi::xml_node& svg) {
-    if (auto vb = svg.attribute("viewBox")) {
-      std::vector<double> n = parsing(svg, "viewBox", [&] { return SvgValueParser::numberList(vb.value()); });
+  void readViewport(const XmlNode* svg) {
+    if (auto vb = attributeOf(svg, "viewBox")) {
+      std::vector<double> n = parsing(svg, "viewBox", [&] { return SvgValueParser::numberList(vb->value()); });
       if (n.size() != 4 || n[2] < 0 || n[3] < 0) fail(svg, "viewBox must be four numbers: x y width height");
       viewport_w_ = n[2];
       viewport_h_ = n[3];
       return;
     }
     bool pw = false, ph = false;
-    if (auto w = svg.attribute("width"))
-      viewport_w_ = parsing(svg, "width", [&] { return SvgValueParser::numberOrPercent(w.value(), pw); });
-    if (auto h = svg.attribute("height"))
-      viewport_h_ = parsing(svg, "height", [&] { return SvgValueParser::numberOrPercent(h.value(), ph); });
+    if (auto w = attributeOf(svg, "width"))
+      viewport_w_ = parsing(svg, "width", [&] { return SvgValueParser::numberOrPercent(w->value(), pw); });
+    if (auto h = attributeOf(svg, "height"))
+      viewport_h_ = parsing(svg, "height", [&] { return SvgValueParser::numberOrPercent(h->value(), ph); });
     if (pw) viewport_w_ = 0;
     if (ph) viewport_h_ = 0;
   }
@@ -180,54 +218,55 @@ class Reader {
   }
 
   // A coordinate or length attribute; percentages are of the viewport.
-  double length(const pugi::xml_node& node, const char* attr, Axis axis, double fallback = 0) const {
-    pugi::xml_attribute a = node.attribute(attr);
+  double length(const XmlNode* node, const char* attr, Axis axis, double fallback = 0) const {
+    const XmlAttribute* a = attributeOf(node, attr);
     if (!a) return fallback;
     bool percent = false;
     double v = parsing(node, std::string("attribute '") + attr + "'",
-                       [&] { return SvgValueParser::numberOrPercent(a.value(), percent); });
+                       [&] { return SvgValueParser::numberOrPercent(a->value(), percent); });
     if (!percent) return v;
     double base = viewportLength(axis);
     if (base <= 0) fail(node, std::string("attribute '") + attr + "': a percentage needs the size of the <svg>");
     return v * base;
   }
-  double nonNegativeLength(const pugi::xml_node& node, const char* attr, Axis axis) const {
+  double nonNegativeLength(const XmlNode* node, const char* attr, Axis axis) const {
     double v = length(node, attr, axis);
     if (v < 0) fail(node, std::string("attribute '") + attr + "' must not be negative");
     return v;
   }
 
   // ---- gradients
-  void collectGradients(const pugi::xml_node& node) {
-    for (const pugi::xml_node& child : node.children()) {
-      if (child.type() != pugi::node_element) continue;
-      std::string name = child.name();
+  void collectGradients(const XmlNode* node, int depth) {
+    checkDepth(node, depth);
+    for (const XmlNode* child = node->first_node(); child; child = child->next_sibling()) {
+      if (child->type() != rapidxml::node_element) continue;
+      std::string name = child->name();
       if (isMetadata(name) || isEditorNamespaced(name)) continue;
       if (isGradient(name)) {
-        std::string id = child.attribute("id").value();
+        std::string id = valueOf(child, "id");
         if (!id.empty()) gradients_[id] = Gradient{child, name == "radialGradient"};
       }
-      collectGradients(child);
+      collectGradients(child, depth + 1);
     }
   }
 
-  const Gradient& gradientById(const pugi::xml_node& user, const std::string& id) const {
+  const Gradient& gradientById(const XmlNode* user, const std::string& id) const {
     auto it = gradients_.find(id);
     if (it == gradients_.end()) fail(user, "no gradient with id '" + id + "'");
     return it->second;
   }
 
-  static std::string hrefOf(const pugi::xml_node& g) {
-    const char* h = g.attribute("xlink:href").value();
-    if (!*h) h = g.attribute("href").value();
+  static std::string hrefOf(const XmlNode* g) {
+    const char* h = valueOf(g, "xlink:href");
+    if (!*h) h = valueOf(g, "href");
     std::string s = h;
     if (s.empty()) return s;
     return s[0] == '#' ? s.substr(1) : "\x01" + s;  // "\x01": not a local reference
   }
 
   // The gradient and the ones it inherits from through href, nearest first.
-  std::vector<pugi::xml_node> gradientChain(const pugi::xml_node& start) const {
-    std::vector<pugi::xml_node> chain{start};
+  std::vector<const XmlNode*> gradientChain(const XmlNode* start) const {
+    std::vector<const XmlNode*> chain{start};
     for (;;) {
       std::string ref = hrefOf(chain.back());
       if (ref.empty()) return chain;
@@ -239,18 +278,18 @@ class Reader {
     }
   }
 
-  static pugi::xml_node withAttribute(const std::vector<pugi::xml_node>& chain, const char* attr) {
-    for (const pugi::xml_node& n : chain)
-      if (n.attribute(attr)) return n;
+  static const XmlNode* withAttribute(const std::vector<const XmlNode*>& chain, const char* attr) {
+    for (const XmlNode* n : chain)
+      if (attributeOf(n, attr)) return n;
     return {};
   }
 
-  std::vector<GradientStop> stopsOf(const std::vector<pugi::xml_node>& chain) const {
-    for (const pugi::xml_node& g : chain) {
+  std::vector<GradientStop> stopsOf(const std::vector<const XmlNode*>& chain) const {
+    for (const XmlNode* g : chain) {
       std::vector<GradientStop> stops;
-      for (const pugi::xml_node& s : g.children()) {
-        if (s.type() != pugi::node_element) continue;
-        std::string name = s.name();
+      for (const XmlNode* s = g->first_node(); s; s = s->next_sibling()) {
+        if (s->type() != rapidxml::node_element) continue;
+        std::string name = s->name();
         if (isMetadata(name) || isEditorNamespaced(name)) continue;
         if (name != "stop") fail(s, "only <stop> may appear in a gradient");
         stops.push_back(readStop(s, stops.empty() ? 0.0 : stops.back().offset));
@@ -260,11 +299,11 @@ class Reader {
     return {};
   }
 
-  GradientStop readStop(const pugi::xml_node& s, double previous_offset) const {
+  GradientStop readStop(const XmlNode* s, double previous_offset) const {
     checkAttributes(s);
-    std::string color = s.attribute("stop-color").value(), opacity = s.attribute("stop-opacity").value();
-    if (auto st = s.attribute("style")) {
-      auto decls = parsing(s, "style", [&] { return SvgValueParser::style(st.value()); });
+    std::string color = valueOf(s, "stop-color"), opacity = valueOf(s, "stop-opacity");
+    if (auto st = attributeOf(s, "style")) {
+      auto decls = parsing(s, "style", [&] { return SvgValueParser::style(st->value()); });
       for (auto& [k, v] : decls) {
         if (k == "stop-color") color = v;
         else if (k == "stop-opacity") opacity = v;
@@ -273,8 +312,8 @@ class Reader {
     }
     GradientStop stop;
     bool percent = false;
-    if (auto o = s.attribute("offset"))
-      stop.offset = parsing(s, "offset", [&] { return SvgValueParser::numberOrPercent(o.value(), percent); });
+    if (auto o = attributeOf(s, "offset"))
+      stop.offset = parsing(s, "offset", [&] { return SvgValueParser::numberOrPercent(o->value(), percent); });
     // Offsets are clamped to 0..1 and never go back.
     stop.offset = std::max(previous_offset, std::clamp(stop.offset, 0.0, 1.0));
     stop.color = color.empty() ? Color{} : parsing(s, "stop-color", [&] { return SvgValueParser::color(color); });
@@ -284,45 +323,45 @@ class Reader {
   }
 
   // Checks every gradient once, where it stands, so faults name the gradient itself.
-  void checkGradient(const pugi::xml_node& g) const {
+  void checkGradient(const XmlNode* g) const {
     checkAttributes(g);
-    std::vector<pugi::xml_node> chain = gradientChain(g);
+    std::vector<const XmlNode*> chain = gradientChain(g);
     stopsOf(chain);
-    if (auto u = g.attribute("gradientUnits")) {
-      std::string v = u.value();
+    if (auto u = attributeOf(g, "gradientUnits")) {
+      std::string v = u->value();
       if (v != "userSpaceOnUse" && v != "objectBoundingBox")
         fail(g, "gradientUnits must be userSpaceOnUse or objectBoundingBox");
     }
-    if (auto sm = g.attribute("spreadMethod")) {
-      std::string v = sm.value();
+    if (auto sm = attributeOf(g, "spreadMethod")) {
+      std::string v = sm->value();
       if (v != "pad" && v != "reflect" && v != "repeat") fail(g, "spreadMethod must be pad, reflect or repeat");
     }
-    if (auto t = g.attribute("gradientTransform"))
-      parsing(g, "gradientTransform", [&] { return SvgValueParser::transform(t.value()); });
+    if (auto t = attributeOf(g, "gradientTransform"))
+      parsing(g, "gradientTransform", [&] { return SvgValueParser::transform(t->value()); });
   }
 
   // A gradient paint for an outline whose own bounds are `box`.
-  Paint gradientPaint(const pugi::xml_node& user, const std::string& id, const Rectangle& box) const {
+  Paint gradientPaint(const XmlNode* user, const std::string& id, const Rectangle& box) const {
     const Gradient& gradient = gradientById(user, id);
-    std::vector<pugi::xml_node> chain = gradientChain(gradient.node);
+    std::vector<const XmlNode*> chain = gradientChain(gradient.node);
     std::vector<GradientStop> stops = stopsOf(chain);
     if (stops.empty()) return Paint::solid(Color{0, 0, 0, 0});  // a gradient without stops paints nothing
     if (stops.size() == 1) return Paint::solid(stops[0].color);
 
-    pugi::xml_node unitsNode = withAttribute(chain, "gradientUnits");
-    bool userSpace = unitsNode && std::string(unitsNode.attribute("gradientUnits").value()) == "userSpaceOnUse";
+    const XmlNode* unitsNode = withAttribute(chain, "gradientUnits");
+    bool userSpace = unitsNode && std::string(valueOf(unitsNode, "gradientUnits")) == "userSpaceOnUse";
     if (!userSpace && (box.width <= 0 || box.height <= 0)) return Paint::solid(stops.back().color);
 
     // In bounding-box units every coordinate is a fraction of the box; otherwise a length.
     auto coord = [&](const char* attr, Axis axis, const char* fallback) {
-      pugi::xml_node from = withAttribute(chain, attr);
-      std::string text = from ? from.attribute(attr).value() : fallback;
+      const XmlNode* from = withAttribute(chain, attr);
+      std::string text = from ? valueOf(from, attr) : fallback;
       bool percent = false;
       double v = parsing(from ? from : gradient.node, std::string("attribute '") + attr + "'",
                          [&] { return SvgValueParser::numberOrPercent(text, percent); });
       if (!percent || !userSpace) return v;
       double base = viewportLength(axis);
-      if (base <= 0) fail(from, std::string("attribute '") + attr + "': a percentage needs the size of the <svg>");
+      if (base <= 0) fail(from ? from : gradient.node, std::string("attribute '") + attr + "': a percentage needs the size of the <svg>");
       return v * base;
     };
 
@@ -333,7 +372,8 @@ class Reader {
       p.cx = coord("cx", Axis::X, "50%");
       p.cy = coord("cy", Axis::Y, "50%");
       p.r = coord("r", Axis::Diagonal, "50%");
-      pugi::xml_node fxNode = withAttribute(chain, "fx"), fyNode = withAttribute(chain, "fy");
+      const XmlNode* fxNode = withAttribute(chain, "fx");
+      const XmlNode* fyNode = withAttribute(chain, "fy");
       p.fx = fxNode ? coord("fx", Axis::X, "50%") : p.cx;
       p.fy = fyNode ? coord("fy", Axis::Y, "50%") : p.cy;
     } else {
@@ -343,19 +383,19 @@ class Reader {
       p.x2 = coord("x2", Axis::X, "100%");
       p.y2 = coord("y2", Axis::Y, "0%");
     }
-    if (pugi::xml_node s = withAttribute(chain, "spreadMethod")) {
-      std::string v = s.attribute("spreadMethod").value();
+    if (const XmlNode* s = withAttribute(chain, "spreadMethod")) {
+      std::string v = valueOf(s, "spreadMethod");
       p.spread = v == "reflect" ? GradientSpread::Reflect : v == "repeat" ? GradientSpread::Repeat : GradientSpread::Pad;
     }
     Matrix gt;
-    if (pugi::xml_node t = withAttribute(chain, "gradientTransform"))
-      gt = SvgValueParser::transform(t.attribute("gradientTransform").value());
+    if (const XmlNode* t = withAttribute(chain, "gradientTransform"))
+      gt = SvgValueParser::transform(valueOf(t, "gradientTransform"));
     p.gradientTransform = userSpace ? gt : Matrix{box.width, 0, 0, box.height, box.x, box.y} * gt;
     return p;
   }
 
   // ---- style
-  PaintSpec paintSpec(const pugi::xml_node& node, const std::string& property, const std::string& value) const {
+  PaintSpec paintSpec(const XmlNode* node, const std::string& property, const std::string& value) const {
     std::string v(SvgValueParser::trim(value));
     PaintSpec paint_spec;
     if (v == "none") return paint_spec;
@@ -376,11 +416,11 @@ class Reader {
     return paint_spec;
   }
 
-  double unitInterval(const pugi::xml_node& node, const std::string& property, const std::string& value) const {
+  double unitInterval(const XmlNode* node, const std::string& property, const std::string& value) const {
     return std::clamp(parsing(node, property, [&] { return SvgValueParser::number(value); }), 0.0, 1.0);
   }
 
-  void applyProperty(const pugi::xml_node& node, const std::string& name, const std::string& raw, ElementStyle& s) const {
+  void applyProperty(const XmlNode* node, const std::string& name, const std::string& raw, ElementStyle& s) const {
     std::string value(SvgValueParser::trim(raw));
     if (value == "inherit") return;
     InheritedStyle& in = s.inherited;
@@ -434,34 +474,34 @@ class Reader {
     }
   }
 
-  ElementStyle styleOf(const pugi::xml_node& node, const ElementStyle& parent) const {
+  ElementStyle styleOf(const XmlNode* node, const ElementStyle& parent) const {
     ElementStyle s{parent.inherited, parent.opacity, parent.hidden};
-    for (const pugi::xml_attribute& a : node.attributes())
-      if (styleProperties().count(a.name())) applyProperty(node, a.name(), a.value(), s);
+    for (const XmlAttribute* a = node->first_attribute(); a; a = a->next_attribute())
+      if (styleProperties().count(a->name())) applyProperty(node, a->name(), a->value(), s);
     // The style attribute wins over presentation attributes.
-    if (auto st = node.attribute("style")) {
-      auto decls = parsing(node, "style", [&] { return SvgValueParser::style(st.value()); });
+    if (auto st = attributeOf(node, "style")) {
+      auto decls = parsing(node, "style", [&] { return SvgValueParser::style(st->value()); });
       for (auto& [k, v] : decls) applyProperty(node, k, v, s);
     }
     return s;
   }
 
-  Matrix ownTransform(const pugi::xml_node& node) const {
-    auto t = node.attribute("transform");
+  Matrix ownTransform(const XmlNode* node) const {
+    auto t = attributeOf(node, "transform");
     if (!t) return {};
-    return parsing(node, "transform", [&] { return SvgValueParser::transform(t.value()); });
+    return parsing(node, "transform", [&] { return SvgValueParser::transform(t->value()); });
   }
 
   // ---- walking
-  void walkChildren(const pugi::xml_node& parent, const Matrix& ctm, const ElementStyle& style) {
-    for (const pugi::xml_node& child : parent.children()) {
-      switch (child.type()) {
-        case pugi::node_element:
-          walkElement(child, ctm, style);
+  void walkChildren(const XmlNode* parent, const Matrix& ctm, const ElementStyle& style, int depth) {
+    for (const XmlNode* child = parent->first_node(); child; child = child->next_sibling()) {
+      switch (child->type()) {
+        case rapidxml::node_element:
+          walkElement(child, ctm, style, depth + 1);
           break;
-        case pugi::node_pcdata:
-        case pugi::node_cdata:
-          if (!SvgValueParser::trim(child.value()).empty()) fail(parent, "unexpected text content");
+        case rapidxml::node_data:
+        case rapidxml::node_cdata:
+          if (!SvgValueParser::trim(child->value()).empty()) fail(parent, "unexpected text content");
           break;
         default:
           break;  // comments, processing instructions, doctype
@@ -469,8 +509,9 @@ class Reader {
     }
   }
 
-  void walkElement(const pugi::xml_node& node, const Matrix& parent_ctm, const ElementStyle& parent_style) {
-    std::string name = node.name();
+  void walkElement(const XmlNode* node, const Matrix& parent_ctm, const ElementStyle& parent_style, int depth) {
+    checkDepth(node, depth);
+    std::string name = node->name();
     if (isMetadata(name) || isEditorNamespaced(name)) return;
     if (name == "defs") {
       checkAttributes(node);
@@ -487,12 +528,12 @@ class Reader {
     Matrix ctm = parent_ctm * ownTransform(node);
     size_t begin = doc_.items.size();
     if (name == "g") {
-      walkChildren(node, ctm, style);
+      walkChildren(node, ctm, style, depth);
     } else {
       checkNoChildren(node);
       addShape(node, name, ctm, style);
     }
-    std::string id = node.attribute("id").value();
+    std::string id = valueOf(node, "id");
     if (!id.empty()) {
       if (doc_.elements.count(id)) fail(node, "a second element with id '" + id + "'");
       doc_.elements[id] = {begin, doc_.items.size()};
@@ -500,40 +541,40 @@ class Reader {
     }
   }
 
-  void checkDefs(const pugi::xml_node& defs) {
-    for (const pugi::xml_node& child : defs.children()) {
-      if (child.type() != pugi::node_element) continue;
-      std::string name = child.name();
+  void checkDefs(const XmlNode* defs) {
+    for (const XmlNode* child = defs->first_node(); child; child = child->next_sibling()) {
+      if (child->type() != rapidxml::node_element) continue;
+      std::string name = child->name();
       if (isMetadata(name) || isEditorNamespaced(name)) continue;
       if (!isGradient(name)) fail(child, "only gradients may be defined in <defs>");
       checkGradient(child);
     }
   }
 
-  void checkNoChildren(const pugi::xml_node& node) const {
-    for (const pugi::xml_node& child : node.children()) {
-      if (child.type() == pugi::node_element) {
-        std::string name = child.name();
+  void checkNoChildren(const XmlNode* node) const {
+    for (const XmlNode* child = node->first_node(); child; child = child->next_sibling()) {
+      if (child->type() == rapidxml::node_element) {
+        std::string name = child->name();
         if (isMetadata(name) || isEditorNamespaced(name)) continue;
-        fail(child, "unsupported element inside <" + std::string(node.name()) + ">");
+        fail(child, "unsupported element inside <" + std::string(node->name()) + ">");
       }
-      if ((child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata) &&
-          !SvgValueParser::trim(child.value()).empty())
+      if ((child->type() == rapidxml::node_data || child->type() == rapidxml::node_cdata) &&
+          !SvgValueParser::trim(child->value()).empty())
         fail(node, "unexpected text content");
     }
   }
 
   // The outline of a basic shape or path; nullopt when the shape is disabled (zero size).
-  std::optional<Path> outlineOf(const pugi::xml_node& node, const std::string& name) const {
+  std::optional<Path> outlineOf(const XmlNode* node, const std::string& name) const {
     Path p;
     if (name == "path") {
-      std::string d = node.attribute("d").value();
+      std::string d = valueOf(node, "d");
       p = parsing(node, "path data", [&] { return SvgPathParser::parse(d); });
       if (p.empty()) return std::nullopt;
     } else if (name == "rect") {
       double w = nonNegativeLength(node, "width", Axis::X), h = nonNegativeLength(node, "height", Axis::Y);
       if (w == 0 || h == 0) return std::nullopt;
-      bool hasRx = node.attribute("rx"), hasRy = node.attribute("ry");
+      bool hasRx = attributeOf(node, "rx"), hasRy = attributeOf(node, "ry");
       double rx = nonNegativeLength(node, "rx", Axis::X), ry = nonNegativeLength(node, "ry", Axis::Y);
       if (hasRx && !hasRy) ry = rx;
       if (hasRy && !hasRx) rx = ry;
@@ -550,7 +591,7 @@ class Reader {
       p.moveTo(length(node, "x1", Axis::X), length(node, "y1", Axis::Y));
       p.lineTo(length(node, "x2", Axis::X), length(node, "y2", Axis::Y));
     } else {  // polyline, polygon
-      std::vector<Point> pts = parsing(node, "points", [&] { return SvgValueParser::points(node.attribute("points").value()); });
+      std::vector<Point> pts = parsing(node, "points", [&] { return SvgValueParser::points(valueOf(node, "points")); });
       if (pts.empty()) return std::nullopt;
       p.moveTo(pts[0].x, pts[0].y);
       for (size_t i = 1; i < pts.size(); ++i) p.lineTo(pts[i].x, pts[i].y);
@@ -559,7 +600,7 @@ class Reader {
     return p;
   }
 
-  std::optional<Paint> resolvePaint(const pugi::xml_node& node, const PaintSpec& paint_spec, double opacity,
+  std::optional<Paint> resolvePaint(const XmlNode* node, const PaintSpec& paint_spec, double opacity,
                                     const Rectangle& box) const {
     switch (paint_spec.kind) {
       case PaintSpec::Kind::None:
@@ -572,7 +613,7 @@ class Reader {
     return std::nullopt;
   }
 
-  void addShape(const pugi::xml_node& node, const std::string& name, const Matrix& ctm, const ElementStyle& style) {
+  void addShape(const XmlNode* node, const std::string& name, const Matrix& ctm, const ElementStyle& style) {
     std::optional<Path> outline = outlineOf(node, name);
     if (!outline || style.hidden) return;
     const InheritedStyle& in = style.inherited;
@@ -593,7 +634,8 @@ class Reader {
   const std::string& text_;
   const std::string& file_;
   std::vector<size_t> line_starts_;
-  pugi::xml_document xml_;
+  std::vector<char> buffer_;
+  rapidxml::xml_document<char> xml_;
   std::map<std::string, Gradient> gradients_;
   double viewport_w_ = 0, viewport_h_ = 0;
   SvgDocument doc_;

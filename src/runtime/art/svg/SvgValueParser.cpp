@@ -1,12 +1,12 @@
-#include "runtime/native/svg/SvgValueParser.h"
+#include "runtime/art/svg/SvgValueParser.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <map>
 
-#include "runtime/native/svg/SvgNumberScanner.h"
-#include "runtime/native/svg/SvgSyntaxError.h"
+#include "runtime/art/svg/SvgNumberScanner.h"
+#include "runtime/art/svg/SvgSyntaxError.h"
 
 namespace runtime {
 

@@ -6,7 +6,7 @@
 
 #include "runtime/art/ArtError.h"
 #include "runtime/art/VectorArt.h"
-#include "runtime/native/svg/SvgDocument.h"
+#include "runtime/art/svg/SvgDocument.h"
 
 namespace runtime {
 

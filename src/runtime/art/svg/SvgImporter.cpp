@@ -1,10 +1,10 @@
-#include "runtime/native/svg/SvgImporter.h"
+#include "runtime/art/svg/SvgImporter.h"
 
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
-#include "runtime/native/svg/SvgDocumentReader.h"
+#include "runtime/art/svg/SvgDocumentReader.h"
 
 namespace runtime {
 

@@ -1,10 +1,10 @@
-#include "runtime/native/svg/SvgPathParser.h"
+#include "runtime/art/svg/SvgPathParser.h"
 
 #include <cctype>
 #include <string>
 
-#include "runtime/native/svg/SvgNumberScanner.h"
-#include "runtime/native/svg/SvgSyntaxError.h"
+#include "runtime/art/svg/SvgNumberScanner.h"
+#include "runtime/art/svg/SvgSyntaxError.h"
 
 namespace runtime {
 

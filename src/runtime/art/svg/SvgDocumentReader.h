@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "runtime/native/svg/SvgDocument.h"
+#include "runtime/art/svg/SvgDocument.h"
 
 namespace runtime {
 
@@ -10,6 +10,9 @@ namespace runtime {
 // subset. Throws ArtError naming the file, line and element of the first fault.
 class SvgDocumentReader {
  public:
+  // Deepest nesting of elements accepted (the <svg> is level 1); real art stays within a few dozen.
+  static constexpr int kMaxNesting = 256;
+
   static SvgDocument read(const std::string& text, const std::string& file_name);
 };
 

@@ -2,7 +2,7 @@
 
 #include "runtime/core/ArtSource.h"
 
-namespace runtime::native {
+namespace runtime {
 
 // Reads library art from SVG files (each file parsed once and kept).
 class SvgArtSource : public ArtSource {
@@ -11,4 +11,4 @@ class SvgArtSource : public ArtSource {
                                       std::string& error) override;
 };
 
-}  // namespace runtime::native
+}  // namespace runtime
