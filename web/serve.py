@@ -7,9 +7,12 @@ Every answer says no-cache: the browser revalidates, and a new build (and its se
 seen on the next visit.
 """
 import argparse
+import email.utils
 import http.server
+import json
 import os
 import sys
+import threading
 from functools import partial
 
 TYPES = {
@@ -60,9 +63,12 @@ def accepted_encodings(header):
 class BuildHandler(http.server.SimpleHTTPRequestHandler):
     extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map, **TYPES}
     quiet = False
+    access_log = None
+    access_lock = threading.Lock()
 
     def end_headers(self):
         self.send_header("Cache-Control", "no-cache")
+        self.send_header("Vary", "Accept-Encoding")
         super().end_headers()
 
     def send_head(self):
@@ -76,7 +82,21 @@ class BuildHandler(http.server.SimpleHTTPRequestHandler):
                     return self.send_encoded(path, path + suffix, coding)
         return super().send_head()
 
+    def not_modified_since(self, path):
+        since = self.headers.get("If-Modified-Since")
+        if not since or self.headers.get("If-None-Match"):
+            return False
+        try:
+            when = email.utils.parsedate_to_datetime(since)
+        except (TypeError, ValueError):
+            return False
+        return when is not None and int(os.path.getmtime(path)) <= when.timestamp()
+
     def send_encoded(self, path, encoded_path, coding):
+        if self.not_modified_since(path):
+            self.send_response(304)
+            self.end_headers()
+            return None
         f = open(encoded_path, "rb")
         try:
             size = os.fstat(f.fileno()).st_size
@@ -84,7 +104,6 @@ class BuildHandler(http.server.SimpleHTTPRequestHandler):
             self.send_header("Content-Type", self.guess_type(path))
             self.send_header("Content-Encoding", coding)
             self.send_header("Content-Length", str(size))
-            self.send_header("Vary", "Accept-Encoding")
             self.send_header("Last-Modified", self.date_time_string(int(os.path.getmtime(path))))
             self.end_headers()
             return f
@@ -96,6 +115,33 @@ class BuildHandler(http.server.SimpleHTTPRequestHandler):
         if not self.quiet:
             super().log_message(format, *args)
 
+    def do_GET(self):
+        self.body_bytes, self.body_encoding, self.status = 0, None, None
+        super().do_GET()
+        if self.access_log:
+            self.record()
+
+    def send_response(self, code, message=None):
+        self.status = code
+        super().send_response(code, message)
+
+    def record(self):
+        entry = {"path": self.path.split("?")[0], "status": self.status, "bytes": self.body_bytes,
+                 "encoding": self.body_encoding}
+        with self.access_lock, open(self.access_log, "a", encoding="utf-8") as f:
+            f.write(json.dumps(entry) + "\n")
+
+    def copyfile(self, source, outputfile):
+        # Counts what goes over the wire for the access log.
+        start = source.tell()
+        super().copyfile(source, outputfile)
+        self.body_bytes = source.tell() - start
+
+    def send_header(self, keyword, value):
+        if keyword.lower() == "content-encoding":
+            self.body_encoding = value
+        super().send_header(keyword, value)
+
 
 class Server(http.server.ThreadingHTTPServer):
     daemon_threads = True
@@ -106,6 +152,7 @@ def main():
     parser.add_argument("port", nargs="?", type=int, default=8000, help="port (0: any free port; default 8000)")
     parser.add_argument("--dir", default="build/web", help="folder to serve (default build/web)")
     parser.add_argument("--quiet", action="store_true", help="do not log each request")
+    parser.add_argument("--access-log", help="append one JSON line per answer (path, status, body bytes, encoding)")
     args = parser.parse_args()
 
     if not os.path.isfile(os.path.join(args.dir, "index.html")):
@@ -114,6 +161,7 @@ def main():
         sys.exit(f"serve: {args.port} is not a port")
 
     BuildHandler.quiet = args.quiet
+    BuildHandler.access_log = args.access_log
     handler = partial(BuildHandler, directory=args.dir)
     try:
         server = Server(("127.0.0.1", args.port), handler)

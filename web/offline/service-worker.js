@@ -6,7 +6,8 @@ const CACHE = `dressup-${VERSION}`;
 
 self.addEventListener("install", (event) => {
   // Every file or none: a half-filled cache would fail offline later, so install fails instead.
-  event.waitUntil(caches.open(CACHE).then((cache) => cache.addAll(FILES.map((f) => new Request(f, { cache: "reload" })))));
+  // The files the page has just loaded come back as revalidations (the server says no-cache).
+  event.waitUntil(caches.open(CACHE).then((cache) => cache.addAll(FILES)));
 });
 
 self.addEventListener("activate", (event) => {

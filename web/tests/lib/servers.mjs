@@ -7,8 +7,8 @@ import { fileURLToPath } from "node:url";
 
 const WEB = join(dirname(fileURLToPath(import.meta.url)), "..", "..");
 
-export async function serveBuild(dir) {
-  const child = spawn("python3", [join(WEB, "serve.py"), "0", "--dir", dir, "--quiet"], { stdio: ["ignore", "pipe", "pipe"] });
+export async function serveBuild(dir, extraArgs = []) {
+  const child = spawn("python3", [join(WEB, "serve.py"), "0", "--dir", dir, "--quiet", ...extraArgs], { stdio: ["ignore", "pipe", "pipe"] });
   let errors = "";
   child.stderr.on("data", (d) => { errors += d; });
   const url = await new Promise((resolve, reject) => {
