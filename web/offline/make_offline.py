@@ -160,12 +160,22 @@ def build_version(out, files, template):
     return digest.hexdigest()[:16]
 
 
+# What the page must say for the browser to install the game and keep it.
+PAGE_LINKS = ('rel="manifest" href="manifest.webmanifest"', 'src="register-sw.js"', 'href="favicon.ico"')
+
+
+def check_page(out):
+    with open(os.path.join(out, "index.html"), encoding="utf-8") as f:
+        page = f.read()
+    missing = [link for link in PAGE_LINKS if link not in page]
+    if missing:
+        fail(f"{out}/index.html lacks {', '.join(missing)}: the page could not be installed or kept offline")
+
+
 def make_worker(out):
     with open(os.path.join(HERE, "service-worker.js"), encoding="utf-8") as f:
         template = f.read()
     files = build_files(out)
-    if "index.html" not in files:
-        fail(f"{out} has no index.html")
     version = build_version(out, files, template)
     # "./" is how the page is usually opened: the folder's address, not index.html.
     urls = ["./"] + files
@@ -209,9 +219,10 @@ def main():
     parser.add_argument("build", nargs="?", default=os.path.join(ROOT, "build", "web"))
     parser.add_argument("--content", default=os.path.join(ROOT, "content"))
     args = parser.parse_args()
-    if not os.path.isdir(args.build):
-        fail(f"no build folder {args.build}")
+    if not os.path.isfile(os.path.join(args.build, "index.html")):
+        fail(f"no index.html in {args.build}")
 
+    check_page(args.build)
     make_icons(args.build, args.content)
     make_manifest(args.build, read_settings(args.content))
     shutil.copyfile(os.path.join(HERE, "register-sw.js"), os.path.join(args.build, "register-sw.js"))

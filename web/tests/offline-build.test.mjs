@@ -1,7 +1,7 @@
 // web/offline/make_offline.py on a small build: the worker keeps every file of it, its version
 // follows the files, the precompressed copies are the files, and the manifest and icons are there.
 import assert from "node:assert/strict";
-import { execFileSync } from "node:child_process";
+import { execFileSync, spawnSync } from "node:child_process";
 import { existsSync, mkdirSync, readFileSync, readdirSync, writeFileSync } from "node:fs";
 import { randomBytes } from "node:crypto";
 import { join, relative } from "node:path";
@@ -13,6 +13,10 @@ import { ROOT } from "./lib/native.mjs";
 import { workDir } from "./lib/setup.mjs";
 
 const MAKE = fileURLToPath(new URL("../offline/make_offline.py", import.meta.url));
+
+const PAGE = `<!doctype html><title>game</title>
+<link rel="manifest" href="manifest.webmanifest"><link rel="icon" href="favicon.ico" sizes="any">
+<script src="register-sw.js" defer></script>`;
 
 function make(dir) {
   return execFileSync("python3", [MAKE, dir, "--content", join(ROOT, "content")], { encoding: "utf8" });
@@ -38,7 +42,7 @@ describe("making a build installable and offline", () => {
   before(() => {
     dir = workDir("offline-build");
     mkdirSync(join(dir, "content", "sounds"), { recursive: true });
-    writeFileSync(join(dir, "index.html"), "<!doctype html><title>game</title>");
+    writeFileSync(join(dir, "index.html"), PAGE);
     writeFileSync(join(dir, "game.js"), script);
     writeFileSync(join(dir, "content", "library.json"), JSON.stringify({ a: "b".repeat(400) }));
     writeFileSync(join(dir, "content", "sounds", "Click.ogg"), randomBytes(4000));
@@ -84,6 +88,14 @@ describe("making a build installable and offline", () => {
       // Drawn from the art: not one flat colour.
       assert.ok(new Set(Array.from({ length: 64 }, (_, k) => png.data.readUInt32BE(4 * Math.floor((k * png.data.length) / 256)))).size > 8);
     }
+  });
+
+  it("refuses a page that does not link the manifest, the icon and the worker", () => {
+    const bare = workDir("offline-bare");
+    writeFileSync(join(bare, "index.html"), "<!doctype html><title>game</title>");
+    const r = spawnSync("python3", [MAKE, bare, "--content", join(ROOT, "content")], { encoding: "utf8" });
+    assert.notEqual(r.status, 0);
+    assert.match(r.stderr, /index\.html lacks .*manifest.*register-sw\.js.*favicon/);
   });
 
   it("makes a favicon of 16, 32 and 48 pixels", () => {
