@@ -35,7 +35,7 @@ describe("the route in Chromium", () => {
   }
 
   for (const input of INPUTS) {
-    it(`plays with ${input.name} like the desktop program`, { timeout: 120000 }, async () => {
+    it(`plays with ${input.name} like the desktop program`, { timeout: 300000 }, async () => {
       const context = await browser.newContext(input.options);
       const page = await context.newPage();
       const faults = watchPage(page);

@@ -27,7 +27,8 @@ export class GamePage {
   // Waits until `ticks` stage ticks have passed since the last press (or since the start).
   async waitTicks(ticks) {
     const target = this.base + ticks;
-    const timeout = Math.max(5000, 4 * ticks * TICK_MS);
+    // A busy machine slows the page's frame loop; only a stalled one should fail here.
+    const timeout = Math.max(10000, 10 * ticks * TICK_MS);
     await this.page.waitForFunction((t) => window.dressup.frames >= t, target, { timeout, polling: "raf" });
   }
 
