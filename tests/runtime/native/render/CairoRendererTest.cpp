@@ -8,6 +8,7 @@
 #include "runtime/display/Shape.h"
 #include "runtime/display/Stage.h"
 #include "runtime/display/TextField.h"
+#include "runtime/native/render/CairoRasterBackend.h"
 #include "runtime/native/render/CairoRenderer.h"
 
 namespace runtime {
@@ -265,6 +266,34 @@ TEST_F(CairoRendererTest, ScaledFramesDrawArtAtTheWindowSizeIntoACallersBuffer) 
   EXPECT_EQ(pixel(30, 30), 0xFFFFFFFFu);
   EXPECT_EQ(pixel(230, 30), 0xFFFF0000u);
   EXPECT_TRUE(renderer.paintInto(*stage, buffer.data(), w, h, stride, 2).empty());
+}
+
+// Cairo's art and text with the portable compositing a browser uses instead of pixman's.
+class PortablyCompositedCairo : public CairoRasterBackend {
+ public:
+  void paintAt(Raster& target, const Raster& source, int x, int y, double alpha, const PixelRect& clip) override {
+    RasterBackend::paintAt(target, source, x, y, alpha, clip);
+  }
+};
+
+TEST_F(CairoRendererTest, PortableCompositingPaintsWhatCairoPaints) {
+  stage->setColor(0x336699);
+  auto back = clipWith(stage, disc(0xFFCC00, 60), 20, 20);
+  auto faded = clipWith(stage, square(0xFF0000, 80, 0.7), 70.4, 40.6);
+  faded->setAlpha(0.45);
+  auto glowing = clipWith(stage, disc(0x00AA55, 25), 200, 120);
+  glowing->setFilters({std::make_shared<GlowFilter>(0xFFFFFF, 0.8, 12, 12, 2)});
+  auto masked = clipWith(stage, square(0x8844CC, 100), 150, 10);
+  masked->setMask(clipWith(stage, disc(0, 35), 190, 50));
+  RetainedRenderer portable(std::make_shared<PortablyCompositedCairo>());
+  renderer.render(*stage);
+  portable.render(*stage);
+  EXPECT_EQ(portable.frame().pixels, renderer.frame().pixels);
+  faded->setPosition(30, 90);
+  back->setAlpha(0.8);
+  renderer.render(*stage);
+  portable.render(*stage);
+  EXPECT_EQ(portable.frame().pixels, renderer.frame().pixels);
 }
 
 TEST_F(CairoRendererTest, ShotsAreSavedAsPng) {

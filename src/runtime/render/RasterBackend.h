@@ -1,0 +1,46 @@
+#pragma once
+
+#include <string>
+
+#include "runtime/art/VectorArt.h"
+#include "runtime/geom/ColorTransform.h"
+#include "runtime/geom/Matrix.h"
+#include "runtime/render/PixelRect.h"
+#include "runtime/render/Raster.h"
+#include "runtime/render/TextStyle.h"
+
+namespace runtime {
+
+// What the retained renderer needs of a drawing library: vector art and text turned into
+// rasters. Every call makes or paints one whole raster, so an implementation over a canvas
+// API (one path object, one read of the pixels) pays its call overhead once per raster.
+//
+// Matrices map the content's own coordinates to pixels of the drawing coordinates; a raster
+// made by the backend is just large enough for its content and its origin is the
+// whole-pixel position of its top-left corner there. Colour transforms act on paint
+// colours (alpha included), so a tint recolours and keeps transparency. Rasters are
+// premultiplied ARGB32. A raster that would be wider or higher than kMaxSide is not made:
+// the answer is an empty raster.
+class RasterBackend {
+ public:
+  static constexpr int kMaxSide = 8192;
+
+  virtual ~RasterBackend() = default;
+
+  virtual Raster rasterizeArt(const VectorArt& art, const Matrix& m, const ColorTransform& ct) = 0;
+  // A text field's text in a box whose top-left is (0, 0) of the text's coordinates (a box
+  // width of 0 fits the box to the text, a box height above 0 clips to it).
+  virtual Raster rasterizeText(const std::string& text, const TextStyle& style, double box_width, double box_height,
+                               const Matrix& m, const ColorTransform& ct) = 0;
+
+  // Paints `source` over `target` with its top-left pixel at (x, y), within `clip`.
+  // The default is the portable compositor.
+  virtual void paintAt(Raster& target, const Raster& source, int x, int y, double alpha, const PixelRect& clip);
+  // Paints `source` over `target` under `m` (from the source's pixel grid to the target's
+  // drawing coordinates), filtered when `smoothing`, within `clip`. The default is the
+  // portable compositor (bilinear or nearest).
+  virtual void paintTransformed(Raster& target, const Raster& source, const Matrix& m, double alpha, bool smoothing,
+                                const PixelRect& clip);
+};
+
+}  // namespace runtime

@@ -1,0 +1,354 @@
+#include "runtime/render/RetainedRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_map>
+
+#include "runtime/display/Bitmap.h"
+#include "runtime/display/DisplayContainer.h"
+#include "runtime/display/Shape.h"
+#include "runtime/display/Stage.h"
+#include "runtime/display/TextField.h"
+#include "runtime/render/Compositor.h"
+#include "runtime/render/RenderContent.h"
+
+namespace runtime {
+
+namespace {
+
+// Changed areas closer than this are composited as one (fewer, larger paints are cheaper).
+constexpr int kMergeSlack = 16;
+// Past this share of the stage, one full composite is cheaper than many partial ones.
+constexpr double kFullShare = 0.6;
+// Pixel positions are held within this distance of the stage origin: far beyond any stage and
+// raster size, and far enough from the int range that adding a raster's size cannot overflow.
+constexpr double kFarPixel = double(1 << 28);
+
+Matrix linearPart(const Matrix& m) { return {m.a, m.b, m.c, m.d, 0, 0}; }
+
+int pixelSize(double stage_units, double scale) { return static_cast<int>(std::lround(stage_units * scale)); }
+
+// Alpha goes to compositing where the colour transform allows it, so fading reuses rasters.
+void splitAlpha(const ColorTransform& ct, ColorTransform& raster_ct, double& alpha) {
+  raster_ct = ct;
+  alpha = 1;
+  if (ct.alphaOffset == 0) {
+    alpha = std::clamp(ct.alphaMultiplier, 0.0, 1.0);
+    raster_ct.alphaMultiplier = 1;
+  }
+}
+
+bool needsLayer(const DisplayObject& node) {
+  return !node.filters().empty() || node.mask() || node.cacheAsBitmap();
+}
+
+uint64_t leafContent(const DisplayObject& node) {
+  if (auto* shape = dynamic_cast<const Shape*>(&node)) {
+    auto art = RenderContent::artOf(shape->graphic());
+    return art ? art->serial() : 0;
+  }
+  if (auto* text = dynamic_cast<const TextField*>(&node)) return RenderContent::textHash(*text);
+  if (auto* bitmap = dynamic_cast<const Bitmap*>(&node)) {
+    const BitmapDataPtr& d = bitmap->bitmapData();
+    return RasterKey::mix(reinterpret_cast<uintptr_t>(d.get()), d ? d->version() : 0) ^ (bitmap->smoothing() ? 1 : 0);
+  }
+  return 0;
+}
+
+}  // namespace
+
+RetainedRenderer::RetainedRenderer(std::shared_ptr<RasterBackend> backend, size_t cache_bytes)
+    : backend_(std::move(backend)), painter_(*backend_), cache_(cache_bytes) {}
+
+RetainedRenderer::~RetainedRenderer() = default;
+
+int RetainedRenderer::pixelPosition(double v) {
+  if (std::isnan(v)) return static_cast<int>(kFarPixel);
+  return static_cast<int>(std::lround(std::clamp(v, -kFarPixel, kFarPixel)));
+}
+
+// ---- walking the tree
+
+void RetainedRenderer::collect(const DisplayObject& node, const Matrix& parent, const ColorTransform& parent_ct) {
+  if (!node.visible() || masks_.count(&node)) return;
+  Matrix m = parent * node.matrix();
+  ColorTransform ct = RenderContent::colorOf(node, parent_ct);
+  if (ct.alphaMultiplier <= 0 && ct.alphaOffset <= 0) return;
+  if (needsLayer(node)) {
+    emitLayer(node, m, ct);
+  } else if (auto* c = dynamic_cast<const DisplayContainer*>(&node)) {
+    for (const auto& child : c->children()) collect(*child, m, ct);
+  } else {
+    emitLeaf(node, m, ct);
+  }
+}
+
+void RetainedRenderer::emit(const DisplayObject& node, std::shared_ptr<const Raster> raster, const Matrix& m,
+                            double alpha) {
+  if (!raster || raster->empty() || alpha <= 0) return;
+  DrawOp op;
+  op.node = &node;
+  op.x = pixelPosition(m.tx) + raster->originX;
+  op.y = pixelPosition(m.ty) + raster->originY;
+  op.alpha = alpha;
+  op.rect = {op.x, op.y, op.x + raster->width, op.y + raster->height};
+  // What lies wholly outside the picture is neither composited nor compared.
+  if (!op.rect.intersects({0, 0, frame_.width, frame_.height})) return;
+  op.raster = std::move(raster);
+  ops_.push_back(std::move(op));
+}
+
+std::shared_ptr<const Raster> RetainedRenderer::leafRaster(const DisplayObject& node, const Matrix& lin,
+                                                           const ColorTransform& rct) {
+  if (auto* shape = dynamic_cast<const Shape*>(&node)) {
+    auto art = RenderContent::artOf(shape->graphic());
+    if (!art || art->empty()) return nullptr;
+    RasterKey key = RasterKey::of(RasterKey::Kind::Art, art->serial(), lin, rct);
+    if (auto raster = cache_.find(key)) {
+      ++stats_.cacheHits;
+      return raster;
+    }
+    auto raster = std::make_shared<const Raster>(backend_->rasterizeArt(*art, lin, rct));
+    ++stats_.artRasterized;
+    cache_.insert(key, raster);
+    return raster;
+  }
+  if (auto* text = dynamic_cast<const TextField*>(&node)) {
+    if (text->text().empty()) return nullptr;
+    RasterKey key = RasterKey::of(RasterKey::Kind::Text, RenderContent::textHash(*text), lin, rct);
+    if (auto raster = cache_.find(key)) {
+      ++stats_.cacheHits;
+      return raster;
+    }
+    auto raster = std::make_shared<const Raster>(backend_->rasterizeText(
+        text->text(), RenderContent::textStyleOf(*text), text->boxWidth(), text->boxHeight(), lin, rct));
+    ++stats_.textRasterized;
+    cache_.insert(key, raster);
+    return raster;
+  }
+  if (auto* bitmap = dynamic_cast<const Bitmap*>(&node)) {
+    const BitmapDataPtr& data = bitmap->bitmapData();
+    if (!data) return nullptr;
+    bitmaps_.push_back({data, data->version()});
+    RasterKey key = RasterKey::of(RasterKey::Kind::Bitmap, leafContent(node), lin, rct);
+    if (auto raster = cache_.find(key)) {
+      ++stats_.cacheHits;
+      return raster;
+    }
+    auto raster = std::make_shared<const Raster>(painter_.renderLayer(node, lin, rct, masks_));
+    ++stats_.bitmapsRasterized;
+    cache_.insert(key, raster, std::weak_ptr<const void>(data));
+    return raster;
+  }
+  return nullptr;
+}
+
+void RetainedRenderer::emitLeaf(const DisplayObject& node, const Matrix& m, const ColorTransform& ct) {
+  ColorTransform rct;
+  double alpha;
+  splitAlpha(ct, rct, alpha);
+  emit(node, leafRaster(node, linearPart(m), rct), m, alpha);
+}
+
+// Names everything a layer's pixels depend on apart from its translation: its own content
+// or its children as they are now, its filters and its mask's place relative to it.
+uint64_t RetainedRenderer::layerContent(const DisplayObject& node, const Matrix& linear) const {
+  uint64_t h = RasterKey::mix(reinterpret_cast<uintptr_t>(&node), RenderContent::filtersHash(node.filters()));
+  if (auto* c = dynamic_cast<const DisplayContainer*>(&node)) {
+    for (const auto& child : c->children())
+      h = RasterKey::mix(RasterKey::mix(h, reinterpret_cast<uintptr_t>(child.get())), child->subtreeRevision());
+  } else {
+    h = RasterKey::mix(h, leafContent(node));
+  }
+  if (auto mask = node.mask()) {
+    Matrix at = NodePainter::maskMatrix(node, *mask, linear);
+    h = RasterKey::mix(RasterKey::mix(h, reinterpret_cast<uintptr_t>(mask.get())), mask->subtreeRevision());
+    for (double v : {at.a, at.b, at.c, at.d, at.tx, at.ty}) h = RasterKey::mixDouble(h, v);
+  }
+  return h;
+}
+
+void RetainedRenderer::emitLayer(const DisplayObject& node, const Matrix& m, const ColorTransform& ct) {
+  ColorTransform rct;
+  double alpha;
+  splitAlpha(ct, rct, alpha);
+  Matrix lin = linearPart(m);
+  if (auto* bitmap = dynamic_cast<const Bitmap*>(&node); bitmap && bitmap->bitmapData())
+    bitmaps_.push_back({bitmap->bitmapData(), bitmap->bitmapData()->version()});
+  RasterKey key = RasterKey::of(RasterKey::Kind::Layer, layerContent(node, lin), lin, rct);
+  auto raster = cache_.find(key);
+  if (raster) {
+    ++stats_.cacheHits;
+  } else {
+    raster = std::make_shared<const Raster>(painter_.renderLayer(node, lin, rct, masks_));
+    ++stats_.layersRendered;
+    cache_.insert(key, raster, node.weak_from_this());
+  }
+  emit(node, raster, m, alpha);
+}
+
+// ---- what changed
+
+bool RetainedRenderer::nothingChanged(const Stage& stage) const {
+  if (full_redraw_ || DisplayObject::sceneRevision() != rendered_revision_) return false;
+  if (frame_.width != pixelSize(stage.stageWidth(), scale_) || frame_.height != pixelSize(stage.stageHeight(), scale_))
+    return false;
+  for (const ShownBitmap& b : previous_bitmaps_) {
+    auto d = b.data.lock();
+    if (!d || d->version() != b.version) return false;
+  }
+  return true;
+}
+
+std::vector<PixelRect> RetainedRenderer::changedAreas(const Stage& stage) {
+  PixelRect whole{0, 0, frame_.width, frame_.height};
+  if (full_redraw_ || stage.color() != rendered_color_) return {whole};
+
+  std::unordered_map<const DisplayObject*, size_t> before;
+  before.reserve(previous_.size());
+  for (size_t i = 0; i < previous_.size(); ++i) before.emplace(previous_[i].node, i);
+  std::vector<bool> matched(previous_.size(), false);
+  std::vector<PixelRect> areas;
+
+  for (size_t i = 0; i < ops_.size(); ++i) {
+    const DrawOp& op = ops_[i];
+    auto it = before.find(op.node);
+    if (it == before.end()) {
+      areas.push_back(op.rect);
+      continue;
+    }
+    size_t j = it->second;
+    matched[j] = true;
+    const DrawOp& old = previous_[j];
+    const DisplayObject* predecessor = i > 0 ? ops_[i - 1].node : nullptr;
+    const DisplayObject* oldPredecessor = j > 0 ? previous_[j - 1].node : nullptr;
+    if (old.raster != op.raster || old.x != op.x || old.y != op.y || old.alpha != op.alpha ||
+        predecessor != oldPredecessor) {
+      areas.push_back(old.rect);
+      areas.push_back(op.rect);
+    }
+  }
+  for (size_t j = 0; j < previous_.size(); ++j)
+    if (!matched[j]) areas.push_back(previous_[j].rect);
+
+  // Clip to the stage, then merge what overlaps or nearly touches.
+  std::vector<PixelRect> merged;
+  for (const PixelRect& r : areas)
+    if (PixelRect clipped = r.intersection(whole); !clipped.empty()) merged.push_back(clipped);
+  for (bool again = true; again;) {
+    again = false;
+    for (size_t i = 0; i < merged.size() && !again; ++i)
+      for (size_t j = i + 1; j < merged.size(); ++j) {
+        if (merged[i].grown(kMergeSlack).intersects(merged[j])) {
+          merged[i] = merged[i].united(merged[j]);
+          merged.erase(merged.begin() + static_cast<std::ptrdiff_t>(j));
+          again = true;
+          break;
+        }
+      }
+  }
+  long total = 0;
+  for (const PixelRect& r : merged) total += r.area();
+  if (static_cast<double>(total) > kFullShare * static_cast<double>(whole.area())) return {whole};
+  return merged;
+}
+
+// ---- compositing
+
+void RetainedRenderer::composite(const Stage& stage, const std::vector<PixelRect>& areas) {
+  uint32_t background = 0xFF000000u | (stage.color() & 0xFFFFFFu);
+  for (const PixelRect& area : areas) {
+    Compositor::fill(frame_, area, background);
+    for (const DrawOp& op : ops_) {
+      if (!op.rect.intersects(area)) continue;
+      backend_->paintAt(frame_, *op.raster, op.x, op.y, op.alpha, area);
+      ++stats_.opsComposited;
+    }
+    stats_.changedArea += static_cast<double>(area.area());
+  }
+}
+
+void RetainedRenderer::render(const Stage& stage) {
+  if (nothingChanged(stage)) {
+    changed_.clear();
+    ++stats_.framesUnchanged;
+    return;
+  }
+  int w = pixelSize(stage.stageWidth(), scale_), h = pixelSize(stage.stageHeight(), scale_);
+  if (frame_.width != w || frame_.height != h) {
+    frame_ = Raster(w, h);
+    full_redraw_ = true;
+  }
+  masks_ = NodePainter::masksIn(stage);
+  ops_.clear();
+  bitmaps_.clear();
+  // The stage is the root: its own transform and colour are where the tree starts.
+  Matrix root = Matrix::scaling(scale_, scale_) * stage.matrix();
+  for (const auto& child : stage.children()) collect(*child, root, stage.colorTransform());
+
+  std::vector<PixelRect> areas = changedAreas(stage);
+  composite(stage, areas);
+  changed_.clear();
+  for (const PixelRect& r : areas)
+    changed_.push_back({double(r.x0), double(r.y0), double(r.x1 - r.x0), double(r.y1 - r.y0)});
+
+  previous_.swap(ops_);
+  previous_bitmaps_.swap(bitmaps_);
+  rendered_revision_ = DisplayObject::sceneRevision();
+  rendered_color_ = stage.color();
+  full_redraw_ = false;
+}
+
+void RetainedRenderer::setScale(double scale) {
+  if (!(scale > 0) || scale == scale_) return;
+  scale_ = scale;
+  full_redraw_ = true;
+}
+
+std::vector<Rectangle> RetainedRenderer::paintInto(const Stage& stage, uint32_t* pixels, int width, int height,
+                                                   int stride, double scale) {
+  setScale(scale);
+  render(stage);
+  int w = std::min(width, frame_.width), h = std::min(height, frame_.height);
+  bool inSync = pixels == painted_buffer_ && width == painted_width_ && height == painted_height_;
+  std::vector<Rectangle> areas = inSync ? changed_ : std::vector<Rectangle>{{0, 0, double(w), double(h)}};
+  for (const Rectangle& r : areas) {
+    int x0 = std::max(0, static_cast<int>(r.x)), y0 = std::max(0, static_cast<int>(r.y));
+    int x1 = std::min(w, static_cast<int>(r.right())), y1 = std::min(h, static_cast<int>(r.bottom()));
+    for (int y = y0; y < y1; ++y)
+      std::copy(frame_.pixels.begin() + static_cast<std::ptrdiff_t>(y) * frame_.width + x0,
+                frame_.pixels.begin() + static_cast<std::ptrdiff_t>(y) * frame_.width + x1,
+                reinterpret_cast<uint32_t*>(reinterpret_cast<uint8_t*>(pixels) + static_cast<std::ptrdiff_t>(y) * stride) + x0);
+  }
+  painted_buffer_ = pixels;
+  painted_width_ = width;
+  painted_height_ = height;
+  return areas;
+}
+
+// ---- drawing into bitmaps
+
+void RetainedRenderer::drawNodeToBitmap(RasterBackend& backend, BitmapData& target, const DisplayObject& source,
+                                        const Matrix& m, const ColorTransform* ct) {
+  if (target.width() == 0 || target.height() == 0) return;
+  Raster pixels = Raster::fromStraight(target.pixels(), target.width(), target.height());
+  NodePainter(backend).paintContent(pixels, source, m, ct ? *ct : ColorTransform{}, NodePainter::masksIn(source));
+  std::vector<uint32_t> straight = pixels.toStraight();
+  if (!target.transparent())
+    for (uint32_t& p : straight) p |= 0xFF000000u;
+  target.pixels() = std::move(straight);
+}
+
+void RetainedRenderer::drawToBitmap(BitmapData& target, const DisplayObject& source, const Matrix& m,
+                                    const ColorTransform* ct, bool) {
+  drawNodeToBitmap(*backend_, target, source, m, ct);
+}
+
+void RetainedRenderer::installBitmapDrawer(std::shared_ptr<RasterBackend> backend) {
+  BitmapData::setDrawer([backend = std::move(backend)](BitmapData& target, const DisplayObject& source,
+                                                       const Matrix& m, const ColorTransform* ct, bool) {
+    drawNodeToBitmap(*backend, target, source, m, ct);
+  });
+}
+
+}  // namespace runtime

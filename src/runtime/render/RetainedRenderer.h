@@ -1,0 +1,121 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "runtime/render/NodePainter.h"
+#include "runtime/render/PixelRect.h"
+#include "runtime/render/RasterBackend.h"
+#include "runtime/render/RasterCache.h"
+#include "runtime/render/Renderer.h"
+
+namespace runtime {
+
+class BitmapData;
+
+// The retained renderer. Every leaf (shape, text field, bitmap) and every layer (a node with
+// filters, a mask or bitmap caching) is drawn into a raster once per scale, rotation, skew
+// and colour transform it is shown at, and the raster is reused while those stay the same:
+// a node that only moves is composited again from the same pixels, at whole-pixel positions.
+// Alpha is applied when compositing, so a fade draws nothing anew. Only the stage areas
+// whose rasters, positions, alpha or order changed are composited again, and a frame in
+// which nothing in the tree changed costs only the check.
+//
+// Vector art and text reach pixels through a RasterBackend; everything else here is plain C++.
+class RetainedRenderer : public Renderer {
+ public:
+  struct Stats {
+    uint64_t artRasterized = 0;     // vector shapes drawn into a raster
+    uint64_t textRasterized = 0;
+    uint64_t bitmapsRasterized = 0;
+    uint64_t layersRendered = 0;    // filtered, masked or cached nodes drawn into a raster
+    uint64_t cacheHits = 0;
+    uint64_t framesUnchanged = 0;   // renders that found nothing to do
+    uint64_t opsComposited = 0;     // rasters painted onto the stage image
+    double changedArea = 0;         // pixels composited again
+  };
+
+  static constexpr size_t kDefaultCacheBytes = size_t{256} << 20;
+
+  explicit RetainedRenderer(std::shared_ptr<RasterBackend> backend, size_t cache_bytes = kDefaultCacheBytes);
+  ~RetainedRenderer() override;
+  RetainedRenderer(const RetainedRenderer&) = delete;
+  RetainedRenderer& operator=(const RetainedRenderer&) = delete;
+
+  void render(const Stage& stage) override;
+  const Raster& frame() const override { return frame_; }
+  const std::vector<Rectangle>& changedRegions() const override { return changed_; }
+  void drawToBitmap(BitmapData& target, const DisplayObject& source, const Matrix& m, const ColorTransform* ct,
+                    bool smoothing) override;
+
+  // Pixels per stage unit of the image (a window larger than the stage shows vector art
+  // drawn at its own size, not an enlarged stage image).
+  void setScale(double scale);
+  double scale() const { return scale_; }
+
+  // Renders at `scale` and brings a caller's frame buffer (premultiplied ARGB32, `stride`
+  // bytes a row) up to date; answers the areas of the buffer that changed.
+  std::vector<Rectangle> paintInto(const Stage& stage, uint32_t* pixels, int width, int height, int stride,
+                                   double scale);
+
+  const Stats& stats() const { return stats_; }
+  void resetStats() { stats_ = {}; }
+  RasterCache& cache() { return cache_; }
+  RasterBackend& backend() { return *backend_; }
+  // Forgets the last frame, so the next render composites the whole stage.
+  void invalidateAll() { full_redraw_ = true; }
+
+  // Draws a node into bitmap pixels through `backend`; what BitmapData::draw does once installed.
+  static void drawNodeToBitmap(RasterBackend& backend, BitmapData& target, const DisplayObject& source,
+                               const Matrix& m, const ColorTransform* ct);
+  static void installBitmapDrawer(std::shared_ptr<RasterBackend> backend);
+
+  // Whole-pixel position of a stage coordinate, held to a range whose sums cannot overflow.
+  static int pixelPosition(double v);
+
+ private:
+  struct DrawOp {
+    const DisplayObject* node = nullptr;
+    std::shared_ptr<const Raster> raster;
+    int x = 0, y = 0;  // stage position of the raster's top-left pixel
+    double alpha = 1;
+    PixelRect rect;
+  };
+  struct ShownBitmap {
+    std::weak_ptr<const BitmapData> data;
+    uint64_t version = 0;
+  };
+
+  bool nothingChanged(const Stage& stage) const;
+  void collect(const DisplayObject& node, const Matrix& parent, const ColorTransform& parent_ct);
+  void emitLeaf(const DisplayObject& node, const Matrix& m, const ColorTransform& ct);
+  void emitLayer(const DisplayObject& node, const Matrix& m, const ColorTransform& ct);
+  void emit(const DisplayObject& node, std::shared_ptr<const Raster> raster, const Matrix& m, double alpha);
+  std::shared_ptr<const Raster> leafRaster(const DisplayObject& node, const Matrix& linear, const ColorTransform& ct);
+  uint64_t layerContent(const DisplayObject& node, const Matrix& linear) const;
+  std::vector<PixelRect> changedAreas(const Stage& stage);
+  void composite(const Stage& stage, const std::vector<PixelRect>& areas);
+
+  std::shared_ptr<RasterBackend> backend_;
+  NodePainter painter_;
+  RasterCache cache_;
+  Raster frame_;
+  std::vector<Rectangle> changed_;
+  Stats stats_;
+
+  NodePainter::NodeSet masks_;
+  std::vector<DrawOp> ops_;
+  std::vector<DrawOp> previous_;
+  std::vector<ShownBitmap> bitmaps_;
+  std::vector<ShownBitmap> previous_bitmaps_;
+  uint64_t rendered_revision_ = 0;
+  uint32_t rendered_color_ = 0;
+  bool full_redraw_ = true;
+  double scale_ = 1;
+  const uint32_t* painted_buffer_ = nullptr;  // the caller's buffer paintInto last filled
+  int painted_width_ = 0, painted_height_ = 0;
+};
+
+}  // namespace runtime

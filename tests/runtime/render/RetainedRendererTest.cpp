@@ -1,0 +1,123 @@
+#include "runtime/render/RetainedRenderer.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "runtime/art/VectorArt.h"
+#include "runtime/display/DisplayContainer.h"
+#include "runtime/display/Shape.h"
+#include "runtime/display/Stage.h"
+
+namespace runtime {
+namespace {
+
+// A drawing library in miniature: art becomes its ink box filled with its first item's
+// colour. Enough to show that the renderer needs nothing else.
+class BoxBackend : public RasterBackend {
+ public:
+  Raster rasterizeArt(const VectorArt& art, const Matrix& m, const ColorTransform& ct) override {
+    ++artCalls;
+    Rectangle r = m.apply(art.inkBounds());
+    int l = static_cast<int>(std::floor(r.x)), t = static_cast<int>(std::floor(r.y));
+    Raster out(static_cast<int>(std::ceil(r.right())) - l, static_cast<int>(std::ceil(r.bottom())) - t, l, t);
+    Color c = art.items().front().fill->color.transformed(ct);
+    auto byte = [](double v) { return static_cast<uint32_t>(std::lround(v * 255)); };
+    uint32_t p = (byte(c.a) << 24) | (byte(c.r * c.a) << 16) | (byte(c.g * c.a) << 8) | byte(c.b * c.a);
+    std::fill(out.pixels.begin(), out.pixels.end(), p);
+    return out;
+  }
+  Raster rasterizeText(const std::string&, const TextStyle&, double, double, const Matrix&,
+                       const ColorTransform&) override {
+    return {};
+  }
+  int artCalls = 0;
+};
+
+std::shared_ptr<const VectorArt> square(uint32_t rgb, double size) {
+  ShapeItem item;
+  item.path.addRect(0, 0, size, size);
+  item.fill = Paint::solid(Color::fromRgb(rgb));
+  return VectorArt::make({item});
+}
+
+class RetainedRendererTest : public ::testing::Test {
+ protected:
+  std::shared_ptr<DisplayContainer> place(uint32_t rgb, double size, double x, double y) {
+    auto clip = make<DisplayContainer>();
+    clip->addChild(std::make_shared<Shape>(square(rgb, size)));
+    clip->setPosition(x, y);
+    stage->addChild(clip);
+    return clip;
+  }
+  uint32_t at(int x, int y) const { return renderer.frame().pixelAt(x, y); }
+
+  std::shared_ptr<Stage> stage = Stage::create(200, 100);
+  std::shared_ptr<BoxBackend> backend = std::make_shared<BoxBackend>();
+  RetainedRenderer renderer{backend};
+};
+
+TEST_F(RetainedRendererTest, DrawsThroughItsBackendAndRecompositesOnlyWhatMoved) {
+  auto red = place(0xFF0000, 20, 10, 10);
+  place(0x0000FF, 20, 100, 50);
+  renderer.render(*stage);
+  EXPECT_EQ(at(15, 15), 0xFFFF0000u);
+  EXPECT_EQ(at(110, 60), 0xFF0000FFu);
+  EXPECT_EQ(at(50, 50), 0xFFFFFFFFu);
+
+  red->setPosition(40.4, 10);
+  renderer.render(*stage);
+  EXPECT_EQ(backend->artCalls, 2);  // moved from its cached raster
+  EXPECT_EQ(at(15, 15), 0xFFFFFFFFu);
+  EXPECT_EQ(at(45, 15), 0xFFFF0000u);
+  ASSERT_EQ(renderer.changedRegions().size(), 1u);
+  EXPECT_EQ(renderer.changedRegions()[0], (Rectangle{10, 10, 50, 20}));
+
+  RetainedRenderer fresh(std::make_shared<BoxBackend>());
+  fresh.render(*stage);
+  EXPECT_EQ(renderer.frame().pixels, fresh.frame().pixels);
+}
+
+TEST_F(RetainedRendererTest, MasksAndGlowsAreMadeWithoutADrawingLibrary) {
+  auto content = place(0xFF0000, 80, 0, 0);
+  auto mask = place(0x00FF00, 20, 10, 10);
+  content->setMask(mask);
+  auto glowing = place(0x0000FF, 20, 150, 40);
+  glowing->setFilters({std::make_shared<GlowFilter>(0x00FF00, 1, 10, 10, 2)});
+  renderer.render(*stage);
+  EXPECT_EQ(at(15, 15), 0xFFFF0000u);  // the content where the mask is, not the mask's green
+  EXPECT_EQ(at(50, 50), 0xFFFFFFFFu);
+  EXPECT_EQ(at(155, 45), 0xFF0000FFu);
+  uint32_t halo = at(172, 50);
+  EXPECT_NE(halo, 0xFFFFFFFFu);
+  EXPECT_EQ((halo >> 8) & 0xFF, 0xFFu);
+  EXPECT_LT((halo >> 16) & 0xFF, 0xF0u);
+}
+
+// A node placed beyond the int range of pixels (a pointer at 2^31 or 2^32 + 50 is followed by
+// the mouse trail) lies off the picture: it must neither wrap round into view nor overflow.
+TEST_F(RetainedRendererTest, NodesFarOutsideThePictureAreNotDrawn) {
+  const double far[] = {2147483648.0, 4294967296.0 + 50, -2147483649.0, -4294967296.0 + 60, 1e300,
+                        std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity()};
+  for (double x : far) {
+    auto stray = place(0xFF0000, 20, x, 10);
+    renderer.render(*stage);
+    EXPECT_EQ(at(55, 15), 0xFFFFFFFFu) << "x " << x;
+    EXPECT_EQ(at(65, 15), 0xFFFFFFFFu) << "x " << x;
+    stage->removeChild(stray);
+  }
+}
+
+TEST(RetainedRendererPixels, PositionsAreHeldWhereSumsCannotOverflow) {
+  struct Case {
+    double in;
+    int out;
+  };
+  const Case cases[] = {{12.4, 12}, {-12.6, -13}, {2147483648.0, 1 << 28}, {-1e300, -(1 << 28)},
+                        {std::numeric_limits<double>::infinity(), 1 << 28}, {NAN, 1 << 28}};
+  for (const Case& c : cases) EXPECT_EQ(RetainedRenderer::pixelPosition(c.in), c.out) << c.in;
+}
+
+}  // namespace
+}  // namespace runtime
