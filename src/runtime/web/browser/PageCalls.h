@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstdint>
+
+// What the page does for the browser backend besides drawing, implemented in
+// js/library_dressup.js. Results that come later are handed back through the dressup_on_*
+// functions the backend exports.
+extern "C" {
+// Whether the program runs in a page (not under node).
+bool dressup_page_present();
+void dressup_page_set_cursor(int hand, int visible);
+// The first console lines of a fatal error, shown over the game.
+void dressup_page_show_fatal(const char* text);
+// The page's title.
+void dressup_page_set_title(const char* title);
+// Starts the game's sound output: the page opens its audio context on the first tap or key and
+// then pulls mixed frames through dressup_on_audio.
+void dressup_page_start_audio(int rate, int channels);
+
+// window.open; answers false when the pop-up was blocked.
+bool dressup_page_open_url(const char* url);
+// A form post through fetch; the outcome comes to dressup_on_http(request, ok, text).
+void dressup_page_post_form(double request, const char* url, const char* body);
+// Offers the bytes as a download (or, where the browser cannot download, shows the picture
+// full size to keep or share); answers false when neither was possible.
+bool dressup_page_save(const uint8_t* bytes, int length, const char* file_name, const char* mime);
+// Prints an image (packed RGB) alone on the page through the browser's print dialog.
+bool dressup_page_print(const uint8_t* rgb, int width, int height);
+// The real download progress of the content, for the preloader.
+double dressup_page_content_bytes_loaded();
+double dressup_page_content_bytes_total();
+}
+
+extern "C" {
+// After every stage frame: how many have run, and whether the canvas was drawn anew.
+void dressup_page_frame(double frames, int drew);
+}

@@ -1,0 +1,101 @@
+#include "runtime/web/browser/WebBackend.h"
+
+#include <deque>
+#include <string>
+
+#include "runtime/art/svg/SvgArtSource.h"
+#include "runtime/content/Settings.h"
+#include "runtime/host/LoaderInfo.h"
+#include "runtime/output/StbJpegEncoder.h"
+#include "runtime/platform/Console.h"
+#include "runtime/platform/ProgramExit.h"
+#include "runtime/render/FontAliases.h"
+#include "runtime/services/Services.h"
+#include "runtime/web/browser/CanvasPainter.h"
+#include "runtime/web/browser/DownloadSaveDialog.h"
+#include "runtime/web/browser/FetchHttpClient.h"
+#include "runtime/web/browser/PageCalls.h"
+#include "runtime/web/browser/PrintDialogPrinter.h"
+#include "runtime/web/browser/WebAudioOutput.h"
+#include "runtime/web/browser/WebFrameLoop.h"
+#include "runtime/web/browser/WindowUrlOpener.h"
+
+namespace runtime::web {
+
+namespace {
+
+// The last console lines, for the page to show when the program ends on a fatal error.
+std::deque<std::string>& recentLines() {
+  static std::deque<std::string> lines;
+  return lines;
+}
+
+void keepConsoleLines() {
+  Console::setSink([](const std::string& line) {
+    std::printf("%s\n", line.c_str());
+    std::fflush(stdout);
+    auto& lines = recentLines();
+    lines.push_back(line);
+    if (lines.size() > 8) lines.pop_front();
+  });
+}
+
+// A page cannot end its process: the game stops and the reason stays on the page.
+void showExitOnThePage() {
+  ProgramExit::setHandler([](int status) {
+    WebFrameLoop::stop();
+    if (status == 0) return;
+    std::string text;
+    for (const std::string& line : recentLines()) text += line + "\n";
+    dressup_page_show_fatal(text.c_str());
+  });
+}
+
+services::Services pageServices(double frame_rate, const std::string& host_url) {
+  const Settings& settings = Settings::current();
+  services::Services s;
+  s.tweens = std::make_shared<tween::Tweener>(frame_rate);
+  s.mixer = std::make_shared<sound::Mixer>(sound::Mixer::Clocking::Device);
+  s.resources.push_back(WebAudioOutput::open(s.mixer));
+  s.jpeg = std::make_shared<output::StbJpegEncoder>();
+  s.saveDialog = std::make_shared<DownloadSaveDialog>();
+  s.printer = std::make_shared<PrintDialogPrinter>();
+  s.urlOpener = std::make_shared<WindowUrlOpener>();
+  s.http = std::make_shared<FetchHttpClient>();
+  s.adverts = std::make_shared<net::AdvertClient>(host_url);
+  s.analytics = std::make_shared<net::AnalyticsClient>(s.http, settings.getString("ANALYTICS_COLLECTOR_URL"));
+  return s;
+}
+
+}  // namespace
+
+void WebBackend::prepareContent() {
+  ArtSource::install(std::make_shared<SvgArtSource>());
+  if (dressup_page_present()) CanvasPainter::installBitmapDrawer();
+}
+
+bool WebBackend::hasDisplay() const { return dressup_page_present(); }
+
+void WebBackend::prepareRun(const Options& options, bool windowed, double frame_rate, const std::string& host_url) {
+  const Settings& settings = Settings::current();
+  if (settings.has("FONT_VAG_ROUNDED")) FontAliases::set("VAG Rounded", settings.getString("FONT_VAG_ROUNDED"));
+  if (!windowed) {
+    services::Services::install(services::Services::headless(frame_rate, host_url));
+    return;
+  }
+  keepConsoleLines();
+  showExitOnThePage();
+  // The page fetched the content before the program started: these are the real counts.
+  double total = dressup_page_content_bytes_total();
+  if (total > 0) LoaderInfo::setBytes(static_cast<uint64_t>(dressup_page_content_bytes_loaded()),
+                                      static_cast<uint64_t>(total));
+  services::Services::install(pageServices(frame_rate, host_url));
+}
+
+int WebBackend::runWindow(const StagePtr& stage, const std::string& title, const Options&, std::string&) {
+  dressup_page_set_title(title.c_str());
+  WebFrameLoop::start(stage);
+  return 0;
+}
+
+}  // namespace runtime::web

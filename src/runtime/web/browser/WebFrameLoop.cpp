@@ -1,0 +1,94 @@
+#include "runtime/web/browser/WebFrameLoop.h"
+
+#include <emscripten/emscripten.h>
+#include <emscripten/html5.h>
+
+#include <memory>
+
+#include "runtime/platform/Cursor.h"
+#include "runtime/web/DomKeyMapping.h"
+#include "runtime/web/browser/PageCalls.h"
+
+namespace runtime::web {
+
+namespace {
+std::unique_ptr<WebFrameLoop>& running() {
+  static std::unique_ptr<WebFrameLoop> loop;
+  return loop;
+}
+}  // namespace
+
+void WebFrameLoop::start(StagePtr stage) {
+  running().reset(new WebFrameLoop(std::move(stage)));
+  emscripten_request_animation_frame_loop(&WebFrameLoop::repaint, running().get());
+}
+
+WebFrameLoop* WebFrameLoop::current() { return running().get(); }
+
+// The loop object stays until its last repaint has seen the flag, so a callback never finds it gone.
+void WebFrameLoop::stop() {
+  if (running()) running()->stopped_ = true;
+}
+
+int WebFrameLoop::repaint(double now_ms, void* self) {
+  auto* loop = static_cast<WebFrameLoop*>(self);
+  if (loop->stopped_) return EM_FALSE;
+  if (loop->pacing_.frameDue(now_ms)) loop->runFrame();
+  return loop->stopped_ ? EM_FALSE : EM_TRUE;
+}
+
+void WebFrameLoop::runFrame() {
+  stage_->tick();
+  if (stopped_) return;  // the frame ended the program
+  updateCursor();
+  bool drew = painter_.paintStage(*stage_);
+  dressup_page_frame(++frames_, drew ? 1 : 0);
+}
+
+void WebFrameLoop::updateCursor() {
+  int cursor = !stage_->pointerVisible() ? 2 : Cursor::showsHand(stage_->wantsHandCursor()) ? 1 : 0;
+  if (cursor == cursor_) return;
+  cursor_ = cursor;
+  dressup_page_set_cursor(cursor == 1, cursor != 2);
+}
+
+void WebFrameLoop::pointer(Pointer what, double x, double y) {
+  if (stopped_) return;
+  if (what == Pointer::Leave) {
+    stage_->pointerLeave();
+    return;
+  }
+  stage_->pointerMove(x, y);
+  if (what == Pointer::Down) stage_->pointerDown();
+  if (what == Pointer::Up) stage_->pointerUp();
+}
+
+bool WebFrameLoop::key(bool down, const char* code, bool shift, bool caps_lock) {
+  uint32_t key_code = 0, char_code = 0;
+  if (!mapDomKey(code, shift, caps_lock, key_code, char_code)) return false;
+  if (stopped_) return true;
+  if (down) stage_->keyDown(key_code, char_code, shift);
+  else stage_->keyUp(key_code, char_code, shift);
+  return true;
+}
+
+}  // namespace runtime::web
+
+using runtime::web::WebFrameLoop;
+
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE void dressup_on_pointer(int what, double x, double y) {
+  if (auto* loop = WebFrameLoop::current()) loop->pointer(static_cast<WebFrameLoop::Pointer>(what), x, y);
+}
+
+EMSCRIPTEN_KEEPALIVE int dressup_on_key(int down, const char* code, int shift, int caps_lock) {
+  auto* loop = WebFrameLoop::current();
+  return loop && loop->key(down != 0, code, shift != 0, caps_lock != 0) ? 1 : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE void dressup_on_resize() {
+  if (auto* loop = WebFrameLoop::current()) loop->resized();
+}
+
+}

@@ -1,0 +1,286 @@
+// The browser layer of the web build: Canvas 2D drawing for CanvasPainter and the page's
+// services for the browser backend (see browser/CanvasCalls.h and browser/PageCalls.h). The
+// page itself (canvas size, input, sound, overlays) is page/page.js, reached as window.dressupPage.
+
+mergeInto(LibraryManager.library, {
+  $DP: {
+    targets: [],
+    pool: [],
+
+    top: function () { return DP.targets[DP.targets.length - 1]; },
+    matrix: function (ptr) { var i = ptr >> 3; return HEAPF64.subarray(i, i + 6); },
+    setMatrix: function (t, m) {
+      var s = t.scale;
+      t.ctx.setTransform(s * m[0], s * m[1], s * m[2], s * m[3], s * m[4], s * m[5]);
+    },
+    rgba: function (r, g, b, a) {
+      return 'rgba(' + Math.round(r * 255) + ',' + Math.round(g * 255) + ',' + Math.round(b * 255) + ',' + a + ')';
+    },
+
+    // A canvas as large as `like`, from the pool.
+    canvasLike: function (width, height) {
+      var c = DP.pool.pop() || document.createElement('canvas');
+      if (c.width !== width || c.height !== height) { c.width = width; c.height = height; }
+      var ctx = c.getContext('2d');
+      ctx.setTransform(1, 0, 0, 1, 0, 0);
+      ctx.globalAlpha = 1;
+      ctx.globalCompositeOperation = 'source-over';
+      ctx.shadowColor = 'rgba(0,0,0,0)';
+      ctx.clearRect(0, 0, width, height);
+      return { canvas: c, ctx: ctx };
+    },
+    pushTarget: function () {
+      var t = DP.top();
+      var n = DP.canvasLike(t.canvas.width, t.canvas.height);
+      n.scale = t.scale;
+      DP.targets.push(n);
+      return n;
+    },
+    release: function (t) { if (DP.pool.length < 8) DP.pool.push(t.canvas); },
+
+    path: function (verbs, count, points) {
+      var p = new Path2D(), k = points >> 3;
+      for (var i = 0; i < count; ++i) {
+        switch (HEAPU8[verbs + i]) {
+          case 0: p.moveTo(HEAPF64[k], HEAPF64[k + 1]); k += 2; break;
+          case 1: p.lineTo(HEAPF64[k], HEAPF64[k + 1]); k += 2; break;
+          case 2:
+            p.bezierCurveTo(HEAPF64[k], HEAPF64[k + 1], HEAPF64[k + 2], HEAPF64[k + 3], HEAPF64[k + 4], HEAPF64[k + 5]);
+            k += 6;
+            break;
+          default: p.closePath();
+        }
+      }
+      return p;
+    },
+
+    // A paint (CanvasPaint) as a fill or stroke style, with the gradient's own matrix.
+    paint: function (ctx, ptr) {
+      var v = ptr >> 3, f = HEAPF64;
+      var kind = f[v];
+      if (kind === 0) return { style: DP.rgba(f[v + 2], f[v + 3], f[v + 4], f[v + 5]), matrix: null };
+      var g = kind === 1 ? ctx.createLinearGradient(f[v + 6], f[v + 7], f[v + 8], f[v + 9])
+                         : ctx.createRadialGradient(f[v + 13], f[v + 14], 0, f[v + 10], f[v + 11], f[v + 12]);
+      var stops = f[v + 21];
+      for (var i = 0; i < stops; ++i) {
+        var s = v + 22 + i * 5;
+        g.addColorStop(Math.min(1, Math.max(0, f[s])), DP.rgba(f[s + 1], f[s + 2], f[s + 3], f[s + 4]));
+      }
+      var m = [f[v + 15], f[v + 16], f[v + 17], f[v + 18], f[v + 19], f[v + 20]];
+      var identity = m[0] === 1 && m[1] === 0 && m[2] === 0 && m[3] === 1 && m[4] === 0 && m[5] === 0;
+      return { style: g, matrix: identity ? null : m };
+    },
+    invert: function (m) {
+      var det = m[0] * m[3] - m[1] * m[2];
+      if (!det) return null;
+      return new DOMMatrix([m[3] / det, -m[1] / det, -m[2] / det, m[0] / det,
+                            (m[2] * m[5] - m[3] * m[4]) / det, (m[1] * m[4] - m[0] * m[5]) / det]);
+    },
+
+    // Glows of a layer: the layer's alpha blurred and painted in the glow colour under it.
+    glow: function (layer, f, g) {
+      var w = layer.canvas.width, h = layer.canvas.height;
+      var out = DP.canvasLike(w, h);
+      out.scale = layer.scale;
+      var rgb = f[g], alpha = f[g + 1], blur = Math.max(f[g + 2], f[g + 3]) * layer.scale;
+      var strength = Math.max(0, Math.min(8, f[g + 4])), knockout = f[g + 6] !== 0;
+      var ctx = out.ctx;
+      ctx.shadowColor = DP.rgba(((rgb >> 16) & 255) / 255, ((rgb >> 8) & 255) / 255, (rgb & 255) / 255, alpha);
+      ctx.shadowBlur = blur / 2;
+      // Only the shadow lands on the canvas: the image itself is drawn beside it.
+      ctx.shadowOffsetX = w;
+      for (var i = 0; i < Math.ceil(strength); ++i) ctx.drawImage(layer.canvas, -w, 0);
+      ctx.shadowColor = 'rgba(0,0,0,0)';
+      ctx.shadowOffsetX = 0;
+      if (!knockout) ctx.drawImage(layer.canvas, 0, 0);
+      DP.release(layer);
+      return out;
+    },
+
+    lines: function (ctx, text, wrapWidth) {
+      var out = [];
+      text.split(/\r\n|\r|\n/).forEach(function (paragraph) {
+        if (!(wrapWidth > 0)) { out.push(paragraph); return; }
+        var line = '';
+        paragraph.split(' ').forEach(function (word) {
+          var next = line ? line + ' ' + word : word;
+          if (line && ctx.measureText(next).width > wrapWidth) { out.push(line); line = word; }
+          else line = next;
+        });
+        out.push(line);
+      });
+      return out;
+    },
+  },
+
+  dressup_canvas_begin_frame__deps: ['$DP'],
+  dressup_canvas_begin_frame: function (stageWidth, stageHeight, rgb) {
+    var page = typeof window !== 'undefined' && window.dressupPage;
+    if (!page || !page.ctx) return 0;
+    page.setStageSize(stageWidth, stageHeight);
+    var ctx = page.ctx;
+    DP.targets = [{ canvas: page.canvas, ctx: ctx, scale: page.canvas.width / stageWidth }];
+    ctx.setTransform(1, 0, 0, 1, 0, 0);
+    ctx.globalAlpha = 1;
+    ctx.globalCompositeOperation = 'source-over';
+    ctx.fillStyle = '#' + (rgb & 0xFFFFFF).toString(16).padStart(6, '0');
+    ctx.fillRect(0, 0, page.canvas.width, page.canvas.height);
+    return 1;
+  },
+  dressup_canvas_end_frame__deps: ['$DP'],
+  dressup_canvas_end_frame: function () { DP.targets = []; },
+
+  dressup_canvas_begin_bitmap__deps: ['$DP'],
+  dressup_canvas_begin_bitmap: function (width, height, rgba) {
+    var t = DP.canvasLike(width, height);
+    t.scale = 1;
+    t.ctx.putImageData(new ImageData(new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4).slice(), width, height), 0, 0);
+    DP.targets.push(t);
+  },
+  dressup_canvas_end_bitmap__deps: ['$DP'],
+  dressup_canvas_end_bitmap: function (rgba) {
+    var t = DP.targets.pop();
+    var data = t.ctx.getImageData(0, 0, t.canvas.width, t.canvas.height).data;
+    HEAPU8.set(data, rgba);
+    DP.release(t);
+  },
+
+  dressup_canvas_item__deps: ['$DP'],
+  dressup_canvas_item: function (matrix, verbs, verbCount, points, evenOdd, fill, stroke, strokeStyle, opacity) {
+    var t = DP.top(), ctx = t.ctx;
+    DP.setMatrix(t, DP.matrix(matrix));
+    var path = DP.path(verbs, verbCount, points), rule = evenOdd ? 'evenodd' : 'nonzero';
+    ctx.globalAlpha = opacity;
+    if (fill) {
+      var p = DP.paint(ctx, fill);
+      ctx.fillStyle = p.style;
+      if (!p.matrix) {
+        ctx.fill(path, rule);
+      } else {
+        // Gradient space: the path's coverage, then the gradient painted under its own matrix.
+        ctx.save();
+        ctx.clip(path, rule);
+        ctx.transform(p.matrix[0], p.matrix[1], p.matrix[2], p.matrix[3], p.matrix[4], p.matrix[5]);
+        ctx.fillRect(-1e4, -1e4, 2e4, 2e4);
+        ctx.restore();
+      }
+    }
+    if (stroke) {
+      var s = HEAPF64.subarray(strokeStyle >> 3, (strokeStyle >> 3) + 4);
+      var q = DP.paint(ctx, stroke);
+      ctx.lineWidth = s[0];
+      ctx.lineJoin = ['miter', 'round', 'bevel'][s[1]] || 'miter';
+      ctx.lineCap = ['butt', 'round', 'square'][s[2]] || 'butt';
+      ctx.miterLimit = s[3];
+      ctx.strokeStyle = q.style;
+      var inverse = q.matrix && DP.invert(q.matrix);
+      if (!inverse) {
+        ctx.stroke(path);
+      } else {
+        var inGradientSpace = new Path2D();
+        inGradientSpace.addPath(path, inverse);
+        ctx.save();
+        ctx.transform(q.matrix[0], q.matrix[1], q.matrix[2], q.matrix[3], q.matrix[4], q.matrix[5]);
+        ctx.lineWidth = s[0] / Math.sqrt(Math.abs(q.matrix[0] * q.matrix[3] - q.matrix[1] * q.matrix[2]));
+        ctx.stroke(inGradientSpace);
+        ctx.restore();
+      }
+    }
+    ctx.globalAlpha = 1;
+  },
+
+  dressup_canvas_text__deps: ['$DP'],
+  dressup_canvas_text: function (matrix, textPtr, familyPtr, stylePtr) {
+    var t = DP.top(), ctx = t.ctx;
+    var st = HEAPF64.subarray(stylePtr >> 3, (stylePtr >> 3) + 14);
+    var size = st[0], boxWidth = st[12], boxHeight = st[13], gutter = 2;
+    DP.setMatrix(t, DP.matrix(matrix));
+    ctx.font = (st[2] ? 'italic ' : '') + (st[1] ? 'bold ' : '') + size + 'px "' + UTF8ToString(familyPtr) + '", sans-serif';
+    if ('letterSpacing' in ctx) ctx.letterSpacing = st[7] + 'px';
+    ctx.fillStyle = DP.rgba(st[3], st[4], st[5], st[6]);
+    ctx.textBaseline = 'alphabetic';
+    ctx.textAlign = 'left';
+    var probe = ctx.measureText('Mg');
+    var ascent = probe.fontBoundingBoxAscent || size * 0.9, descent = probe.fontBoundingBoxDescent || size * 0.25;
+    var lineHeight = ascent + descent + st[8];
+    var lines = DP.lines(ctx, UTF8ToString(textPtr), st[11] && boxWidth > 0 ? boxWidth - 2 * gutter : 0);
+    ctx.save();
+    if (boxHeight > 0) {
+      ctx.beginPath();
+      ctx.rect(0, 0, boxWidth > 0 ? boxWidth : 1e4, boxHeight);
+      ctx.clip();
+    }
+    for (var i = 0; i < lines.length; ++i) {
+      var width = ctx.measureText(lines[i]).width, x = gutter;
+      if (boxWidth > 0 && st[9] === 1) x = (boxWidth - width) / 2;
+      if (boxWidth > 0 && st[9] === 2) x = boxWidth - gutter - width;
+      ctx.fillText(lines[i], x, gutter + ascent + i * lineHeight);
+    }
+    ctx.restore();
+    if ('letterSpacing' in ctx) ctx.letterSpacing = '0px';
+  },
+
+  dressup_canvas_bitmap__deps: ['$DP'],
+  dressup_canvas_bitmap: function (matrix, rgba, width, height, smoothing) {
+    var t = DP.top();
+    var source = DP.canvasLike(width, height);
+    source.ctx.putImageData(new ImageData(new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4).slice(), width, height), 0, 0);
+    DP.setMatrix(t, DP.matrix(matrix));
+    t.ctx.imageSmoothingEnabled = !!smoothing;
+    t.ctx.drawImage(source.canvas, 0, 0);
+    t.ctx.imageSmoothingEnabled = true;
+    DP.release(source);
+  },
+
+  dressup_canvas_push_layer__deps: ['$DP'],
+  dressup_canvas_push_layer: function () { DP.pushTarget(); },
+  dressup_canvas_begin_mask__deps: ['$DP'],
+  dressup_canvas_begin_mask: function () { DP.pushTarget(); },
+  dressup_canvas_pop_layer__deps: ['$DP'],
+  dressup_canvas_pop_layer: function (glows, glowCount, masked) {
+    var mask = masked ? DP.targets.pop() : null;
+    var layer = DP.targets.pop();
+    for (var i = 0; i < glowCount; ++i) layer = DP.glow(layer, HEAPF64, (glows >> 3) + i * 7);
+    if (mask) {
+      layer.ctx.setTransform(1, 0, 0, 1, 0, 0);
+      layer.ctx.globalAlpha = 1;
+      layer.ctx.globalCompositeOperation = 'destination-in';
+      layer.ctx.drawImage(mask.canvas, 0, 0);
+      layer.ctx.globalCompositeOperation = 'source-over';
+      DP.release(mask);
+    }
+    var parent = DP.top().ctx;
+    parent.save();
+    parent.setTransform(1, 0, 0, 1, 0, 0);
+    parent.globalAlpha = 1;
+    parent.drawImage(layer.canvas, 0, 0);
+    parent.restore();
+    DP.release(layer);
+  },
+
+  // ---- the page's services
+  dressup_page_present: function () {
+    return typeof window !== 'undefined' && !!window.dressupPage && !!window.dressupPage.ctx;
+  },
+  dressup_page_set_cursor: function (hand, visible) { window.dressupPage.setCursor(!!hand, !!visible); },
+  dressup_page_show_fatal: function (text) { window.dressupPage.showFatal(UTF8ToString(text)); },
+  dressup_page_set_title: function (title) { document.title = UTF8ToString(title); },
+  dressup_page_start_audio: function (rate, channels) { window.dressupPage.startAudio(rate, channels); },
+  dressup_page_frame: function (frames, drew) { window.dressupPage.frameDone(frames, !!drew); },
+  dressup_page_open_url: function (url) { return window.dressupPage.openUrl(UTF8ToString(url)) ? 1 : 0; },
+  dressup_page_post_form: function (request, url, body) {
+    window.dressupPage.postForm(request, UTF8ToString(url), UTF8ToString(body));
+  },
+  dressup_page_save: function (bytes, length, name, mime) {
+    return window.dressupPage.save(HEAPU8.slice(bytes, bytes + length), UTF8ToString(name), UTF8ToString(mime)) ? 1 : 0;
+  },
+  dressup_page_print: function (rgb, width, height) {
+    return window.dressupPage.print(HEAPU8.slice(rgb, rgb + width * height * 3), width, height) ? 1 : 0;
+  },
+  dressup_page_content_bytes_loaded: function () {
+    return typeof window !== 'undefined' && window.dressupPage ? window.dressupPage.contentBytes.loaded : 0;
+  },
+  dressup_page_content_bytes_total: function () {
+    return typeof window !== 'undefined' && window.dressupPage ? window.dressupPage.contentBytes.total : 0;
+  },
+});

@@ -1,0 +1,238 @@
+// The page around the game: the canvas letterboxed at the device's pixel ratio, pointer and
+// key input, sound, the content's download progress, and what the browser backend asks of
+// the page (js/library_dressup.js reaches it as window.dressupPage). Tests wait on
+// window.dressup: { ready, frames, drawn, error, audio, saved }.
+(function () {
+  'use strict';
+  var canvas = document.getElementById('game');
+  var loading = document.getElementById('loading');
+  var state = window.dressup = { ready: false, frames: 0, drawn: 0, error: null, audio: 'waiting', saved: [] };
+  var stage = { width: 0, height: 0 };
+  var page = window.dressupPage = {
+    canvas: canvas,
+    ctx: canvas.getContext('2d', { alpha: false }),
+    contentBytes: { loaded: 0, total: 0 },
+  };
+
+  // ---- canvas size: the stage fitted into the window, letterboxed, in device pixels
+  function layout() {
+    if (!stage.width) return;
+    var fit = Math.min(window.innerWidth / stage.width, window.innerHeight / stage.height);
+    var cssWidth = stage.width * fit, cssHeight = stage.height * fit;
+    var ratio = window.devicePixelRatio || 1;
+    canvas.style.width = cssWidth + 'px';
+    canvas.style.height = cssHeight + 'px';
+    canvas.style.left = (window.innerWidth - cssWidth) / 2 + 'px';
+    canvas.style.top = (window.innerHeight - cssHeight) / 2 + 'px';
+    var width = Math.max(1, Math.round(cssWidth * ratio)), height = Math.max(1, Math.round(cssHeight * ratio));
+    if (canvas.width !== width || canvas.height !== height) {
+      canvas.width = width;
+      canvas.height = height;
+      if (state.ready) Module._dressup_on_resize();
+    }
+  }
+  page.setStageSize = function (width, height) {
+    if (width === stage.width && height === stage.height) return;
+    stage.width = width;
+    stage.height = height;
+    layout();
+  };
+  window.addEventListener('resize', layout);
+  window.addEventListener('orientationchange', layout);
+
+  // ---- pointer: mouse, pen and one finger; a second finger is ignored
+  var active = null;
+  function toStage(e) {
+    var r = canvas.getBoundingClientRect();
+    return [(e.clientX - r.left) * stage.width / r.width, (e.clientY - r.top) * stage.height / r.height];
+  }
+  function send(what, e) {
+    if (!state.ready) return;
+    var p = toStage(e);
+    Module._dressup_on_pointer(what, p[0], p[1]);
+  }
+  canvas.addEventListener('pointerdown', function (e) {
+    e.preventDefault();
+    startAudio();
+    canvas.focus();
+    if (active !== null && e.pointerId !== active) return;
+    if (e.pointerType === 'mouse' && e.button !== 0) return;
+    active = e.pointerId;
+    try { canvas.setPointerCapture(e.pointerId); } catch (ignored) {}
+    send(1, e);
+  });
+  canvas.addEventListener('pointermove', function (e) {
+    if (active === null ? e.pointerType === 'mouse' || e.pointerType === 'pen' : e.pointerId === active) send(0, e);
+  });
+  function release(e) {
+    if (e.pointerId !== active) return;
+    active = null;
+    send(2, e);
+    // A finger that lifts leaves nothing under it to hover over.
+    if (e.pointerType === 'touch' && state.ready) Module._dressup_on_pointer(3, 0, 0);
+  }
+  canvas.addEventListener('pointerup', release);
+  canvas.addEventListener('pointercancel', release);
+  canvas.addEventListener('pointerleave', function (e) {
+    if (active === null && e.pointerType !== 'touch' && state.ready) Module._dressup_on_pointer(3, 0, 0);
+  });
+  ['contextmenu', 'selectstart', 'dragstart', 'gesturestart'].forEach(function (type) {
+    document.addEventListener(type, function (e) { e.preventDefault(); });
+  });
+  document.addEventListener('touchmove', function (e) { e.preventDefault(); }, { passive: false });
+
+  // ---- keys, with the desktop's codes
+  var codeBuffer = 0;
+  function key(down, e) {
+    if (!state.ready || e.ctrlKey || e.metaKey || e.altKey) return;
+    if (down) startAudio();
+    if (!codeBuffer) codeBuffer = Module._malloc(32);
+    Module.stringToUTF8(e.code || '', codeBuffer, 32);
+    if (Module._dressup_on_key(down ? 1 : 0, codeBuffer, e.shiftKey ? 1 : 0, e.getModifierState('CapsLock') ? 1 : 0))
+      e.preventDefault();
+  }
+  window.addEventListener('keydown', function (e) { key(true, e); });
+  window.addEventListener('keyup', function (e) { key(false, e); });
+
+  // ---- cursor
+  page.setCursor = function (hand, visible) { canvas.style.cursor = !visible ? 'none' : hand ? 'pointer' : 'default'; };
+
+  // ---- sound: the mixer's frames through a ScriptProcessor, from the first tap or key
+  var audio = { rate: 0, channels: 0, context: null };
+  page.startAudio = function (rate, channels) { audio.rate = rate; audio.channels = channels; };
+  function startAudio() {
+    if (audio.context || !audio.rate) return;
+    var Context = window.AudioContext || window.webkitAudioContext;
+    if (!Context) { state.audio = 'unavailable'; return; }
+    try { audio.context = new Context({ sampleRate: audio.rate }); } catch (e) { audio.context = new Context(); }
+    var node = audio.context.createScriptProcessor(2048, 0, audio.channels);
+    node.onaudioprocess = function (event) {
+      var out = event.outputBuffer, frames = out.length;
+      var ptr = Module._dressup_on_audio(frames);
+      if (!ptr) return;
+      var mixed = HEAPF32_view(ptr, frames * audio.channels);
+      for (var c = 0; c < out.numberOfChannels; ++c) {
+        var data = out.getChannelData(c);
+        for (var i = 0; i < frames; ++i) data[i] = mixed[i * audio.channels + c];
+      }
+    };
+    node.connect(audio.context.destination);
+    audio.context.resume();
+    state.audio = 'playing';
+  }
+  function HEAPF32_view(ptr, count) { return new Float32Array(Module.HEAPF32.buffer, ptr, count); }
+  // A hidden tab gets no repaints, so the game waits; its sound waits with it.
+  document.addEventListener('visibilitychange', function () {
+    if (!audio.context) return;
+    if (document.hidden) audio.context.suspend();
+    else audio.context.resume();
+    state.audio = document.hidden ? 'suspended' : 'playing';
+  });
+
+  // ---- frames
+  page.frameDone = function (frames, drew) {
+    state.frames = frames;
+    if (drew) state.drawn++;
+  };
+
+  // ---- links and form posts
+  page.openUrl = function (url) {
+    var opened = window.open(url, '_blank');
+    if (!opened) return false;
+    try { opened.opener = null; } catch (ignored) {}
+    return true;
+  };
+  page.postForm = function (request, url, body) {
+    function report(ok, text) { Module.ccall('dressup_on_http', null, ['number', 'number', 'string'], [request, ok ? 1 : 0, text]); }
+    fetch(url, { method: 'POST', headers: { 'Content-Type': 'application/x-www-form-urlencoded' }, body: body })
+      .then(function (r) {
+        return r.text().then(function (t) { report(r.ok, r.ok ? t : 'HTTP ' + r.status); });
+      })
+      .catch(function (e) { report(false, String((e && e.message) || e)); });
+  };
+
+  // ---- saving: a download, or the picture full size to keep or share
+  var pictureOverlay = document.getElementById('picture');
+  pictureOverlay.querySelector('.close').addEventListener('click', function () { pictureOverlay.classList.remove('shown'); });
+  page.save = function (bytes, name, mime) {
+    var blob = new Blob([bytes], { type: mime });
+    var url = URL.createObjectURL(blob);
+    state.saved.push(name);
+    if ('download' in HTMLAnchorElement.prototype && !/iP(ad|hone|od)/.test(navigator.userAgent)) {
+      var a = document.createElement('a');
+      a.href = url;
+      a.download = name;
+      document.body.appendChild(a);
+      a.click();
+      a.remove();
+      setTimeout(function () { URL.revokeObjectURL(url); }, 60000);
+      return true;
+    }
+    pictureOverlay.querySelector('img').src = url;
+    var share = pictureOverlay.querySelector('.share');
+    var file = typeof File === 'function' ? new File([blob], name, { type: mime }) : null;
+    share.hidden = !(file && navigator.canShare && navigator.canShare({ files: [file] }));
+    share.onclick = function () { navigator.share({ files: [file], title: name }).catch(function () {}); };
+    pictureOverlay.classList.add('shown');
+    return true;
+  };
+
+  // ---- printing: the picture alone on the page, through the print dialog
+  page.print = function (rgb, width, height) {
+    var c = document.createElement('canvas');
+    c.width = width;
+    c.height = height;
+    var ctx = c.getContext('2d');
+    var image = ctx.createImageData(width, height);
+    for (var i = 0, j = 0; i < rgb.length; i += 3, j += 4) {
+      image.data[j] = rgb[i]; image.data[j + 1] = rgb[i + 1]; image.data[j + 2] = rgb[i + 2]; image.data[j + 3] = 255;
+    }
+    ctx.putImageData(image, 0, 0);
+    var img = document.querySelector('#print-page img');
+    img.onload = function () { setTimeout(function () { window.print(); }, 0); };
+    img.src = c.toDataURL('image/png');
+    return true;
+  };
+
+  // ---- a fatal error: its sentence stays on the page
+  page.showFatal = function (text) {
+    state.error = text;
+    var overlay = document.getElementById('fatal');
+    overlay.querySelector('pre').textContent = text;
+    overlay.classList.add('shown');
+  };
+
+  // ---- loading: the content's real progress, and the font before the first frame
+  function progress(loaded, total) {
+    page.contentBytes.loaded = loaded;
+    page.contentBytes.total = total;
+    loading.querySelector('.fill').style.width = total ? (100 * loaded / total) + '%' : '0';
+  }
+  var fonts = [['Comfortaa-Regular.ttf', 'normal'], ['Comfortaa-Bold.ttf', 'bold']].map(function (f) {
+    var face = new FontFace('Comfortaa', 'url(' + f[0] + ')', { weight: f[1] });
+    document.fonts.add(face);
+    return face.load();
+  });
+
+  window.Module = {
+    canvas: canvas,
+    print: function (line) { console.log(line); },
+    printErr: function (line) { console.warn(line); },
+    setStatus: function (text) {
+      var m = /\((\d+(?:\.\d+)?)\/(\d+)\)/.exec(text || '');
+      if (m) progress(+m[1], +m[2]);
+    },
+    preRun: [function () {
+      Module.addRunDependency('fonts');
+      Promise.all(fonts).catch(function (e) { console.warn('the font did not load: ' + e); })
+        .then(function () { Module.removeRunDependency('fonts'); });
+    }],
+    onRuntimeInitialized: function () {
+      if (!page.contentBytes.total) progress(1, 1);
+      loading.style.display = 'none';
+      state.ready = true;
+      canvas.focus();
+    },
+    onAbort: function (what) { page.showFatal('The game stopped: ' + what); },
+  };
+})();
