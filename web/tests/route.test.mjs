@@ -41,14 +41,16 @@ describe("the route in Chromium", () => {
       const faults = watchPage(page);
       const game = new GamePage(page, { touch: input.touch });
       const mismatches = [];
+      const label = input.touch ? "touch" : "mouse";
       let download = null;
       try {
         await game.open(`${server.url}?seed=${SEED}`);
         for (const [i, step] of ROUTE.entries()) {
+          game.step = `step ${i} ${JSON.stringify(step)}`;
           const tree = () => readTree(`${desktop.dir}/step-${i}.json`);
           if (step.wait) await game.waitTicks(step.wait);
           if (step.shot) {
-            const match = closestMatch(await game.shot(), candidates(step.shot), `${input.touch ? "touch" : "mouse"}-${step.shot}`);
+            const match = closestMatch(await game.shot(), candidates(step.shot), `${label}-${step.shot}`);
             if (!match.ok) mismatches.push(match.message);
           }
           if (step.click) await game.press(tree(), step.click);
@@ -59,16 +61,23 @@ describe("the route in Chromium", () => {
             download = await arriving;
           }
         }
-        assert.deepEqual(mismatches, [], "pictures that differ from the desktop's");
-
-        assert.equal(download.suggestedFilename(), desktop.savedName, "the saved picture's name");
-        const bytes = readFileSync(await download.path());
-        assert.ok(isJpeg(bytes), "the download is a JPEG");
-        const picture = decodeJpeg(bytes);
-        assert.deepEqual([picture.width, picture.height], [1024, 768]);
-        const saved = closestMatch(picture, [{ name: "the desktop's saved picture", image: readImage(desktop.savedPath) }], `${input.touch ? "touch" : "mouse"}-saved`);
-        assert.ok(saved.ok, saved.message);
-        assert.deepEqual(faults, [], "what failed on the page");
+        // Everything is checked before the test says what failed, so one run shows every fault.
+        const problems = [...mismatches, ...faults];
+        if (!download) problems.push("no download arrived");
+        else {
+          if (download.suggestedFilename() !== desktop.savedName) problems.push(`the picture is offered as '${download.suggestedFilename()}', the desktop saves '${desktop.savedName}'`);
+          const bytes = readFileSync(await download.path());
+          if (!isJpeg(bytes)) problems.push("the download is no JPEG");
+          else {
+            const picture = decodeJpeg(bytes);
+            if (picture.width !== 1024 || picture.height !== 768) problems.push(`the picture is ${picture.width} x ${picture.height}, not 1024 x 768`);
+            else {
+              const saved = closestMatch(picture, [{ name: "the desktop's saved picture", image: readImage(desktop.savedPath) }], `${label}-saved`);
+              if (!saved.ok) problems.push(saved.message);
+            }
+          }
+        }
+        assert.deepEqual(problems, [], "what differs from the desktop program or failed on the page");
       } finally {
         await context.close();
       }

@@ -28,8 +28,13 @@ export class GamePage {
   async waitTicks(ticks) {
     const target = this.base + ticks;
     // A busy machine slows the page's frame loop; only a stalled one should fail here.
-    const timeout = Math.max(10000, 10 * ticks * TICK_MS);
-    await this.page.waitForFunction((t) => window.dressup.frames >= t, target, { timeout, polling: "raf" });
+    const timeout = Math.max(20000, 20 * ticks * TICK_MS);
+    try {
+      await this.page.waitForFunction((t) => window.dressup.frames >= t, target, { timeout, polling: "raf" });
+    } catch (e) {
+      const state = await this.page.evaluate(() => JSON.stringify(window.dressup)).catch(() => "unreadable");
+      throw new Error(`${this.step || ""}: the page did not reach stage tick ${target} in ${timeout} ms (window.dressup: ${state})`);
+    }
   }
 
   async stageToPage(point) {

@@ -1,7 +1,7 @@
 // The desktop program plays the route headless: its shots, display trees and saved picture are
 // what the browser is held to.
 import { execFileSync } from "node:child_process";
-import { mkdirSync, readFileSync, readdirSync, writeFileSync } from "node:fs";
+import { mkdirSync, readFileSync, readdirSync, rmSync, writeFileSync } from "node:fs";
 import { dirname, join } from "node:path";
 import { fileURLToPath } from "node:url";
 import { nativeScript } from "./route.mjs";
@@ -14,6 +14,7 @@ export function nativeBinary() {
 }
 
 export function playNative(route, dir) {
+  rmSync(join(dir, "saved"), { recursive: true, force: true });
   mkdirSync(join(dir, "saved"), { recursive: true });
   const script = join(dir, "route.script");
   writeFileSync(script, nativeScript(route, dir));

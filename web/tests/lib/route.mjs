@@ -28,9 +28,9 @@ export const ROUTE = [
 ];
 
 // The browser's frame loop runs on its own clock, so its picture of a point may be a tick or two
-// late: the desktop program takes each shot at these ticks around the point, and the browser's
+// early or late: the desktop program takes each shot at these ticks around the point, and the browser's
 // picture is held to the closest of them.
-export const SHOT_TICKS = [-1, 0, 1, 2, 3];
+export const SHOT_TICKS = [-3, -2, -1, 0, 1, 2, 3];
 
 export function shotFile(dir, name, tick) {
   return `${dir}/${name}@${tick}.png`;

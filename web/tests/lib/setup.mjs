@@ -22,10 +22,12 @@ export function resultsDir() {
   return dir;
 }
 
-// The bounds a browser picture may differ from the desktop's by (channel levels, 0..255): edges
-// and text antialiased by another rasteriser move a block by a few levels; a missing or misplaced
-// piece moves it by tens.
-export const PICTURE_TOLERANCE = { mean: 3, worstBlock: 40 };
+// The bounds a browser picture may differ from the desktop's by (channel levels, 0..255). Measured
+// on this game: Canvas 2D against cairo and pango, at the closest tick, stays under 15 in every
+// block and 0.7 on the mean; a piece missing (an item not worn) moves a block by about 100 and the
+// mean by 2.5, a line of text set 4 pixels off moves its block by about 50. A letter changed within
+// a word (about 11) is below these bounds.
+export const PICTURE_TOLERANCE = { mean: 2, worstBlock: 32 };
 
 // Compares with the closest of the candidates; on failure leaves the pair in resultsDir().
 export function closestMatch(actual, candidates, label) {
