@@ -64,7 +64,7 @@ describe("offline and installable", () => {
       assert.deepEqual(faults, [], "what failed on the page");
     } finally {
       await context.close();
-      await server.stop().catch(() => {});
+      await server.stop();
     }
   });
 

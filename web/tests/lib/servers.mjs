@@ -20,7 +20,8 @@ export async function serveBuild(dir, extraArgs = []) {
     });
     child.on("exit", (code) => reject(new Error(`serve.py ended (${code}): ${errors.trim()}`)));
   });
-  return { url, stop: () => new Promise((r) => { child.once("exit", r); child.kill(); }) };
+  const ended = new Promise((r) => child.once("exit", r));
+  return { url, stop: () => { child.kill(); return ended; } };
 }
 
 // Records every request; answers each with 200 and open CORS, as a logging script on another

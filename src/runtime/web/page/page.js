@@ -214,7 +214,19 @@
     return face.load();
   });
 
+  // Served from this machine (a developer's or a test's server), the address may set the program's
+  // arguments: ?seed=N and ?set=KEY=VALUE (repeatable, like --set). A page on the web ignores them,
+  // so nobody's link can send a player's clicks elsewhere.
+  function argumentsFromAddress() {
+    if (!/^(127\.\d+\.\d+\.\d+|localhost|\[::1\])$/.test(location.hostname)) return [];
+    var query = new URLSearchParams(location.search), args = [];
+    if (query.has('seed')) args.push('--seed', query.get('seed'));
+    query.getAll('set').forEach(function (pair) { args.push('--set', pair); });
+    return args;
+  }
+
   window.Module = {
+    arguments: argumentsFromAddress(),
     canvas: canvas,
     print: function (line) { console.log(line); },
     printErr: function (line) { console.warn(line); },
