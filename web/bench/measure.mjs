@@ -85,6 +85,7 @@ async function firstVisit(browser, dir) {
 async function firstFrames(browser, dir) {
   const server = await serveBuild(dir);
   const times = { first: [], again: [] };
+  let timeline = null;
   for (let i = 0; i < RUNS; i++) {
     const context = await browser.newContext({ viewport: STAGE });
     await context.addInitScript(instrument);
@@ -94,15 +95,25 @@ async function firstFrames(browser, dir) {
       else await page.reload();
       await page.waitForFunction(() => window.firstDrawnAt !== null, null, { timeout: 30000 });
       times[visit].push(await page.evaluate(() => window.firstDrawnAt));
+      if (visit === "first" && i === RUNS - 1) {
+        timeline = await page.evaluate(() => performance.getEntriesByType("resource").map((r) => [new URL(r.name).pathname, r.startTime, r.responseEnd])
+          .concat([["(document parsed)", 0, performance.getEntriesByType("navigation")[0].domContentLoadedEventEnd]]));
+      }
       if (visit === "first") await page.waitForFunction(() => navigator.serviceWorker?.controller !== null, null, { timeout: 30000 }).catch(() => {});
     }
     await context.close();
   }
   await server.stop();
   console.log(`\nNavigation to the first drawn frame, ${RUNS} fresh browsers:`);
+  printTimeline(timeline);
   for (const [visit, t] of Object.entries(times)) {
     console.log(`  ${visit === "first" ? "first visit " : "second visit"}: median ${median(t).toFixed(0)} ms, worst ${Math.max(...t).toFixed(0)} ms (${t.map((x) => x.toFixed(0)).join(", ")}): ${verdict(Math.max(...t) <= TARGETS.firstFrameMs)} the target of ${TARGETS.firstFrameMs} ms`);
   }
+}
+
+function printTimeline(timeline) {
+  console.log("  where the last first visit's time went (ms after navigation: request start, response end):");
+  for (const [path, start, end] of timeline.sort((a, b) => a[2] - b[2])) console.log(`    ${path.padEnd(30)} ${start.toFixed(0).padStart(6)} ${end.toFixed(0).padStart(6)}`);
 }
 
 async function scriptTime(page, cdp, ticksWanted, move) {
@@ -123,10 +134,10 @@ async function scriptTime(page, cdp, ticksWanted, move) {
   return { ticks, script: (1000 * (after.ScriptDuration - before.ScriptDuration)) / ticks, task: (1000 * (after.TaskDuration - before.TaskDuration)) / ticks };
 }
 
-async function dressupFrames(browser, dir) {
+async function dressupFrames(browser, dir, deviceScaleFactor) {
   const desktop = playNative(ROUTE, workDir("desktop-route"));
   const server = await serveBuild(dir);
-  const context = await browser.newContext({ viewport: STAGE });
+  const context = await browser.newContext({ viewport: STAGE, deviceScaleFactor });
   await context.addInitScript(instrument);
   const page = await context.newPage();
   const game = new GamePage(page);
@@ -148,11 +159,11 @@ async function dressupFrames(browser, dir) {
   await readMemory();
   await context.close();
   await server.stop();
-  console.log(`\nThe dress-up's steady frame (stage ticks at 30 per second; main-thread script and task time per tick):`);
+  console.log(`\nThe dress-up's steady frame at a device pixel ratio of ${deviceScaleFactor} (stage ticks at 30 per second; main-thread script and task time per tick):`);
   for (const [label, r] of [["pointer still ", still], ["pointer moving", moving]]) {
     console.log(`  ${label}: ${r.script.toFixed(2)} ms script, ${r.task.toFixed(2)} ms all tasks, over ${r.ticks} ticks: ${verdict(r.script <= TARGETS.scriptMsPerFrame)} the target of ${TARGETS.scriptMsPerFrame} ms`);
   }
-  console.log(`\nWasm memory after the route to the dress-up: ${(memory / 2 ** 20).toFixed(1)} MiB: ${memory ? verdict(memory <= TARGETS.wasmBytes) : "NOT FOUND (no wasm memory seen)"} the target of 64 MiB`);
+  console.log(`  wasm memory after the route to the dress-up: ${(memory / 2 ** 20).toFixed(1)} MiB: ${memory ? verdict(memory <= TARGETS.wasmBytes) : "NOT FOUND (no wasm memory seen)"} the target of 64 MiB`);
 }
 
 const dir = webBuild();
@@ -162,7 +173,8 @@ try {
   sizeTable(dir);
   await firstVisit(browser, dir);
   await firstFrames(browser, dir);
-  await dressupFrames(browser, dir);
+  await dressupFrames(browser, dir, 1);
+  await dressupFrames(browser, dir, 2);
 } finally {
   await browser.close();
 }
