@@ -63,6 +63,9 @@ describe("the route in Chromium", () => {
         }
         // Everything is checked before the test says what failed, so one run shows every fault.
         const problems = [...mismatches, ...faults];
+        // Browsers start sound only after a gesture: the first press must have started it.
+        const audio = await page.evaluate(() => window.dressup.audio);
+        if (audio !== "playing") problems.push(`the sound is '${audio}' after the presses, not playing`);
         if (!download) problems.push("no download arrived");
         else {
           if (download.suggestedFilename() !== desktop.savedName) problems.push(`the picture is offered as '${download.suggestedFilename()}', the desktop saves '${desktop.savedName}'`);

@@ -1,6 +1,7 @@
 // Drives the game in a page as a player would: real pointer, touch and key events at the places
 // the desktop program's display tree names. Everything the page itself must offer a test is
-// here: `window.dressup.ready` and `window.dressup.frames` (stage ticks so far).
+// here: `window.dressup.ready` and `window.dressup.frames` (stage ticks so far); the route also
+// reads `window.dressup.audio`.
 import { centreOf } from "./native.mjs";
 import { decodePng, shrink } from "./images.mjs";
 
