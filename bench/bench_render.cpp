@@ -1,6 +1,7 @@
 // Rendering a 1024 x 768 scene of ~70 clips of cartoon vector art (gradients, strokes, text,
-// a few glows) with the retained renderer: the first frame, a steady frame with a few clips
-// moving, an unchanged frame, and a frame where a dozen clips scale.
+// a few glows) with the retained renderer: the first frame, and frames of the loop (the stage
+// ticks, then renders) with a few clips moving, with nothing changing, with everything composited
+// again and with a dozen clips scaling. The real game's frames are in bench_game.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -52,6 +53,12 @@ struct Scene {
   }
 };
 
+// One frame of the loop: the stage ticks (frame-tick broadcast, tweens, clips), then renders.
+void frame(Scene& scene, CairoRenderer& renderer) {
+  scene.stage->tick();
+  renderer.render(*scene.stage);
+}
+
 void BM_FirstFrame(benchmark::State& state) {
   Scene scene;
   for (auto _ : state) {
@@ -76,17 +83,21 @@ void BM_SteadyFrameFewClipsMoving(benchmark::State& state) {
   for (auto _ : state) {
     ++tick;
     for (int i : {2, 23, 41, 66}) scene.clips[i]->setX(scene.clips[i]->x() + ((tick / 20) % 2 ? -1.5 : 1.5));
-    renderer.render(*scene.stage);
+    frame(scene, renderer);
   }
   state.counters["rasterised"] = static_cast<double>(renderer.stats().artRasterized);
 }
 BENCHMARK(BM_SteadyFrameFewClipsMoving)->Unit(benchmark::kMillisecond);
 
+// A frame of the loop in which nothing on the stage changes: the tick, and a render that finds
+// nothing to do (the still dress-up of the real game is bench_game's DressupStill).
 void BM_UnchangedFrame(benchmark::State& state) {
   Scene scene;
   CairoRenderer renderer;
   renderer.render(*scene.stage);
-  for (auto _ : state) renderer.render(*scene.stage);
+  for (auto _ : state) frame(scene, renderer);
+  state.counters["unchanged_renders"] =
+      static_cast<double>(renderer.stats().framesUnchanged) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_UnchangedFrame)->Unit(benchmark::kMillisecond);
 
@@ -97,7 +108,7 @@ void BM_FullCompositeFromCache(benchmark::State& state) {
   renderer.render(*scene.stage);
   for (auto _ : state) {
     renderer.invalidateAll();
-    renderer.render(*scene.stage);
+    frame(scene, renderer);
   }
 }
 BENCHMARK(BM_FullCompositeFromCache)->Unit(benchmark::kMillisecond);
@@ -114,7 +125,7 @@ void BM_DozenClipsScaling(benchmark::State& state) {
       scene.clips[i * 5]->setScaleX(s);
       scene.clips[i * 5]->setScaleY(s);
     }
-    renderer.render(*scene.stage);
+    frame(scene, renderer);
   }
   state.counters["rasterised"] = static_cast<double>(renderer.stats().artRasterized);
   state.counters["composited_px"] = renderer.stats().changedArea / static_cast<double>(state.iterations());

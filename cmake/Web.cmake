@@ -32,7 +32,9 @@ target_link_options(dressup_web PRIVATE ${WEB_FLAGS}
   "--exclude-file=*.jsonc" "--exclude-file=*/samples" "--exclude-file=*/tools"
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=33554432 -sTOTAL_STACK=2097152
   -sEXPORTED_FUNCTIONS=_main,_malloc,_free
-  -sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString,stringToUTF8,addRunDependency,removeRunDependency,HEAPF32
+  -sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString,stringToUTF8,lengthBytesUTF8,addRunDependency,removeRunDependency,HEAPF32,HEAPF64,FS,NODEFS
+  # Node runs (src/runtime/web/node/run.js) mount a host folder as the working folder.
+  -lnodefs.js
   -sEXIT_RUNTIME=0 -sMINIFY_HTML=0 -sENVIRONMENT=web,node
   $<$<BOOL:${DRESSUP_WEB_SYNC}>:-sWASM_ASYNC_COMPILATION=0>)
 

@@ -51,6 +51,8 @@ SAVE_BUTTON = "game_engine.buttons::SaveButton"
 NEXT_BUTTON = "game_engine.buttons::NextButton"
 BACK_BUTTON = "game_engine.buttons::BackButton"
 CREDITS_BUTTON = "game_engine.buttons::CreditsButton"
+PARENT_GATE = "game_engine.units::ParentGate"
+SAVE_FEEDBACK = "fclass.finalEndSinck::SaveFeedback"
 MUSIC_BUTTON = "game_engine.buttons::MusicButton"
 SOUNDS_BUTTON = "game_engine.buttons::SoundsButton"
 MOUSE_TRAIL = "particles::MouseTrail"
@@ -255,6 +257,8 @@ def buttons(symbols):
     movie_button(symbols, "YoutubeButton_", YOUTUBE_BUTTON, "round_lilac", "icon_video")
     movie_button(symbols, "RandomButton_", MOVIE_BUTTON, "round_mint", "icon_random")
     movie_button(symbols, "ResetButton_", MOVIE_BUTTON, "round_mint", "icon_reset")
+    movie_button(symbols, "UndoButton_", MOVIE_BUTTON, "round_mint", "icon_undo")
+    movie_button(symbols, "CloseButton_", MOVIE_BUTTON, "round_blue", "icon_close")
     movie_button(symbols, "SaveButton_", SAVE_BUTTON, "round_mint", "icon_save")
     movie_button(symbols, "PlayButton_", MOVIE_BUTTON, "round_yellow", "icon_play")
     movie_button(symbols, "NextPage_", MOVIE_BUTTON, "page", "icon_page_next")
@@ -266,6 +270,43 @@ def buttons(symbols):
     picture_button(symbols, "CreditsLink", "studio_logo")
     switch_button(symbols, "MusicSwitch_", MUSIC_BUTTON, "icon_music_on", "icon_music_off")
     switch_button(symbols, "SoundsSwitch_", SOUNDS_BUTTON, "icon_sound_on", "icon_sound_off")
+    for letter in LETTERS:
+        tile_button(symbols, "KeyTile_%s_" % letter, {"text": letter})
+    tile_button(symbols, "KeyTileBack_", {"icon": "icon_key_back"})
+    for digit in range(10):
+        tile_button(symbols, "NumberTile%d_" % digit, {"text": str(digit)})
+
+
+LETTERS = "abcdefghijklmnopqrstuvwxyz"
+TILE_SCALE = 0.95  # 68 x 68 art shown at 64.6 x 64.6
+TOP_DEPTH = 100
+
+
+def tile_button(symbols, name, face):
+    """A letter or number tile: three looks of key_tile with one letter, digit or icon on top
+    that stays one instance over the three frames (it only sits 2 lower when pressed)."""
+    f = Frames()
+    top = None
+    for state, dy in (("normal", 0), ("hover", 0), ("pressed", 2)):
+        k = f.key(label=state, actions=["stop"] if state == "normal" else None)
+        f.place(k, A("buttons", "key_tile_%s" % state))
+        if "icon" in face:
+            f.place(k, A("icons", face["icon"]), **look(y=dy if dy else None, scale=0.8))
+            continue
+        field = {"font": "VAG Rounded", "size": 40, "color": "#6b4a7a", "bold": True, "align": "center",
+                 "width": 60, "height": 52, "text": face["text"]}
+        # In front of every look (the looks take new ids, so the default depth would bury it).
+        if top is None:
+            top = f.place(k, textField=field, depth=TOP_DEPTH, **look(-30, -30 + dy))
+        else:
+            f.place(k, pid=top, textField=field, depth=TOP_DEPTH, **look(-30, -30 + dy))
+    sym(symbols, name, extends=MOVIE_BUTTON, frames=f)
+
+
+def place_switches(f, key, music_at, sounds_at):
+    """The music switch ("Music2") and the sound-effects switch ("Music")."""
+    f.place(key, S("MusicSwitch_"), name="Music2", **look(*music_at))
+    f.place(key, S("SoundsSwitch_"), name="Music", **look(*sounds_at))
 
 
 def frame_buttons(f, key, spots):
@@ -425,6 +466,8 @@ def item_button(symbols, item):
     for part in parts:
         f.place(k, A(item_file(item), element_name(item, part)),
                 **look(round(-cx * s, 2), round(-cy * s, 2), scale=s))
+    # Shown while the item is worn, whichever page is open.
+    f.place(k, S("WornMark_"), name="worn_mark", visible=False, **look(34, -34))
     sym(symbols, "ItemButton%d_" % item, DRESSUP_BUTTON, f)
 
 
@@ -437,6 +480,9 @@ def button_spot(i):
 
 
 def item_holder(symbols):
+    mark = Frames()
+    mark.place(mark.key(), A("deco", "worn_mark"))
+    sym(symbols, "WornMark_", CLIP, mark)
     for item in range(1, 31):
         item_button(symbols, item)
     f = Frames()
@@ -466,18 +512,26 @@ def title(symbols):
         f.place(k, S("Sparkles_"), **look(x, y))
     f.place(k, S("NextButton_"), name="next_button", **look(512, 580))
     f.place(k, S("CreditsButton_"), name="credits_button", **look(80, 690))
-    f.place(k, S("MusicSwitch_"), name="Music2", **look(850, 60))
-    f.place(k, S("SoundsSwitch_"), name="Music", **look(950, 60))
+    place_switches(f, k, (850, 60), (950, 60))
     frame_buttons(f, k, {"facebook_button": (740, 690), "youtube_button": (840, 690),
                          "more_games_button": (940, 690), "logo_button": (110, 60)})
     sym(symbols, "TitleScreen_", TTS, f)
+
+
+def words(size, color, width, height, text):
+    """A centred line of the game's rounded bold type."""
+    return {"font": "VAG Rounded", "size": size, "color": color, "bold": True, "align": "center",
+            "width": width, "height": height, "text": text}
 
 
 def credits(symbols):
     f = Frames()
     k = f.key(actions=["stop"])
     f.place(k, A("screens", "bg_credits"))
+    f.place(k, name="game_title", textField=words(64, "#ff5f9e", 900, 84, "Baby Fashion Party"), **look(62, 108))
+    f.place(k, name="made_by", textField=words(30, "#6b4a7a", 600, 44, "a game by"), **look(212, 200))
     f.place(k, S("CreditsLink"), name="korvel_logo_button", **look(512, 330, scale=1.6))
+    f.place(k, name="studio_name", textField=words(48, "#6b4a7a", 700, 64, "Korvel Studios"), **look(162, 440))
     # The screen's own sparkle surface stays hidden: the game's, above every screen, takes the
     # clicks (a shown one here would catch the presses meant for the logo).
     f.place(k, S("GlitzMask_"), name="glitzMask", **look(512, 125, scale=0.5), alpha=0, visible=False)
@@ -497,9 +551,26 @@ def story(symbols):
                                             "align": "center", "width": 560, "height": 64, "maxChars": 10,
                                             "letterSpacing": 10, "text": ""}, **look(232, 650))
     f.place(k, S("NextButton_"), name="next_button", **look(950, 680))
+    keyboard(f, k)
+    place_switches(f, k, (70, 60), (170, 60))
     frame_buttons(f, k, {"logo_button": (535, 60), "facebook_button": (960, 60),
                          "youtube_button": (960, 160), "more_games_button": (960, 260)})
     sym(symbols, "Unit_Stor", STORY, f)
+
+
+KEY_PITCH = 69
+KEY_ROWS_Y = (510, 579)
+
+
+def keyboard(f, key):
+    """The letter tiles on their card: a to n, then o to z and the backspace tile."""
+    f.place(key, A("deco", "keyboard_panel"), **look(512, 545))
+    rows = [[(l, "KeyTile_%s_" % l) for l in LETTERS[:14]],
+            [(l, "KeyTile_%s_" % l) for l in LETTERS[14:]] + [("back", "KeyTileBack_")]]
+    for row, y in zip(rows, KEY_ROWS_Y):
+        first = 512 - (len(row) - 1) * KEY_PITCH / 2
+        for i, (label, symbol) in enumerate(row):
+            f.place(key, S(symbol), name="key_" + label, **look(first + i * KEY_PITCH, y, scale=TILE_SCALE))
 
 
 def dressup(symbols):
@@ -515,10 +586,13 @@ def dressup(symbols):
     f.place(k, S("GlitzMask_"), name="glitzMask", **look(717, 380), alpha=0, visible=False)
     f.place(k, S("RandomButton_"), name="random_button", **look(960, 300))
     f.place(k, S("ResetButton_"), name="reset_but", **look(960, 400))
+    f.place(k, S("UndoButton_"), name="undo_button", **look(960, 500))
+    place_switches(f, k, (860, 90), (960, 90))
     f.place(k, S("NextButtonYellow_"), name="next_button", **look(960, 690))
     frame_buttons(f, k, {"facebook_button": (70, 690), "youtube_button": (170, 690),
                          "more_games_button": (270, 690), "logo_button": (420, 690)})
     sym(symbols, "dressupUnitz", DRESSUP if DRESSUP not in MISSING else "units.dressup::Dressup", f)
+
 
 
 def end_screen(symbols):
@@ -549,7 +623,37 @@ def end_screen(symbols):
     f.place(k, S("SaveButton_"), name="save_button", **look(512, 700))
     frame_buttons(f, k, {"facebook_button": (800, 700), "youtube_button": (900, 700),
                          "more_games_button": (700, 700), "logo_button": (300, 700)})
+    place_switches(f, k, (860, 60), (960, 60))
+    # What a save shows afterwards: a flash over the stage and the saved mark (never in the picture).
+    flash = Frames()
+    flash.place(flash.key(), A("deco", "save_flash"), **look(STAGE_W / 2, STAGE_H / 2))
+    sym(symbols, "SaveFlash_", CLIP, flash)
+    mark = Frames()
+    mark.place(mark.key(), A("deco", "saved_mark"))
+    sym(symbols, "SavedMark_", CLIP, mark)
+    feedback = Frames()
+    fk = feedback.key()
+    feedback.place(fk, S("SaveFlash_"), name="save_flash", visible=False)
+    feedback.place(fk, S("SavedMark_"), name="saved_mark", visible=False, **look(512, 384))
+    sym(symbols, "SaveFeedback_", SAVE_FEEDBACK, feedback)
+    f.place(k, S("SaveFeedback_"), name="save_feedback")
     sym(symbols, "EndScreen_", END_SCREEN, f)
+
+
+def parent_gate(symbols):
+    """The gate in front of every link while PARENT_GATE is on: a sum answered with number tiles."""
+    f = Frames()
+    k = f.key(actions=["stop"])
+    f.place(k, A("deco", "gate_panel"), **look(STAGE_W / 2, STAGE_H / 2))
+    f.place(k, name="gate_hint", textField=words(30, "#6b4a7a", 480, 44, "Ask a grown-up"), **look(272, 170))
+    f.place(k, name="question", textField=words(56, "#ff5f9e", 480, 72, ""), **look(272, 220))
+    f.place(k, name="answer", textField=dict(words(56, "#6b4a7a", 200, 72, ""), letterSpacing=8), **look(452, 290))
+    f.place(k, name="answer_label", textField=words(56, "#6b4a7a", 120, 72, "="), **look(362, 290))
+    for i, digit in enumerate((1, 2, 3, 4, 5, 6, 7, 8, 9, 0)):
+        x, y = 352 + (i % 5) * 80, 430 + (i // 5) * 80
+        f.place(k, S("NumberTile%d_" % digit), name="num_%d" % digit, **look(x, y, scale=TILE_SCALE))
+    f.place(k, S("CloseButton_"), name="gate_close", **look(752, 170))
+    sym(symbols, PARENT_GATE, None, f)
 
 
 def level_select(symbols):
@@ -577,7 +681,7 @@ GLITZ_SPOTS = {
     1: dict(x=512, y=300, scaleX=1.2, scaleY=0.6),     # the title logo
     2: dict(x=512, y=125, scaleX=1.2, scaleY=0.25),    # the stars above the studio's logo
     3: dict(x=512, y=125, scaleX=1.2, scaleY=0.25),
-    4: dict(x=720, y=470, scaleX=1.1, scaleY=0.35),    # the cradle
+    4: dict(x=270, y=240, scaleX=1.0, scaleY=0.5),     # the window (the letter tiles lie over the cradle)
     5: dict(x=717, y=380, scaleX=0.88, scaleY=0.9),    # the character
     6: dict(x=330, y=375, scaleX=0.85, scaleY=0.88),   # the character on the show stage
 }
@@ -719,6 +823,7 @@ def main(argv):
     story(symbols)
     dressup(symbols)
     end_screen(symbols)
+    parent_gate(symbols)
     game(symbols)
     if PRELOADER_PIPSEL not in MISSING:
         preloader(symbols)

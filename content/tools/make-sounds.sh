@@ -2,7 +2,7 @@
 # Makes the game's sounds from nothing but sox's synthesiser and writes them as OGG Vorbis:
 #   content/sounds/Click.ogg           a soft click for every button
 #   content/sounds/PutItemDressup.ogg  a cheerful rising sparkle when an item is put on
-#   content/sounds/Music.ogg           an 8-second tune that loops without a seam
+#   content/sounds/Music.ogg           a gentle 64-second tune that loops without a seam
 # Needs sox and oggenc (vorbis-tools). The output is deterministic apart from the encoder's
 # own serial numbers, so running it again gives the same sounds.
 set -euo pipefail
@@ -46,51 +46,64 @@ sox -q -m -v 0.5 "$work/put_0.wav" -v 0.5 "$work/put_1.wav" -v 0.5 "$work/put_2.
   -v 0.5 "$work/put_shimmer.wav" "$work/put.wav" gain -n -4 fade q 0 0.5 0.08
 encode "$work/put.wav" PutItemDressup 4
 
-# ---- Music: 4 bars at 120 beats a minute (8 s). Melody in plucked notes, a soft bass on every
-# half bar and a quiet pad per bar; each part is exactly 8 s long so the loop point has no gap.
+# ---- Music: 32 bars at 120 beats a minute (64 s), a gentle tune in eight 4-bar phrases that
+# come back with small changes (A B A' C A B' D A''). Melody in plucked notes, a soft bass on
+# every half bar and a quiet pad per bar; each part is exactly 64 s long and the tune ends on a
+# note that leads back to its first, so the loop has no seam. Mono at 22.05 kHz keeps it small.
 eighth=0.25
-melody=(  # note:eighths, bars C, Am, F, G; it ends on D5, which leads back to the C5 it starts on
-  C5:1 E5:1 G5:1 E5:1 C6:2 G5:2
-  A4:1 C5:1 E5:1 C5:1 A5:2 E5:2
-  F4:1 A4:1 C5:1 A4:1 F5:2 C5:1 D5:1
-  B4:1 D5:1 G5:1 D5:1 G5:1 F5:1 E5:1 D5:1
-)
-bass=(C3 C3 A2 A2 F2 F2 G2 G2)
-pads=("C4 E4 G4" "A3 C4 E4" "F3 A3 C4" "G3 B4 D4")
+phrase_A="C5:1 E5:1 G5:1 E5:1 C6:2 G5:2  A4:1 C5:1 E5:1 C5:1 A5:2 E5:2  F4:1 A4:1 C5:1 A4:1 F5:2 C5:1 D5:1  B4:1 D5:1 G5:1 D5:1 G5:2 F5:1 D5:1"
+phrase_A2="C5:1 E5:1 G5:1 E5:1 C6:2 B5:1 A5:1  A4:1 C5:1 E5:1 C5:1 A5:2 G5:2  F4:1 A4:1 C5:1 A4:1 F5:2 E5:1 D5:1  B4:1 D5:1 G5:1 F5:1 E5:2 D5:2"
+phrase_A3="C5:1 E5:1 G5:1 E5:1 C6:2 G5:2  A4:1 C5:1 E5:1 C5:1 A5:2 E5:2  F4:1 A4:1 C5:1 A4:1 F5:2 A5:2  G5:1 F5:1 E5:1 D5:1 C5:2 B4:1 D5:1"
+phrase_B="F5:2 E5:1 D5:1 C5:2 A4:2  G4:2 B4:1 D5:1 G5:2 F5:2  E5:2 D5:1 C5:1 B4:2 G4:2  A4:1 C5:1 E5:1 A5:1 G5:2 E5:2"
+phrase_B2="F5:2 A5:1 G5:1 F5:2 C5:2  G5:2 F5:1 E5:1 D5:2 B4:2  E5:2 G5:1 F5:1 E5:2 B4:2  A4:1 C5:1 E5:1 G5:1 A5:2 G5:2"
+phrase_C="E5:2 C5:2 G4:2 C5:2  D5:2 B4:2 G4:2 B4:2  C5:1 D5:1 E5:1 F5:1 G5:2 E5:2  A5:2 G5:1 F5:1 E5:2 D5:2"
+phrase_D="A5:2 E5:2 C5:2 E5:2  F5:2 C5:2 A4:2 C5:2  G5:2 E5:1 D5:1 C5:2 E5:2  D5:1 E5:1 F5:1 G5:1 B4:2 D5:2"
+melody=($phrase_A $phrase_B $phrase_A2 $phrase_C $phrase_A $phrase_B2 $phrase_D $phrase_A3)
+# One chord a bar: the A phrases C Am F G, the B phrases F G Em Am, C: C G C F, D: Am F C G.
+chords_A=(C Am F G); chords_B=(F G Em Am); chords_C=(C G C F); chords_D=(Am F C G)
+bars=("${chords_A[@]}" "${chords_B[@]}" "${chords_A[@]}" "${chords_C[@]}"
+      "${chords_A[@]}" "${chords_B[@]}" "${chords_D[@]}" "${chords_A[@]}")
+declare -A chord_bass=([C]=C3 [Am]=A2 [F]=F2 [G]=G2 [Em]=E2)
+declare -A chord_pad=([C]="C4 E4 G4" [Am]="A3 C4 E4" [F]="F3 A3 C4" [G]="G3 B4 D4" [Em]="E3 G3 B4")
+semi[E2]=-29; semi[E3]=-17
+music_rate=22050
+msynth() { sox -q -n -r "$music_rate" -c 1 -b 16 "$@"; }
 
 parts=()
 i=0
 for step in "${melody[@]}"; do
   note="${step%%:*}"; len="$(awk "BEGIN { print ${step##*:} * $eighth }")"
-  f="$work/mel_$(printf %02d $i).wav"
-  synth "$f" synth "$len" pluck %${semi[$note]} fade q 0.003 "$len" 0.08 gain -3
+  f="$work/mel_$(printf %03d $i).wav"
+  msynth "$f" synth "$len" pluck %${semi[$note]} fade q 0.003 "$len" 0.08 gain -3
   parts+=("$f"); i=$((i + 1))
 done
 sox -q "${parts[@]}" "$work/melody.wav"
 
 parts=()
 i=0
-for note in "${bass[@]}"; do
-  f="$work/bass_$i.wav"
-  synth "$f" synth 1 triangle %${semi[$note]} fade q 0.01 1 0.4 gain -8
-  parts+=("$f"); i=$((i + 1))
+for chord in "${bars[@]}"; do
+  for half in 0 1; do
+    f="$work/bass_$(printf %03d $i).wav"
+    msynth "$f" synth 1 triangle %${semi[${chord_bass[$chord]}]} fade q 0.01 1 0.4 gain -8
+    parts+=("$f"); i=$((i + 1))
+  done
 done
 sox -q "${parts[@]}" "$work/bass.wav"
 
 parts=()
 i=0
-for chord in "${pads[@]}"; do
-  read -r a b c <<< "$chord"
-  f="$work/pad_$i.wav"
-  synth "$f" synth 2 sine %${semi[$a]} sine %${semi[$b]} sine %${semi[$c]} remix - \
+for chord in "${bars[@]}"; do
+  read -r a b c <<< "${chord_pad[$chord]}"
+  f="$work/pad_$(printf %03d $i).wav"
+  msynth "$f" synth 2 sine %${semi[$a]} sine %${semi[$b]} sine %${semi[$c]} remix - \
     fade h 0.3 2 0.5 gain -20
   parts+=("$f"); i=$((i + 1))
 done
 sox -q "${parts[@]}" "$work/pads.wav"
 
 sox -q -m -v 0.5 "$work/melody.wav" -v 0.5 "$work/bass.wav" -v 0.5 "$work/pads.wav" "$work/music.wav" \
-  trim 0 8 gain -n -3
-encode "$work/music.wav" Music 3
+  trim 0 64 gain -n -3 fade q 0.05 64 0.08
+encode "$work/music.wav" Music 0
 
 for name in Click PutItemDressup Music; do
   printf '%-16s %6s bytes  %ss\n' "$name" "$(stat -c %s "$out/$name.ogg")" \

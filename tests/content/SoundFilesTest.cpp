@@ -24,7 +24,7 @@ struct SoundCase {
 const SoundCase kSounds[] = {
     {"Click", 30, 200},
     {"PutItemDressup", 200, 1000},
-    {"Music", 4000, 15000},
+    {"Music", 60000, 70000},  // a tune of at least a minute
 };
 
 float peakOf(const SoundData& s) {

@@ -40,7 +40,8 @@ const ScreenCase kScreens[] = {
     {"preloader", "wait 118\n", 6},  // four portal links, the logo, play
     {"title", kToTitle, 8},
     {"credits", kToTitle + "click credits_button\nwait 100\n", 5},
-    {"story", kToStory, 5},
+    // Next waits for a letter (StoryTest); with one typed it takes the press like the tiles.
+    {"story", kToStory + "type a\n", 33},
     // Five category buttons, six item buttons, one or two paging buttons, random, reset, next
     // and four frame buttons.
     {"dressup page 1", kToDressup, 19},

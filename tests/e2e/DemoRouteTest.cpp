@@ -227,11 +227,11 @@ TEST_F(DemoRouteTest, TheTypedNameStandsOnTheEndScreen) {
   const json* field = byName(*unit, "textUsed");
   ASSERT_NE(field, nullptr);
   EXPECT_EQ(field->value("text", ""), kTypedName);
-  // The story showed the same letters with the places still free.
+  // The story showed the same letters, the caret on the next place and the places still free.
   json story = dump("05-story");
   const json* typed = byName(story, "textUsed");
   ASSERT_NE(typed, nullptr);
-  EXPECT_EQ(typed->value("text", ""), kTypedName + std::string(10 - kTypedName.size(), '_'));
+  EXPECT_EQ(typed->value("text", ""), kTypedName + "|" + std::string(9 - kTypedName.size(), '_'));
 }
 
 TEST_F(DemoRouteTest, TheEndScreenShowsWhatTheCharacterWoreInTheDressUp) {
@@ -279,6 +279,45 @@ TEST_F(DemoRouteTest, TheSavedPictureShowsTheCharacterWithoutTheButtons) {
   ASSERT_NE(save, nullptr);
   Box button{static_cast<int>(save->value("x", 0.0)) - 30, static_cast<int>(save->value("y", 0.0)) - 30, 60, 60};
   EXPECT_GT(meanDifference(picture, screen, button), 20.0);
+}
+
+// One press of the camera: one picture, one console line saying where it went, and the saved
+// mark on the screen afterwards but not in the picture.
+TEST_F(DemoRouteTest, TheSaveIsSeenAndHeardButNeverInThePicture) {
+  std::vector<fs::path> saved;
+  for (const auto& entry : fs::directory_iterator(*dir_ / "out"))
+    if (entry.path().extension() == ".jpg") saved.push_back(entry.path());
+  ASSERT_EQ(saved.size(), 1u) << "exactly one picture for the one press";
+  int said = 0;
+  for (const std::string& line : *console_)
+    if (line.rfind("[Output] Picture saved: ", 0) == 0 && line.find(saved[0].filename().string()) != std::string::npos) ++said;
+  EXPECT_EQ(said, 1);
+
+  json saved_screen = dump("10b-end-saved");
+  const json* mark = byName(saved_screen, "saved_mark");
+  ASSERT_NE(mark, nullptr);
+  EXPECT_TRUE(mark->value("visible", false)) << "the mark shows after the save";
+  Picture picture = decodeJpeg(saved[0]), before = decodePng(out("10-end.png")), after = decodePng(out("10b-end-saved.png"));
+  ASSERT_EQ(after.width, 1024);
+  // The top of the mark's card (it stands 200 x 150 around the stage's middle), above the
+  // promotion thumbs that the picture leaves out: the picture is the screen before the save
+  // there, and the screen after it is not.
+  Box where{430, 315, 110, 50};
+  EXPECT_LT(meanDifference(picture, before, where), 6.0);
+  EXPECT_GT(meanDifference(after, before, where), 20.0);
+}
+
+// The items worn are marked on their buttons: after hair 3 and outfit 9, the outfits page marks 9 only.
+TEST_F(DemoRouteTest, TheButtonsOfWornItemsAreMarked) {
+  json dressed = dump("07-dressup-dressed");
+  for (int item = 7; item <= 12; ++item) {
+    SCOPED_TRACE(item);
+    const json* button = byName(dressed, "item_" + std::to_string(item) + "_1");
+    ASSERT_NE(button, nullptr);
+    const json* mark = byName(*button, "worn_mark");
+    ASSERT_NE(mark, nullptr);
+    EXPECT_EQ(mark->value("visible", true), item == 9);
+  }
 }
 
 }  // namespace

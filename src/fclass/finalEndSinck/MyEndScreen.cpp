@@ -1,5 +1,6 @@
 #include "fclass/finalEndSinck/MyEndScreen.h"
 
+#include "fclass/finalEndSinck/SaveFeedback.h"
 #include "fclass/story/Story.h"
 #include "game_engine/buttons/BaseButton.h"
 #include "game_engine/buttons/SaveButton.h"
@@ -58,14 +59,21 @@ void MyEndScreen::movetoTTS() { goBack(BACK_STEPS, true); }
 void MyEndScreen::clickSave() {
   auto info = game_engine::global::Globals::getInfo();
   const std::string file_name = info ? info->game_name() : std::string();
+  auto feedback = std::dynamic_pointer_cast<SaveFeedback>(getChildByName(SAVE_FEEDBACK));
+  // A flash still showing from the click before is no part of this picture either.
+  if (feedback) feedback->hide();
   setVisibleCustomEndscreen(false);
+  bool offered = false;
   try {
-    game_engine::elements::Output(self<runtime::Clip>()).save(file_name, runtime::Rectangle{0, 0, SAVE_WIDTH, SAVE_HEIGHT});
+    offered = game_engine::elements::Output(self<runtime::Clip>())
+                  .save(file_name, runtime::Rectangle{0, 0, SAVE_WIDTH, SAVE_HEIGHT});
   } catch (...) {
     setVisibleCustomEndscreen(true);
     throw;
   }
   setVisibleCustomEndscreen(true);
+  // Shown only once the picture is drawn.
+  if (offered && feedback) feedback->show();
 }
 
 void MyEndScreen::setVisibleCustomEndscreen(bool visible) {

@@ -43,6 +43,7 @@ void UpdatedDressUp::makeItemLists() {
 void UpdatedDressUp::initBodyController() {
   Dressup::initBodyController();
   if (!_body_ctrl) return;
+  _body_ctrl->keepHistory();
   _body_ctrl->doll_creator(false);
   _body_ctrl->createCategories({_hair, _outfits, _shoes, _acc2, _acc, _acc3, _bags});
   _body_ctrl->setDefaultElements({BodyController::DefaultTuple{DEFAULT_ITEM, {_bags}}});
@@ -82,14 +83,20 @@ UpdatedDressUp::RandomLook UpdatedDressUp::drawRandomLook() {
 void UpdatedDressUp::randomDressing() {
   game_engine::sound::SoundManager::singleton().playSound(PRESS_SOUND);
   starBurst();
-  if (_body_ctrl) _body_ctrl->resetCharacter();
-  _last_look = drawRandomLook();
-  // Shown directly: the categories, the default rule and the buttons are not told.
-  for (uint32_t two_part : {_last_look.hair, _last_look.outfit}) {
-    showElement(two_part, 1);
-    showElement(two_part, 2);
-  }
-  for (uint32_t one_part : {_last_look.shoes, _last_look.accessory, _last_look.bag}) showElement(one_part, 1);
+  auto dress = [this] {
+    if (_body_ctrl) _body_ctrl->resetCharacter();
+    _last_look = drawRandomLook();
+    // Shown directly: the categories, the default rule and the buttons are not told.
+    for (uint32_t two_part : {_last_look.hair, _last_look.outfit}) {
+      showElement(two_part, 1);
+      showElement(two_part, 2);
+    }
+    for (uint32_t one_part : {_last_look.shoes, _last_look.accessory, _last_look.bag}) showElement(one_part, 1);
+  };
+  // One step back undoes the whole dressing, reset included.
+  if (_body_ctrl) _body_ctrl->asOneChange(dress);
+  else dress();
+  bodyChanged();
 }
 
 void UpdatedDressUp::showElement(uint32_t item, uint32_t part) {

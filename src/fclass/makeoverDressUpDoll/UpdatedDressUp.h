@@ -10,8 +10,8 @@ namespace fclass::makeoverDressUpDoll {
 
 // This game's dress-up screen: seven categories with the underwear (item 31) as the default
 // while no bag is worn, this game's buttons controller, a button that dresses the character at
-// random, star bursts at random dressing, reset and every item press, and the dressed
-// character handed on at next.
+// random, star bursts at random dressing, reset and every item press, undo over the last 20
+// changes ("undo_button"), and the dressed character handed on at next.
 class UpdatedDressUp : public units::dressup::Dressup {
   RT_OBJECT(UpdatedDressUp, units::dressup::Dressup)
 

@@ -1,5 +1,6 @@
 #include "fclass/story/Story.h"
 
+#include "game_engine/buttons/BaseButton.h"
 #include "game_engine/global/Globals.h"
 #include "game_engine/warnings/ErrorHandler.h"
 #include "runtime/display/Stage.h"
@@ -25,8 +26,30 @@ void Story::construct() {
   formatField();
   buildKeyTable();
   _name.assign(NAME_LENGTH, PLACEHOLDER);
+  _cover_gone = !disable_buttons_before_trans_done;
   showName();
   listenToKeys();
+  armTiles();
+}
+
+void Story::armTiles() {
+  using game_engine::buttons::BaseButton;
+  for (const char* letter = LETTERS; *letter; ++letter)
+    BaseButton::setButtonNameClick(*this, KEY_TILE_PREFIX + *letter, runtime::fn(this, &Story::onTile));
+  BaseButton::setButtonNameClick(*this, BACK_TILE, runtime::fn(this, &Story::onTile));
+}
+
+void Story::onTile(const runtime::Value& event) {
+  auto e = event.as<runtime::Event>();
+  if (!e) return;
+  auto* tile = dynamic_cast<runtime::DisplayObject*>(e->currentTarget() ? e->currentTarget() : e->target());
+  if (!tile) return;
+  if (tile->name() == BACK_TILE) return pressKey(KEY_BACKSPACE);
+  const std::string& name = tile->name();
+  if (name.size() != KEY_TILE_PREFIX.size() + 1 || name.rfind(KEY_TILE_PREFIX, 0) != 0) return;
+  char letter = name.back();
+  if (letter < 'a' || letter > 'z') return;
+  pressKey(FIRST_LETTER_KEY + static_cast<uint32_t>(letter - 'a'));
 }
 
 void Story::listenToKeys() {
@@ -63,18 +86,43 @@ char Story::letterFor(uint32_t key_code) const {
   return _key_table[key_code - FIRST_LETTER_KEY];
 }
 
+std::string Story::shownText() const {
+  std::string shown = _name;
+  std::size_t free = shown.find(PLACEHOLDER);
+  if (free != std::string::npos) shown[free] = CARET;
+  return shown;
+}
+
 void Story::showName() {
-  if (_field) _field->setText(_name);
+  if (_field) _field->setText(shownText());
+  showNextState();
+}
+
+void Story::showNextState() {
+  auto next = std::dynamic_pointer_cast<game_engine::buttons::BaseButton>(getChildByName(NEXT_BUTTON));
+  if (!next || _leaving) return;
+  const bool named = !typedName().empty();
+  next->setAlpha(named ? 1 : WAITING_NEXT_ALPHA);
+  if (_cover_gone) next->setEnabled(named);
+}
+
+void Story::transitionDone() {
+  Unit::transitionDone();
+  _cover_gone = true;
+  showNextState();
 }
 
 void Story::onKeyDown(const std::shared_ptr<runtime::KeyboardEvent>& event) {
-  if (!event) return;
-  if (event->keyCode == KEY_BACKSPACE) {
+  if (event) pressKey(event->keyCode);
+}
+
+void Story::pressKey(uint32_t key_code) {
+  if (key_code == KEY_BACKSPACE) {
     takeLastLetterBack();
     return;
   }
   // Lower case whatever Shift or Caps Lock say: the table only holds lower-case letters.
-  if (char letter = letterFor(event->keyCode)) typeLetter(letter);
+  if (char letter = letterFor(key_code)) typeLetter(letter);
 }
 
 void Story::takeLastLetterBack() {
@@ -94,6 +142,7 @@ void Story::typeLetter(char letter) {
 std::string Story::typedName() const { return _name.substr(0, _name.find(PLACEHOLDER)); }
 
 void Story::clickNext() {
+  _leaving = true;
   game_engine::global::Globals::addObject(runtime::Value(typedName()), BABY_NAME, true, false);
   Unit::clickNext();
 }

@@ -26,6 +26,7 @@ void MusicButton::clickMusic(const runtime::Value&) {
   bool switch_on = currentFrame() != MUSIC_ON_FRAME;
   gotoAndStop(switch_on ? MUSIC_ON_FRAME : MUSIC_OFF_FRAME);
   sound::SoundManager::singleton().music_on(switch_on);
+  sound::SoundManager::singleton().rememberSwitches();
 }
 
 }  // namespace game_engine::buttons

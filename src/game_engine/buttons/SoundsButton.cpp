@@ -26,6 +26,7 @@ void SoundsButton::clickSounds(const runtime::Value&) {
   bool switch_on = currentFrame() != SOUNDS_ON_FRAME;
   gotoAndStop(switch_on ? SOUNDS_ON_FRAME : SOUNDS_OFF_FRAME);
   sound::SoundManager::singleton().sounds_on(switch_on);
+  sound::SoundManager::singleton().rememberSwitches();
 }
 
 }  // namespace game_engine::buttons

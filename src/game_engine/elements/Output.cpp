@@ -50,27 +50,38 @@ runtime::BitmapDataPtr Output::drawArea(std::optional<Rectangle> rect) const {
   return bitmap;
 }
 
-void Output::save(const std::string& file_name, std::optional<Rectangle> rect) {
-  if (!_mc) return;
+bool Output::save(const std::string& file_name, std::optional<Rectangle> rect) {
+  if (!_mc) return false;
   // Older runtimes cannot save generated data: nothing, silently.
-  if (RuntimeVersion::majorVersion(RuntimeVersion::text()) <= 9) return;
+  if (RuntimeVersion::majorVersion(RuntimeVersion::text()) <= 9) return false;
   const std::string what = "Picture not saved";
   auto& services = runtime::services::Services::current();
-  if (!services.jpeg) return report(what, "no JPEG encoder is installed");
-  if (!services.saveDialog) return report(what, "saving is not available here");
-  if (!runtime::BitmapData::hasDrawer()) return report(what, "no renderer is installed");
+  auto refuse = [&what](const std::string& why) {
+    report(what, why);
+    return false;
+  };
+  if (!services.jpeg) return refuse("no JPEG encoder is installed");
+  if (!services.saveDialog) return refuse("saving is not available here");
+  if (!runtime::BitmapData::hasDrawer()) return refuse("no renderer is installed");
 
   auto bitmap = drawArea(rect);
-  if (bitmap->width() <= 0 || bitmap->height() <= 0) return report(what, "the area to save is empty");
-  output::JpegResult jpeg = services.jpeg->encode(viewOf(*bitmap), JPEG_QUALITY);
-  if (!jpeg.ok()) return report(what, jpeg.error);
+  if (bitmap->width() <= 0 || bitmap->height() <= 0) return refuse("the area to save is empty");
+  // Opaque pixels read the same premultiplied or not: the bitmap's own go to the encoder.
+  output::PictureData picture{std::move(bitmap->pixels()), bitmap->width(), bitmap->height()};
 
-  // A chooser answers later; its failure is reported when it comes.
-  services.saveDialog->setFinishHandler([what](const output::SaveResult& result) {
-    if (result.status == output::SaveResult::Status::Failed) report(what, result.reason);
-  });
-  output::SaveResult result = services.saveDialog->save(jpeg.bytes, file_name + SAVE_EXTENSION);
-  if (result.status == output::SaveResult::Status::Failed) report(what, result.reason);
+  // A chooser, or a dialog that encodes and writes in the background, answers later; its end is
+  // reported when it comes.
+  services.saveDialog->setFinishHandler([what](const output::SaveResult& result) { reportEnd(what, result); });
+  output::SaveResult result =
+      services.saveDialog->savePicture(std::move(picture), JPEG_QUALITY, services.jpeg, file_name + SAVE_EXTENSION);
+  reportEnd(what, result);
+  return result.status != output::SaveResult::Status::Failed;
+}
+
+void Output::reportEnd(const std::string& failure, const output::SaveResult& result) {
+  // One line for every picture the player keeps, so a save is never silent.
+  if (result.status == output::SaveResult::Status::Saved) runtime::Console::print("[Output] Picture saved: " + result.path);
+  else if (result.status == output::SaveResult::Status::Failed) report(failure, result.reason);
 }
 
 void Output::print(bool bitmap) {

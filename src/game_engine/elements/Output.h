@@ -6,6 +6,7 @@
 #include "runtime/display/BitmapData.h"
 #include "runtime/display/Clip.h"
 #include "runtime/geom/Rectangle.h"
+#include "runtime/output/SaveResult.h"
 
 namespace game_engine::elements {
 
@@ -22,8 +23,9 @@ class Output {
 
   // Draws the area (stage coordinates; the whole clip when none) on white, encodes it as JPEG
   // and offers it as `file_name` + ".jpg". Synchronous, so the caller can change the screen
-  // just before and restore it just after.
-  void save(const std::string& file_name, std::optional<runtime::Rectangle> rect = std::nullopt);
+  // just before and restore it just after. False when the picture could not be offered (the
+  // console says why); a kept picture prints where it went.
+  bool save(const std::string& file_name, std::optional<runtime::Rectangle> rect = std::nullopt);
   // Prints the whole clip on one page, scaled to fit (turned a quarter in portrait); the clip
   // is left unrotated at scale 1 afterwards. The print service always prints a raster, so
   // `bitmap` changes nothing there.
@@ -36,6 +38,7 @@ class Output {
   static inline const std::string SAVE_EXTENSION = ".jpg";
 
   static void report(const std::string& what, const std::string& why);
+  static void reportEnd(const std::string& failure, const runtime::output::SaveResult& result);
   void printPage();
 
   runtime::ClipPtr _mc;

@@ -26,16 +26,20 @@ void callEach(const Value& funcs) {
 }
 }  // namespace
 
-Entity::Entity() = default;
+Entity::Entity() : tick_(EntityTick::acquire(this)), _frame_counter(tick_->frame_counter) {}
 
 Entity::~Entity() {
+  if (_aware) {
+    runtime::FrameTicker::removeHook(this, {&Entity::handlerExecAfterNoFramesEF, tick_});
+    runtime::FrameTicker::removeHook(this, {&Entity::handlerCheckFrameChangeEF, tick_});
+  }
+  EntityTick::release(tick_);
   if (!mem_id.empty()) util::Memory::clear(mem_id);
 }
 
 void Entity::construct() {
   Clip::construct();
-  tick_delayed_calls_ = runtime::fn(this, &Entity::handlerExecAfterNoFramesEF);
-  tick_frame_change_ = runtime::fn(this, &Entity::handlerCheckFrameChangeEF);
+  tick_->shown_frame = static_cast<uint32_t>(currentFrame());
   check_create_ = runtime::fn(this, &Entity::checkCreate);
   announce_children_ = runtime::fn(this, &Entity::announceChildrenCreated);
 
@@ -66,16 +70,18 @@ void Entity::setAware(bool v) {
   _aware = v;
   if (v) {
     // Delayed calls first, then the frame-change check, in every tick.
-    addEventListener(Event::ENTER_FRAME, tick_delayed_calls_);
+    runtime::FrameTicker::addHook(this, {&Entity::handlerExecAfterNoFramesEF, tick_});
     _frame_counter = 0;
-    addEventListener(Event::ENTER_FRAME, tick_frame_change_);
+    runtime::FrameTicker::addHook(this, {&Entity::handlerCheckFrameChangeEF, tick_});
+    tick_->delayed_due = false;
     if (cm) {
       cm->addTypes(Value(CB_TYPE_DELAY_FRAMES));
       addCB(CB_TYPE_DELAY_FRAMES, Value(check_create_), Value(1));
     }
   } else {
-    removeEventListener(Event::ENTER_FRAME, tick_delayed_calls_);
-    removeEventListener(Event::ENTER_FRAME, tick_frame_change_);
+    runtime::FrameTicker::removeHook(this, {&Entity::handlerExecAfterNoFramesEF, tick_});
+    runtime::FrameTicker::removeHook(this, {&Entity::handlerCheckFrameChangeEF, tick_});
+    tick_->delayed_due = false;
     if (cm) cm->removeCB(CB_TYPE_DELAY_FRAMES);
     if (stage_wait_) {
       FunctionPtr wait = std::move(stage_wait_);
@@ -95,7 +101,9 @@ void Entity::addCB(const std::string& type, const Value& func, const Value& info
       callEach(func);
       return;
     }
-    cm->addCB(type, func, Value(static_cast<double>(_frame_counter) + n - 1), lock);
+    const double due = static_cast<double>(_frame_counter) + n - 1;
+    cm->addCB(type, func, Value(due), lock);
+    tick_->noteDue(static_cast<uint64_t>(due));
   } else if (type == CB_TYPE_AFTER_CREATE) {
     if (_created) callEach(func);
     else cm->addCB(type, func, info, lock);
@@ -116,23 +124,56 @@ std::shared_ptr<callback::CallBackArray> Entity::delayList() {
   return delay_list_;
 }
 
-void Entity::handlerExecAfterNoFramesEF() {
+void Entity::handlerExecAfterNoFramesEF(void* state) {
+  EntityTick& tick = *static_cast<EntityTick*>(state);
+  const uint32_t c = tick.frame_counter++;
+  if (tick.delayed_due && tick.next_due <= c) {
+    tick.entity->runDelayedCalls(c);
+    return;
+  }
+  if (tick.frame_counter == 0) tick.entity->dropDelayedCalls();
+}
+
+void Entity::runDelayedCalls(uint32_t c) {
   ObjectPtr keep = shared_from_this();
-  uint32_t c = _frame_counter;
-  _frame_counter = c + 1;
   // Held for the walk: a delayed call may drop the list (switching awareness off).
   if (std::shared_ptr<callback::CallBackArray> list = delayList()) list->callWithInfo(Value(c), sameTick);
-  if (_frame_counter == 0) {
-    cm->removeCB(CB_TYPE_DELAY_FRAMES);
-    cm->addTypes(Value(CB_TYPE_DELAY_FRAMES));
+  if (_frame_counter == 0) dropDelayedCalls();
+  else scheduleNextDelayedCall();
+}
+
+void Entity::dropDelayedCalls() {
+  cm->removeCB(CB_TYPE_DELAY_FRAMES);
+  cm->addTypes(Value(CB_TYPE_DELAY_FRAMES));
+  tick_->delayed_due = false;
+}
+
+void Entity::scheduleNextDelayedCall() {
+  tick_->delayed_due = false;
+  std::shared_ptr<callback::CallBackArray> list = delayList();
+  if (!list) return;
+  // A call registered for a tick already passed never runs again.
+  const double now = static_cast<double>(_frame_counter);
+  for (const auto& r : list->registrations()) {
+    const double due = r.info.toNumber();
+    if (!(due >= now) || due > kMaxDelay) continue;
+    tick_->noteDue(static_cast<uint64_t>(due));
   }
 }
 
-void Entity::handlerCheckFrameChangeEF() {
-  uint32_t frame = static_cast<uint32_t>(currentFrame());
-  if (frame == _old_frame) return;
-  _old_frame = frame;
+void Entity::handlerCheckFrameChangeEF(void* state) {
+  EntityTick& tick = *static_cast<EntityTick*>(state);
+  if (tick.shown_frame != tick.old_frame) tick.entity->noteFrameChange();
+}
+
+void Entity::noteFrameChange() {
+  tick_->old_frame = tick_->shown_frame;
   addCB(CB_TYPE_DELAY_FRAMES, Value(announce_children_), Value(1));
+}
+
+void Entity::frameEntered(int frame) {
+  Clip::frameEntered(frame);
+  tick_->shown_frame = static_cast<uint32_t>(frame);
 }
 
 // ---- lifecycle ----
@@ -153,7 +194,7 @@ void Entity::ensureCreated() {
   _created = true;
   if (!timer) timer = runtime::make<timing::FrameTimer>(this);
   create();
-  _old_frame = static_cast<uint32_t>(currentFrame());
+  tick_->old_frame = static_cast<uint32_t>(currentFrame());
   cm->call(CB_TYPE_AFTER_CREATE);
   announceChildrenCreated();
   if (!_aware_after_children_created) aware(false);

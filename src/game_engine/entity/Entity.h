@@ -6,6 +6,7 @@
 
 #include "game_engine/callback/CallBackManager.h"
 #include "game_engine/callback/ICallBack.h"
+#include "game_engine/entity/EntityTick.h"
 #include "game_engine/util/DictionaryTree.h"
 #include "runtime/display/Clip.h"
 
@@ -117,17 +118,32 @@ class Entity : public runtime::Clip, public callback::ICallBack {
   // The awareness switch of this entity alone.
   void setAware(bool v);
 
+  void frameEntered(int frame) override;
+
   std::shared_ptr<callback::CallBackManager> cm;
   std::string mem_id;
   std::shared_ptr<timing::FrameTimer> timer;
-  // Frame ticks handled since awareness was last switched on (wraps to 0 after 2^32 - 1).
-  uint32_t _frame_counter = 0;
 
  private:
-  void handlerExecAfterNoFramesEF();
+  // The tick state (first, so that the counter below can refer into it).
+  EntityTick* const tick_;
+
+ protected:
+  // Frame ticks handled since awareness was last switched on (wraps to 0 after 2^32 - 1).
+  uint32_t& _frame_counter;
+
+ private:
+  // The two frame-tick hooks, in this order: delayed calls, then the frame-change check. Each
+  // reads only the tick state until there is work to do.
+  static void handlerExecAfterNoFramesEF(void* tick);
+  static void handlerCheckFrameChangeEF(void* tick);
+  void runDelayedCalls(uint32_t tick);
+  void dropDelayedCalls();
+  // Finds the earliest tick at which a registered delayed call can be due.
+  void scheduleNextDelayedCall();
+  void noteFrameChange();
   // The delayed-call list, looked up again only after the declared types changed.
   std::shared_ptr<callback::CallBackArray> delayList();
-  void handlerCheckFrameChangeEF();
   // Creation step 6, also run one tick after a change of frame.
   void announceChildrenCreated();
   void reverseStep();
@@ -136,16 +152,13 @@ class Entity : public runtime::Clip, public callback::ICallBack {
                                            std::function<bool(const runtime::Value& event)> body);
 
   bool _created = false;
-  uint32_t _old_frame = 0;
   bool _aware = false;
   bool _aware_after_destroy = DEFAULT_AWARE_AFTER_DESTROY;
   bool _aware_after_children_created = DEFAULT_AWARE_AFTER_CHILDREN_CREATED;
   bool _recursive_awareness = DEFAULT_RECURSIVE_AWARENESS;
   util::DictionaryTree _listeningTo;
 
-  // Bindings made once: attaching and detaching them every tick would cost allocations.
-  runtime::FunctionPtr tick_delayed_calls_;
-  runtime::FunctionPtr tick_frame_change_;
+  // Bindings made once: making them again for every request would cost allocations.
   runtime::FunctionPtr check_create_;
   runtime::FunctionPtr announce_children_;
   // The once-listener that waits for the stage, while one is pending.

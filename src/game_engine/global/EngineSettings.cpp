@@ -30,6 +30,7 @@ const std::map<std::string, std::string>& EngineSettings::defaults() {
       {GD_ACCOUNT_ID_OTHER, "0D9E8F7A-1B2C-4E3D-8F4A-5B6C7D8E9F02-o1"},
       {GA_PROPERTY_ID, "UA-4817263-05"},
       {GA_COLLECTOR_URL, ""},
+      {PARENT_GATE, "false"},
   };
   return values;
 }

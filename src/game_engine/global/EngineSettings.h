@@ -33,6 +33,8 @@ class EngineSettings {
   static inline const std::string GA_PROPERTY_ID = "GA_PROPERTY_ID";
   // Where analytics events are posted; empty: none are sent.
   static inline const std::string GA_COLLECTOR_URL = "GA_COLLECTOR_URL";
+  // "true": every outgoing link first shows the parent gate.
+  static inline const std::string PARENT_GATE = "PARENT_GATE";
 
   using Source = std::function<std::optional<std::string>(const std::string& key)>;
 

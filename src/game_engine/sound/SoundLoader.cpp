@@ -4,6 +4,8 @@
 #include "game_engine/error/GameError.h"
 #include "game_engine/sound/LibrarySound.h"
 #include "game_engine/sound/SoundManager.h"
+#include "game_engine/warnings/Warning.h"
+#include "runtime/content/SoundLibrary.h"
 #include "runtime/core/Array.h"
 
 namespace game_engine::sound {
@@ -14,12 +16,25 @@ void SoundLoader::construct() {
   entity::Entity::construct();
   if (&getClass() == &SoundLoader::classInfo()) {
     error::GameError::throwError(*runtime::make<error::ErrorAbstractClass>(shared_from_this()));
+    return;
+  }
+  defineLibrarySounds();
+}
+
+void SoundLoader::defineLibrarySounds() {
+  // Subclasses look the content's sounds up by class name, so they are defined first.
+  try {
+    LibrarySound::defineLibrary(runtime::SoundLibrary::current());
+  } catch (const std::exception& e) {
+    warnings::Warning::show("SoundLoader", "The content's sounds cannot be read:", std::string(e.what()));
   }
 }
 
 void SoundLoader::create() {
   entity::Entity::create();
   for (const auto& entry : list) registerEntry(entry);
+  // The switches as the player left them last time, from the first sound on.
+  SoundManager::singleton().restoreSwitches();
 }
 
 void SoundLoader::registerEntry(const runtime::Value& entry) {

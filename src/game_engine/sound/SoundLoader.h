@@ -25,6 +25,7 @@ class SoundLoader : public entity::Entity {
   void create() override;
 
  private:
+  static void defineLibrarySounds();
   static void registerEntry(const runtime::Value& entry);
 };
 

@@ -2,6 +2,7 @@
 
 #include "game_engine/error/ErrorSingleton.h"
 #include "game_engine/error/GameError.h"
+#include "runtime/services/Services.h"
 
 namespace game_engine::sound {
 
@@ -72,6 +73,20 @@ void SoundManager::music_on(bool v) {
 void SoundManager::sounds_on(bool v) {
   for (auto& [name, effect] : effects_) effect->setMute(!v);
   sounds_on_ = v;
+}
+
+void SoundManager::restoreSwitches() {
+  auto& store = runtime::services::Services::current().preferences;
+  if (!store) return;
+  music_on(store->get(MUSIC_PREFERENCE).value_or("true") != "false");
+  sounds_on(store->get(SOUNDS_PREFERENCE).value_or("true") != "false");
+}
+
+void SoundManager::rememberSwitches() const {
+  auto& store = runtime::services::Services::current().preferences;
+  if (!store) return;
+  store->set(MUSIC_PREFERENCE, music_on_ ? "true" : "false");
+  store->set(SOUNDS_PREFERENCE, sounds_on_ ? "true" : "false");
 }
 
 void SoundManager::startEffect(const std::string& name, double volume, bool loop, bool overlap) {

@@ -33,6 +33,13 @@ class SoundManager : public util::BaseSingleton {
   void music_on(bool v);
   bool sounds_on() const { return sounds_on_; }
   void sounds_on(bool v);
+  // The two switches as the player left them in an earlier run (the installed preference
+  // store), each on when it was never switched.
+  void restoreSwitches();
+  // Keeps both switches in the preference store for the next run.
+  void rememberSwitches() const;
+  static inline const std::string MUSIC_PREFERENCE = "music_on";
+  static inline const std::string SOUNDS_PREFERENCE = "sounds_on";
 
   void playSound(const std::string& name, double volume = -1, bool overlap = false);
   void loopSound(const std::string& name, double volume = -1, bool overlap = false);

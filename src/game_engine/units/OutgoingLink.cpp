@@ -2,19 +2,38 @@
 
 #include "game_engine/log/LogOutgoing.h"
 #include "game_engine/network/Network.h"
+#include "game_engine/units/ParentGate.h"
 
 namespace game_engine::units {
 
 bool OutgoingLink::portal(const std::string& zone_tag, const std::string& domain_path, const std::string& log_zone,
                           const std::string& button_name) {
+  if (ParentGate::required()) {
+    ParentGate::ask([=] { openPortal(zone_tag, domain_path, log_zone, button_name); });
+    return false;
+  }
+  return openPortal(zone_tag, domain_path, log_zone, button_name);
+}
+
+bool OutgoingLink::address(const std::optional<std::string>& url, const std::string& log_zone,
+                           const std::string& button_name) {
+  if (ParentGate::required()) {
+    ParentGate::ask([=] { openAddress(url, log_zone, button_name); });
+    return false;
+  }
+  return openAddress(url, log_zone, button_name);
+}
+
+bool OutgoingLink::openPortal(const std::string& zone_tag, const std::string& domain_path, const std::string& log_zone,
+                              const std::string& button_name) {
   if (network::Network::singleton()->outgoing(zone_tag, domain_path, log::LogOutgoing::logClickLater(log_zone, button_name)))
     return true;
   log::LogOutgoing::logClick(log_zone, button_name);
   return false;
 }
 
-bool OutgoingLink::address(const std::optional<std::string>& url, const std::string& log_zone,
-                           const std::string& button_name) {
+bool OutgoingLink::openAddress(const std::optional<std::string>& url, const std::string& log_zone,
+                               const std::string& button_name) {
   if (network::Network::singleton()->gotoURL(url, log::LogOutgoing::logClickLater(log_zone, button_name))) return true;
   log::LogOutgoing::logClick(log_zone, button_name);
   return false;

@@ -389,12 +389,15 @@ DisplayObject* Util::getDisplayObjectByPath(DisplayObject* start, const std::str
     node = root ? root : getRoot(start);
     rest = rest.substr(1);
   }
-  // Every "/" separates two steps, so "/" alone leaves one empty step to take.
+  // Every "/" separates two steps, so "/" alone leaves one empty step. An empty step names no
+  // node: unnamed children are common and must not answer "/" or "a//b".
   std::size_t from = 0;
   while (true) {
     std::size_t at = rest.find('/', from);
     std::string step = rest.substr(from, at == std::string::npos ? std::string::npos : at - from);
-    if (step == "..") {
+    if (step.empty()) {
+      return nullptr;
+    } else if (step == "..") {
       node = node->parent();
     } else if (step != ".") {
       auto* container = dynamic_cast<DisplayContainer*>(node);

@@ -142,7 +142,8 @@ class Util {
       const runtime::DisplayContainer& container, const runtime::Point& stage_point, const runtime::Class* type,
       int max = 0, const runtime::ArrayPtr& exclude = nullptr, bool noAncestors = true);
   // "/" separated steps: ".." up, "." stay, any other step the child of that name; a leading "/"
-  // starts at `root` (or the top-most ancestor). Null when a step cannot be taken.
+  // starts at `root` (or the top-most ancestor). Null when a step cannot be taken; an empty step
+  // ("/" alone, "a//b") never matches, not even an unnamed child.
   static runtime::DisplayObject* getDisplayObjectByPath(runtime::DisplayObject* start, const std::string& path,
                                                         runtime::DisplayObject* root = nullptr);
   static void addChildAtPos(runtime::DisplayContainer& container, const runtime::DisplayObjectPtr& child,

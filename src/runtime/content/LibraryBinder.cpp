@@ -27,13 +27,18 @@ bool endsWithNoCase(const std::string& s, const std::string& suffix) {
 }
 
 // Properties that every placed node of a class takes by name besides its editor-set parameters.
+// The display properties a placement's parameters may set besides the class's own parameters.
+std::vector<std::string> acceptedProperties(const Class& c) {
+  std::vector<std::string> names = {"x", "y", "scaleX", "scaleY", "rotation", "alpha", "visible", "width", "height"};
+  if (c.isSubclassOf(Clip::classInfo()))
+    names.insert(names.end(), {"buttonMode", "useHandCursor", "enabled", "mouseEnabled", "mouseChildren"});
+  if (c.isSubclassOf(TextField::classInfo())) names.insert(names.end(), {"text", "maxChars"});
+  return names;
+}
+
 bool acceptsProperty(const Class& c, const std::string& name) {
-  static const std::set<std::string> display = {"x", "y", "scaleX", "scaleY", "rotation", "alpha", "visible", "width", "height"};
-  static const std::set<std::string> clip = {"buttonMode", "useHandCursor", "enabled", "mouseEnabled", "mouseChildren"};
-  static const std::set<std::string> text = {"text", "maxChars"};
-  if (display.count(name)) return true;
-  if (c.isSubclassOf(Clip::classInfo()) && clip.count(name)) return true;
-  return c.isSubclassOf(TextField::classInfo()) && text.count(name);
+  std::vector<std::string> names = acceptedProperties(c);
+  return std::find(names.begin(), names.end(), name) != names.end();
 }
 
 std::string join(const std::vector<std::string>& names) {
@@ -184,9 +189,10 @@ void LibraryBinder::checkParams(const PlacementDef& p, const Class* cls, Content
     if (cls->findParameter(name) || acceptsProperty(*cls, name)) continue;
     std::vector<std::string> known = cls->parameterNames();
     std::sort(known.begin(), known.end());
+    std::string parameters = known.empty() ? "it has no editor-set parameters" : "parameters: " + join(known);
     errors.push_back(source_.errorAt(JsonLocator::memberPath(JsonLocator::memberPath(p.path, "params"), name),
-                                     p.describe() + " (" + cls->qualifiedName() + ") has no editor-set parameter '" + name + "'" +
-                                         (known.empty() ? "" : " (parameters: " + join(known) + ")")));
+                                     p.describe() + " (" + cls->qualifiedName() + ") has no editor-set parameter '" + name +
+                                         "' (" + parameters + "; properties: " + join(acceptedProperties(*cls)) + ")"));
   }
 }
 

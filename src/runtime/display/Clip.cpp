@@ -34,6 +34,7 @@ void Clip::construct() {
   }
   if (!timeline_) return;
   current_frame_ = 1;
+  frameEntered(1);
   ++frame_change_serial_;
   pending_first_frame_ = addEnteringChildren(timeline_->frame(1));
   first_frame_pending_ = true;
@@ -105,6 +106,7 @@ void Clip::changeFrame(int frame) {
   if (!timeline_ || frame == current_frame_) return;
   ObjectPtr keep = shared_from_this();
   current_frame_ = frame;
+  frameEntered(frame);
   uint64_t serial = ++frame_change_serial_;
   const FrameData& data = timeline_->frame(frame);
   removeLeavingChildren(data);

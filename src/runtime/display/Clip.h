@@ -67,6 +67,11 @@ class Clip : public DisplayContainer {
   using Announcer = std::function<void(Clip& clip, bool done, const std::string& info)>;
   static void setAnnouncer(Announcer announcer);
 
+ protected:
+  // Told at every change of the current frame, as soon as the new number holds and before the
+  // frame's children change.
+  virtual void frameEntered(int frame) {}
+
  private:
   struct Placed {
     int id;

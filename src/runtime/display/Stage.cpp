@@ -67,19 +67,25 @@ void Stage::tick() {
   refreshPointer();
 }
 
+void Stage::collectClips(const DisplayContainer& container, std::vector<std::weak_ptr<Clip>>& out) {
+  for (const auto& child : container.children()) {
+    auto* node = child.get();
+    if (auto* clip = dynamic_cast<Clip*>(node)) out.emplace_back(std::static_pointer_cast<Clip>(child));
+    if (auto* inner = dynamic_cast<DisplayContainer*>(node)) collectClips(*inner, out);
+  }
+}
+
 void Stage::advanceClips() {
-  std::vector<std::weak_ptr<Clip>> clips;
-  std::function<void(DisplayContainer&)> collect = [&](DisplayContainer& c) {
-    for (const auto& child : c.children()) {
-      if (auto clip = std::dynamic_pointer_cast<Clip>(child)) clips.push_back(clip);
-      if (auto container = dynamic_cast<DisplayContainer*>(child.get())) collect(*container);
-    }
-  };
-  collect(*this);
+  // Taken out for the walk: a tick run from inside it starts a list of its own.
+  std::vector<std::weak_ptr<Clip>> clips = std::move(clip_walk_);
+  clips.clear();
+  collectClips(*this, clips);
   for (const auto& weak : clips) {
     auto clip = weak.lock();
     if (clip && clip->stage() == this) clip->advance();
   }
+  clips.clear();
+  clip_walk_ = std::move(clips);
 }
 
 // ---- pointer ----

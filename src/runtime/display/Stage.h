@@ -79,11 +79,14 @@ class Stage : public DisplayContainer {
   void dispatchMouse(DisplayObject* target, const std::string& type, bool bubbles);
   void followDrag();
   void advanceClips();
+  static void collectClips(const DisplayContainer& container, std::vector<std::weak_ptr<Clip>>& out);
 
   double width_ = 1024, height_ = 768, frame_rate_ = 30;
   uint32_t color_ = 0xFFFFFF;
   uint64_t ticks_ = 0;
   std::vector<std::function<void()>> animation_work_;
+  // The clips of the last tick's walk, kept so that a steady tick allocates nothing.
+  std::vector<std::weak_ptr<Clip>> clip_walk_;
   std::vector<std::function<void()>> service_work_;
 
   Point pointer_;

@@ -7,6 +7,7 @@
 
 #include "runtime/core/Function.h"
 #include "runtime/events/Event.h"
+#include "runtime/events/FrameTicker.h"
 
 namespace runtime {
 
@@ -50,23 +51,8 @@ class EventDispatcher : public Object {
   ListenerList snapshot(const std::string& type) const;
 
   std::map<std::string, ListenerList> listeners_;
-};
-
-// The frame tick: one broadcast of ENTER_FRAME to every frame-tick listener, on the stage or
-// not: higher priority first, equal priorities in the order the listeners were added. A
-// listener that stops the tick's immediate propagation keeps it from the later listeners of its
-// own node for that tick (other nodes still hear it), as a node's own dispatch would. A
-// listener added during the broadcast hears the next one.
-class FrameTicker {
- public:
-  static void broadcast();
-  static std::size_t listenerCount();
-
- private:
-  friend class EventDispatcher;
-  static void added(EventDispatcher* owner, const FunctionPtr& listener, bool weak, int priority);
-  static void removed(EventDispatcher* owner, const FunctionPtr& listener);
-  static void ownerGone(EventDispatcher* owner);
+  // Set once the frame ticker holds a hook of this node, so its end takes the hook along.
+  bool has_tick_hooks_ = false;
 };
 
 }  // namespace runtime

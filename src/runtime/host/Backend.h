@@ -1,6 +1,9 @@
 #pragma once
 
+#include <chrono>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "runtime/display/Stage.h"
 #include "runtime/host/Options.h"
@@ -23,6 +26,12 @@ class Backend {
   }
   // Renders a frame of the stage as a window would show it (headless runs that measure frames).
   virtual void renderFrame(Stage& stage) {}
+  // Runs `work` so that whatever it does to the program's state (or a crash, or a hang past
+  // `limit`) cannot reach the caller, and answers its lines. Without isolation it runs here.
+  virtual std::vector<std::string> runIsolated(const std::function<std::vector<std::string>()>& work,
+                                               std::chrono::seconds limit) {
+    return work();
+  }
   // Whether a window can be opened here.
   virtual bool hasDisplay() const { return false; }
   // Plays the stage in a window until it is closed (or the options' time is up); answers the

@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <chrono>
+#include <filesystem>
 
 #include "runtime/host/TreeDump.h"
 #include "runtime/platform/Clock.h"
@@ -54,6 +55,10 @@ bool HeadlessPlayer::run(const Script* script, std::optional<long> frames, std::
 }
 
 DisplayObject* HeadlessPlayer::findVisibleByName(const std::string& name) const {
+  return findVisibleByName(*stage_, name);
+}
+
+DisplayObject* HeadlessPlayer::findVisibleByName(DisplayObject& root, const std::string& name) {
   std::function<DisplayObject*(DisplayObject&)> search = [&](DisplayObject& node) -> DisplayObject* {
     if (!node.visible()) return nullptr;
     if (auto* c = dynamic_cast<DisplayContainer*>(&node)) {
@@ -64,7 +69,7 @@ DisplayObject* HeadlessPlayer::findVisibleByName(const std::string& name) const 
     }
     return node.name() == name ? &node : nullptr;
   };
-  return search(*stage_);
+  return search(root);
 }
 
 void HeadlessPlayer::keyForCharacter(char c, uint32_t& key_code, uint32_t& char_code, bool& shift) {
@@ -78,6 +83,15 @@ void HeadlessPlayer::clickAt(double x, double y) {
   stage_->pointerMove(x, y);
   stage_->pointerDown();
   stage_->pointerUp();
+}
+
+bool HeadlessPlayer::makeParentFolder(const std::string& file, std::string& error) {
+  std::filesystem::path parent = std::filesystem::path(file).parent_path();
+  if (parent.empty()) return true;
+  std::error_code ec;
+  std::filesystem::create_directories(parent, ec);
+  if (ec) error = "cannot make the folder '" + parent.string() + "' for '" + file + "': " + ec.message();
+  return !ec;
 }
 
 bool HeadlessPlayer::execute(const ScriptCommand& c, std::string& error) {
@@ -99,9 +113,9 @@ bool HeadlessPlayer::execute(const ScriptCommand& c, std::string& error) {
       break;
     }
     case ScriptCommand::Kind::Key: {
-      uint32_t code = static_cast<uint32_t>(c.count);
-      stage_->keyDown(code, code >= 65 && code <= 90 ? code + 32 : code, false);
-      stage_->keyUp(code, code >= 65 && code <= 90 ? code + 32 : code, false);
+      auto code = static_cast<uint32_t>(c.count);
+      stage_->keyDown(code, c.charCode, false);
+      stage_->keyUp(code, c.charCode, false);
       break;
     }
     case ScriptCommand::Kind::Type:
@@ -114,6 +128,10 @@ bool HeadlessPlayer::execute(const ScriptCommand& c, std::string& error) {
       }
       break;
     case ScriptCommand::Kind::Shot:
+      if (!makeParentFolder(c.text, error)) {
+        error = where() + error;
+        return false;
+      }
       if (!shot_writer_) {
         error = where() + "no renderer is available for 'shot'";
         return false;
@@ -124,7 +142,7 @@ bool HeadlessPlayer::execute(const ScriptCommand& c, std::string& error) {
       }
       break;
     case ScriptCommand::Kind::Dump:
-      if (!TreeDump::write(*stage_, c.text, error)) {
+      if (!makeParentFolder(c.text, error) || !TreeDump::write(*stage_, c.text, error)) {
         error = where() + error;
         return false;
       }

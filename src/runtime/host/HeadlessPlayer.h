@@ -34,12 +34,16 @@ class HeadlessPlayer {
 
   // The front-most visible node with that instance name.
   DisplayObject* findVisibleByName(const std::string& name) const;
+  // The topmost visible node of that name under `root` (what `click NAME` presses).
+  static DisplayObject* findVisibleByName(DisplayObject& root, const std::string& name);
   // Key code, character code and shift for a typed character.
   static void keyForCharacter(char c, uint32_t& key_code, uint32_t& char_code, bool& shift);
 
  private:
   bool waitTicks(long n);
   void clickAt(double x, double y);
+  // Scripts name pictures and dumps in folders of their own; they are made on first use.
+  static bool makeParentFolder(const std::string& file, std::string& error);
 
   StagePtr stage_;
   ShotWriter shot_writer_;

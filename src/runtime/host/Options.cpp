@@ -16,7 +16,52 @@ bool parseWhole(const std::string& s, long long& out) {
 std::string Options::usage() {
   return "usage: dressup [--content DIR] [--headless] [--frames N] [--script FILE] [--seed N] [--save-dir DIR] "
          "[--url-log FILE] [--browser CMD] [--host-url URL] [--set KEY=VALUE]... [--fullscreen] "
-         "[--simulate-banner] [--frame-stats] [--quit-after SECONDS] [--check-content DIR]";
+         "[--simulate-banner] [--frame-stats] [--quit-after SECONDS] [--check-content DIR] [--help]";
+}
+
+std::string Options::helpText() {
+  return usage() + "\n"
+         "\n"
+         "Plays the game: in a window when a display is there, otherwise headless (no window, virtual clock,\n"
+         "one frame per tick).\n"
+         "\n"
+         "Options:\n"
+         "  --content DIR        the content library to play (a folder with library.json); default: the\n"
+         "                       game's own content, found next to the program\n"
+         "  --check-content DIR  check a library without playing it: every fault of the files, then the\n"
+         "                       document is started headless for a few frames to find design errors;\n"
+         "                       exit 1 when anything is wrong\n"
+         "  --headless           no window, even when a display is there\n"
+         "  --frames N           headless: stop after N frames\n"
+         "  --script FILE        headless: play a script (verbs below)\n"
+         "  --seed N             seed the random numbers, so a run can be repeated\n"
+         "  --save-dir DIR       save pictures into DIR instead of asking\n"
+         "  --url-log FILE       headless: write the addresses the game opens to FILE\n"
+         "  --browser CMD        open addresses with CMD (words split at spaces, the address is added);\n"
+         "                       headless runs too, so that a failing browser can be played\n"
+         "  --host-url URL       the address the game believes it was loaded from\n"
+         "  --set KEY=VALUE      replace one setting of the library's settings.json for this run\n"
+         "  --fullscreen         start the window in full screen (F11 or Alt+Enter switches)\n"
+         "  --simulate-banner    show a stand-in for the portal's advert banner\n"
+         "  --frame-stats        windowed: print frame pacing figures at the end\n"
+         "  --quit-after SECONDS windowed: close the window after SECONDS\n"
+         "  --help               print this help\n"
+         "\n"
+         "Script verbs (one per line, '#' starts a comment):\n"
+         "  wait N               play N frames\n"
+         "  move X Y             move the pointer to stage position X Y\n"
+         "  down | up            press | release the pointer button\n"
+         "  click X Y            move there, press and release\n"
+         "  click NAME           click the middle of the front-most visible node of that instance name\n"
+         "  key KEY              press and release a key: a key code in digits (13) or a name (ENTER, SPACE,\n"
+         "                       ESCAPE, TAB, BACKSPACE, DELETE, LEFT, RIGHT, UP, DOWN, SHIFT, A-Z)\n"
+         "  type TEXT            type the text, one key per character\n"
+         "  shot FILE            write a PNG picture of the stage (folders are created)\n"
+         "  dump FILE            write the display tree as JSON (folders are created)\n"
+         "  quit                 end the run\n"
+         "\n"
+         "Exit status: 0 when all went well, 1 for faulty content or a failed script, 2 for a command line\n"
+         "that cannot be followed.\n";
 }
 
 std::optional<Options> Options::parse(int argc, const char* const* argv, std::string& error) {
@@ -32,7 +77,8 @@ std::optional<Options> Options::parse(int argc, const char* const* argv, std::st
       return true;
     };
     std::string v;
-    if (arg == "--headless") o.headless = true;
+    if (arg == "--help" || arg == "-h") o.help = true;
+    else if (arg == "--headless") o.headless = true;
     else if (arg == "--fullscreen") o.fullscreen = true;
     else if (arg == "--simulate-banner") o.simulate_banner = true;
     else if (arg == "--frame-stats") o.frame_stats = true;

@@ -26,10 +26,15 @@ struct Options {
   // window does); windowed runs end after `quit_after_seconds`.
   bool frame_stats = false;
   std::optional<double> quit_after_seconds;
+  // --help: print helpText() and do nothing else.
+  bool help = false;
 
   // Parses argv; on a bad option returns nullopt and sets `error` to a one-line message.
   static std::optional<Options> parse(int argc, const char* const* argv, std::string& error);
+  // The one-line synopsis (printed after a bad option).
   static std::string usage();
+  // Every option and script verb explained (--help).
+  static std::string helpText();
 };
 
 }  // namespace runtime

@@ -5,18 +5,23 @@
 #include "runtime/content/ContentLibrary.h"
 #include "runtime/content/Settings.h"
 #include "runtime/display/Stage.h"
+#include "runtime/host/DesignCheck.h"
 #include "runtime/host/HeadlessPlayer.h"
 #include "runtime/host/LoaderInfo.h"
 #include "runtime/host/Script.h"
 #include "runtime/platform/Clock.h"
 #include "runtime/platform/Console.h"
 #include "runtime/platform/Random.h"
+#include "runtime/services/Services.h"
 
 namespace fs = std::filesystem;
 
 namespace runtime {
 
 namespace {
+
+// How long the end of a headless run waits for outstanding network posts and browser commands.
+constexpr std::chrono::seconds kSettleLimit{5};
 
 bool hasLibrary(const fs::path& dir) {
   std::error_code ec;
@@ -41,7 +46,9 @@ std::string Program::defaultContentDir() {
   std::error_code ec;
   fs::path exe = fs::read_symlink("/proc/self/exe", ec);
   if (!ec) {
-    for (const fs::path& dir : {exe.parent_path() / "content", exe.parent_path().parent_path() / "content"}) {
+    // Beside the program, in its project (build/dressup), or installed (bin/ and share/dressup/).
+    const fs::path bin = exe.parent_path();
+    for (const fs::path& dir : {bin / "content", bin.parent_path() / "content", bin.parent_path() / "share/dressup/content"}) {
       if (hasLibrary(dir)) return dir.string();
     }
   }
@@ -49,9 +56,13 @@ std::string Program::defaultContentDir() {
   return "";
 }
 
-int Program::run() {
+void Program::prepare() {
   if (options_.seed) Random::seed(*options_.seed);
   backend_->prepareContent();
+}
+
+int Program::run() {
+  prepare();
   if (!options_.check_content_dir.empty()) return checkContent(options_.check_content_dir);
   return play();
 }
@@ -59,15 +70,46 @@ int Program::run() {
 int Program::checkContent(const std::string& dir) {
   ContentErrors errors;
   int symbols = ContentLibrary::check(dir, ArtSource::installed(), errors);
-  Settings::load((fs::path(dir) / ContentLibrary::kSettingsFile).string(),
-                 (fs::path(dir) / ContentLibrary::kSettingsFile).string(), errors);
+  std::string settings_file = (fs::path(dir) / ContentLibrary::kSettingsFile).string();
+  Settings settings = Settings::load(settings_file, settings_file, errors);
+  std::vector<std::string> faults;
+  for (const ContentError& e : errors) faults.push_back(e.what());
+  // What only shows once the document plays can be looked for in a library that loads.
   if (errors.empty()) {
+    Settings::install(std::move(settings));
+    for (const std::string& fault : designFaults(dir)) faults.push_back(fault);
+  }
+  if (faults.empty()) {
     std::fprintf(out_, "content OK: %d symbols\n", symbols);
     return 0;
   }
-  for (const ContentError& e : errors) std::fprintf(err_, "%s\n", e.what());
-  std::fprintf(err_, "content has %zu fault%s\n", errors.size(), errors.size() == 1 ? "" : "s");
+  for (const std::string& fault : faults) std::fprintf(err_, "%s\n", fault.c_str());
+  std::fprintf(err_, "content has %zu fault%s\n", faults.size(), faults.size() == 1 ? "" : "s");
   return 1;
+}
+
+std::vector<std::string> Program::designFaults(const std::string& dir) {
+  ContentErrors errors;
+  auto library = ContentLibrary::load(dir, ArtSource::installed(), errors);
+  std::vector<std::string> faults;
+  for (const ContentError& e : errors) faults.push_back(e.what());
+  if (!library) return faults;
+  DesignCheck check([this, library] { return startDocument(*library, false); }, library->documentClass().timeline());
+  for (const std::string& fault : check.run(*backend_)) faults.push_back(library->file() + ": " + fault);
+  return faults;
+}
+
+StagePtr Program::startDocument(const ContentLibrary& library, bool windowed) {
+  LoaderInfo::setUrl(options_.host_url.empty() ? LoaderInfo::fileUrl(library.file()) : options_.host_url);
+  reportContentLoaded(library.file());
+  SoundLibrary::install(library.sounds());
+  Clock::useVirtualTime(!windowed);
+  backend_->prepareRun(options_, windowed, library.frameRate(), LoaderInfo::url());
+  StagePtr stage = Stage::create(library.stageWidth(), library.stageHeight(), library.frameRate());
+  stage->setColor(library.backgroundColor());
+  auto document = std::dynamic_pointer_cast<DisplayObject>(library.documentClass().instantiate());
+  stage->placeDocument(document);
+  return stage;
 }
 
 bool Program::installSettings(const std::string& dir) {
@@ -87,6 +129,30 @@ bool Program::installSettings(const std::string& dir) {
   return true;
 }
 
+bool Program::loadLibrary() {
+  std::string dir = options_.content_dir.empty() ? defaultContentDir() : options_.content_dir;
+  if (dir.empty()) {
+    report("no content library found: give --content DIR (a folder with library.json)");
+    return false;
+  }
+  if (!installSettings(dir)) return false;
+  ContentErrors errors;
+  library_ = ContentLibrary::load(dir, ArtSource::installed(), errors);
+  if (!library_) {
+    for (const ContentError& e : errors) std::fprintf(err_, "%s\n", e.what());
+    report("the content has faults; the game does not start");
+    return false;
+  }
+  return true;
+}
+
+StagePtr Program::startHeadless() {
+  prepare();
+  if (!loadLibrary()) return nullptr;
+  stage_ = startDocument(*library_, false);
+  return stage_;
+}
+
 int Program::play() {
   std::string error;
   std::optional<Script> script;
@@ -97,37 +163,17 @@ int Program::play() {
       return 1;
     }
   }
-  std::string dir = options_.content_dir.empty() ? defaultContentDir() : options_.content_dir;
-  if (dir.empty()) {
-    report("no content library found: give --content DIR (a folder with library.json)");
-    return 1;
-  }
-  if (!installSettings(dir)) return 1;
-  ContentErrors errors;
-  auto library = ContentLibrary::load(dir, ArtSource::installed(), errors);
-  if (!library) {
-    for (const ContentError& e : errors) std::fprintf(err_, "%s\n", e.what());
-    report("the content has faults; the game does not start");
-    return 1;
-  }
-  LoaderInfo::setUrl(options_.host_url.empty() ? LoaderInfo::fileUrl(library->file()) : options_.host_url);
-  reportContentLoaded(library->file());
-  SoundLibrary::install(library->sounds());
-
+  if (!loadLibrary()) return 1;
   // A window when a display is there and no script drives the run; otherwise headless, on
   // virtual time (exactly one frame per tick).
   bool windowed = !options_.headless && !script && !options_.frames && backend_->hasDisplay();
-  Clock::useVirtualTime(!windowed);
-  backend_->prepareRun(options_, windowed, library->frameRate(), LoaderInfo::url());
-  stage_ = Stage::create(library->stageWidth(), library->stageHeight(), library->frameRate());
-  stage_->setColor(library->backgroundColor());
-  auto document = std::dynamic_pointer_cast<DisplayObject>(library->documentClass().instantiate());
-  stage_->placeDocument(document);
+  stage_ = startDocument(*library_, windowed);
 
   if (windowed) {
     const Settings& settings = Settings::current();
     std::string title = settings.has("WINDOW_TITLE") ? settings.getString("WINDOW_TITLE") : "Dress Up";
     int status = backend_->runWindow(stage_, title, options_, error);
+    services::Services::current().settle(kSettleLimit);
     if (status != 0) report(error);
     return status;
   }
@@ -137,6 +183,7 @@ int Program::play() {
   });
   if (options_.frame_stats) player.setFrameRenderer([this](Stage& stage) { backend_->renderFrame(stage); });
   const bool ran = player.run(script ? &*script : nullptr, options_.frames, error);
+  services::Services::current().settle(kSettleLimit);
   if (options_.frame_stats) Console::print(player.frameStats().summary());
   if (!ran) {
     report(error);

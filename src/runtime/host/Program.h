@@ -1,10 +1,11 @@
 #pragma once
 
 #include <cstdio>
-#include <string>
-
 #include <memory>
+#include <string>
+#include <vector>
 
+#include "runtime/content/ContentLibrary.h"
 #include "runtime/display/Stage.h"
 #include "runtime/host/Backend.h"
 #include "runtime/host/Options.h"
@@ -22,21 +23,35 @@ class Program {
   // 2 for a command line that cannot be followed.
   int run();
 
-  // The content folder when --content is not given: "content" next to the program's project,
-  // else in the working directory ("" when neither has a library).
+  // The content folder when --content is not given: "content" next to the program, in its
+  // project, or installed as ../share/dressup/content; else in the working directory ("" when
+  // none has a library).
   static std::string defaultContentDir();
+  // Loads the library and places its document on a headless stage (virtual time), for callers
+  // that drive the frames themselves; null, with the faults reported, when it cannot start.
+  StagePtr startHeadless();
   // The stage that was played (null before a run or after a check).
   const StagePtr& stage() const { return stage_; }
 
  private:
+  // Every fault of the files, then (for a library that loads) what its document reports once it
+  // plays headless.
   int checkContent(const std::string& dir);
+  std::vector<std::string> designFaults(const std::string& dir);
+  // Installs what a run of the library needs, makes its stage and places its document.
+  StagePtr startDocument(const ContentLibrary& library, bool windowed);
   int play();
+  // Seeds the random numbers and installs what reading content needs.
+  void prepare();
+  // Reads the settings and the library of the content folder into `library_`.
+  bool loadLibrary();
   bool installSettings(const std::string& dir);
   void report(const std::string& message) const;
 
   Options options_;
   std::FILE* out_;
   std::FILE* err_;
+  std::shared_ptr<ContentLibrary> library_;
   StagePtr stage_;
   std::shared_ptr<Backend> backend_ = std::make_shared<Backend>();
 };

@@ -1,5 +1,7 @@
 #include "runtime/host/Script.h"
 
+#include "runtime/host/KeyNames.h"
+
 #include <fstream>
 #include <sstream>
 
@@ -69,10 +71,16 @@ std::optional<Script> Script::parse(const std::string& source, const std::string
         ok = !rest.empty() && rest.find(' ') == std::string::npos;
       }
     } else if (verb == "key") {
-      double code = 0;
       c.kind = ScriptCommand::Kind::Key;
-      ok = readNumber(in, code) && code >= 0 && nothingLeft(in);
-      c.count = static_cast<long>(code);
+      std::string name;
+      auto key = (in >> name) && nothingLeft(in) ? KeyNames::find(name) : std::nullopt;
+      if (!key) {
+        error = file_name + ":" + std::to_string(number) + ": malformed script line '" + trim(raw) +
+                "': key wants one key: " + KeyNames::known();
+        return std::nullopt;
+      }
+      c.count = key->keyCode;
+      c.charCode = key->charCode;
     } else if (verb == "type") {
       c.kind = ScriptCommand::Kind::Type;
       c.text = line.size() > 5 ? line.substr(5) : "";

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -7,13 +8,14 @@
 namespace runtime {
 
 // A headless driving script: one command per line, '#' starts a comment.
-//   wait N | move X Y | down | up | click X Y | click NAME | key CODE | type TEXT |
+//   wait N | move X Y | down | up | click X Y | click NAME | key CODE-OR-NAME | type TEXT |
 //   shot FILE | dump FILE | quit
 struct ScriptCommand {
   enum class Kind { Wait, Move, Down, Up, ClickAt, ClickName, Key, Type, Shot, Dump, Quit };
   Kind kind = Kind::Quit;
   double x = 0, y = 0;
-  long count = 0;
+  long count = 0;  // frames to wait; the key code of a key
+  uint32_t charCode = 0;
   std::string text;
   int line = 0;
 };

@@ -39,6 +39,8 @@ class UrlOpener {
   uint64_t lastOpening() const { return openings_; }
   // Whether a late failure of that opening may still be reported.
   virtual bool watching(uint64_t opening) const { return false; }
+  // Whether a late failure of any opening may still be reported.
+  virtual bool watchingAny() const { return false; }
 
   // Why an address may not be opened, empty when it may: only http:, https: and file:
   // addresses (scheme in any case), with no control characters (a line break would forge a

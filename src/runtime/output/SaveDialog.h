@@ -2,9 +2,12 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "runtime/output/JpegEncoder.h"
+#include "runtime/output/PictureData.h"
 #include "runtime/output/SaveResult.h"
 
 namespace runtime::output {
@@ -19,7 +22,17 @@ class SaveDialog {
   virtual ~SaveDialog() = default;
   // `proposedName` is a suggestion from the game; implementations reduce it to a safe base name.
   virtual SaveResult save(const std::vector<std::uint8_t>& bytes, const std::string& proposedName) = 0;
+  // Encodes a picture as JPEG and saves it; a failed encoding ends as a failed save. A dialog
+  // that writes in the background may encode there as well.
+  virtual SaveResult savePicture(PictureData picture, int quality, const std::shared_ptr<JpegEncoder>& encoder,
+                                 const std::string& proposedName) {
+    JpegResult jpeg = encoder->encode(picture.view(), quality);
+    if (!jpeg.ok()) return SaveResult::failed(jpeg.error);
+    return save(jpeg.bytes, proposedName);
+  }
   virtual void poll() {}
+  // Whether a save asked for has not been reported yet (the end of a run waits for it).
+  virtual bool busy() const { return false; }
   void setFinishHandler(FinishHandler handler) { onFinished_ = std::move(handler); }
 
  protected:

@@ -331,12 +331,29 @@ std::vector<Rectangle> RetainedRenderer::paintInto(const Stage& stage, uint32_t*
 void RetainedRenderer::drawNodeToBitmap(RasterBackend& backend, BitmapData& target, const DisplayObject& source,
                                         const Matrix& m, const ColorTransform* ct) {
   if (target.width() == 0 || target.height() == 0) return;
+  if (!target.transparent()) {
+    drawOnOpaque(backend, target, source, m, ct);
+    return;
+  }
   Raster pixels = Raster::fromStraight(target.pixels(), target.width(), target.height());
   NodePainter(backend).paintContent(pixels, source, m, ct ? *ct : ColorTransform{}, NodePainter::masksIn(source));
-  std::vector<uint32_t> straight = pixels.toStraight();
-  if (!target.transparent())
-    for (uint32_t& p : straight) p |= 0xFF000000u;
-  target.pixels() = std::move(straight);
+  target.pixels() = pixels.toStraight();
+}
+
+void RetainedRenderer::drawOnOpaque(RasterBackend& backend, BitmapData& target, const DisplayObject& source,
+                                    const Matrix& m, const ColorTransform* ct) {
+  // Opaque pixels read the same premultiplied or straight, and drawing over them mostly keeps
+  // them opaque: the bitmap's own pixels are drawn on, and only a pixel that a mask or a blend
+  // made see-through is turned straight before it is made opaque again.
+  Raster pixels;
+  pixels.width = target.width();
+  pixels.height = target.height();
+  pixels.pixels = std::move(target.pixels());
+  for (uint32_t& p : pixels.pixels) p |= 0xFF000000u;
+  NodePainter(backend).paintContent(pixels, source, m, ct ? *ct : ColorTransform{}, NodePainter::masksIn(source));
+  for (uint32_t& p : pixels.pixels)
+    if (p < 0xFF000000u) p = 0xFF000000u | Raster::straightRgb(p);
+  target.pixels() = std::move(pixels.pixels);
 }
 
 void RetainedRenderer::drawToBitmap(BitmapData& target, const DisplayObject& source, const Matrix& m,

@@ -76,6 +76,9 @@ class RetainedRenderer : public Renderer {
   static int pixelPosition(double v);
 
  private:
+  // drawNodeToBitmap for a bitmap without transparency.
+  static void drawOnOpaque(RasterBackend& backend, BitmapData& target, const DisplayObject& source, const Matrix& m,
+                           const ColorTransform* ct);
   struct DrawOp {
     const DisplayObject* node = nullptr;
     std::shared_ptr<const Raster> raster;

@@ -1,6 +1,9 @@
 #include "runtime/services/Services.h"
 
+#include <thread>
+
 #include "runtime/net/OfflineHttpClient.h"
+#include "runtime/services/MemoryPreferenceStore.h"
 #include "runtime/net/UrlLogOpener.h"
 
 namespace runtime::services {
@@ -13,6 +16,7 @@ Services Services::headless(double frameRate, const std::string& hostUrl) {
   s.http = std::make_shared<net::OfflineHttpClient>();
   s.adverts = std::make_shared<net::AdvertClient>(hostUrl);
   s.analytics = std::make_shared<net::AnalyticsClient>(s.http, "");
+  s.preferences = std::make_shared<MemoryPreferenceStore>();
   return s;
 }
 
@@ -41,6 +45,17 @@ void Services::deliver(double frameMs) {
   if (saveDialog) saveDialog->poll();
   if (printer) printer->poll();
   if (adverts) adverts->poll();
+}
+
+void Services::settle(std::chrono::milliseconds limit) {
+  auto outstanding = [this] {
+    return (http && http->pending() > 0) || (urlOpener && urlOpener->watchingAny()) || (saveDialog && saveDialog->busy());
+  };
+  const auto until = std::chrono::steady_clock::now() + limit;
+  while (outstanding() && std::chrono::steady_clock::now() < until) {
+    deliver(0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
 }
 
 }  // namespace runtime::services

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <memory>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "runtime/output/JpegEncoder.h"
 #include "runtime/output/Printer.h"
 #include "runtime/output/SaveDialog.h"
+#include "runtime/services/PreferenceStore.h"
 #include "runtime/sound/Mixer.h"
 #include "runtime/tween/Tweener.h"
 
@@ -31,13 +33,15 @@ struct Services {
   std::shared_ptr<net::HttpClient> http;
   std::shared_ptr<net::AdvertClient> adverts;
   std::shared_ptr<net::AnalyticsClient> analytics;
+  std::shared_ptr<PreferenceStore> preferences;  // never null once installed
   // Native resources that must live as long as the services (the audio device); they go
   // first when the services go.
   std::vector<std::shared_ptr<void>> resources;
 
   // What needs no native library: a mixer on the virtual clock, the tweener, an address
   // opener that only remembers addresses, an offline HTTP client (posts fail at once), the
-  // advert client for `hostUrl` and an analytics client without a collector.
+  // advert client for `hostUrl`, an analytics client without a collector and preferences
+  // kept in memory.
   static Services headless(double frameRate = 30, const std::string& hostUrl = {});
 
   // The installed services; the headless set until something else is installed.
@@ -50,6 +54,10 @@ struct Services {
   // and sound ends, network answers, late browser failures, chooser and printer results and
   // advert events are delivered.
   void deliver(double frameMs);
+  // Delivers (without frames) until no network answer, late browser failure or save is
+  // outstanding, or the time is up: the end of a run must not drop a click log or the report of
+  // a picture on its way out (a save dialog's own end still finishes its writes).
+  void settle(std::chrono::milliseconds limit);
 };
 
 }  // namespace runtime::services

@@ -40,6 +40,9 @@ std::vector<IdList> idListsOf(const Value& v) {
 void ConfiguredDressup::describe(runtime::ClassBuilder<ConfiguredDressup>& b) {
   b.field("categories", &ConfiguredDressup::categories)
       .field("default_items", &ConfiguredDressup::default_items)
+      .field("category_exclusion", &ConfiguredDressup::category_exclusion)
+      .field("item_exclusion", &ConfiguredDressup::item_exclusion)
+      .field("item_type_defaults", &ConfiguredDressup::item_type_defaults)
       .field("doll_creator", &ConfiguredDressup::doll_creator)
       .field("stacks", &ConfiguredDressup::stacks)
       .field("dependences", &ConfiguredDressup::dependences)
@@ -47,7 +50,8 @@ void ConfiguredDressup::describe(runtime::ClassBuilder<ConfiguredDressup>& b) {
       .field("mask_conditions", &ConfiguredDressup::mask_conditions)
       .field("drag_items", &ConfiguredDressup::drag_items)
       .field("save_state", &ConfiguredDressup::save_state)
-      .field("wait_for_cover", &ConfiguredDressup::wait_for_cover);
+      .field("wait_for_cover", &ConfiguredDressup::wait_for_cover)
+      .field("undo", &ConfiguredDressup::undo);
 }
 
 void ConfiguredDressup::create() {
@@ -59,6 +63,7 @@ void ConfiguredDressup::create() {
 void ConfiguredDressup::initBodyController() {
   Dressup::initBodyController();
   if (!_body_ctrl) return;
+  if (undo) _body_ctrl->keepHistory();
   _body_ctrl->doll_creator(doll_creator);
   _body_ctrl->createCategories(idListsOf(categories));
   std::vector<BodyController::DefaultTuple> tuples;
@@ -70,12 +75,21 @@ void ConfiguredDressup::initBodyController() {
     tuples.push_back(std::move(t));
   }
   if (!tuples.empty()) _body_ctrl->setDefaultElements(tuples);
+  configureExclusions();
   // Masks first: a registered mask leaves the body, which would move the stacks' barriers.
   configureMasks();
   for (const Value& definition : itemsOf(stacks)) _body_ctrl->createStack(idListsOf(definition));
   if (!itemsOf(stacks).empty()) _body_ctrl->stackProcessing();
   for (const Value& condition : itemsOf(dependences)) _body_ctrl->addDependenceCondition(idListsOf(condition));
   if (!itemsOf(dependences).empty()) _body_ctrl->processDependenceExistance();
+}
+
+void ConfiguredDressup::configureExclusions() {
+  std::vector<std::vector<IdList>> groups;
+  for (const Value& group : itemsOf(category_exclusion)) groups.push_back(idListsOf(group));
+  if (!groups.empty()) _body_ctrl->categoryExclusion(groups);
+  for (const Value& group : itemsOf(item_exclusion)) _body_ctrl->itemExclusion(idsOf(group));
+  if (!itemsOf(item_type_defaults).empty()) _body_ctrl->setItemTypeDefault(idListsOf(item_type_defaults));
 }
 
 void ConfiguredDressup::configureMasks() {

@@ -11,6 +11,10 @@ namespace units::dressup {
 // can use every feature of the dress-up without code of its own:
 //   categories       [[1, 2, 3], [4, 5]]           lists of item ids; category ids from 1
 //   default_items    [[6, [4, 5]]]                 [default item id, category (by first item) ...]
+//   category_exclusion [[[1], [4, 5]]]           groups of categories (by first item): the first
+//                                                  and each other one take each other off
+//   item_exclusion   [[3, 7]]                      groups of item ids of which one at a time is worn
+//   item_type_defaults [9, 12]                     items that go back to type 1 instead of coming off
 //   doll_creator     false
 //   stacks           [[[7, 8, 9]]]                 stack definitions: entries of ids or id lists
 //   dependences      [[[2], [9]]]                  [parent ids, child ids, further child ids ...]
@@ -19,6 +23,7 @@ namespace units::dressup {
 //   drag_items       [2, 3]                        items dragged from their buttons and off the body
 //   save_state       false                         keep the dressed state when the unit ends
 //   wait_for_cover   true                          false: buttons work at once (no game around it)
+//   undo             false                         keep the last 20 changes for "undo_button"
 class ConfiguredDressup : public Dressup {
   RT_OBJECT(ConfiguredDressup, Dressup)
   static void describe(runtime::ClassBuilder<ConfiguredDressup>& b);
@@ -27,6 +32,9 @@ class ConfiguredDressup : public Dressup {
 
   runtime::Value categories;
   runtime::Value default_items;
+  runtime::Value category_exclusion;
+  runtime::Value item_exclusion;
+  runtime::Value item_type_defaults;
   bool doll_creator = false;
   runtime::Value stacks;
   runtime::Value dependences;
@@ -35,6 +43,7 @@ class ConfiguredDressup : public Dressup {
   runtime::Value drag_items;
   bool save_state = false;
   bool wait_for_cover = true;
+  bool undo = false;
 
  protected:
   void create() override;
@@ -43,6 +52,7 @@ class ConfiguredDressup : public Dressup {
   void destroy() override;
 
  private:
+  void configureExclusions();
   void configureMasks();
   // A mask clip of the body (or else of the unit) by instance name.
   runtime::DisplayObjectPtr maskNamed(const std::string& name) const;

@@ -21,6 +21,8 @@ void Dressup::init() {
   hideZones();
   game_engine::buttons::BaseButton::setButtonNameClick(*this, RESET_TAG, runtime::fn(this, &Dressup::handleReset), false,
                                                        true);
+  game_engine::buttons::BaseButton::setButtonNameClick(*this, UNDO_BUTTON, runtime::fn(this, &Dressup::handleUndo));
+  bodyChanged();
 }
 
 void Dressup::initBodyController() {
@@ -55,12 +57,24 @@ void Dressup::changeItems(const runtime::ValueList& ids) {
   numbers.reserve(ids.size());
   for (const Value& v : ids) numbers.push_back(v.toInt());
   _body_ctrl->handleItem(numbers);
+  bodyChanged();
+}
+
+void Dressup::handleUndo() {
+  if (_body_ctrl && _body_ctrl->undo()) bodyChanged();
+}
+
+void Dressup::bodyChanged() {
+  if (_btn_ctrl) _btn_ctrl->showWornItems();
+  if (auto undo = getChildByName(UNDO_BUTTON))
+    undo->setAlpha(_body_ctrl && _body_ctrl->canUndo() ? 1 : NOTHING_TO_UNDO_ALPHA);
 }
 
 void Dressup::handleReset(const Value& event) {
   (void)event;
   if (_body_ctrl) _body_ctrl->resetCharacter();
   if (_btn_ctrl) _btn_ctrl->resetButtons();
+  bodyChanged();
 }
 
 }  // namespace units::dressup

@@ -18,6 +18,9 @@ class Dressup : public game_engine::units::Unit {
   static inline const std::string CHARACTER_TAG = "char";
   static inline const std::string ITEM_HOLDER_TAG = "item_buttons";
   static inline const std::string RESET_TAG = "reset";
+  static inline const std::string UNDO_BUTTON = "undo_button";
+  // The undo button's look while there is nothing to undo.
+  static constexpr double NOTHING_TO_UNDO_ALPHA = 0.5;
   static inline const std::string ZONE_TEXT = "zone";
 
   Dressup() = default;
@@ -25,6 +28,8 @@ class Dressup : public game_engine::units::Unit {
 
   // The numbers of a pressed button, for the body controller.
   void changeItems(const runtime::ValueList& ids);
+  // Steps back over the last change, when the body controller keeps a history.
+  void handleUndo();
 
   const control::BodyControllerPtr& bodyController() const { return _body_ctrl; }
   const control::ButtonsControllerPtr& buttonsController() const { return _btn_ctrl; }
@@ -35,6 +40,8 @@ class Dressup : public game_engine::units::Unit {
   virtual void initBodyController();
   virtual void initButtonsController();
   virtual void handleReset(const runtime::Value& event);
+  // After every change of the body: the worn marks and the undo button follow it.
+  void bodyChanged();
 
   game_engine::body::BodyPtr _char;
   game_engine::entity::EntityPtr _item_btns;

@@ -9,6 +9,7 @@
 #include "fclass/bodies/DressUpBody.h"
 #include "fclass/bodies/ReplaceBodyDressUp.h"
 #include "fclass/finalEndSinck/MyPulseThumb.h"
+#include "fclass/finalEndSinck/SaveFeedback.h"
 #include "game_engine/buttons/ButtonFixtures.h"
 #include "game_engine/buttons/SaveButton.h"
 #include "game_engine/error/ConsoleAndExitFixture.h"
@@ -53,6 +54,13 @@ class RecordingSaveDialog : public out::SaveDialog {
 
 const runtime::Class& movie() { return game_engine::testing::TestMovieButton::classInfo(); }
 
+const runtime::Class& saveFeedback() {
+  static const runtime::Class& c = symbol<SaveFeedback>(
+      "tests.end::SaveFeedback_", scene({Placed{&runtime::Clip::classInfo(), "save_flash", 0, 0},
+                                         Placed{&runtime::Clip::classInfo(), "saved_mark", 400, 300}}));
+  return c;
+}
+
 // The end screen as authored, with the save button of the given class at (0, 0) and the back
 // button at (200, 0).
 const runtime::Class& endScreen(const runtime::Class& save_button, const std::string& symbol_name) {
@@ -68,7 +76,8 @@ const runtime::Class& endScreen(const runtime::Class& save_button, const std::st
              Placed{&runtime::Clip::classInfo(), "Music", 0, 600},
              Placed{&runtime::Clip::classInfo(), "interfata", 0, 700},
              Placed{&runtime::Clip::classInfo(), "interfata_saveI", 0, 650},
-             Placed{&runtime::Clip::classInfo(), "decor", 0, 400}}));
+             Placed{&runtime::Clip::classInfo(), "decor", 0, 400},
+             Placed{&saveFeedback(), "save_feedback", 0, 0}}));
 }
 
 const runtime::Class& plainEndScreen() {
@@ -183,6 +192,36 @@ TEST_F(MyEndScreenTest, ASmartSaveButtonAlsoGivesOnePicturePerClick) {
   clickAt(20, 20);
   EXPECT_EQ(dialog->names, (std::vector<std::string>{"Baby Party.jpg"}));
   EXPECT_TRUE(g.game->of(GameEvent::UNIT_OUTPUT).empty());
+}
+
+// The flash and the saved mark come after the picture is drawn, and go before the next one.
+TEST_F(MyEndScreenTest, ASaveFlashesAndShowsTheSavedMarkAfterThePictureNeverInIt) {
+  show();
+  auto feedback = std::dynamic_pointer_cast<SaveFeedback>(screen->getChildByName("save_feedback"));
+  ASSERT_NE(feedback, nullptr);
+  EXPECT_FALSE(feedback->showing());
+  std::vector<bool> showing_during;
+  dialog->on_save = [&] { showing_during.push_back(feedback->showing()); };
+  clickAt(20, 20);
+  EXPECT_TRUE(feedback->getChildByName("save_flash")->visible());
+  EXPECT_TRUE(feedback->getChildByName("saved_mark")->visible());
+  ASSERT_FALSE(lines().empty());
+  EXPECT_EQ(lines().back(), "[Output] Picture saved: /pictures/Baby Party.jpg");
+  for (int i = 0; i < 5; ++i) g.stage->tick();
+  clickAt(20, 20);  // while the first flash still shows
+  EXPECT_EQ(showing_during, (std::vector<bool>{false, false}));
+  for (int i = 0; i < 30; ++i) g.stage->tick();
+  EXPECT_FALSE(feedback->getChildByName("save_flash")->visible()) << "the flash is short";
+  EXPECT_TRUE(feedback->getChildByName("saved_mark")->visible());
+  for (int i = 0; i < 60; ++i) g.stage->tick();
+  EXPECT_FALSE(feedback->showing()) << "the mark goes after a second or two";
+}
+
+TEST_F(MyEndScreenTest, AFailedSaveShowsNoSavedMark) {
+  show();
+  dialog->fail = true;
+  clickAt(20, 20);
+  EXPECT_FALSE(std::dynamic_pointer_cast<SaveFeedback>(screen->getChildByName("save_feedback"))->showing());
 }
 
 TEST_F(MyEndScreenTest, AFailedSaveShowsTheHiddenChildrenAgain) {

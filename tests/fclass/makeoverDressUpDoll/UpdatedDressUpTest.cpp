@@ -42,13 +42,25 @@ constexpr double kNextMoveX = 400, kPrevMoveX = 520, kPagingY = 0;
 
 // The holder: page 1 hair 1-3, page 2 outfits 7-8, page 3 bags 25-27; item buttons 40 x 40
 // every 50 units from the origin, "nextMove" at x 400 on pages 1-2, "prevMove" at 520 on 2-3.
+// An item button with the mark it shows while its item is worn.
+Maker markedItemButton() {
+  return [] {
+    auto button = dressup_tests::itemButton()();
+    auto mark = std::make_shared<runtime::Clip>();
+    mark->setName("worn_mark");
+    mark->setVisible(false);
+    std::dynamic_pointer_cast<runtime::DisplayContainer>(button)->addChild(mark);
+    return button;
+  };
+}
+
 Maker holder() {
   static auto timeline = dressup_tests::pages({
-      {{"item_1_1", dressup_tests::itemButton(), buttonX(0)},
-       {"item_2_1", dressup_tests::itemButton(), buttonX(1)},
+      {{"item_1_1", markedItemButton(), buttonX(0)},
+       {"item_2_1", markedItemButton(), buttonX(1)},
        {"item_3_1", dressup_tests::itemButton(), buttonX(2)},
        {"nextMove", movieButton(), kNextMoveX, kPagingY}},
-      {{"item_7_1", dressup_tests::itemButton(), buttonX(0)},
+      {{"item_7_1", markedItemButton(), buttonX(0)},
        {"item_8_1", dressup_tests::itemButton(), buttonX(1)},
        {"nextMove", movieButton(), kNextMoveX, kPagingY},
        {"prevMove", movieButton(), kPrevMoveX, kPagingY}},
@@ -73,7 +85,7 @@ Maker character() {
   };
 }
 
-const std::vector<std::string> kMovieButtons = {"cat_1", "cat_2", "cat_3", "random_button", "reset_but"};
+const std::vector<std::string> kMovieButtons = {"cat_1", "cat_2", "cat_3", "random_button", "reset_but", "undo_button"};
 double movieX(const std::string& name) {
   if (name == "next_button") return 850;
   return 120.0 * static_cast<double>(std::find(kMovieButtons.begin(), kMovieButtons.end(), name) - kMovieButtons.begin());
@@ -306,6 +318,49 @@ TEST_F(UpdatedDressUpTest, PagingButtonsTurnOnePageOnceAndLeadBack) {
   clickPaging(kNextMoveX);  // the new page's "nextMove" works again
   frames(10);
   EXPECT_EQ(holderFrame(), 2);
+}
+
+bool markShown(const runtime::DisplayObjectPtr& button) {
+  auto mark = std::dynamic_pointer_cast<runtime::DisplayContainer>(button)->getChildByName("worn_mark");
+  return mark && mark->visible();
+}
+
+// What is worn is marked on its button, on every page; undo steps back over presses, random
+// dressing and reset, and the marks follow.
+TEST_F(UpdatedDressUpTest, WornItemsAreMarkedOnEveryPageAndUndoStepsBackOverEveryChange) {
+  EXPECT_LT(unit->getChildByName("undo_button")->alpha(), 1) << "nothing to undo yet";
+  pressItem(0);  // hair 1
+  EXPECT_TRUE(markShown(holderChild("item_1_1")));
+  EXPECT_FALSE(markShown(holderChild("item_2_1")));
+  EXPECT_EQ(unit->getChildByName("undo_button")->alpha(), 1);
+  clickMovie("cat_2");
+  frames(12);
+  pressItem(0);  // outfit 7
+  EXPECT_TRUE(markShown(holderChild("item_7_1")));
+  runtime::Random::seed(5);
+  clickMovie("random_button");
+  const auto look = unit->lastRandomLook();
+  EXPECT_EQ(markShown(holderChild("item_7_1")), look.outfit == 7) << "random dressing moves the marks";
+  clickMovie("reset_but");
+  EXPECT_FALSE(markShown(holderChild("item_7_1")));
+
+  clickMovie("undo_button");  // the reset
+  EXPECT_EQ(shownAmong(7, 12), (std::vector<uint32_t>{look.outfit}));
+  EXPECT_EQ(shownAmong(1, 6), (std::vector<uint32_t>{look.hair}));
+  clickMovie("undo_button");  // the random dressing, in one step
+  EXPECT_EQ(shownAmong(1, 6), (std::vector<uint32_t>{1}));
+  EXPECT_EQ(shownAmong(7, 12), (std::vector<uint32_t>{7}));
+  EXPECT_TRUE(markShown(holderChild("item_7_1")));
+  clickMovie("undo_button");  // outfit 7
+  EXPECT_FALSE(markShown(holderChild("item_7_1")));
+  clickMovie("cat_1");
+  frames(12);
+  EXPECT_TRUE(markShown(holderChild("item_1_1"))) << "a page shown again marks what is worn";
+  clickMovie("undo_button");  // hair 1
+  EXPECT_FALSE(markShown(holderChild("item_1_1")));
+  EXPECT_LT(unit->getChildByName("undo_button")->alpha(), 1);
+  clickMovie("undo_button");  // nothing left: nothing changes
+  EXPECT_TRUE(shownAmong(1, 30).empty());
 }
 
 // After every page turn, by tab or by arrow, both arrows of the page shown answer one press.

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
+#include "game_engine/buttons/BaseButton.h"
 #include "game_engine/buttons/ButtonFixtures.h"
 #include "game_engine/error/ConsoleAndExitFixture.h"
 #include "game_engine/events/GameEventUnitDoneParameter.h"
@@ -68,7 +70,7 @@ class StoryTest : public tests::error::ConsoleAndExitFixture {
 
 TEST_F(StoryTest, StartsWithTenPlaceholdersInTheFormattedField) {
   ASSERT_NE(field, nullptr);
-  EXPECT_EQ(field->text(), "__________");
+  EXPECT_EQ(field->text(), "|_________") << "the caret stands on the first place";
   const runtime::TextFormat& format = field->defaultTextFormat();
   EXPECT_EQ(format.font, "VAG Rounded");
   EXPECT_EQ(format.size, 45);
@@ -98,7 +100,7 @@ TEST_F(StoryTest, TypingMiaWithOrWithoutShiftShowsAndStoresLowerCase) {
     g.game->coverGone();
 
     type({KEY_M, KEY_I, KEY_A}, shift);
-    EXPECT_EQ(field->text(), "mia_______");
+    EXPECT_EQ(field->text(), "mia|______");
     pressNext();
     EXPECT_EQ(storedName().toString(), "mia");
     auto done = g.game->of(GameEvent::UNIT_DONE);
@@ -117,14 +119,14 @@ TEST_F(StoryTest, TheEleventhLetterIsIgnoredAndTenLettersAreStoredWhole) {
 
 TEST_F(StoryTest, BackspaceTakesTheLastLetterBackAndNothingOnAnEmptyName) {
   type({Story::KEY_BACKSPACE});
-  EXPECT_EQ(field->text(), "__________");
+  EXPECT_EQ(field->text(), "|_________");
   type({KEY_A, KEY_Z, Story::KEY_BACKSPACE});
-  EXPECT_EQ(field->text(), "a_________");
+  EXPECT_EQ(field->text(), "a|________");
   type({Story::KEY_BACKSPACE, Story::KEY_BACKSPACE});
-  EXPECT_EQ(field->text(), "__________");
+  EXPECT_EQ(field->text(), "|_________");
   // Letters after a Backspace fill from the left again, leaving no gap.
   type({KEY_M, KEY_I, Story::KEY_BACKSPACE, KEY_A});
-  EXPECT_EQ(field->text(), "ma________");
+  EXPECT_EQ(field->text(), "ma|_______");
 }
 
 TEST_F(StoryTest, KeysThatAreNoLettersChangeNothing) {
@@ -135,12 +137,45 @@ TEST_F(StoryTest, KeysThatAreNoLettersChangeNothing) {
     type({key});
     type({key}, true);
   }
-  EXPECT_EQ(field->text(), "m_________");
+  EXPECT_EQ(field->text(), "m|________");
 }
 
-TEST_F(StoryTest, NextWithoutTypingStoresTheEmptyTextOverAnEarlierName) {
-  Globals::addObject(runtime::Value(std::string("older")), Story::BABY_NAME);
+// A child who has typed nothing cannot pass by chance: next waits, dimmed, for the first letter.
+TEST_F(StoryTest, NextWaitsDimmedUntilTheNameHasALetter) {
+  auto next = std::dynamic_pointer_cast<game_engine::buttons::BaseButton>(story->getChildByName("next_button"));
+  ASSERT_NE(next, nullptr);
   pressNext();
+  EXPECT_TRUE(g.game->of(GameEvent::UNIT_DONE).empty());
+  EXPECT_LT(next->alpha(), 1);
+  type({KEY_M});
+  EXPECT_TRUE(next->enabled());
+  EXPECT_EQ(next->alpha(), 1);
+  type({Story::KEY_BACKSPACE});
+  EXPECT_FALSE(next->enabled()) << "the only letter taken back";
+  pressNext();
+  EXPECT_TRUE(g.game->of(GameEvent::UNIT_DONE).empty());
+  type({KEY_A});
+  pressNext();
+  EXPECT_EQ(g.game->of(GameEvent::UNIT_DONE).size(), 1u);
+  EXPECT_EQ(storedName().toString(), "a");
+  type({KEY_M});
+  EXPECT_FALSE(next->enabled()) << "typing on while the cover comes does not wake next again";
+}
+
+TEST_F(StoryTest, NextBeforeTheCoverHasGoneStaysAsleepWhateverIsTyped) {
+  g = game_engine::testing::placeScreen(storyScreen(), {{"next_frame", 5}});
+  story = g.screen<Story>();
+  g.stage->tick();
+  type({KEY_M});
+  auto next = std::dynamic_pointer_cast<game_engine::buttons::BaseButton>(story->getChildByName("next_button"));
+  EXPECT_FALSE(next->enabled());
+  g.game->coverGone();
+  EXPECT_TRUE(next->enabled());
+}
+
+TEST_F(StoryTest, NextCalledWithoutTypingStoresTheEmptyTextOverAnEarlierName) {
+  Globals::addObject(runtime::Value(std::string("older")), Story::BABY_NAME);
+  story->clickNext();
   ASSERT_TRUE(storedName().isText());
   EXPECT_EQ(storedName().toString(), "");
   EXPECT_FALSE(Globals::isLocked(Story::BABY_NAME));
@@ -151,7 +186,7 @@ TEST_F(StoryTest, KeysAfterLeavingTheStoryChangeNothing) {
   pressNext();
   g.stage->removeChild(g.game);
   type({KEY_I, KEY_A, Story::KEY_BACKSPACE});
-  EXPECT_EQ(field->text(), "m_________");
+  EXPECT_EQ(field->text(), "m|________");
   EXPECT_EQ(story->name(), "m_________");
   EXPECT_EQ(storedName().toString(), "m");
 }
@@ -163,6 +198,68 @@ TEST_F(StoryTest, ComingBackStartsAgainFromPlaceholdersWhileTheStoredNameStays) 
   auto again = g.screen<Story>();
   EXPECT_EQ(again->name(), "__________");
   EXPECT_EQ(storedName().toString(), "mi");
+}
+
+// The story with letter tiles, as a tablet shows it: m, i, a and the backspace tile in a row.
+const runtime::Class& storyWithTiles() {
+  static const runtime::Class& c = symbol<Story>(
+      "tests.story::Unit_StorTiles",
+      scene({Placed{&runtime::TextField::classInfo(), "textUsed", 0, 100},
+             Placed{&game_engine::testing::TestMovieButton::classInfo(), "next_button", 300, 0},
+             Placed{&game_engine::testing::TestMovieButton::classInfo(), "key_m", 0, 200},
+             Placed{&game_engine::testing::TestMovieButton::classInfo(), "key_i", 120, 200},
+             Placed{&game_engine::testing::TestMovieButton::classInfo(), "key_a", 240, 200},
+             Placed{&game_engine::testing::TestMovieButton::classInfo(), "key_back", 360, 200}}));
+  return c;
+}
+
+class StoryTilesTest : public StoryTest {
+ protected:
+  void SetUp() override {
+    StoryTest::SetUp();
+    g = game_engine::testing::placeScreen(storyWithTiles(), {{"next_frame", 5}});
+    story = g.screen<Story>();
+    field = std::dynamic_pointer_cast<runtime::TextField>(story->getChildByName("textUsed"));
+    g.stage->tick();
+    g.game->coverGone();
+  }
+  void tap(const std::string& tile) {
+    static const std::map<std::string, double> x = {{"m", 0}, {"i", 120}, {"a", 240}, {"back", 360}};
+    g.stage->pointerMove(x.at(tile) + 50, 220);
+    g.stage->pointerDown();
+    g.stage->pointerUp();
+  }
+};
+
+TEST_F(StoryTilesTest, EachTileTypesAsItsKeyBesideTheKeyboard) {
+  struct Case {
+    std::vector<std::string> taps;  // "key:<code>" presses a key instead
+    std::string shown;
+  } cases[] = {
+      {{"m", "i", "a"}, "mia|______"},
+      {{"m", "key:73", "a"}, "mia|______"},
+      {{"back"}, "|_________"},
+      {{"m", "i", "back", "a"}, "ma|_______"},
+      {{"a", "a", "a", "a", "a", "a", "a", "a", "a", "a", "m"}, "aaaaaaaaaa"},
+      {{"a", "key:8", "back", "i"}, "i|________"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.shown);
+    while (story->typedName().size()) type({Story::KEY_BACKSPACE});
+    for (const std::string& t : c.taps) {
+      if (t.rfind("key:", 0) == 0) type({static_cast<uint32_t>(std::stoi(t.substr(4)))});
+      else tap(t);
+    }
+    EXPECT_EQ(field->text(), c.shown);
+  }
+}
+
+TEST_F(StoryTilesTest, ANameTappedOnTilesIsStoredAtNext) {
+  tap("m");
+  tap("i");
+  tap("a");
+  pressNext();
+  EXPECT_EQ(storedName().toString(), "mia");
 }
 
 }  // namespace

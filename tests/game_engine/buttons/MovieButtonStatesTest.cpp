@@ -82,7 +82,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{"ops", 1, 1, false},        // roll-out where the press was
                       Case{"or", 0, 2, false},         // release without a press
                       Case{"oprr", 1, 2, false},       // a second release clicks no more
-                      Case{"oo", 0, 2, false}));       // a second roll-over is not accepted
+                      Case{"oo", 0, 2, false}),        // a second roll-over is not accepted
+    [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.letters); });
 
 TEST(MovieButtonStates, WithoutHoverRollOversAreRefusedAndRollOutsIgnored) {
   MovieButtonStates s;

@@ -71,7 +71,8 @@ INSTANTIATE_TEST_SUITE_P(
                       PointerCase{"idoioiuidu", 1, 2},    // a new press starts afresh
                       PointerCase{"iduu", 1, 2},          // a second release clicks no more
                       PointerCase{"iduo", 1, 1},          // left after the click
-                      PointerCase{"oduiu", 0, 2}));       // pressed outside, released inside
+                      PointerCase{"oduiu", 0, 2}),        // pressed outside, released inside
+    [](const ::testing::TestParamInfo<PointerCase>& info) { return std::string(info.param.letters); });
 
 TEST_F(MovieButtonTest, OneTimeButtonClicksOnceAndShowsItsNormalFrame) {
   button->one_time(true);

@@ -18,6 +18,7 @@
 #include "game_engine/units/LinkFixture.h"
 #include "game_engine/units/TitleScreen.h"
 #include "game_engine/units/UnitFixtures.h"
+#include "runtime/services/Services.h"
 
 namespace game_engine::buttons {
 namespace {
@@ -166,6 +167,36 @@ TEST_F(SmartButtonTest, SoundsButtonMutesTheClickThatStartedIt) {
   clickOn(*g.stage, 220, 20);
   EXPECT_TRUE(manager.sounds_on());
   EXPECT_NEAR(click->volume(), 0.2, 1e-9);
+}
+
+// Both switches show the same state on every screen, and the next run starts as they were left.
+TEST_F(SmartButtonTest, SwitchesAreRememberedAndRestoredThroughThePreferenceStore) {
+  auto& manager = sound::SoundManager::singleton();
+  auto& store = *runtime::services::Services::current().preferences;
+  auto g = placeScreen(switches());
+  g.stage->tick();
+  clickOn(*g.stage, 20, 20);   // music off
+  clickOn(*g.stage, 220, 20);  // sounds off
+  EXPECT_EQ(store.get(sound::SoundManager::MUSIC_PREFERENCE), "false");
+  EXPECT_EQ(store.get(sound::SoundManager::SOUNDS_PREFERENCE), "false");
+
+  // Another screen with its own switches shows the same state.
+  auto other = placeScreen(switches());
+  other.stage->tick();
+  EXPECT_EQ(std::dynamic_pointer_cast<MusicButton>(other.screen<units::Credits>()->getChildByName("music"))->currentFrame(), 2);
+  EXPECT_EQ(std::dynamic_pointer_cast<SoundsButton>(other.screen<units::Credits>()->getChildByName("sounds"))->currentFrame(), 2);
+
+  // A new run: the manager starts switched on until the stored choices are read.
+  manager.music_on(true);
+  manager.sounds_on(true);
+  manager.restoreSwitches();
+  EXPECT_FALSE(manager.music_on());
+  EXPECT_FALSE(manager.sounds_on());
+  store.set(sound::SoundManager::MUSIC_PREFERENCE, "true");
+  store.set(sound::SoundManager::SOUNDS_PREFERENCE, "something else");
+  manager.restoreSwitches();
+  EXPECT_TRUE(manager.music_on());
+  EXPECT_TRUE(manager.sounds_on()) << "only a stored \"false\" switches off";
 }
 
 // ---- links ----

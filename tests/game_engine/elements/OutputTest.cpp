@@ -166,7 +166,9 @@ TEST_F(OutputTest, SavedPictureOfTheWholeClipDecodesToItsSizeAndColours) {
   ASSERT_EQ(d.height, 50);
   EXPECT_TRUE(near(d.at(50, 25), RED));
   EXPECT_TRUE(near(d.at(150, 25), BLUE));
-  EXPECT_TRUE(runtime::Console::lines().empty());
+  // One line says where the picture went.
+  EXPECT_EQ(runtime::Console::lines(),
+            (std::vector<std::string>{"[Output] Picture saved: " + (std::filesystem::path(folder.path()) / "Baby Party.jpg").string()}));
 }
 
 TEST_F(OutputTest, AnAreaLargerThanTheClipIsWhiteWhereNothingIsDrawn) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "game_engine/buttons/ButtonFixtures.h"
 #include "game_engine/buttons/MovieButton.h"
 #include "game_engine/buttons/YouTubeButton.h"
@@ -69,7 +71,8 @@ INSTANTIATE_TEST_SUITE_P(Buttons, GameFrameLinks,
                                            LinkCase{200, "more_games_button", "|credits"},
                                            LinkCase{400, "logo_button", "|logo_button"},
                                            LinkCase{600, "korvel_logo_button", "https://www.korvelstudios.com"},
-                                           LinkCase{800, "youtube_button", "https://www.youtube.com/watch?v=pQ4rZt8LmXc"}));
+                                           LinkCase{800, "youtube_button", "https://www.youtube.com/watch?v=pQ4rZt8LmXc"}),
+                         [](const ::testing::TestParamInfo<LinkCase>& info) { return std::string(info.param.button_name); });
 
 }  // namespace
 }  // namespace game_engine::units

@@ -168,6 +168,8 @@ TEST(UtilTree, PathsWalkUpDownAndFromTheRoot) {
   auto a = named("a", root.get());
   auto b = named("b", root.get());
   auto deep = named("deep", b.get());
+  auto unnamed = named("", root.get());
+  auto underUnnamed = named("x", unnamed.get());
   struct Case {
     runtime::DisplayObject* start;
     std::string path;
@@ -178,6 +180,9 @@ TEST(UtilTree, PathsWalkUpDownAndFromTheRoot) {
                                          {deep.get(), "../../a", a.get()},
                                          {a.get(), "./.", a.get()},
                                          {a.get(), "/", nullptr},
+                                         {a.get(), "//x", nullptr},
+                                         {a.get(), "..//x", nullptr},
+                                         {a.get(), "/b//", nullptr},
                                          {a.get(), "../../..", nullptr},
                                          {a.get(), "../missing", nullptr},
                                          {a.get(), "", nullptr}}) {

@@ -93,7 +93,14 @@ TEST(ContentErrors, FaultsFoundAfterParsingAreReportedAtTheirPlace) {
       {"param_typo",
        "{\n \"document\": \"E6_\",\n \"symbols\": {\n  \"E6_\": {\"extends\": \"runtime.display::Clip\",\n"
        "   \"frames\": [{\"placements\": [{\"id\": 1, \"symbol\": \"runtime.display::Clip\",\n    \"params\": {\"buttonMod\": true}}]}]}\n }\n}",
-       6, "has no editor-set parameter 'buttonMod'"},
+       6,
+       "has no editor-set parameter 'buttonMod' (it has no editor-set parameters; properties: x, y, scaleX, scaleY, "
+       "rotation, alpha, visible, width, height, buttonMode, useHandCursor, enabled, mouseEnabled, mouseChildren)"},
+      {"param_listed",
+       "{\n \"document\": \"E6b_\",\n \"symbols\": {\n  \"E6b_\": {\"extends\": \"runtime.display::Clip\",\n"
+       "   \"frames\": [{\"placements\": [{\"id\": 1, \"symbol\": \"units.dressup::ConfiguredDressup\",\n"
+       "    \"params\": {\"onClick\": true}}]}]}\n }\n}",
+       6, "has no editor-set parameter 'onClick' (parameters: categories, "},
       {"overlap",
        "{\n \"document\": \"E7_\",\n \"symbols\": {\n  \"E7_\": {\"extends\": \"runtime.display::Clip\",\n"
        "   \"frames\": [{\"duration\": 3},\n    {\"frame\": 2}]}\n }\n}",

@@ -206,3 +206,66 @@ TEST(FrameTick, OrderSurvivesTheCompactionOfManyRemovedListeners) {
   stage->tick();
   EXPECT_EQ(log, (std::vector<std::string>{"high", "high-2", "plain", "plain-2", "low"}));
 }
+
+TEST(FrameTick, RemovingAListenerStopsThatOneWhenTheNodeAlsoHasADeadWeakOne) {
+  auto stage = Stage::create();
+  int calls = 0;
+  auto a = make<Clip>();
+  {
+    auto gone = fn([&](Value) { calls += 100; });
+    a->addEventListener(Event::ENTER_FRAME, gone, false, 0, true);
+  }  // only held weakly: it dies here
+  auto counted = fn([&](Value) { ++calls; });
+  a->addEventListener(Event::ENTER_FRAME, counted);
+  stage->tick();
+  EXPECT_EQ(calls, 1);
+  a->removeEventListener(Event::ENTER_FRAME, counted);
+  stage->tick();
+  EXPECT_EQ(calls, 1) << "the removed listener must not hear the tick";
+}
+
+namespace {
+struct HookLog {
+  std::vector<std::string>* log;
+  std::string tag;
+  static void call(void* self) {
+    auto* h = static_cast<HookLog*>(self);
+    h->log->push_back(h->tag);
+  }
+  FrameTicker::Hook hook() { return {&HookLog::call, this}; }
+};
+}  // namespace
+
+TEST(FrameTick, HooksFollowTheListenersRulesOfTheirNode) {
+  auto stage = Stage::create();
+  std::vector<std::string> log;
+  auto a = make<Clip>();
+  auto b = make<Clip>();
+  HookLog a_hook{&log, "a-hook"}, b_hook{&log, "b-hook"};
+  bool stop = false;
+  a->addEventListener(Event::ENTER_FRAME, fn([&](Value e) {
+    log.push_back("a-first");
+    if (stop) e.as<Event>()->stopImmediatePropagation();
+  }));
+  FrameTicker::addHook(a.get(), a_hook.hook());
+  FrameTicker::addHook(b.get(), b_hook.hook(), 5);
+  b->addEventListener(Event::ENTER_FRAME, recorder(log, "b-last"));
+  stage->tick();
+  EXPECT_EQ(log, (std::vector<std::string>{"b-hook", "a-first", "a-hook", "b-last"})) << "priority, then the order added";
+
+  log.clear();
+  stop = true;
+  stage->tick();
+  EXPECT_EQ(log, (std::vector<std::string>{"b-hook", "a-first", "b-last"})) << "stopped with its node's listeners";
+
+  log.clear();
+  stop = false;
+  b->addEventListener(Event::ENTER_FRAME, fn([&](Value) { FrameTicker::removeHook(a.get(), a_hook.hook()); }), false, 9);
+  stage->tick();
+  EXPECT_EQ(log, (std::vector<std::string>{"b-hook", "a-first", "b-last"})) << "removed during the walk, before its turn";
+
+  log.clear();
+  b.reset();
+  stage->tick();
+  EXPECT_EQ(log, (std::vector<std::string>{"a-first"})) << "a node's end takes its hooks along";
+}

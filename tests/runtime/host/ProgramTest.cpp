@@ -1,31 +1,20 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <unistd.h>
 #include <fstream>
 #include <regex>
 #include <string>
 
 #include <nlohmann/json.hpp>
 
+#include "runtime/host/ProgramRun.h"
 #include "runtime/host/Script.h"
 
 namespace {
 
-struct ProgramRun {
-  int status;
-  std::string output;
-};
-
-ProgramRun runProgram(const std::string& args) {
-  std::string cmd = std::string(DRESSUP_BINARY) + " " + args + " 2>&1";
-  ProgramRun r{0, ""};
-  FILE* p = popen(cmd.c_str(), "r");
-  char buf[512];
-  while (p && fgets(buf, sizeof buf, p)) r.output += buf;
-  int raw = p ? pclose(p) : -1;
-  r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  return r;
-}
+using test_support::ProgramRun;
+using test_support::runProgram;
 
 const std::string kPlay = std::string(" --content ") + TEST_FIXTURES_DIR + "/content/play ";
 
@@ -123,9 +112,59 @@ TEST(Script, ParsesEveryCommandAndRejectsMalformedOnes) {
   EXPECT_EQ(s->commands().size(), 11u);
   EXPECT_EQ(s->commands()[5].kind, runtime::ScriptCommand::Kind::ClickName);
   EXPECT_EQ(s->commands()[7].text, "Mia");
-  for (const char* bad : {"wait -1", "wait x", "move 1", "down now", "shot", "key"}) {
+  for (const char* bad : {"wait -1", "wait x", "move 1", "down now", "shot", "key", "key ENTER now"}) {
     EXPECT_FALSE(runtime::Script::parse(bad, "x", error)) << bad;
   }
+}
+
+// Keys by name or by code, with the character a window would report for them.
+TEST(Script, KeysAreNamedOrGivenByCode) {
+  struct Case {
+    const char* line;
+    long keyCode;
+    uint32_t charCode;
+  } cases[] = {
+      {"key ENTER", 13, 13}, {"key enter", 13, 13}, {"key 13", 13, 13}, {"key SPACE", 32, 32},
+      {"key LEFT", 37, 0},   {"key 37", 37, 0},     {"key a", 65, 97},  {"key 65", 65, 97},
+      {"key DELETE", 46, 127},
+  };
+  for (const Case& c : cases) {
+    std::string error;
+    auto s = runtime::Script::parse(c.line, "x", error);
+    ASSERT_TRUE(s) << c.line << ": " << error;
+    EXPECT_EQ(s->commands()[0].count, c.keyCode) << c.line;
+    EXPECT_EQ(s->commands()[0].charCode, c.charCode) << c.line;
+  }
+  std::string error;
+  EXPECT_FALSE(runtime::Script::parse("wait 1\nkey ENTR\n", "k.script", error));
+  EXPECT_NE(error.find("k.script:2: malformed script line 'key ENTR'"), std::string::npos) << error;
+  EXPECT_NE(error.find("ENTER"), std::string::npos) << "the message lists the names: " << error;
+}
+
+TEST(Program, HelpExplainsEveryOptionAndVerbAndSucceeds) {
+  ProgramRun r = runProgram("--help");
+  EXPECT_EQ(r.status, 0) << r.output;
+  for (const char* word : {"--content", "--check-content", "--headless", "--frames", "--script", "--seed", "--save-dir",
+                           "--url-log", "--browser", "--host-url", "--set", "--fullscreen", "--simulate-banner",
+                           "--frame-stats", "--quit-after", "wait N", "move X Y", "click NAME", "key KEY", "type TEXT",
+                           "shot FILE", "dump FILE", "quit"}) {
+    EXPECT_NE(r.output.find(word), std::string::npos) << word;
+  }
+}
+
+TEST(Program, ShotsAndDumpsMakeTheirFolders) {
+  std::string dir = testing::TempDir() + "new_folders_" + std::to_string(::getpid());
+  std::string script = writeTemp("folders.script", "wait 1\ndump " + dir + "/a/b/tree.json\nshot " + dir + "/c/pic.png\n");
+  ProgramRun r = runProgram("--headless --script " + script + kPlay);
+  ASSERT_EQ(r.status, 0) << r.output;
+  EXPECT_TRUE(std::ifstream(dir + "/a/b/tree.json").good());
+  EXPECT_TRUE(std::ifstream(dir + "/c/pic.png").good());
+
+  std::string blocked = writeTemp("blocked_folder", "a file, not a folder");
+  std::string bad = writeTemp("blocked.script", "dump " + blocked + "/tree.json\n");
+  ProgramRun refused = runProgram("--headless --script " + bad + kPlay);
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_NE(refused.output.find("script line 1: cannot make the folder"), std::string::npos) << refused.output;
 }
 
 TEST(Program, HeadlessFrameStatsRenderEveryFrameAndLeaveTheShotsAsTheyAre) {

@@ -13,7 +13,7 @@ namespace dressup_tests {
 
 // The library tests/fixtures/content/dressup_features: one character and one button holder,
 // with a game symbol per optional feature ("DragGame_", "StackGame_", "MaskGame_",
-// "DependenceGame_", "PlainGame_") placing the dress-up unit "dressup" configured for it.
+// "DependenceGame_", "ExclusionGame_", "UndoGame_", "PlainGame_") placing the dress-up unit "dressup" configured for it.
 //
 // Character "char" at (500, 100) in the unit, back to front: skin, item_2_1_1 and item_2_2_1
 // (a skirt in two types), the bracelets item_3_1_1 and item_4_1_1, item_5_1_1 (a jacket),
@@ -26,6 +26,8 @@ namespace dressup_tests {
 // "button_zone" covers the holder, "body_zone" the character.
 // Drag game: drag items 1, 5, 6. Stack game: one stack of 3 and 4. Mask game: mask_4_5 on
 // while item_2_1_1 is visible. Dependence game: item 6 depends on 5, item 5 dragged.
+// Exclusion game: categories 1 and 4 take each other off, items 3 and 6 exclude each other,
+// item 5 goes back to type 1 instead of coming off.
 class FeatureLibraryTest : public DressupTest {
  protected:
   static const runtime::ContentLibrary& library();

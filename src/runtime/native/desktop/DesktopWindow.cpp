@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 
 #include "runtime/native/desktop/KeyMapping.h"
 #include "runtime/platform/Console.h"
@@ -39,8 +40,6 @@ DesktopWindow::DesktopWindow(StagePtr stage, std::string title, FramePainter pai
     : stage_(std::move(stage)), title_(std::move(title)), painter_(std::move(painter)) {}
 
 DesktopWindow::~DesktopWindow() {
-  if (texture_) SDL_DestroyTexture(texture_);
-  if (renderer_) SDL_DestroyRenderer(renderer_);
   if (window_) SDL_DestroyWindow(window_);
   if (hand_) SDL_FreeCursor(hand_);
   if (arrow_) SDL_FreeCursor(arrow_);
@@ -52,7 +51,9 @@ bool DesktopWindow::open(bool fullscreen, std::string& error) {
     error = std::string("cannot open the display: ") + SDL_GetError();
     return false;
   }
-  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+  // The frame is drawn at the window's size already; a plain surface (shared memory on X11) then
+  // sends only the changed regions, where a GPU path would upload and present the whole window.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
   window_ = SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                              static_cast<int>(stage_->stageWidth()), static_cast<int>(stage_->stageHeight()), flags);
@@ -60,9 +61,7 @@ bool DesktopWindow::open(bool fullscreen, std::string& error) {
     error = std::string("cannot open a window: ") + SDL_GetError();
     return false;
   }
-  renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
-  if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-  if (!renderer_) {
+  if (!SDL_GetWindowSurface(window_)) {
     error = std::string("cannot draw in the window: ") + SDL_GetError();
     return false;
   }
@@ -130,37 +129,63 @@ bool DesktopWindow::handleEvents() {
   return true;
 }
 
-void DesktopWindow::ensureTexture(int w, int h) {
-  if (texture_ && w == tex_w_ && h == tex_h_) return;
-  if (texture_) SDL_DestroyTexture(texture_);
-  texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
-  tex_w_ = w;
-  tex_h_ = h;
+void DesktopWindow::ensureFrame(int w, int h) {
+  if (w == frame_w_ && h == frame_h_) return;
+  frame_w_ = w;
+  frame_h_ = h;
   frame_.assign(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), 0xFF000000u);
   full_redraw_ = true;
 }
 
 void DesktopWindow::present() {
-  int w = 0, h = 0;
-  SDL_GetRendererOutputSize(renderer_, &w, &h);
-  if (w <= 0 || h <= 0) return;
-  ensureTexture(w, h);
+  // Asked for every frame: a resize replaces the surface.
+  SDL_Surface* surface = SDL_GetWindowSurface(window_);
+  if (!surface || surface->w <= 0 || surface->h <= 0) return;
+  const int w = surface->w, h = surface->h;
+  ensureFrame(w, h);
   Letterbox box = letterbox(w, h, stage_->stageWidth(), stage_->stageHeight());
   uint32_t* origin = frame_.data() + static_cast<std::size_t>(box.y) * w + box.x;
   std::vector<PixelRect> dirty = painter_(*stage_, origin, box.w, box.h, w, box.scale);
   if (full_redraw_) {
-    SDL_UpdateTexture(texture_, nullptr, frame_.data(), w * 4);
+    dirty.assign(1, PixelRect{0, 0, w, h});
   } else {
-    if (dirty.empty()) return;
-    for (const PixelRect& r : dirty) {
-      SDL_Rect rect{r.x + box.x, r.y + box.y, r.w, r.h};
-      SDL_UpdateTexture(texture_, &rect, frame_.data() + static_cast<std::size_t>(rect.y) * w + rect.x, w * 4);
+    for (PixelRect& r : dirty) {
+      r.x += box.x;
+      r.y += box.y;
     }
   }
   full_redraw_ = false;
-  SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
-  SDL_RenderPresent(renderer_);
+  if (dirty.empty()) return;
+  show(surface, dirty);
   ++presented_;
+}
+
+void DesktopWindow::show(SDL_Surface* surface, const std::vector<PixelRect>& regions) {
+  std::vector<SDL_Rect> rects;
+  rects.reserve(regions.size());
+  const bool same_layout = surface->format->BytesPerPixel == 4 &&
+                           (surface->format->format == SDL_PIXELFORMAT_RGB888 || surface->format->format == SDL_PIXELFORMAT_ARGB8888);
+  if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
+  for (const PixelRect& r : regions) {
+    SDL_Rect rect{std::max(0, r.x), std::max(0, r.y), 0, 0};
+    rect.w = std::min(r.x + r.w, surface->w) - rect.x;
+    rect.h = std::min(r.y + r.h, surface->h) - rect.y;
+    if (rect.w <= 0 || rect.h <= 0) continue;
+    const uint32_t* from = frame_.data() + static_cast<std::size_t>(rect.y) * frame_w_ + rect.x;
+    auto* to = static_cast<uint8_t*>(surface->pixels) + static_cast<std::ptrdiff_t>(rect.y) * surface->pitch +
+               rect.x * surface->format->BytesPerPixel;
+    if (same_layout) {
+      for (int y = 0; y < rect.h; ++y)
+        std::memcpy(to + static_cast<std::ptrdiff_t>(y) * surface->pitch, from + static_cast<std::ptrdiff_t>(y) * frame_w_,
+                    static_cast<std::size_t>(rect.w) * 4);
+    } else {
+      SDL_ConvertPixels(rect.w, rect.h, SDL_PIXELFORMAT_ARGB8888, from, frame_w_ * 4, surface->format->format, to,
+                        surface->pitch);
+    }
+    rects.push_back(rect);
+  }
+  if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+  if (!rects.empty()) SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size()));
 }
 
 void DesktopWindow::updateCursor() {

@@ -10,8 +10,7 @@
 #include "runtime/host/FrameStats.h"
 
 struct SDL_Window;
-struct SDL_Renderer;
-struct SDL_Texture;
+struct SDL_Surface;
 struct SDL_Cursor;
 
 namespace runtime::desktop {
@@ -28,6 +27,8 @@ using FramePainter =
 
 // The desktop player: a resizable window that shows the stage scaled to fit and letterboxed,
 // paces frames at the stage frame rate on a steady clock, and turns window input into stage input.
+// The stage is drawn at the window's own size into a frame buffer, and only the regions that
+// changed go to the window's surface and on to the screen: a frame without change shows nothing.
 class DesktopWindow {
  public:
   // Whether a display can be opened here.
@@ -53,21 +54,22 @@ class DesktopWindow {
  private:
   bool handleEvents();
   void present();
-  void ensureTexture(int w, int h);
+  void ensureFrame(int w, int h);
+  // Copies the regions of the frame buffer to the window surface and shows them.
+  void show(SDL_Surface* surface, const std::vector<PixelRect>& regions);
   void updateCursor();
 
   StagePtr stage_;
   std::string title_;
   FramePainter painter_;
   SDL_Window* window_ = nullptr;
-  SDL_Renderer* renderer_ = nullptr;
-  SDL_Texture* texture_ = nullptr;
   SDL_Cursor* arrow_ = nullptr;
   SDL_Cursor* hand_ = nullptr;
   bool hand_shown_ = false;
-  int tex_w_ = 0, tex_h_ = 0;
+  int frame_w_ = 0, frame_h_ = 0;
   std::vector<uint32_t> frame_;
   bool full_redraw_ = true;
+  // Frames that showed something.
   long presented_ = 0;
   FrameStats stats_;
 };

@@ -5,6 +5,7 @@
 #include "runtime/art/svg/SvgArtSource.h"
 #include "runtime/content/Settings.h"
 #include "runtime/native/desktop/DesktopWindow.h"
+#include "runtime/native/process/IsolatedRun.h"
 #include "runtime/native/render/CairoRenderer.h"
 #include "runtime/native/services/NativeServices.h"
 #include "runtime/platform/Console.h"
@@ -31,7 +32,8 @@ void NativeBackend::prepareRun(const Options& options, bool windowed, double fra
   o.browser = options.browser;
   o.hostUrl = host_url;
   o.analyticsCollector = settings.getString("ANALYTICS_COLLECTOR_URL");
-  o.headlessNetwork = settings.getString("HEADLESS_NETWORK") == "true";
+  o.headlessNetwork = settings.getBool("HEADLESS_NETWORK");
+  if (settings.has("PREFERENCES_FOLDER")) o.preferencesFolder = settings.getString("PREFERENCES_FOLDER");
   runtime::services::Services::install(services::NativeServices::create(o));
   for (const std::string& note : services::NativeServices::notes()) Console::print(note);
   if (settings.has("FONT_VAG_ROUNDED")) FontAliases::set("VAG Rounded", settings.getString("FONT_VAG_ROUNDED"));
@@ -42,6 +44,11 @@ bool NativeBackend::writeShot(Stage& stage, const std::string& path, std::string
 }
 
 void NativeBackend::renderFrame(Stage& stage) { renderer_->render(stage); }
+
+std::vector<std::string> NativeBackend::runIsolated(const std::function<std::vector<std::string>()>& work,
+                                                    std::chrono::seconds limit) {
+  return process::IsolatedRun::run(work, limit);
+}
 
 bool NativeBackend::hasDisplay() const { return desktop::DesktopWindow::displayAvailable(); }
 

@@ -21,6 +21,8 @@ class NativeBackend : public Backend {
   void prepareRun(const Options& options, bool windowed, double frame_rate, const std::string& host_url) override;
   bool writeShot(Stage& stage, const std::string& path, std::string& error) override;
   void renderFrame(Stage& stage) override;
+  std::vector<std::string> runIsolated(const std::function<std::vector<std::string>()>& work,
+                                       std::chrono::seconds limit) override;
   bool hasDisplay() const override;
   int runWindow(const StagePtr& stage, const std::string& title, const Options& options, std::string& error) override;
 

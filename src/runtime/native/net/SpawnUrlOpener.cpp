@@ -28,7 +28,7 @@ bool SpawnUrlOpener::open(const std::string& url, std::string& reason) {
   std::vector<std::string> argv = command_;
   argv.push_back(url);
   std::string error;
-  auto process = services::ChildProcess::spawn(argv, false, error);
+  auto process = process::ChildProcess::spawn(argv, false, error);
   if (!process) {
     reason = "the browser cannot be started: " + error;
     return false;

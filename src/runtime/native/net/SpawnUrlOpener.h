@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "runtime/native/services/ChildProcess.h"
+#include "runtime/native/process/ChildProcess.h"
 #include "runtime/net/UrlOpener.h"
 
 namespace runtime::native::net {
@@ -32,12 +32,13 @@ class SpawnUrlOpener : public runtime::net::UrlOpener {
   using runtime::net::UrlOpener::open;
   void poll() override;
   bool watching(uint64_t opening) const override;
+  bool watchingAny() const override { return !watched_.empty(); }
   // Commands started and still inside their failure window.
   std::size_t watched() const { return watched_.size(); }
 
  private:
   struct Watch {
-    std::unique_ptr<services::ChildProcess> process;
+    std::unique_ptr<process::ChildProcess> process;
     std::string url;
     std::chrono::steady_clock::time_point until;
     uint64_t opening;

@@ -20,7 +20,7 @@ std::string firstLine(const std::string& text) {
 
 }  // namespace
 
-bool ChooserSaveDialog::available(const std::string& program) { return services::ChildProcess::exists(program); }
+bool ChooserSaveDialog::available(const std::string& program) { return process::ChildProcess::exists(program); }
 
 SaveResult ChooserSaveDialog::save(const std::vector<std::uint8_t>& bytes, const std::string& proposedName) {
   if (chooser_) return SaveResult::failed("a save dialog is already open");
@@ -28,7 +28,7 @@ SaveResult ChooserSaveDialog::save(const std::vector<std::uint8_t>& bytes, const
   std::vector<std::string> argv = {program_, "--file-selection", "--save", "--confirm-overwrite",
                                    "--title=Save picture", "--filename=" + suggestion};
   std::string error;
-  chooser_ = services::ChildProcess::spawn(argv, true, error);
+  chooser_ = process::ChildProcess::spawn(argv, true, error);
   if (!chooser_) return SaveResult::failed("cannot open the save dialog: " + error);
   bytes_ = bytes;
   return SaveResult::pending();
@@ -36,7 +36,7 @@ SaveResult ChooserSaveDialog::save(const std::vector<std::uint8_t>& bytes, const
 
 void ChooserSaveDialog::poll() {
   if (!chooser_ || !chooser_->poll()) return;
-  std::unique_ptr<services::ChildProcess> chooser = std::move(chooser_);
+  std::unique_ptr<process::ChildProcess> chooser = std::move(chooser_);
   std::vector<std::uint8_t> bytes = std::move(bytes_);
   bytes_.clear();
   std::string path = firstLine(chooser->output());

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "runtime/native/services/ChildProcess.h"
+#include "runtime/native/process/ChildProcess.h"
 #include "runtime/output/SaveDialog.h"
 
 namespace runtime::native::output {
@@ -31,7 +31,7 @@ class ChooserSaveDialog : public runtime::output::SaveDialog {
   std::string program_;
   std::string startFolder_;
   std::string fallbackName_;
-  std::unique_ptr<services::ChildProcess> chooser_;
+  std::unique_ptr<process::ChildProcess> chooser_;
   std::vector<std::uint8_t> bytes_;
 };
 

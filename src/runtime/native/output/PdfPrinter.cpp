@@ -128,7 +128,7 @@ PrintResult PdfPrinter::print(const ImageView& image, const PagePlacement& place
   std::vector<std::string> argv = spoolerCommand_;
   argv.push_back(pdf);
   std::string error;
-  auto spooler = services::ChildProcess::spawn(argv, false, error);
+  auto spooler = process::ChildProcess::spawn(argv, false, error);
   if (!spooler) return keep(pdf, "no print spooler (" + error + ")");
   jobs_.push_back(Job{std::move(spooler), pdf});
   result.status = PrintResult::Status::Pending;

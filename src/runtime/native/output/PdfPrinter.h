@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "runtime/native/services/ChildProcess.h"
+#include "runtime/native/process/ChildProcess.h"
 #include "runtime/output/Printer.h"
 #include "runtime/output/SaveDialog.h"
 
@@ -30,7 +30,7 @@ class PdfPrinter : public runtime::output::Printer {
 
  private:
   struct Job {
-    std::unique_ptr<services::ChildProcess> spooler;
+    std::unique_ptr<process::ChildProcess> spooler;
     std::string pdfPath;
   };
   runtime::output::PrintResult keep(const std::string& pdfPath, const std::string& why);

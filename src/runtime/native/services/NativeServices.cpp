@@ -3,11 +3,13 @@
 #include "runtime/native/net/CurlHttpClient.h"
 #include "runtime/native/net/SpawnUrlOpener.h"
 #include "runtime/native/output/ChooserSaveDialog.h"
+#include "runtime/native/output/BackgroundSaveDialog.h"
 #include "runtime/native/output/FolderSaveDialog.h"
 #include "runtime/native/output/PdfPrinter.h"
 #include "runtime/native/output/TurboJpegEncoder.h"
 #include "runtime/native/output/UserDirectories.h"
-#include "runtime/native/services/ChildProcess.h"
+#include "runtime/native/process/ChildProcess.h"
+#include "runtime/native/services/FilePreferenceStore.h"
 #include "runtime/native/sound/SdlAudioDevice.h"
 #include "runtime/net/OfflineHttpClient.h"
 #include "runtime/net/UrlLogOpener.h"
@@ -43,16 +45,17 @@ void chooseOutput(runtime::services::Services& s, const NativeServiceOptions& o)
   if (!o.headless && o.saveDir.empty() && output::ChooserSaveDialog::available())
     s.saveDialog = std::make_shared<output::ChooserSaveDialog>("zenity", folder);
   else
-    s.saveDialog = folderDialog;
+    s.saveDialog = std::make_shared<output::BackgroundSaveDialog>(folderDialog);
   std::vector<std::string> spooler;
-  if (!o.headless && ChildProcess::exists("lp")) spooler = {"lp", "-t", "dressup"};
+  if (!o.headless && process::ChildProcess::exists("lp")) spooler = {"lp", "-t", "dressup"};
   s.printer = std::make_shared<output::PdfPrinter>(spooler, folderDialog);
 }
 
 void chooseNetwork(runtime::services::Services& s, const NativeServiceOptions& o) {
-  if (o.headless) s.urlOpener = std::make_shared<runtime::net::UrlLogOpener>(o.urlLog);
-  else if (o.browser.empty()) s.urlOpener = std::make_shared<net::SpawnUrlOpener>();
-  else s.urlOpener = std::make_shared<net::SpawnUrlOpener>(net::SpawnUrlOpener::splitCommand(o.browser));
+  // A browser command given is honoured headless too, so that a failing opening can be played.
+  if (!o.browser.empty()) s.urlOpener = std::make_shared<net::SpawnUrlOpener>(net::SpawnUrlOpener::splitCommand(o.browser));
+  else if (o.headless) s.urlOpener = std::make_shared<runtime::net::UrlLogOpener>(o.urlLog);
+  else s.urlOpener = std::make_shared<net::SpawnUrlOpener>();
   if (o.headless && !o.headlessNetwork) s.http = std::make_shared<runtime::net::OfflineHttpClient>();
   else s.http = std::make_shared<net::CurlHttpClient>();
   s.adverts = std::make_shared<runtime::net::AdvertClient>(o.hostUrl);
@@ -68,6 +71,7 @@ runtime::services::Services NativeServices::create(const NativeServiceOptions& o
   chooseSound(s, options);
   chooseOutput(s, options);
   chooseNetwork(s, options);
+  s.preferences = std::make_shared<FilePreferenceStore>(FilePreferenceStore::defaultPath(options.preferencesFolder));
   return s;
 }
 

@@ -19,6 +19,8 @@ struct NativeServiceOptions {
   // Real HTTP in headless runs; off by default so that a test run never reaches outside.
   bool headlessNetwork = false;
   bool audio = true;  // desktop runs: try the sound card
+  // The folder of the preferences file under the user's configuration folder.
+  std::string preferencesFolder = "dressup";
 };
 
 // Chooses the implementations of every service for a run:
@@ -29,8 +31,9 @@ struct NativeServiceOptions {
 // | jpeg        | libturbojpeg                     | libturbojpeg                                |
 // | save dialog | --save-dir, else pictures folder | --save-dir, else zenity, else pictures folder |
 // | printer     | PDF kept in the save folder      | `lp`, else PDF kept in the save folder      |
-// | url opener  | --url-log (or memory)            | --browser or xdg-open                       |
-// | http        | offline (or curl when asked)     | curl                                        |
+// | url opener  | --browser, else --url-log (or memory) | --browser or xdg-open                  |
+// | http        | offline (curl with HEADLESS_NETWORK) | curl                                    |
+// | preferences | $XDG_CONFIG_HOME/<folder>/preferences.json, for both                           |
 class NativeServices {
  public:
   static runtime::services::Services create(const NativeServiceOptions& options);

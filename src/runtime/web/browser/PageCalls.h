@@ -8,6 +8,11 @@
 extern "C" {
 // Whether the program runs in a page (not under node).
 bool dressup_page_present();
+// Device pixels per stage unit for the stage letterboxed in the window (the page fits the
+// canvas to the window and follows resizes, rotation and the pixel ratio).
+double dressup_page_pixel_scale(double stage_width, double stage_height);
+// Puts a changed region of the frame (straight RGBA) on the canvas, which takes the frame's size.
+void dressup_page_put(const uint8_t* rgba, int x, int y, int width, int height, int frame_width, int frame_height);
 void dressup_page_set_cursor(int hand, int visible);
 // The first console lines of a fatal error, shown over the game.
 void dressup_page_show_fatal(const char* text);
@@ -26,6 +31,10 @@ void dressup_page_post_form(double request, const char* url, const char* body);
 bool dressup_page_save(const uint8_t* bytes, int length, const char* file_name, const char* mime);
 // Prints an image (packed RGB) alone on the page through the browser's print dialog.
 bool dressup_page_print(const uint8_t* rgb, int width, int height);
+// localStorage. Strings come back in memory from malloc, for the caller to free; a refusal of
+// the storage sets `error` (also from malloc) instead.
+char* dressup_page_storage_get(const char* key, char** error);
+void dressup_page_storage_set(const char* key, const char* value, char** error);
 // The real download progress of the content, for the preloader.
 double dressup_page_content_bytes_loaded();
 double dressup_page_content_bytes_total();

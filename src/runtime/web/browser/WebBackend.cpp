@@ -11,9 +11,11 @@
 #include "runtime/platform/ProgramExit.h"
 #include "runtime/render/FontAliases.h"
 #include "runtime/services/Services.h"
-#include "runtime/web/browser/CanvasPainter.h"
+#include "runtime/render/RetainedRenderer.h"
+#include "runtime/web/browser/CanvasRasterBackend.h"
 #include "runtime/web/browser/DownloadSaveDialog.h"
 #include "runtime/web/browser/FetchHttpClient.h"
+#include "runtime/web/browser/LocalStoragePreferences.h"
 #include "runtime/web/browser/PageCalls.h"
 #include "runtime/web/browser/PrintDialogPrinter.h"
 #include "runtime/web/browser/WebAudioOutput.h"
@@ -64,14 +66,18 @@ services::Services pageServices(double frame_rate, const std::string& host_url) 
   s.http = std::make_shared<FetchHttpClient>();
   s.adverts = std::make_shared<net::AdvertClient>(host_url);
   s.analytics = std::make_shared<net::AnalyticsClient>(s.http, settings.getString("ANALYTICS_COLLECTOR_URL"));
+  s.preferences = std::make_shared<LocalStoragePreferences>(
+      settings.has("PREFERENCES_FOLDER") ? settings.getString("PREFERENCES_FOLDER") : "dressup");
   return s;
 }
 
 }  // namespace
 
+WebBackend::WebBackend() : raster_backend_(std::make_shared<CanvasRasterBackend>()) {}
+
 void WebBackend::prepareContent() {
   ArtSource::install(std::make_shared<SvgArtSource>());
-  if (dressup_page_present()) CanvasPainter::installBitmapDrawer();
+  if (dressup_page_present()) RetainedRenderer::installBitmapDrawer(raster_backend_);
 }
 
 bool WebBackend::hasDisplay() const { return dressup_page_present(); }
@@ -94,7 +100,7 @@ void WebBackend::prepareRun(const Options& options, bool windowed, double frame_
 
 int WebBackend::runWindow(const StagePtr& stage, const std::string& title, const Options&, std::string&) {
   dressup_page_set_title(title.c_str());
-  WebFrameLoop::start(stage);
+  WebFrameLoop::start(stage, raster_backend_);
   return 0;
 }
 

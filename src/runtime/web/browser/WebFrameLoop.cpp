@@ -5,21 +5,29 @@
 
 #include <memory>
 
+#include "runtime/host/HeadlessPlayer.h"
 #include "runtime/platform/Cursor.h"
 #include "runtime/web/DomKeyMapping.h"
+#include "runtime/web/RgbaPixels.h"
 #include "runtime/web/browser/PageCalls.h"
 
 namespace runtime::web {
 
 namespace {
+// Rasters kept for reuse: a tablet's frame at twice the pixels fits with room to spare.
+constexpr size_t kCacheBytes = size_t{48} << 20;
+
 std::unique_ptr<WebFrameLoop>& running() {
   static std::unique_ptr<WebFrameLoop> loop;
   return loop;
 }
 }  // namespace
 
-void WebFrameLoop::start(StagePtr stage) {
-  running().reset(new WebFrameLoop(std::move(stage)));
+WebFrameLoop::WebFrameLoop(StagePtr stage, std::shared_ptr<RasterBackend> backend)
+    : stage_(std::move(stage)), pacing_(stage_->frameRate()), renderer_(std::move(backend), kCacheBytes) {}
+
+void WebFrameLoop::start(StagePtr stage, std::shared_ptr<RasterBackend> backend) {
+  running().reset(new WebFrameLoop(std::move(stage), std::move(backend)));
   emscripten_request_animation_frame_loop(&WebFrameLoop::repaint, running().get());
 }
 
@@ -41,8 +49,22 @@ void WebFrameLoop::runFrame() {
   stage_->tick();
   if (stopped_) return;  // the frame ended the program
   updateCursor();
-  bool drew = painter_.paintStage(*stage_);
+  bool drew = present();
   dressup_page_frame(++frames_, drew ? 1 : 0);
+}
+
+bool WebFrameLoop::present() {
+  renderer_.setScale(dressup_page_pixel_scale(stage_->stageWidth(), stage_->stageHeight()));
+  renderer_.render(*stage_);
+  const Raster& frame = renderer_.frame();
+  for (const Rectangle& r : renderer_.changedRegions()) {
+    PixelRect area{static_cast<int>(r.x), static_cast<int>(r.y), static_cast<int>(r.right()), static_cast<int>(r.bottom())};
+    std::vector<uint8_t> rgba = RgbaPixels::fromRaster(frame, area);
+    if (rgba.empty()) continue;
+    area = area.intersection({0, 0, frame.width, frame.height});
+    dressup_page_put(rgba.data(), area.x0, area.y0, area.x1 - area.x0, area.y1 - area.y0, frame.width, frame.height);
+  }
+  return !renderer_.changedRegions().empty();
 }
 
 void WebFrameLoop::updateCursor() {
@@ -72,6 +94,15 @@ bool WebFrameLoop::key(bool down, const char* code, bool shift, bool caps_lock) 
   return true;
 }
 
+bool WebFrameLoop::locate(const std::string& name, double& x, double& y) const {
+  DisplayObject* node = HeadlessPlayer::findVisibleByName(*stage_, name);
+  if (!node) return false;
+  Rectangle r = node->getBounds(stage_.get());
+  x = r.x + r.width / 2;
+  y = r.y + r.height / 2;
+  return true;
+}
+
 }  // namespace runtime::web
 
 using runtime::web::WebFrameLoop;
@@ -85,6 +116,12 @@ EMSCRIPTEN_KEEPALIVE void dressup_on_pointer(int what, double x, double y) {
 EMSCRIPTEN_KEEPALIVE int dressup_on_key(int down, const char* code, int shift, int caps_lock) {
   auto* loop = WebFrameLoop::current();
   return loop && loop->key(down != 0, code, shift != 0, caps_lock != 0) ? 1 : 0;
+}
+
+// For tests and tools: where[0], where[1] get the stage point of the named node.
+EMSCRIPTEN_KEEPALIVE int dressup_locate(const char* name, double* where) {
+  auto* loop = WebFrameLoop::current();
+  return loop && loop->locate(name, where[0], where[1]) ? 1 : 0;
 }
 
 EMSCRIPTEN_KEEPALIVE void dressup_on_resize() {

@@ -4,17 +4,18 @@
 #include <string>
 
 #include "runtime/display/Stage.h"
+#include "runtime/render/RetainedRenderer.h"
 #include "runtime/web/PagePacing.h"
-#include "runtime/web/browser/CanvasPainter.h"
 
 namespace runtime::web {
 
 // The page's player: stage frames on requestAnimationFrame at the stage's rate (a hidden tab
-// gets no repaints, so the game waits where it was), drawn on the page's canvas, with the
-// page's pointer and keys turned into stage input as they come.
+// gets no repaints, so the game waits where it was), rendered by the retained renderer at the
+// canvas's pixel scale, of which only the changed regions go to the canvas; the page's pointer
+// and keys become stage input as they come.
 class WebFrameLoop {
  public:
-  static void start(StagePtr stage);
+  static void start(StagePtr stage, std::shared_ptr<RasterBackend> backend);
   // The running loop; null before start and after stop.
   static WebFrameLoop* current();
   static void stop();
@@ -24,18 +25,23 @@ class WebFrameLoop {
   void pointer(Pointer what, double x, double y);
   // Answers whether the engine knows the key (the page then keeps the browser from acting on it).
   bool key(bool down, const char* code, bool shift, bool caps_lock);
+  // Stage point at the centre of the topmost visible node of that name (what a script's
+  // `click NAME` presses); false when there is none.
+  bool locate(const std::string& name, double& x, double& y) const;
   // The canvas changed size: everything is drawn again.
-  void resized() { painter_.invalidate(); }
+  void resized() { renderer_.invalidateAll(); }
 
  private:
-  explicit WebFrameLoop(StagePtr stage) : stage_(std::move(stage)), pacing_(stage_->frameRate()) {}
+  WebFrameLoop(StagePtr stage, std::shared_ptr<RasterBackend> backend);
   static int repaint(double now_ms, void* self);
   void runFrame();
   void updateCursor();
+  // Renders the frame and puts its changed regions on the canvas; answers whether any changed.
+  bool present();
 
   StagePtr stage_;
   PagePacing pacing_;
-  CanvasPainter painter_;
+  RetainedRenderer renderer_;
   double frames_ = 0;
   int cursor_ = -1;
   bool stopped_ = false;

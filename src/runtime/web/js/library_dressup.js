@@ -1,6 +1,7 @@
-// The browser layer of the web build: Canvas 2D drawing for CanvasPainter and the page's
-// services for the browser backend (see browser/CanvasCalls.h and browser/PageCalls.h). The
-// page itself (canvas size, input, sound, overlays) is page/page.js, reached as window.dressupPage.
+// The browser layer of the web build: Canvas 2D rasterising for CanvasRasterBackend and the
+// page's services for the browser backend (see browser/CanvasCalls.h and browser/PageCalls.h).
+// The page itself (canvas size, input, sound, overlays) is page/page.js, reached as
+// window.dressupPage.
 
 mergeInto(LibraryManager.library, {
   $DP: {
@@ -17,24 +18,18 @@ mergeInto(LibraryManager.library, {
       return 'rgba(' + Math.round(r * 255) + ',' + Math.round(g * 255) + ',' + Math.round(b * 255) + ',' + a + ')';
     },
 
-    // A canvas as large as `like`, from the pool.
+    // A cleared canvas of this size, from the pool.
     canvasLike: function (width, height) {
       var c = DP.pool.pop() || document.createElement('canvas');
       if (c.width !== width || c.height !== height) { c.width = width; c.height = height; }
-      var ctx = c.getContext('2d');
+      // Every raster is read back once, so the canvas lives in memory rather than on the GPU.
+      var ctx = c.getContext('2d', { willReadFrequently: true });
       ctx.setTransform(1, 0, 0, 1, 0, 0);
       ctx.globalAlpha = 1;
       ctx.globalCompositeOperation = 'source-over';
       ctx.shadowColor = 'rgba(0,0,0,0)';
       ctx.clearRect(0, 0, width, height);
       return { canvas: c, ctx: ctx };
-    },
-    pushTarget: function () {
-      var t = DP.top();
-      var n = DP.canvasLike(t.canvas.width, t.canvas.height);
-      n.scale = t.scale;
-      DP.targets.push(n);
-      return n;
     },
     release: function (t) { if (DP.pool.length < 8) DP.pool.push(t.canvas); },
 
@@ -77,26 +72,37 @@ mergeInto(LibraryManager.library, {
                             (m[2] * m[5] - m[3] * m[4]) / det, (m[1] * m[4] - m[0] * m[5]) / det]);
     },
 
-    // Glows of a layer: the layer's alpha blurred and painted in the glow colour under it.
-    glow: function (layer, f, g) {
-      var w = layer.canvas.width, h = layer.canvas.height;
-      var out = DP.canvasLike(w, h);
-      out.scale = layer.scale;
-      var rgb = f[g], alpha = f[g + 1], blur = Math.max(f[g + 2], f[g + 3]) * layer.scale;
-      var strength = Math.max(0, Math.min(8, f[g + 4])), knockout = f[g + 6] !== 0;
-      var ctx = out.ctx;
-      ctx.shadowColor = DP.rgba(((rgb >> 16) & 255) / 255, ((rgb >> 8) & 255) / 255, (rgb & 255) / 255, alpha);
-      ctx.shadowBlur = blur / 2;
-      // Only the shadow lands on the canvas: the image itself is drawn beside it.
-      ctx.shadowOffsetX = w;
-      for (var i = 0; i < Math.ceil(strength); ++i) ctx.drawImage(layer.canvas, -w, 0);
-      ctx.shadowColor = 'rgba(0,0,0,0)';
-      ctx.shadowOffsetX = 0;
-      if (!knockout) ctx.drawImage(layer.canvas, 0, 0);
-      DP.release(layer);
-      return out;
+    gutter: 2,
+    measuringContext: null,
+    measuring: function () {
+      if (!DP.measuringContext) DP.measuringContext = document.createElement('canvas').getContext('2d');
+      return DP.measuringContext;
     },
-
+    // Lines, metrics and box of a text field's text, with the context's font set for it. A box
+    // width of 0 fits the box to the text; a box height of 0 fits it to the lines.
+    layoutText: function (ctx, textPtr, familyPtr, stylePtr) {
+      var st = HEAPF64.slice(stylePtr >> 3, (stylePtr >> 3) + 14);
+      var size = st[0], boxWidth = st[12], boxHeight = st[13], gutter = DP.gutter;
+      ctx.font = (st[2] ? 'italic ' : '') + (st[1] ? 'bold ' : '') + size + 'px "' + UTF8ToString(familyPtr) + '", sans-serif';
+      if ('letterSpacing' in ctx) ctx.letterSpacing = st[7] + 'px';
+      ctx.textBaseline = 'alphabetic';
+      ctx.textAlign = 'left';
+      var probe = ctx.measureText('Mg');
+      var ascent = probe.fontBoundingBoxAscent || size * 0.9, descent = probe.fontBoundingBoxDescent || size * 0.25;
+      var texts = DP.lines(ctx, UTF8ToString(textPtr), st[11] && boxWidth > 0 ? boxWidth - 2 * gutter : 0);
+      var widest = 0;
+      var lines = texts.map(function (text) {
+        var width = ctx.measureText(text).width;
+        widest = Math.max(widest, width);
+        return { text: text, width: width };
+      });
+      var lineHeight = ascent + descent + st[8];
+      return {
+        style: st, lines: lines, ascent: ascent, lineHeight: lineHeight,
+        width: boxWidth > 0 ? boxWidth : widest + 2 * gutter,
+        height: boxHeight > 0 ? boxHeight : lines.length * lineHeight - st[8] + 2 * gutter,
+      };
+    },
     lines: function (ctx, text, wrapWidth) {
       var out = [];
       text.split(/\r\n|\r|\n/).forEach(function (paragraph) {
@@ -113,35 +119,16 @@ mergeInto(LibraryManager.library, {
     },
   },
 
-  dressup_canvas_begin_frame__deps: ['$DP'],
-  dressup_canvas_begin_frame: function (stageWidth, stageHeight, rgb) {
-    var page = typeof window !== 'undefined' && window.dressupPage;
-    if (!page || !page.ctx) return 0;
-    page.setStageSize(stageWidth, stageHeight);
-    var ctx = page.ctx;
-    DP.targets = [{ canvas: page.canvas, ctx: ctx, scale: page.canvas.width / stageWidth }];
-    ctx.setTransform(1, 0, 0, 1, 0, 0);
-    ctx.globalAlpha = 1;
-    ctx.globalCompositeOperation = 'source-over';
-    ctx.fillStyle = '#' + (rgb & 0xFFFFFF).toString(16).padStart(6, '0');
-    ctx.fillRect(0, 0, page.canvas.width, page.canvas.height);
-    return 1;
-  },
-  dressup_canvas_end_frame__deps: ['$DP'],
-  dressup_canvas_end_frame: function () { DP.targets = []; },
-
-  dressup_canvas_begin_bitmap__deps: ['$DP'],
-  dressup_canvas_begin_bitmap: function (width, height, rgba) {
+  dressup_raster_begin__deps: ['$DP'],
+  dressup_raster_begin: function (width, height) {
     var t = DP.canvasLike(width, height);
     t.scale = 1;
-    t.ctx.putImageData(new ImageData(new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4).slice(), width, height), 0, 0);
     DP.targets.push(t);
   },
-  dressup_canvas_end_bitmap__deps: ['$DP'],
-  dressup_canvas_end_bitmap: function (rgba) {
+  dressup_raster_end__deps: ['$DP'],
+  dressup_raster_end: function (rgba) {
     var t = DP.targets.pop();
-    var data = t.ctx.getImageData(0, 0, t.canvas.width, t.canvas.height).data;
-    HEAPU8.set(data, rgba);
+    HEAPU8.set(t.ctx.getImageData(0, 0, t.canvas.width, t.canvas.height).data, rgba);
     DP.release(t);
   },
 
@@ -192,75 +179,41 @@ mergeInto(LibraryManager.library, {
   dressup_canvas_text__deps: ['$DP'],
   dressup_canvas_text: function (matrix, textPtr, familyPtr, stylePtr) {
     var t = DP.top(), ctx = t.ctx;
-    var st = HEAPF64.subarray(stylePtr >> 3, (stylePtr >> 3) + 14);
-    var size = st[0], boxWidth = st[12], boxHeight = st[13], gutter = 2;
     DP.setMatrix(t, DP.matrix(matrix));
-    ctx.font = (st[2] ? 'italic ' : '') + (st[1] ? 'bold ' : '') + size + 'px "' + UTF8ToString(familyPtr) + '", sans-serif';
-    if ('letterSpacing' in ctx) ctx.letterSpacing = st[7] + 'px';
+    var layout = DP.layoutText(ctx, textPtr, familyPtr, stylePtr), st = layout.style;
     ctx.fillStyle = DP.rgba(st[3], st[4], st[5], st[6]);
-    ctx.textBaseline = 'alphabetic';
-    ctx.textAlign = 'left';
-    var probe = ctx.measureText('Mg');
-    var ascent = probe.fontBoundingBoxAscent || size * 0.9, descent = probe.fontBoundingBoxDescent || size * 0.25;
-    var lineHeight = ascent + descent + st[8];
-    var lines = DP.lines(ctx, UTF8ToString(textPtr), st[11] && boxWidth > 0 ? boxWidth - 2 * gutter : 0);
     ctx.save();
-    if (boxHeight > 0) {
+    if (st[13] > 0) {
       ctx.beginPath();
-      ctx.rect(0, 0, boxWidth > 0 ? boxWidth : 1e4, boxHeight);
+      ctx.rect(0, 0, layout.width, layout.height);
       ctx.clip();
     }
-    for (var i = 0; i < lines.length; ++i) {
-      var width = ctx.measureText(lines[i]).width, x = gutter;
-      if (boxWidth > 0 && st[9] === 1) x = (boxWidth - width) / 2;
-      if (boxWidth > 0 && st[9] === 2) x = boxWidth - gutter - width;
-      ctx.fillText(lines[i], x, gutter + ascent + i * lineHeight);
+    for (var i = 0; i < layout.lines.length; ++i) {
+      var line = layout.lines[i], x = DP.gutter;
+      if (st[12] > 0 && st[9] === 1) x = (st[12] - line.width) / 2;
+      if (st[12] > 0 && st[9] === 2) x = st[12] - DP.gutter - line.width;
+      ctx.fillText(line.text, x, DP.gutter + layout.ascent + i * layout.lineHeight);
     }
     ctx.restore();
     if ('letterSpacing' in ctx) ctx.letterSpacing = '0px';
   },
-
-  dressup_canvas_bitmap__deps: ['$DP'],
-  dressup_canvas_bitmap: function (matrix, rgba, width, height, smoothing) {
-    var t = DP.top();
-    var source = DP.canvasLike(width, height);
-    source.ctx.putImageData(new ImageData(new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4).slice(), width, height), 0, 0);
-    DP.setMatrix(t, DP.matrix(matrix));
-    t.ctx.imageSmoothingEnabled = !!smoothing;
-    t.ctx.drawImage(source.canvas, 0, 0);
-    t.ctx.imageSmoothingEnabled = true;
-    DP.release(source);
-  },
-
-  dressup_canvas_push_layer__deps: ['$DP'],
-  dressup_canvas_push_layer: function () { DP.pushTarget(); },
-  dressup_canvas_begin_mask__deps: ['$DP'],
-  dressup_canvas_begin_mask: function () { DP.pushTarget(); },
-  dressup_canvas_pop_layer__deps: ['$DP'],
-  dressup_canvas_pop_layer: function (glows, glowCount, masked) {
-    var mask = masked ? DP.targets.pop() : null;
-    var layer = DP.targets.pop();
-    for (var i = 0; i < glowCount; ++i) layer = DP.glow(layer, HEAPF64, (glows >> 3) + i * 7);
-    if (mask) {
-      layer.ctx.setTransform(1, 0, 0, 1, 0, 0);
-      layer.ctx.globalAlpha = 1;
-      layer.ctx.globalCompositeOperation = 'destination-in';
-      layer.ctx.drawImage(mask.canvas, 0, 0);
-      layer.ctx.globalCompositeOperation = 'source-over';
-      DP.release(mask);
-    }
-    var parent = DP.top().ctx;
-    parent.save();
-    parent.setTransform(1, 0, 0, 1, 0, 0);
-    parent.globalAlpha = 1;
-    parent.drawImage(layer.canvas, 0, 0);
-    parent.restore();
-    DP.release(layer);
+  dressup_canvas_text_box__deps: ['$DP'],
+  dressup_canvas_text_box: function (textPtr, familyPtr, stylePtr, boxSize) {
+    var layout = DP.layoutText(DP.measuring(), textPtr, familyPtr, stylePtr);
+    HEAPF64[boxSize >> 3] = layout.width;
+    HEAPF64[(boxSize >> 3) + 1] = layout.height;
   },
 
   // ---- the page's services
   dressup_page_present: function () {
     return typeof window !== 'undefined' && !!window.dressupPage && !!window.dressupPage.ctx;
+  },
+  dressup_page_pixel_scale: function (stageWidth, stageHeight) {
+    return window.dressupPage.pixelScale(stageWidth, stageHeight);
+  },
+  dressup_page_put: function (rgba, x, y, width, height, frameWidth, frameHeight) {
+    window.dressupPage.put(new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4), x, y, width, height,
+                           frameWidth, frameHeight);
   },
   dressup_page_set_cursor: function (hand, visible) { window.dressupPage.setCursor(!!hand, !!visible); },
   dressup_page_show_fatal: function (text) { window.dressupPage.showFatal(UTF8ToString(text)); },
@@ -276,6 +229,29 @@ mergeInto(LibraryManager.library, {
   },
   dressup_page_print: function (rgb, width, height) {
     return window.dressupPage.print(HEAPU8.slice(rgb, rgb + width * height * 3), width, height) ? 1 : 0;
+  },
+  $DPString: function (text) {
+    var size = lengthBytesUTF8(text) + 1, ptr = _malloc(size);
+    stringToUTF8(text, ptr, size);
+    return ptr;
+  },
+  dressup_page_storage_get__deps: ['$DPString', 'malloc'],
+  dressup_page_storage_get: function (key, error) {
+    try {
+      var value = window.localStorage.getItem(UTF8ToString(key));
+      return value === null ? 0 : DPString(value);
+    } catch (e) {
+      HEAPU32[error >> 2] = DPString(String((e && e.message) || e));
+      return 0;
+    }
+  },
+  dressup_page_storage_set__deps: ['$DPString', 'malloc'],
+  dressup_page_storage_set: function (key, value, error) {
+    try {
+      window.localStorage.setItem(UTF8ToString(key), UTF8ToString(value));
+    } catch (e) {
+      HEAPU32[error >> 2] = DPString(String((e && e.message) || e));
+    }
   },
   dressup_page_content_bytes_loaded: function () {
     return typeof window !== 'undefined' && window.dressupPage ? window.dressupPage.contentBytes.loaded : 0;

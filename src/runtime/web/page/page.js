@@ -1,7 +1,8 @@
 // The page around the game: the canvas letterboxed at the device's pixel ratio, pointer and
 // key input, sound, the content's download progress, and what the browser backend asks of
 // the page (js/library_dressup.js reaches it as window.dressupPage). Tests wait on
-// window.dressup: { ready, frames, drawn, error, audio, saved }.
+// window.dressup: { ready, frames, drawn, error, audio, saved } and may use
+// dressup.locate(name) -> {x, y} (page coordinates of a visible node's centre, or null).
 (function () {
   'use strict';
   var canvas = document.getElementById('game');
@@ -14,31 +15,49 @@
     contentBytes: { loaded: 0, total: 0 },
   };
 
-  // ---- canvas size: the stage fitted into the window, letterboxed, in device pixels
+  // ---- canvas size: the stage fitted into the window, letterboxed; the frame is drawn at the
+  // device's pixel ratio and the canvas's own pixels follow the frame's size.
+  var pixelScale = 1;
   function layout() {
     if (!stage.width) return;
     var fit = Math.min(window.innerWidth / stage.width, window.innerHeight / stage.height);
     var cssWidth = stage.width * fit, cssHeight = stage.height * fit;
-    var ratio = window.devicePixelRatio || 1;
     canvas.style.width = cssWidth + 'px';
     canvas.style.height = cssHeight + 'px';
     canvas.style.left = (window.innerWidth - cssWidth) / 2 + 'px';
     canvas.style.top = (window.innerHeight - cssHeight) / 2 + 'px';
-    var width = Math.max(1, Math.round(cssWidth * ratio)), height = Math.max(1, Math.round(cssHeight * ratio));
-    if (canvas.width !== width || canvas.height !== height) {
-      canvas.width = width;
-      canvas.height = height;
+    var scale = fit * (window.devicePixelRatio || 1);
+    if (scale !== pixelScale) {
+      pixelScale = scale;
       if (state.ready) Module._dressup_on_resize();
     }
   }
-  page.setStageSize = function (width, height) {
-    if (width === stage.width && height === stage.height) return;
-    stage.width = width;
-    stage.height = height;
-    layout();
+  page.pixelScale = function (width, height) {
+    if (width !== stage.width || height !== stage.height) {
+      stage.width = width;
+      stage.height = height;
+      layout();
+    }
+    return pixelScale;
+  };
+  // Changed regions of the frame, straight RGBA.
+  page.put = function (rgba, x, y, width, height, frameWidth, frameHeight) {
+    if (canvas.width !== frameWidth || canvas.height !== frameHeight) {
+      canvas.width = frameWidth;
+      canvas.height = frameHeight;
+    }
+    page.ctx.putImageData(new ImageData(rgba, width, height), x, y);
   };
   window.addEventListener('resize', layout);
   window.addEventListener('orientationchange', layout);
+  if (window.matchMedia) {
+    // A move to a screen of another pixel ratio (or a browser zoom) changes the ratio alone.
+    var watchRatio = function () {
+      window.matchMedia('(resolution: ' + (window.devicePixelRatio || 1) + 'dppx)')
+        .addEventListener('change', function () { layout(); watchRatio(); }, { once: true });
+    };
+    watchRatio();
+  }
 
   // ---- pointer: mouse, pen and one finger; a second finger is ignored
   var active = null;
@@ -80,6 +99,20 @@
     document.addEventListener(type, function (e) { e.preventDefault(); });
   });
   document.addEventListener('touchmove', function (e) { e.preventDefault(); }, { passive: false });
+
+  // ---- where a named node is on the page, for tests and tools
+  state.locate = function (name) {
+    if (!state.ready) return null;
+    var where = Module._malloc(16), size = Module.lengthBytesUTF8(name) + 1, text = Module._malloc(size);
+    Module.stringToUTF8(name, text, size);
+    var found = Module._dressup_locate(text, where);
+    var x = Module.HEAPF64[where >> 3], y = Module.HEAPF64[(where >> 3) + 1];
+    Module._free(where);
+    Module._free(text);
+    if (!found) return null;
+    var r = canvas.getBoundingClientRect();
+    return { x: r.left + x * r.width / stage.width, y: r.top + y * r.height / stage.height };
+  };
 
   // ---- keys, with the desktop's codes
   var codeBuffer = 0;

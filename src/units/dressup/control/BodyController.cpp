@@ -171,6 +171,10 @@ void BodyController::stopDrag() {
 // ---- play ----
 
 void BodyController::handleItem(const std::vector<int32_t>& ids) {
+  asOneChange([this, &ids] { chooseFromNumbers(ids); });
+}
+
+void BodyController::chooseFromNumbers(const std::vector<int32_t>& ids) {
   if (ids.empty() || ids.front() < 0) return;
   auto at = [&ids](std::size_t i, int32_t absent) { return static_cast<uint32_t>(i < ids.size() && ids[i] >= 0 ? ids[i] : absent); };
   if (ids.front() == 0) colourChoice(at(1, 0), at(2, 0), at(3, 1));
@@ -267,11 +271,51 @@ void BodyController::defaultRule() {
 }
 
 void BodyController::resetCharacter() {
+  asOneChange([this] { takeEverythingOff(); });
+}
+
+void BodyController::takeEverythingOff() {
   for (const CharItemPtr& item : shared().items) {
     if (!item || item->cid() == 0 || !item->visible()) continue;
     shared().doll_creator = false;
     itemChoice(item->iid(), item->type());
   }
+}
+
+// ---- undo ----
+
+void BodyController::keepHistory(std::size_t depth) { _history = std::make_unique<DressHistory>(depth); }
+
+DressHistory::Look BodyController::currentLook() const {
+  static const std::vector<CharCategoryPtr> none;
+  return DressHistory::lookOf(shared().items, _category_arr ? *_category_arr : none, _active_item);
+}
+
+void BodyController::asOneChange(const std::function<void()>& change) {
+  if (!_history || _in_change) {
+    change();
+    return;
+  }
+  DressHistory::Look before = currentLook();
+  _in_change = true;
+  try {
+    change();
+  } catch (...) {
+    _in_change = false;
+    throw;
+  }
+  _in_change = false;
+  if (!(currentLook() == before)) _history->push(std::move(before));
+}
+
+bool BodyController::undo() {
+  if (!_history) return false;
+  std::optional<DressHistory::Look> look = _history->pop();
+  if (!look) return false;
+  DressHistory::apply(*look);
+  _active_item = look->active_item;
+  maskStep();
+  return true;
 }
 
 // ---- steps of the optional features ----

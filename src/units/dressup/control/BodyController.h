@@ -1,12 +1,14 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "game_engine/body/Body.h"
 #include "units/dressup/control/DependenceConditions.h"
+#include "units/dressup/control/DressHistory.h"
 #include "units/dressup/control/LayerStacks.h"
 #include "units/dressup/control/MainController.h"
 #include "units/dressup/util/MaskManager.h"
@@ -58,6 +60,18 @@ class BodyController : public MainController {
   // No element shows the hand cursor.
   void stopDrag();
 
+  // ---- undo ----
+  // From now on the looks before the last `depth` changes are kept (item presses, reset and
+  // whatever a game runs as one change, such as its random dressing).
+  void keepHistory(std::size_t depth = DressHistory::DEFAULT_DEPTH);
+  bool canUndo() const { return _history && !_history->empty(); }
+  std::size_t undoSteps() const { return _history ? _history->size() : 0; }
+  // Puts back exactly what was shown before the last change; false when there is none.
+  bool undo();
+  // Runs `change` as one step of the history (the changes it makes inside are part of it); a
+  // change that shows nothing new is no step.
+  void asOneChange(const std::function<void()>& change);
+
   // ---- layer stacks, masks, dependences and saved state ----
   void createStack(const LayerStacks::StackDefinition& definition);
   // After the createStack calls: marks the stack items and computes the barriers.
@@ -97,6 +111,8 @@ class BodyController : public MainController {
 
  protected:
   void itemChoice(uint32_t item_id, uint32_t type_id);
+  void chooseFromNumbers(const std::vector<int32_t>& ids);
+  void takeEverythingOff();
   void colourChoice(uint32_t type_id, uint32_t category_id, uint32_t slot);
   void defaultRule();
 
@@ -134,6 +150,10 @@ class BodyController : public MainController {
     std::string item;
     runtime::DisplayObjectPtr msk;
   };
+  DressHistory::Look currentLook() const;
+  std::unique_ptr<DressHistory> _history;
+  bool _in_change = false;
+
   LayerStacks _stacks;
   DependenceConditions _dependence_conditions;
   std::unique_ptr<util::MaskManager> _mask_manager;

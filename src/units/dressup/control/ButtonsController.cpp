@@ -43,6 +43,7 @@ void ButtonsController::construct() {
   removeExistance();
   initializeColors(colourButtons());
   if (!shared().doll_creator) buttonFunctionality();
+  showWornItems();
 }
 
 std::vector<int32_t> ButtonsController::buttonNumbers(const std::string& name) {
@@ -155,6 +156,20 @@ void ButtonsController::updateButtons() {
   cloneCreation(_holder);
   initializeColors(colourButtons());
   buttonFunctionality();
+  showWornItems();
+}
+
+void ButtonsController::showWornItems() {
+  if (!_holder) return;
+  const auto& items = shared().items;
+  for (const auto& button : holderButtons()) {
+    auto mark = button->getChildByName(WORN_MARK);
+    if (!mark) continue;
+    std::vector<int32_t> numbers = buttonNumbers(button->name());
+    int32_t id = numbers.empty() ? 0 : numbers.front();
+    bool worn = id > 0 && static_cast<std::size_t>(id) <= items.size() && items[id - 1] && items[id - 1]->visible();
+    mark->setVisible(worn);
+  }
 }
 
 void ButtonsController::dragButtons(const std::vector<uint32_t>& ids) {

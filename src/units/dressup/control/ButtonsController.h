@@ -22,6 +22,7 @@ class ButtonsController : public MainController {
 
   static inline const std::string TYPE_TAG = "type";
   static inline const std::string CATEGORY_TAG = "cat";
+  static inline const std::string WORN_MARK = "worn_mark";
   static constexpr double PAGE_TURN_DELAY = 0.3;
 
   ButtonsController() = default;
@@ -35,6 +36,9 @@ class ButtonsController : public MainController {
   void dragButtons(const std::vector<uint32_t>& ids);
   // Every button of the page is shown again.
   void resetButtons();
+  // The item buttons shown mark whether their item is worn (their child "worn_mark", when
+  // they have one).
+  void showWornItems();
 
   // What a press on a button of that instance name asks for. A colour button ("type_<type
   // id>_<category id>[_<slot>]") gives [0, type id, category id (0 when absent), slot (1

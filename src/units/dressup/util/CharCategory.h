@@ -22,6 +22,9 @@ class CharCategory : public runtime::Object {
   CharItemPtr getItemAt(int position) const;
   CharItemPtr firstItem() const { return getItemAt(0); }
   bool hasActiveItem() const { return _active_item != nullptr; }
+  const CharItemPtr& currentItem() const { return _active_item; }
+  // Undo: the active item as it was, without taking anything off.
+  void restoreActiveItem(const CharItemPtr& item) { _active_item = item; }
   uint32_t cid() const { return _cid; }
 
  private:

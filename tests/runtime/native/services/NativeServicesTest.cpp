@@ -17,6 +17,23 @@ using runtime::native::services::NativeServiceOptions;
 using runtime::native::services::NativeServices;
 using test_support::TempFolder;
 
+namespace {
+
+// Saves a small file through the dialog and waits for its end: it must land in `folder`.
+void expectSavedInto(runtime::output::SaveDialog& dialog, const std::string& folder) {
+  runtime::output::SaveResult saved;
+  dialog.setFinishHandler([&](const runtime::output::SaveResult& r) { saved = r; });
+  EXPECT_EQ(dialog.save({'j', 'p', 'g'}, "Party.jpg").status, runtime::output::SaveResult::Status::Pending);
+  for (int i = 0; i < 1000 && dialog.busy(); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    dialog.poll();
+  }
+  EXPECT_EQ(saved.status, runtime::output::SaveResult::Status::Saved) << saved.reason;
+  EXPECT_EQ(saved.path, folder + "/Party.jpg");
+}
+
+}  // namespace
+
 TEST(NativeServicesTest, HeadlessRunsSaveInTheSaveFolderLogAddressesAndStayOffline) {
   TempFolder dir;
   NativeServiceOptions o;
@@ -26,9 +43,9 @@ TEST(NativeServicesTest, HeadlessRunsSaveInTheSaveFolderLogAddressesAndStayOffli
   auto s = NativeServices::create(o);
   EXPECT_EQ(s.mixer->clocking(), runtime::sound::Mixer::Clocking::Virtual);
   EXPECT_NE(std::dynamic_pointer_cast<runtime::native::output::TurboJpegEncoder>(s.jpeg), nullptr);
-  auto folder = std::dynamic_pointer_cast<runtime::native::output::FolderSaveDialog>(s.saveDialog);
-  ASSERT_NE(folder, nullptr);
-  EXPECT_EQ(folder->folder(), dir / "out");
+  // Pictures go into the save folder, written off the frame thread and reported by a later poll.
+  expectSavedInto(*s.saveDialog, dir / "out");
+  EXPECT_EQ(dir.read("out/Party.jpg"), "jpg");
   EXPECT_NE(std::dynamic_pointer_cast<runtime::net::OfflineHttpClient>(s.http), nullptr);
   ASSERT_TRUE(s.urlOpener->open("https://portal.example/"));
   EXPECT_EQ(dir.read("urls.log"), "https://portal.example/\n");
@@ -56,5 +73,5 @@ TEST(NativeServicesTest, DesktopRunsUseTheBrowserCommandAndRealHttp) {
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
   EXPECT_EQ(dir.read("opened"), "https://portal.example/x\n");
-  EXPECT_EQ(std::dynamic_pointer_cast<runtime::native::output::FolderSaveDialog>(s.saveDialog)->folder(), dir.path());
+  expectSavedInto(*s.saveDialog, dir.path());
 }

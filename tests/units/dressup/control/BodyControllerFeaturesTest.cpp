@@ -35,6 +35,55 @@ class BodyFeaturesTest : public dressup_tests::FeatureLibraryTest {
   runtime::DisplayObjectPtr maskOf(const std::string& element_name) const { return element(element_name)->mask(); }
 };
 
+// ---- exclusions and type defaults, configured by parameters ----
+
+TEST_F(BodyFeaturesTest, ExclusionsAndTypeDefaultsComeFromTheUnitsParameters) {
+  open("ExclusionGame_");
+  bodyCtrl().handleItem({5, 1});
+  bodyCtrl().handleItem({1, 1});
+  EXPECT_EQ(wornItems(), (Ids{1})) << "the hair's category takes the jacket's off";
+  bodyCtrl().handleItem({5, 1});
+  EXPECT_EQ(wornItems(), (Ids{5})) << "and the other way round";
+
+  bodyCtrl().handleItem({3, 1});
+  bodyCtrl().handleItem({6, 1});
+  EXPECT_EQ(wornItems(), (Ids{5, 6})) << "the necklace takes the bracelet off, not the jacket";
+
+  bodyCtrl().handleItem({5, 2});
+  ASSERT_EQ(shownElements(5), Names{"item_5_2_1"});
+  bodyCtrl().handleItem({5, 2});
+  EXPECT_EQ(shownElements(5), (Names{"item_5_1_1", "item_5_1_2"})) << "back to type 1 instead of coming off";
+}
+
+TEST_F(BodyFeaturesTest, WithoutExclusionParametersItemsOfOtherCategoriesStayOn) {
+  open("PlainGame_");
+  bodyCtrl().handleItem({3, 1});
+  bodyCtrl().handleItem({6, 1});
+  Ids worn = wornItems();
+  EXPECT_NE(std::find(worn.begin(), worn.end(), 3u), worn.end()) << "the bracelet stays on";
+}
+
+// ---- undo ----
+
+TEST_F(BodyFeaturesTest, TheUndoParameterKeepsAHistoryThatTheUnitStepsBackThrough) {
+  open("PlainGame_");
+  bodyCtrl().handleItem({2, 1});
+  EXPECT_FALSE(bodyCtrl().canUndo()) << "off unless the library asks for it";
+
+  open("UndoGame_");
+  bodyCtrl().handleItem({2, 1});
+  bodyCtrl().handleItem({0, 0, 0, 0});  // a colour button of no category changes nothing shown
+  bodyCtrl().handleItem({5, 2});        // the coat
+  EXPECT_EQ(bodyCtrl().undoSteps(), 2u);
+  unit->handleUndo();
+  EXPECT_EQ(wornItems(), (Ids{2}));
+  EXPECT_EQ(shownElements(5), Names{});
+  unit->handleUndo();
+  EXPECT_EQ(wornItems(), Ids{});
+  unit->handleUndo();  // nothing left
+  EXPECT_EQ(wornItems(), Ids{});
+}
+
 // ---- layer stacks ----
 
 TEST_F(BodyFeaturesTest, StackItemsAreDrawnInTheOrderChosenInsideTheirBand) {

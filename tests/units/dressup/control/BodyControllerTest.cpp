@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <tuple>
+
 #include "runtime/geom/ColorTransform.h"
 #include "units/dressup/DressupFixtures.h"
 #include "units/dressup/DressupScreen.h"
@@ -291,3 +294,81 @@ TEST_F(BodyControllerTest, StopDragSwitchesTheHandCursorOffOnEveryElement) {
 }
 
 }  // namespace
+
+// ---- undo ----
+
+namespace undo_tests {
+
+// Every element's visibility, frame and colour: what "exactly what was shown" means.
+struct Shown {
+  std::vector<std::tuple<std::string, bool, int, ColorTransform>> elements;
+  bool operator==(const Shown&) const = default;
+};
+
+Shown shownOn(const runtime::DisplayContainer& body) {
+  Shown s;
+  for (const auto& child : body.children()) {
+    auto clip = std::dynamic_pointer_cast<runtime::Clip>(child);
+    if (clip) s.elements.emplace_back(clip->name(), clip->visible(), clip->currentFrame(), clip->colorTransform());
+  }
+  return s;
+}
+
+}  // namespace undo_tests
+
+TEST_F(BodyControllerTest, UndoStepsBackThroughPressesResetAndColoursMostRecentFirst) {
+  auto ctrl = categorised();
+  ctrl->setDefaultElements({{6, {{4, 5}}}});
+  ctrl->keepHistory();
+  MainController::shared().cat_colors["3"] = {RED, BLUE, RED};
+  std::vector<undo_tests::Shown> seen = {undo_tests::shownOn(*body)};
+  auto change = [&](const std::function<void()>& what) {
+    what();
+    seen.push_back(undo_tests::shownOn(*body));
+  };
+  change([&] { ctrl->handleItem({2, 1}); });
+  change([&] { ctrl->handleItem({4, 1}); });
+  change([&] { ctrl->handleItem({7, 1}); });
+  change([&] { ctrl->handleItem({0, 3, 3, 1}); });  // a colour button: type 3 and a tint
+  change([&] { ctrl->handleItem({3, 1}); });
+  change([&] { ctrl->resetCharacter(); });
+  ASSERT_EQ(ctrl->undoSteps(), 6u);
+  for (std::size_t i = seen.size() - 1; i > 0; --i) {
+    SCOPED_TRACE(i);
+    EXPECT_TRUE(ctrl->undo());
+    EXPECT_EQ(undo_tests::shownOn(*body), seen[i - 1]);
+  }
+  EXPECT_FALSE(ctrl->canUndo());
+  EXPECT_FALSE(ctrl->undo()) << "nothing left to undo";
+  EXPECT_EQ(wornItems(), (Ids{6}));
+  // The rules go on from the look put back: category 1 knows nothing is active in it.
+  play(*ctrl, {{{3, 1}, {3, 6}}, {{4, 1}, {3, 4}}});
+}
+
+TEST_F(BodyControllerTest, UndoKeepsTheLastTwentyChangesAndSkipsChangesThatShowNothingNew) {
+  auto ctrl = categorised();
+  ctrl->keepHistory();
+  ctrl->resetCharacter();  // nothing worn: no step
+  EXPECT_FALSE(ctrl->canUndo());
+  for (int i = 0; i < 25; ++i) ctrl->handleItem({i % 2 ? 4 : 5, 1});
+  EXPECT_EQ(ctrl->undoSteps(), 20u);
+  int undone = 0;
+  while (ctrl->undo()) ++undone;
+  EXPECT_EQ(undone, 20);
+  EXPECT_EQ(wornItems(), (Ids{5})) << "the look after the fifth press (item 5), the oldest one kept";
+}
+
+TEST_F(BodyControllerTest, ChangesRunAsOneAreOneStepAndWithoutAHistoryNothingIsKept) {
+  auto ctrl = categorised();
+  ctrl->handleItem({2, 1});
+  EXPECT_FALSE(ctrl->undo()) << "no history unless it is switched on";
+  ctrl->keepHistory();
+  ctrl->asOneChange([&] {
+    ctrl->resetCharacter();
+    ctrl->handleItem({1, 1});
+    wearDirectly("item_8_1_1");
+  });
+  EXPECT_EQ(ctrl->undoSteps(), 1u);
+  ASSERT_TRUE(ctrl->undo());
+  EXPECT_EQ(wornItems(), (Ids{2}));
+}

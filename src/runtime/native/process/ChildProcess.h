@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace runtime::native::services {
+namespace runtime::native::process {
 
 // A program run with an argument vector (posix_spawnp, never a shell), watched without
 // blocking: poll() reaps it with waitpid(WNOHANG). Standard input is /dev/null; standard output
@@ -45,4 +45,4 @@ class ChildProcess {
   std::string output_;
 };
 
-}  // namespace runtime::native::services
+}  // namespace runtime::native::process

@@ -7,9 +7,11 @@
 #include <vector>
 
 #include "runtime/native/output/TurboJpegEncoder.h"
+#include "runtime/output/StbJpegEncoder.h"
 
 using runtime::native::output::TurboJpegEncoder;
 using runtime::output::ImageView;
+using runtime::output::StbJpegEncoder;
 using runtime::output::PixelLayout;
 
 namespace {
@@ -57,12 +59,18 @@ ImageView viewOf(const std::vector<std::uint32_t>& px, int w, int h) {
   return ImageView{reinterpret_cast<const std::uint8_t*>(px.data()), w, h, w * 4, PixelLayout::Argb32Premultiplied};
 }
 
+// Both encoders: libjpeg-turbo on the desktop, stb_image_write where there is no library (the browser).
+template <class Encoder>
+class JpegEncoderTest : public ::testing::Test {};
+using Encoders = ::testing::Types<TurboJpegEncoder, StbJpegEncoder>;
+TYPED_TEST_SUITE(JpegEncoderTest, Encoders);
+
 }  // namespace
 
-TEST(TurboJpegEncoderTest, EncodesSizeAndColoursOfAnArgbImage) {
+TYPED_TEST(JpegEncoderTest, EncodesSizeAndColoursOfAnArgbImage) {
   const int w = 64, h = 48;
   auto px = quadrants(w, h, 0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFFFF);
-  TurboJpegEncoder encoder;
+  TypeParam encoder;
   auto result = encoder.encode(viewOf(px, w, h));
   ASSERT_TRUE(result.ok()) << result.error;
   ASSERT_GE(result.bytes.size(), 4u);
@@ -77,11 +85,11 @@ TEST(TurboJpegEncoderTest, EncodesSizeAndColoursOfAnArgbImage) {
   expectNear(d.at(50, 40), {255, 255, 255});
 }
 
-TEST(TurboJpegEncoderTest, TransparentPixelsAreShownOverWhite) {
+TYPED_TEST(JpegEncoderTest, TransparentPixelsAreShownOverWhite) {
   const int w = 16, h = 16;
   // Premultiplied: fully transparent, and half-transparent black (0x80 alpha, colour 0).
   auto px = quadrants(w, h, 0x00000000, 0x80000000, 0x80800000, 0xFF000000);
-  TurboJpegEncoder encoder;
+  TypeParam encoder;
   Decoded d = decode(encoder.encode(viewOf(px, w, h), 95).bytes);
   expectNear(d.at(3, 3), {255, 255, 255});
   expectNear(d.at(12, 3), {127, 127, 127});
@@ -89,7 +97,7 @@ TEST(TurboJpegEncoderTest, TransparentPixelsAreShownOverWhite) {
   expectNear(d.at(12, 12), {0, 0, 0});
 }
 
-TEST(TurboJpegEncoderTest, RgbaBytesWithARowPadding) {
+TYPED_TEST(JpegEncoderTest, RgbaBytesWithARowPadding) {
   const int w = 8, h = 8, stride = w * 4 + 12;
   std::vector<std::uint8_t> bytes(static_cast<std::size_t>(stride) * h, 0xEE);
   for (int y = 0; y < h; ++y)
@@ -97,12 +105,12 @@ TEST(TurboJpegEncoderTest, RgbaBytesWithARowPadding) {
       std::uint8_t* p = &bytes[static_cast<std::size_t>(y) * stride + x * 4];
       p[0] = 10, p[1] = 200, p[2] = 90, p[3] = 255;
     }
-  TurboJpegEncoder encoder;
+  TypeParam encoder;
   Decoded d = decode(encoder.encode(ImageView{bytes.data(), w, h, stride, PixelLayout::Rgba8888}).bytes);
   expectNear(d.at(4, 4), {10, 200, 90});
 }
 
-TEST(TurboJpegEncoderTest, QualityChangesTheSizeAndNoImageIsAnError) {
+TYPED_TEST(JpegEncoderTest, QualityChangesTheSizeAndNoImageIsAnError) {
   const int w = 96, h = 96;
   std::vector<std::uint32_t> px(static_cast<std::size_t>(w) * h);
   std::uint32_t seed = 1;
@@ -110,7 +118,7 @@ TEST(TurboJpegEncoderTest, QualityChangesTheSizeAndNoImageIsAnError) {
     seed = seed * 1664525u + 1013904223u;
     p = 0xFF000000u | (seed >> 8);
   }
-  TurboJpegEncoder encoder;
+  TypeParam encoder;
   auto low = encoder.encode(viewOf(px, w, h), 20);
   auto high = encoder.encode(viewOf(px, w, h), 95);
   ASSERT_TRUE(low.ok() && high.ok());

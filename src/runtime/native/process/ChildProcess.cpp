@@ -1,4 +1,4 @@
-#include "runtime/native/services/ChildProcess.h"
+#include "runtime/native/process/ChildProcess.h"
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -14,7 +14,7 @@
 
 extern char** environ;
 
-namespace runtime::native::services {
+namespace runtime::native::process {
 
 namespace {
 
@@ -148,4 +148,4 @@ void ChildProcess::reapOrphans() {
   }
 }
 
-}  // namespace runtime::native::services
+}  // namespace runtime::native::process

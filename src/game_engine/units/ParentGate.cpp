@@ -1,0 +1,135 @@
+#include "game_engine/units/ParentGate.h"
+
+#include "game_engine/buttons/BaseButton.h"
+#include "game_engine/global/EngineSettings.h"
+#include "runtime/display/Stage.h"
+#include "runtime/display/TextField.h"
+#include "runtime/platform/Console.h"
+#include "runtime/platform/Random.h"
+
+namespace game_engine::units {
+
+RT_REGISTER(ParentGate, "game_engine.units")
+
+namespace {
+
+constexpr uint32_t FIRST_DIGIT_KEY = 48, FIRST_KEYPAD_DIGIT_KEY = 96;
+constexpr char ANSWER_PLACEHOLDER = '_';
+
+// Sums from 11 to 18: always two digits, so one random tap never passes.
+constexpr int FIRST_LOW = 6, FIRST_COUNT = 4, SECOND_LOW = 5, SECOND_COUNT = 5;
+
+std::weak_ptr<ParentGate>& shownSlot() {
+  static std::weak_ptr<ParentGate> gate;
+  return gate;
+}
+
+int drawFrom(int low, int count) { return low + static_cast<int>(runtime::Random::next() * count) % count; }
+
+}  // namespace
+
+bool ParentGate::required() { return global::EngineSettings::text(global::EngineSettings::PARENT_GATE) == "true"; }
+
+std::shared_ptr<ParentGate> ParentGate::shown() { return shownSlot().lock(); }
+
+void ParentGate::ask(std::function<void()> open) {
+  if (auto old = shown()) old->close();
+  runtime::Stage* stage = runtime::Stage::current();
+  if (!stage) return;
+  auto gate = runtime::make<ParentGate>();
+  if (!gate->getChildByName(QUESTION)) {
+    // A library without the gate cannot let a parent through: the link stays shut.
+    runtime::Console::print("[ParentGate] the library has no parent gate: the link stays closed");
+    return;
+  }
+  gate->_open = std::move(open);
+  stage->addChild(gate);
+  shownSlot() = gate;
+}
+
+void ParentGate::construct() {
+  entity::Entity::construct();
+  stop();
+  drawSum();
+  showSum();
+  showTyped();
+  armTiles();
+  listenToKeys();
+}
+
+void ParentGate::drawSum() {
+  _first = drawFrom(FIRST_LOW, FIRST_COUNT);
+  _second = drawFrom(SECOND_LOW, SECOND_COUNT);
+}
+
+void ParentGate::showSum() {
+  if (auto field = std::dynamic_pointer_cast<runtime::TextField>(getChildByName(QUESTION)))
+    field->setText(std::to_string(_first) + " + " + std::to_string(_second));
+}
+
+void ParentGate::showTyped() {
+  if (auto field = std::dynamic_pointer_cast<runtime::TextField>(getChildByName(ANSWER))) {
+    std::string shown = _typed;
+    shown.resize(ANSWER_DIGITS, ANSWER_PLACEHOLDER);
+    field->setText(shown);
+  }
+}
+
+void ParentGate::armTiles() {
+  using buttons::BaseButton;
+  for (int digit = 0; digit <= 9; ++digit)
+    BaseButton::setButtonNameClick(*this, DIGIT_TILE_PREFIX + std::to_string(digit),
+                                   runtime::fn(this, &ParentGate::onDigitTile));
+  BaseButton::setButtonNameClick(*this, CLOSE_BUTTON, runtime::fn(this, &ParentGate::close), true);
+}
+
+void ParentGate::listenToKeys() {
+  listenOnceWhileVisible(this, runtime::Event::ADDED_TO_STAGE, runtime::fn([this](const runtime::Value&) {
+    if (auto* s = stage()) listenWhileVisible(s, runtime::KeyboardEvent::KEY_DOWN, runtime::fn(this, &ParentGate::onKeyDown));
+  }));
+}
+
+void ParentGate::onDigitTile(const runtime::Value& event) {
+  auto e = event.as<runtime::Event>();
+  if (!e) return;
+  auto* tile = dynamic_cast<runtime::DisplayObject*>(e->currentTarget() ? e->currentTarget() : e->target());
+  if (!tile || tile->name().size() != DIGIT_TILE_PREFIX.size() + 1) return;
+  char digit = tile->name().back();
+  if (digit >= '0' && digit <= '9') pressDigit(digit - '0');
+}
+
+void ParentGate::onKeyDown(const std::shared_ptr<runtime::KeyboardEvent>& event) {
+  if (!event) return;
+  const uint32_t key = event->keyCode;
+  if (key == KEY_ESCAPE) return close();
+  if (key >= FIRST_DIGIT_KEY && key < FIRST_DIGIT_KEY + 10) return pressDigit(static_cast<int>(key - FIRST_DIGIT_KEY));
+  if (key >= FIRST_KEYPAD_DIGIT_KEY && key < FIRST_KEYPAD_DIGIT_KEY + 10)
+    pressDigit(static_cast<int>(key - FIRST_KEYPAD_DIGIT_KEY));
+}
+
+bool ParentGate::isComplete() const { return _typed.size() >= ANSWER_DIGITS; }
+
+void ParentGate::pressDigit(int digit) {
+  if (isComplete() || digit < 0 || digit > 9) return;
+  _typed.push_back(static_cast<char>('0' + digit));
+  showTyped();
+  if (!isComplete()) return;
+  if (std::stoi(_typed) == _first + _second) pass();
+  else close();
+}
+
+void ParentGate::pass() {
+  auto keep = self<ParentGate>();  // alive through its own removal
+  auto open = std::move(_open);
+  close();
+  if (open) open();
+}
+
+void ParentGate::close() {
+  auto keep = self<ParentGate>();
+  _open = nullptr;
+  if (shown().get() == this) shownSlot().reset();
+  if (auto* p = parent()) p->removeChild(self<runtime::DisplayObject>());
+}
+
+}  // namespace game_engine::units

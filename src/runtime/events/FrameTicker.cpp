@@ -1,0 +1,225 @@
+#include "runtime/events/FrameTicker.h"
+
+#include <algorithm>
+#include <unordered_map>
+#include <vector>
+
+#include "runtime/events/EventDispatcher.h"
+
+namespace runtime {
+
+namespace {
+
+// What the broadcast reads of every entry, packed so that a walk over hooks stays in a few
+// cache lines per hundred entries. Entries are only appended (their indices stay valid until
+// the next compaction); `order` lists them in the order they are heard.
+struct TickEntry {
+  FrameTicker::Hook hook;  // no call: a listener, held in `listeners` at the same index
+  EventDispatcher* owner = nullptr;
+  // The broadcast in which the owner stopped the tick: the entry is skipped for that one.
+  uint64_t stopped_in = 0;
+  int priority = 0;
+  bool alive = true;
+};
+
+// A listener entry's function and the owner it keeps alive while it is called.
+struct ListenerHold {
+  std::weak_ptr<Object> owner_alive;
+  std::shared_ptr<Function> strong;
+  std::weak_ptr<Function> weak;
+  FunctionPtr get() const { return strong ? strong : weak.lock(); }
+};
+
+struct TickState {
+  std::vector<TickEntry> entries;
+  std::vector<ListenerHold> listeners;
+  // Indices into `entries`: higher priority first, equal priorities in the order added.
+  std::vector<std::size_t> order;
+  // Added during a broadcast ahead of its end: placed in `order` once the broadcast is over,
+  // so that nothing already placed moves under the running loop.
+  std::vector<std::size_t> waiting;
+  std::unordered_map<EventDispatcher*, std::vector<std::size_t>> by_owner;
+  std::size_t dead = 0;
+  bool broadcasting = false;
+  uint64_t broadcasts = 0;
+  // The event and argument list of every broadcast; made afresh only when a listener kept them.
+  std::shared_ptr<Event> event;
+  ValueList args;
+
+  void append(TickEntry entry, ListenerHold hold) {
+    const std::size_t i = entries.size();
+    by_owner[entry.owner].push_back(i);
+    entries.push_back(entry);
+    listeners.push_back(std::move(hold));
+    place(i);
+  }
+  void place(std::size_t i) {
+    const int priority = entries[i].priority;
+    if (order.empty() || entries[order.back()].priority >= priority) {
+      order.push_back(i);  // the common case: no priorities, heard last
+      return;
+    }
+    if (broadcasting) {
+      waiting.push_back(i);
+      return;
+    }
+    auto pos = std::upper_bound(order.begin(), order.end(), priority,
+                                [this](int p, std::size_t at) { return p > entries[at].priority; });
+    order.insert(pos, i);
+  }
+  void placeWaiting() {
+    for (std::size_t i : waiting) place(i);
+    waiting.clear();
+  }
+  // Keeps the live entries, stored in the order they are heard.
+  void compact() {
+    std::vector<TickEntry> kept;
+    std::vector<ListenerHold> kept_listeners;
+    kept.reserve(entries.size() - dead);
+    kept_listeners.reserve(entries.size() - dead);
+    for (std::size_t i : order) {
+      if (!entries[i].alive) continue;
+      kept.push_back(entries[i]);
+      kept_listeners.push_back(std::move(listeners[i]));
+    }
+    entries = std::move(kept);
+    listeners = std::move(kept_listeners);
+    order.resize(entries.size());
+    by_owner.clear();
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+      order[i] = i;
+      by_owner[entries[i].owner].push_back(i);
+    }
+    dead = 0;
+  }
+  void kill(std::size_t i) {
+    if (!entries[i].alive) return;
+    entries[i].alive = false;
+    listeners[i] = {};
+    ++dead;
+  }
+  // Kills the first live entry of the owner that `matches`, and every entry on the way whose
+  // listener is gone (it can never be heard again, and must not be taken for the one asked for).
+  template <class Matches>
+  void killFirst(EventDispatcher* owner, Matches matches) {
+    auto it = by_owner.find(owner);
+    if (it == by_owner.end()) return;
+    auto& indices = it->second;
+    for (auto i = indices.begin(); i != indices.end();) {
+      const std::size_t at = *i;
+      if (!entries[at].alive) {
+        i = indices.erase(i);
+        continue;
+      }
+      const bool hook = entries[at].hook.call != nullptr;
+      FunctionPtr f = hook ? nullptr : listeners[at].get();
+      const bool gone = !hook && !f;
+      const bool found = !gone && matches(entries[at], f);
+      if (!gone && !found) {
+        ++i;
+        continue;
+      }
+      kill(at);
+      i = indices.erase(i);
+      if (found) break;
+    }
+    if (indices.empty()) by_owner.erase(it);
+  }
+  // The owner's remaining listeners do not hear the running broadcast.
+  void stopOwner(EventDispatcher* owner, uint64_t broadcast) {
+    auto it = by_owner.find(owner);
+    if (it == by_owner.end()) return;
+    for (std::size_t i : it->second) entries[i].stopped_in = broadcast;
+  }
+  Event& freshEvent() {
+    // Held here and in `args`: any other holder is a listener that kept the event.
+    if (!event || event.use_count() > 2 || args.size() != 1) {
+      event = std::make_shared<Event>(Event::ENTER_FRAME);
+      args.assign(1, Value(event));
+    }
+    return *event;
+  }
+};
+
+TickState& ticks() {
+  static TickState s;
+  return s;
+}
+
+}  // namespace
+
+void FrameTicker::added(EventDispatcher* owner, const FunctionPtr& listener, bool weak, int priority) {
+  TickEntry entry;
+  entry.owner = owner;
+  entry.priority = priority;
+  ticks().append(entry, ListenerHold{owner->weak_from_this(), weak ? nullptr : listener, listener});
+}
+
+void FrameTicker::removed(EventDispatcher* owner, const FunctionPtr& listener) {
+  ticks().killFirst(owner, [&](const TickEntry& e, const FunctionPtr& f) { return f && f->sameAs(*listener); });
+}
+
+void FrameTicker::addHook(EventDispatcher* owner, Hook hook, int priority) {
+  if (!owner || !hook.call) return;
+  owner->has_tick_hooks_ = true;
+  TickEntry entry;
+  entry.hook = hook;
+  entry.owner = owner;
+  entry.priority = priority;
+  ticks().append(entry, {});
+}
+
+void FrameTicker::removeHook(EventDispatcher* owner, Hook hook) {
+  ticks().killFirst(owner, [&](const TickEntry& e, const FunctionPtr&) { return e.hook == hook; });
+}
+
+void FrameTicker::ownerGone(EventDispatcher* owner) {
+  TickState& s = ticks();
+  auto it = s.by_owner.find(owner);
+  if (it == s.by_owner.end()) return;
+  for (std::size_t i : it->second) s.kill(i);
+  s.by_owner.erase(it);
+}
+
+void FrameTicker::broadcast() {
+  TickState& s = ticks();
+  // A tick run from inside a listener gets an event of its own and leaves the outer walk running.
+  const bool nested = s.broadcasting;
+  s.broadcasting = true;
+  const uint64_t now = ++s.broadcasts;
+  std::shared_ptr<Event> own_event;
+  ValueList own_args;
+  if (nested) {
+    own_event = std::make_shared<Event>(Event::ENTER_FRAME);
+    own_args.assign(1, Value(own_event));
+  }
+  Event& event = nested ? *own_event : s.freshEvent();
+  const ValueList& args = nested ? own_args : s.args;
+  const std::size_t count = s.order.size();
+  for (std::size_t k = 0; k < count; ++k) {
+    const std::size_t i = s.order[k];
+    // By index every time: a call may append entries and move the storage.
+    if (!s.entries[i].alive || s.entries[i].stopped_in == now) continue;
+    if (const Hook hook = s.entries[i].hook; hook.call) {
+      hook.call(hook.context);
+      continue;
+    }
+    ObjectPtr owner = s.listeners[i].owner_alive.lock();
+    FunctionPtr f = s.listeners[i].get();
+    if (!owner || !f) continue;
+    EventDispatcher* node = s.entries[i].owner;
+    event.target_ = event.current_target_ = node;
+    event.phase_ = Event::Phase::AtTarget;
+    event.stop_propagation_ = event.stop_immediate_ = false;
+    f->call(args);
+    if (event.stop_immediate_) s.stopOwner(node, now);
+  }
+  if (nested) return;
+  s.broadcasting = false;
+  s.placeWaiting();
+  if (s.dead > 64 && s.dead * 2 > s.entries.size()) s.compact();
+}
+
+std::size_t FrameTicker::listenerCount() { return ticks().entries.size() - ticks().dead; }
+
+}  // namespace runtime

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <string>
+
+#include "runtime/services/MemoryPreferenceStore.h"
+
+namespace runtime::native::services {
+
+// Preferences in a small JSON file (an object of texts), read once at the start and written
+// whole at every change through a temporary file, so a crash never leaves half a file. A
+// missing file is a first run; a broken one is ignored, and an unwritable place is reported,
+// each with one console line for the run; the preferences then live in memory.
+class FilePreferenceStore : public runtime::services::MemoryPreferenceStore {
+ public:
+  explicit FilePreferenceStore(std::string path);
+  void set(const std::string& key, const std::string& value) override;
+  const std::string& path() const { return path_; }
+  // $XDG_CONFIG_HOME (default ~/.config) / `folder` / preferences.json
+  static std::string defaultPath(const std::string& folder);
+
+ private:
+  void load();
+  bool write(std::string& error) const;
+
+  std::string path_;
+  bool write_reported_ = false;
+};
+
+}  // namespace runtime::native::services

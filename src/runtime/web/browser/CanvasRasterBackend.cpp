@@ -1,0 +1,86 @@
+#include "runtime/web/browser/CanvasRasterBackend.h"
+
+#include <cmath>
+#include <vector>
+
+#include "runtime/render/FontAliases.h"
+#include "runtime/web/CanvasPaint.h"
+#include "runtime/web/RgbaPixels.h"
+#include "runtime/web/browser/CanvasCalls.h"
+
+namespace runtime::web {
+
+namespace {
+
+double alignOf(TextAlign a) { return a == TextAlign::Center ? 1 : a == TextAlign::Right ? 2 : 0; }
+
+std::vector<double> textValues(const TextStyle& style, const ColorTransform& ct, double box_width, double box_height) {
+  Color color = Color::fromRgb(style.color).transformed(ct);
+  return {style.size,     style.bold ? 1.0 : 0.0, style.italic ? 1.0 : 0.0, color.r,
+          color.g,        color.b,                color.a,                  style.letterSpacing,
+          style.leading,  alignOf(style.align),   style.multiline ? 1.0 : 0.0,
+          style.wordWrap ? 1.0 : 0.0, box_width,  box_height};
+}
+
+void paintItem(const ShapeItem& item, const Matrix& m, const ColorTransform& ct) {
+  bool fill = item.fill && !item.fill->isInvisible();
+  bool stroke = item.hasVisibleStroke() && !item.stroke->isInvisible();
+  if (!fill && !stroke) return;
+  Matrix at = m * item.transform;
+  const double matrix[6] = {at.a, at.b, at.c, at.d, at.tx, at.ty};
+  std::vector<double> fillPaint = fill ? CanvasPaint::encode(*item.fill, ct) : std::vector<double>{};
+  std::vector<double> strokePaint = stroke ? CanvasPaint::encode(*item.stroke, ct) : std::vector<double>{};
+  const StrokeStyle& s = item.strokeStyle;
+  const double strokeStyle[4] = {s.width, static_cast<double>(s.join), static_cast<double>(s.cap), s.miterLimit};
+  static_assert(sizeof(Path::Verb) == 1 && sizeof(Point) == 2 * sizeof(double));
+  const std::vector<Path::Verb>& verbs = item.path.verbs();
+  dressup_canvas_item(matrix, reinterpret_cast<const uint8_t*>(verbs.data()), static_cast<int>(verbs.size()),
+                      reinterpret_cast<const double*>(item.path.points().data()),
+                      item.path.fillRule() == FillRule::EvenOdd ? 1 : 0, fill ? fillPaint.data() : nullptr,
+                      stroke ? strokePaint.data() : nullptr, strokeStyle, item.opacity);
+}
+
+}  // namespace
+
+PixelRect CanvasRasterBackend::pixelArea(const Rectangle& r) {
+  double l = std::floor(r.x) - 1, t = std::floor(r.y) - 1;
+  double w = std::ceil(r.right()) + 1 - l, h = std::ceil(r.bottom()) + 1 - t;
+  if (!std::isfinite(w) || !std::isfinite(h) || !(w > 0) || !(h > 0) || w > kMaxSide || h > kMaxSide) return {};
+  int x = static_cast<int>(l), y = static_cast<int>(t);
+  return {x, y, x + static_cast<int>(w), y + static_cast<int>(h)};
+}
+
+Raster CanvasRasterBackend::readBack(const PixelRect& area) {
+  int w = area.x1 - area.x0, h = area.y1 - area.y0;
+  std::vector<uint8_t> rgba(static_cast<size_t>(w) * h * 4);
+  dressup_raster_end(rgba.data());
+  return RgbaPixels::toRaster(rgba.data(), w, h, area.x0, area.y0);
+}
+
+Raster CanvasRasterBackend::rasterizeArt(const VectorArt& art, const Matrix& m, const ColorTransform& ct) {
+  if (art.empty()) return {};
+  PixelRect area = pixelArea(m.apply(art.inkBounds()));
+  if (area.empty()) return {};
+  dressup_raster_begin(area.x1 - area.x0, area.y1 - area.y0);
+  Matrix toRaster = Matrix::translation(-area.x0, -area.y0) * m;
+  for (const ShapeItem& item : art.items()) paintItem(item, toRaster, ct);
+  return readBack(area);
+}
+
+Raster CanvasRasterBackend::rasterizeText(const std::string& text, const TextStyle& style, double box_width,
+                                          double box_height, const Matrix& m, const ColorTransform& ct) {
+  if (text.empty()) return {};
+  std::vector<double> values = textValues(style, ct, box_width, box_height);
+  std::string family = FontAliases::resolve(style.font);
+  double box[2] = {0, 0};
+  dressup_canvas_text_box(text.c_str(), family.c_str(), values.data(), box);
+  PixelRect area = pixelArea(m.apply(Rectangle{0, 0, box[0], box[1]}));
+  if (area.empty()) return {};
+  dressup_raster_begin(area.x1 - area.x0, area.y1 - area.y0);
+  Matrix at = Matrix::translation(-area.x0, -area.y0) * m;
+  const double matrix[6] = {at.a, at.b, at.c, at.d, at.tx, at.ty};
+  dressup_canvas_text(matrix, text.c_str(), family.c_str(), values.data());
+  return readBack(area);
+}
+
+}  // namespace runtime::web

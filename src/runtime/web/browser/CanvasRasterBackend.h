@@ -1,0 +1,22 @@
+#pragma once
+
+#include "runtime/render/RasterBackend.h"
+
+namespace runtime::web {
+
+// The retained renderer's drawing library in the browser: vector art through Path2D with
+// canvas gradients and strokes, text through fillText in the page's fonts, each raster on an
+// offscreen canvas read back with one getImageData. Compositing stays the portable C++ one.
+class CanvasRasterBackend : public RasterBackend {
+ public:
+  Raster rasterizeArt(const VectorArt& art, const Matrix& m, const ColorTransform& ct) override;
+  Raster rasterizeText(const std::string& text, const TextStyle& style, double box_width, double box_height,
+                       const Matrix& m, const ColorTransform& ct) override;
+
+ private:
+  // The whole-pixel area `r` covers, with a pixel of room for smoothing; empty past kMaxSide.
+  static PixelRect pixelArea(const Rectangle& r);
+  static Raster readBack(const PixelRect& area);
+};
+
+}  // namespace runtime::web
