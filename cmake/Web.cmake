@@ -31,6 +31,8 @@ target_link_options(dressup_web PRIVATE ${WEB_FLAGS}
   "--exclude-file=*.script" "--exclude-file=*.md" "--exclude-file=*.py" "--exclude-file=*.sh"
   "--exclude-file=*.jsonc" "--exclude-file=*/samples" "--exclude-file=*/tools"
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=33554432 -sTOTAL_STACK=2097152
+  # A tab has little memory: grow by what is asked, not by a fifth of all there is.
+  -sMEMORY_GROWTH_GEOMETRIC_STEP=0.02
   -sEXPORTED_FUNCTIONS=_main,_malloc,_free
   -sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString,stringToUTF8,lengthBytesUTF8,addRunDependency,removeRunDependency,HEAPF32,HEAPF64,FS,NODEFS
   # Node runs (src/runtime/web/node/run.js) mount a host folder as the working folder.

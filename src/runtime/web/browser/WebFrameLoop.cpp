@@ -3,6 +3,7 @@
 #include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "runtime/host/HeadlessPlayer.h"
@@ -14,8 +15,11 @@
 namespace runtime::web {
 
 namespace {
-// Rasters kept for reuse: a tablet's frame at twice the pixels fits with room to spare.
-constexpr size_t kCacheBytes = size_t{48} << 20;
+// Rasters kept for reuse, per stage image at one pixel per stage unit (about four screens of
+// art): the budget grows with the pixels of the frame, to a ceiling, since a tab's memory is
+// small and the music alone takes a third of it.
+constexpr double kCacheBytesAtScale1 = 16.0 * (1 << 20);
+constexpr double kCacheBytesMost = 48.0 * (1 << 20);
 
 std::unique_ptr<WebFrameLoop>& running() {
   static std::unique_ptr<WebFrameLoop> loop;
@@ -24,7 +28,9 @@ std::unique_ptr<WebFrameLoop>& running() {
 }  // namespace
 
 WebFrameLoop::WebFrameLoop(StagePtr stage, std::shared_ptr<RasterBackend> backend)
-    : stage_(std::move(stage)), pacing_(stage_->frameRate()), renderer_(std::move(backend), kCacheBytes) {}
+    : stage_(std::move(stage)),
+      pacing_(stage_->frameRate()),
+      renderer_(std::move(backend), static_cast<size_t>(kCacheBytesAtScale1)) {}
 
 void WebFrameLoop::start(StagePtr stage, std::shared_ptr<RasterBackend> backend) {
   running().reset(new WebFrameLoop(std::move(stage), std::move(backend)));
@@ -54,7 +60,12 @@ void WebFrameLoop::runFrame() {
 }
 
 bool WebFrameLoop::present() {
-  renderer_.setScale(dressup_page_pixel_scale(stage_->stageWidth(), stage_->stageHeight()));
+  double scale = dressup_page_pixel_scale(stage_->stageWidth(), stage_->stageHeight());
+  if (scale != renderer_.scale()) {
+    double budget = std::clamp(kCacheBytesAtScale1 * scale * scale, kCacheBytesAtScale1, kCacheBytesMost);
+    renderer_.cache().setMaxBytes(static_cast<size_t>(budget));
+  }
+  renderer_.setScale(scale);
   renderer_.render(*stage_);
   const Raster& frame = renderer_.frame();
   for (const Rectangle& r : renderer_.changedRegions()) {
