@@ -135,7 +135,8 @@ void BM_DressupStill(benchmark::State& state) {
 BENCHMARK(BM_DressupStill)->Name("DressupStill")->Iterations(300)->Unit(benchmark::kMillisecond);
 
 // The cover transition from the story into the dress-up: one iteration is the whole transition,
-// from the click to the dress-up at rest (95 frames).
+// from the click to the dress-up at rest (95 frames). `screen_first_frame_ms` is the frame in
+// which the dress-up's buttons first show, under the cover.
 void BM_CoverIntoDressup(benchmark::State& state) {
   FrameTimes times, first;
   for (auto _ : state) {
@@ -146,17 +147,21 @@ void BM_CoverIntoDressup(benchmark::State& state) {
     if (!ok) return;
     std::string error;
     game->play(kIntoDressup, error);
+    bool shown = false;
     for (int i = 0; i < 95; ++i) {
       const double ms = game->frame();
       times.add(ms);
-      if (i == 0) first.add(ms);
+      if (shown || !game->player().findVisibleByName("item_3_1")) continue;
+      shown = true;
+      first.add(ms);
     }
+    if (!shown) state.SkipWithError("the dress-up never showed");
     state.PauseTiming();
     game.reset();
     state.ResumeTiming();
   }
   times.report(state);
-  state.counters["first_frame_ms"] = first.worst;
+  state.counters["screen_first_frame_ms"] = first.worst;
 }
 BENCHMARK(BM_CoverIntoDressup)->Name("CoverIntoDressup")->Iterations(3)->Unit(benchmark::kMillisecond);
 

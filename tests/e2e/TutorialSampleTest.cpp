@@ -8,7 +8,11 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "game_engine/sound/SoundManager.h"
+#include "runtime/host/Program.h"
 #include "runtime/host/ProgramRun.h"
+#include "runtime/native/host/NativeBackend.h"
+#include "runtime/services/Services.h"
 
 // The tutorial's game (content/samples/tutorial, docs/tutorial.md) passes the content check and
 // plays its route headless; without its transition the check refuses it.
@@ -84,4 +88,23 @@ TEST(TutorialSample, WithoutItsTransitionTheCheckNamesTheGameSymbol) {
             std::string::npos)
       << r.output;
   EXPECT_NE(r.output.find("content has 1 fault"), std::string::npos) << r.output;
+}
+
+// The sound loader of the document registers the library's click, and a button's click plays it.
+TEST(TutorialSample, AClickOnTheNextButtonPlaysTheClickSound) {
+  fs::path dir = freshFolder("tutorial_sound");
+  std::ofstream(dir / "click.script") << "wait 5\nclick next_button\n";
+  runtime::Options options;
+  options.content_dir = kSample.string();
+  options.headless = true;
+  options.script_file = (dir / "click.script").string();
+  std::FILE* sink = std::tmpfile();
+  runtime::Program program(options, sink, sink);
+  program.setBackend(std::make_shared<runtime::native::NativeBackend>());
+  ASSERT_EQ(program.run(), 0);
+  std::fclose(sink);
+  EXPECT_TRUE(game_engine::sound::SoundManager::singleton().isRegistered("Click"));
+  auto mixer = runtime::services::Services::current().mixer;
+  ASSERT_TRUE(mixer);
+  EXPECT_EQ(mixer->trackedCount(), 1u) << "the click is playing";
 }

@@ -1,12 +1,15 @@
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "runtime/host/Options.h"
 #include "runtime/host/Program.h"
+#include "runtime/web/browser/PageCalls.h"
 #include "runtime/web/browser/WebBackend.h"
 
 // The browser's program: the content was packed at /content. Under node the arguments come
-// from the command line (headless runs); the page gives none and plays.
+// from the command line (headless runs); the page gives none and plays. What the program
+// reports (faulty content, a failed start) goes to the console and, in a page, over the game.
 int main(int argc, char** argv) {
   std::string error;
   auto options = runtime::Options::parse(argc, argv, error);
@@ -15,7 +18,20 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (options->content_dir.empty()) options->content_dir = "/content";
-  runtime::Program program(std::move(*options));
-  program.setBackend(std::make_shared<runtime::web::WebBackend>());
-  return program.run();
+  char* reported = nullptr;
+  size_t length = 0;
+  FILE* report = open_memstream(&reported, &length);
+  int status = 0;
+  {
+    runtime::Program program(std::move(*options), stdout, report ? report : stderr);
+    program.setBackend(std::make_shared<runtime::web::WebBackend>());
+    status = program.run();
+  }
+  if (report) {
+    std::fclose(report);
+    std::fputs(reported, stderr);
+    if (status != 0 && dressup_page_present()) dressup_page_show_fatal(reported);
+    std::free(reported);
+  }
+  return status;
 }

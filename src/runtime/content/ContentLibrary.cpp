@@ -26,11 +26,11 @@ std::unique_ptr<Reading> readAndCheck(const std::string& dir, ArtSource* art, Co
     errors.push_back(e);
     return r;
   }
-  std::size_t before = errors.size();
   r->def = LibraryParser::parse(*r->source, errors);
   r->binder = std::make_unique<LibraryBinder>(r->def, *r->source, dir, art);
-  // Class names can only be resolved in a library that reads cleanly.
-  if (errors.size() == before) r->binder->check(errors);
+  // Also where some of it could not be read: a symbol that could not be read is there with its
+  // name and base, so the faults of the rest are all found in one check.
+  if (r->def.topLevelRead) r->binder->check(errors);
   return r;
 }
 

@@ -18,6 +18,9 @@ struct LibraryDef {
   std::string document;
   std::string documentPath;
   std::map<std::string, SymbolDef> symbols;
+  // False when the top level has keys it should not (a misspelt "symbols"): what it names may
+  // then be missing altogether, and class names are not worth checking.
+  bool topLevelRead = true;
 
   struct SoundDef {
     std::string className;

@@ -28,6 +28,7 @@ LibraryDef LibraryParser::parse(const ContentSource& source, ContentErrors& erro
     root.allowKeys({"stage", "document", "symbols", "sounds"});
   } catch (const ContentError& e) {
     errors.push_back(e);
+    def.topLevelRead = false;
     if (!root.json().is_object()) return def;
   }
   auto attempt = [&](auto&& read) {
@@ -47,7 +48,14 @@ LibraryDef LibraryParser::parse(const ContentSource& source, ContentErrors& erro
   attempt([&] {
     if (!root.has("symbols")) return;
     for (const auto& [name, node] : root.member("symbols").members()) {
-      attempt([&, &name = name, &node = node] { def.symbols[name] = readSymbol(name, node); });
+      attempt([&, &name = name, &node = node] {
+        try {
+          def.symbols[name] = readSymbol(name, node);
+        } catch (const ContentError&) {
+          if (auto stand_in = standInSymbol(name, node)) def.symbols[name] = std::move(*stand_in);
+          throw;
+        }
+      });
     }
   });
   attempt([&] {
@@ -92,6 +100,17 @@ SymbolDef LibraryParser::readSymbol(const std::string& name, const ContentNode& 
   }
   checkPlacementsAgree(node, symbol);
   checkActionTargets(node, symbol);
+  return symbol;
+}
+
+std::optional<SymbolDef> LibraryParser::standInSymbol(const std::string& name, const ContentNode& node) {
+  if (name.empty() || name.find_first_of(" \t\n#") != std::string::npos) return std::nullopt;
+  SymbolDef symbol;
+  symbol.name = name;
+  symbol.path = node.path();
+  const nlohmann::json& j = node.json();
+  if (j.is_object() && j.contains("extends"))
+    symbol.extends = j["extends"].is_string() ? j["extends"].get<std::string>() : "runtime.display::Clip";
   return symbol;
 }
 

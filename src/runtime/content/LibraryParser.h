@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "runtime/content/ContentNode.h"
 #include "runtime/content/LibraryDef.h"
 
@@ -21,6 +23,10 @@ class LibraryParser {
  private:
   static void readStage(const ContentNode& stage, LibraryDef& def);
   static SymbolDef readSymbol(const std::string& name, const ContentNode& node);
+  // What stands for a symbol that cannot be read, so that the rest of the library is still
+  // checked without reporting it as unknown: its name and base, without frames. None for a name
+  // that is no class name.
+  static std::optional<SymbolDef> standInSymbol(const std::string& name, const ContentNode& node);
   static KeyframeDef readKeyframe(const ContentNode& node, int first_free_frame);
   static ActionDef readAction(const ContentNode& node);
   static PlacementDef readPlacement(const ContentNode& node, const KeyframeDef& key);

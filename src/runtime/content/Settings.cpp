@@ -52,7 +52,14 @@ Settings Settings::parse(const ContentSource& source, ContentErrors& errors) {
   return s;
 }
 
+const std::map<std::string, Value>& Settings::runtimeSettings() {
+  static const std::map<std::string, Value> settings = {
+      {"HEADLESS_NETWORK", Value(false)}, {"WINDOW_TITLE", Value(std::string())}, {"FONT_VAG_ROUNDED", Value(std::string())}};
+  return settings;
+}
+
 bool Settings::override(const std::string& key, const std::string& text, std::string& error) {
+  if (!values_.count(key) && runtimeSettings().count(key)) values_[key] = runtimeSettings().at(key);
   auto it = values_.find(key);
   if (it == values_.end()) {
     std::string known;

@@ -21,8 +21,12 @@ class Settings {
   static Settings parse(const std::string& text, const std::string& file_name, ContentErrors& errors);
 
   // Replaces a setting by a command-line value, read as the kind the file gives it. A key the
-  // file does not have, or a value of the wrong kind, is refused with a message.
+  // file does not have (other than the runtime's own, see runtimeSettings), or a value of the
+  // wrong kind, is refused with a message.
   bool override(const std::string& key, const std::string& text, std::string& error);
+  // The settings the runtime itself reads, with a value of their kind: every library can set
+  // them for a run, declared in its file or not.
+  static const std::map<std::string, Value>& runtimeSettings();
 
   bool has(const std::string& key) const { return values_.count(key) != 0; }
   // Undefined when absent.

@@ -33,11 +33,6 @@ void BitmapData::setPixel32(int x, int y, uint32_t argb) {
   ++version_;
 }
 
-void BitmapData::fillRect(int x, int y, int w, int h, uint32_t argb) {
-  for (int yy = std::max(0, y); yy < std::min(height_, y + h); ++yy)
-    for (int xx = std::max(0, x); xx < std::min(width_, x + w); ++xx) setPixel32(xx, yy, argb);
-}
-
 void BitmapData::draw(const DisplayObject& source, const Matrix& matrix, const ColorTransform* color, bool smoothing) {
   if (!drawer()) throw std::logic_error("BitmapData::draw: no renderer is installed");
   drawer()(*this, source, matrix, color, smoothing);

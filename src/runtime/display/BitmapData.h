@@ -27,7 +27,6 @@ class BitmapData : public Object {
   uint32_t getPixel(int x, int y) const { return getPixel32(x, y) & 0xFFFFFF; }
   uint32_t getPixel32(int x, int y) const;
   void setPixel32(int x, int y, uint32_t argb);
-  void fillRect(int x, int y, int w, int h, uint32_t argb);
   // Writable access counts as a change.
   std::vector<uint32_t>& pixels() {
     ++version_;

@@ -56,10 +56,6 @@ void Clip::afterConstruct() {
 
 std::string Clip::currentLabel() const { return timeline_ ? timeline_->labelAt(current_frame_) : ""; }
 
-std::vector<std::pair<int, std::string>> Clip::currentLabels() const {
-  return timeline_ ? timeline_->labels() : std::vector<std::pair<int, std::string>>{};
-}
-
 void Clip::play() { playing_ = true; }
 void Clip::stop() { playing_ = false; }
 

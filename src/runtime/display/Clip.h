@@ -33,7 +33,6 @@ class Clip : public DisplayContainer {
   int totalFrames() const { return timeline_ ? std::max(1, timeline_->totalFrames()) : 1; }
   bool isPlaying() const { return playing_; }
   std::string currentLabel() const;
-  std::vector<std::pair<int, std::string>> currentLabels() const;
 
   virtual void play();
   virtual void stop();

@@ -142,10 +142,6 @@ bool DisplayObject::hitTestPoint(double stage_x, double stage_y, bool shape_flag
   return hitTestLocal(local.x, local.y);
 }
 
-bool DisplayObject::hitTestObject(const DisplayObject& other) const {
-  return getBounds(nullptr).intersects(other.getBounds(nullptr));
-}
-
 bool DisplayObject::setProperty(const std::string& name, const Value& v) {
   if (name == "x") setX(v.toNumber());
   else if (name == "y") setY(v.toNumber());

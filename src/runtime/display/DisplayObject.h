@@ -81,7 +81,6 @@ class DisplayObject : public EventDispatcher {
   virtual bool hitTestLocal(double x, double y) const { return false; }
   // Test of a stage point: against the bounds, or with `shape_flag` against the painted shape.
   bool hitTestPoint(double stage_x, double stage_y, bool shape_flag = false) const;
-  bool hitTestObject(const DisplayObject& other) const;
 
   bool setProperty(const std::string& name, const Value& value) override;
   Value getProperty(const std::string& name) const override;

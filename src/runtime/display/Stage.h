@@ -62,8 +62,6 @@ class Stage : public DisplayContainer {
   // ---- keys ----
   void keyDown(uint32_t key_code, uint32_t char_code, bool shift);
   void keyUp(uint32_t key_code, uint32_t char_code, bool shift);
-  InteractiveObject* focus() const { return focus_.lock().get(); }
-  void setFocus(const std::shared_ptr<InteractiveObject>& f) { focus_ = f; }
   bool stageFocusRect = true;
   bool tabChildrenEnabled = true;
   bool showDefaultContextMenu = true;
@@ -95,7 +93,6 @@ class Stage : public DisplayContainer {
   bool pointer_visible_ = true;
   std::weak_ptr<DisplayObject> hover_;
   std::weak_ptr<DisplayObject> pressed_;
-  std::weak_ptr<InteractiveObject> focus_;
 
   struct Drag {
     std::weak_ptr<DisplayObject> node;

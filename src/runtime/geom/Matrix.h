@@ -23,7 +23,6 @@ struct Matrix {
   }
 
   Point apply(Point p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
-  Point applyVector(Point p) const { return {a * p.x + c * p.y, b * p.x + d * p.y}; }
   // This transform applied after `inner` (inner first): result(p) = this(inner(p)).
   Matrix operator*(const Matrix& inner) const {
     return {a * inner.a + c * inner.b,       b * inner.a + d * inner.b,

@@ -35,11 +35,6 @@ struct Rectangle {
     if (r <= l || b <= t) return {};
     return {l, t, r - l, b - t};
   }
-  // Grows the rectangle to contain the point (an empty rectangle at 0,0 with no extent
-  // is treated as "nothing yet" only by the callers that track it).
-  static Rectangle fromPoints(double x0, double y0, double x1, double y1) {
-    return {std::min(x0, x1), std::min(y0, y1), std::abs(x1 - x0), std::abs(y1 - y0)};
-  }
 };
 
 }  // namespace runtime

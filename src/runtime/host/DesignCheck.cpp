@@ -42,15 +42,22 @@ std::string DesignCheck::describeStart(int frame) const {
 
 std::vector<std::string> DesignCheck::play(int frame) const {
   std::vector<std::string> faults;
-  Console::setSink([&faults](const std::string& line) {
-    if (line.rfind(kErrorTitle, 0) == 0) faults.push_back(line);
+  // A start at a later frame leaves what the document's first frame reports to the start from
+  // frame 1: until it is sent there it goes on past its faults, as the engine can where the
+  // program does not end.
+  bool collecting = frame <= 1;
+  Console::setSink([&](const std::string& line) {
+    if (collecting && line.rfind(kErrorTitle, 0) == 0) faults.push_back(line);
   });
-  ProgramExit::setHandler([](int status) { throw ExitRequested{status}; });
+  ProgramExit::setHandler([&collecting](int status) {
+    if (collecting) throw ExitRequested{status};
+  });
   try {
     StagePtr stage = start_();
     for (int tick = 0; tick < kFrames; ++tick) {
       stage->tick();
       if (tick == 0 && frame > 1) {
+        collecting = true;
         if (auto* document = dynamic_cast<Clip*>(stage->getChildAt(0).get())) document->gotoAndStop(frame);
       }
     }

@@ -21,7 +21,8 @@ double msSince(SteadyClock::time_point start) {
 void HeadlessPlayer::step() {
   const auto started = SteadyClock::now();
   stage_->tick();
-  const double tick_ms = msSince(started);
+  const double tick_ms = input_ms_ + msSince(started);
+  input_ms_ = 0;
   double render_ms = 0;
   if (frame_renderer_) {
     const auto render_started = SteadyClock::now();
@@ -95,6 +96,17 @@ bool HeadlessPlayer::makeParentFolder(const std::string& file, std::string& erro
 }
 
 bool HeadlessPlayer::execute(const ScriptCommand& c, std::string& error) {
+  using Kind = ScriptCommand::Kind;
+  const bool input = c.kind != Kind::Wait && c.kind != Kind::Shot && c.kind != Kind::Dump && c.kind != Kind::Quit;
+  if (!input) return executeCommand(c, error);
+  // Input is handled between ticks, as a window handles its events: it counts to the next frame.
+  const auto started = SteadyClock::now();
+  const bool done = executeCommand(c, error);
+  input_ms_ += msSince(started);
+  return done;
+}
+
+bool HeadlessPlayer::executeCommand(const ScriptCommand& c, std::string& error) {
   auto where = [&] { return "script line " + std::to_string(c.line) + ": "; };
   switch (c.kind) {
     case ScriptCommand::Kind::Wait: waitTicks(c.count); break;

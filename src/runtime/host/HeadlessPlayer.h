@@ -29,7 +29,8 @@ class HeadlessPlayer {
   bool execute(const ScriptCommand& command, std::string& error);
   bool quitRequested() const { return quit_; }
   long ticksRun() const { return ticks_; }
-  // The cost of every step so far (render times are 0 without a frame renderer).
+  // The cost of every step so far: its tick with the input handled since the step before, and
+  // its render (0 without a frame renderer).
   const FrameStats& frameStats() const { return stats_; }
 
   // The front-most visible node with that instance name.
@@ -41,6 +42,7 @@ class HeadlessPlayer {
 
  private:
   bool waitTicks(long n);
+  bool executeCommand(const ScriptCommand& command, std::string& error);
   void clickAt(double x, double y);
   // Scripts name pictures and dumps in folders of their own; they are made on first use.
   static bool makeParentFolder(const std::string& file, std::string& error);
@@ -49,6 +51,7 @@ class HeadlessPlayer {
   ShotWriter shot_writer_;
   FrameRenderer frame_renderer_;
   FrameStats stats_;
+  double input_ms_ = 0;
   std::optional<long> frame_limit_;
   long ticks_ = 0;
   bool quit_ = false;

@@ -70,7 +70,8 @@ void NodePainter::paintLeaf(Raster& target, const DisplayObject& node, const Mat
   } else if (auto* bitmap = dynamic_cast<const Bitmap*>(&node)) {
     const BitmapDataPtr& data = bitmap->bitmapData();
     if (!data || data->width() == 0 || data->height() == 0) return;
-    backend_.paintTransformed(target, rasterOf(*data, ct), m, 1, bitmap->smoothing(), Compositor::extentOf(target));
+    backend_.paintTransformed(target, rasterOf(*data, ct), m, 1, bitmap->smoothing() ? Sampling::Best : Sampling::Nearest,
+                              Compositor::extentOf(target));
   }
 }
 

@@ -9,8 +9,8 @@ void RasterBackend::paintAt(Raster& target, const Raster& source, int x, int y, 
 }
 
 void RasterBackend::paintTransformed(Raster& target, const Raster& source, const Matrix& m, double alpha,
-                                     bool smoothing, const PixelRect& clip) {
-  Compositor::overTransformed(target, source, m, alpha, smoothing, clip);
+                                     Sampling sampling, const PixelRect& clip) {
+  Compositor::overTransformed(target, source, m, alpha, sampling != Sampling::Nearest, clip);
 }
 
 }  // namespace runtime

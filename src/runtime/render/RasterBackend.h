@@ -7,6 +7,7 @@
 #include "runtime/geom/Matrix.h"
 #include "runtime/render/PixelRect.h"
 #include "runtime/render/Raster.h"
+#include "runtime/render/Sampling.h"
 #include "runtime/render/TextStyle.h"
 
 namespace runtime {
@@ -37,10 +38,10 @@ class RasterBackend {
   // The default is the portable compositor.
   virtual void paintAt(Raster& target, const Raster& source, int x, int y, double alpha, const PixelRect& clip);
   // Paints `source` over `target` under `m` (from the source's pixel grid to the target's
-  // drawing coordinates), filtered when `smoothing`, within `clip`. The default is the
-  // portable compositor (bilinear or nearest).
-  virtual void paintTransformed(Raster& target, const Raster& source, const Matrix& m, double alpha, bool smoothing,
-                                const PixelRect& clip);
+  // drawing coordinates), read as `sampling` says, within `clip`. The default is the portable
+  // compositor (bilinear for both filtered samplings).
+  virtual void paintTransformed(Raster& target, const Raster& source, const Matrix& m, double alpha,
+                                Sampling sampling, const PixelRect& clip);
 };
 
 }  // namespace runtime

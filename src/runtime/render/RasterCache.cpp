@@ -10,6 +10,7 @@ std::shared_ptr<const Raster> RasterCache::find(const RasterKey& key) {
     return nullptr;
   }
   order_.splice(order_.begin(), order_, it->second);
+  it->second->lastUsed = frame_;
   return it->second->raster;
 }
 
@@ -17,20 +18,33 @@ void RasterCache::insert(const RasterKey& key, std::shared_ptr<const Raster> ras
   if (auto it = entries_.find(key); it != entries_.end()) erase(it->second);
   bool owned = !owner.expired();
   bytes_ += raster ? raster->byteSize() : 0;
-  order_.push_front(Entry{key, std::move(raster), std::move(owner), owned});
+  order_.push_front(Entry{key, std::move(raster), std::move(owner), owned, frame_});
   entries_[key] = order_.begin();
   evict();
 }
 
-void RasterCache::erase(std::list<Entry>::iterator it) {
-  bytes_ -= it->raster ? it->raster->byteSize() : 0;
+size_t RasterCache::erase(std::list<Entry>::iterator it) {
+  size_t freed = it->raster ? it->raster->byteSize() : 0;
+  bytes_ -= freed;
   entries_.erase(it->key);
   order_.erase(it);
+  return freed;
 }
 
-void RasterCache::evict() {
-  // The newest entry stays even when it alone is over the bound: it is about to be shown.
-  while (bytes_ > max_bytes_ && order_.size() > 1) erase(std::prev(order_.end()));
+size_t RasterCache::evict() {
+  // Least recently used last: once the last entry is one shown now (in this frame or the last,
+  // whose rasters this frame is still finding), all the others are too.
+  size_t freed = 0;
+  while (bytes_ > max_bytes_ && !order_.empty() && order_.back().lastUsed + 1 < frame_)
+    freed += erase(std::prev(order_.end()));
+  return freed;
+}
+
+size_t RasterCache::nextFrame() {
+  ++frame_;
+  size_t freed = 0;
+  while (!order_.empty() && order_.back().lastUsed + idle_frames_ < frame_) freed += erase(std::prev(order_.end()));
+  return freed + evict();
 }
 
 void RasterCache::setMaxBytes(size_t max_bytes) {

@@ -83,76 +83,172 @@ void RetainedRenderer::collect(const DisplayObject& node, const Matrix& parent, 
   }
 }
 
-void RetainedRenderer::emit(const DisplayObject& node, std::shared_ptr<const Raster> raster, const Matrix& m,
-                            double alpha) {
+namespace {
+
+// How far a raster may be scaled while its node moves before it is drawn again at the node's
+// scale: enlarging blurs quickly, shrinking by half still filters cleanly.
+constexpr double kMostEnlarged = 2.0;
+constexpr double kMostShrunk = 0.5;
+
+bool sameLinear(const RasterKey& a, const RasterKey& b) { return a.a == b.a && a.b == b.b && a.c == b.c && a.d == b.d; }
+
+bool sameContent(const RasterKey& a, const RasterKey& b) {
+  return a.kind == b.kind && a.content == b.content && a.color == b.color;
+}
+
+// Whether a raster drawn under `drawn` still looks right when shown under `now`.
+bool closeInScale(const Matrix& drawn, const Matrix& now) {
+  double before = std::fabs(drawn.determinant()), after = std::fabs(now.determinant());
+  if (!(before > 0) || !(after > 0)) return false;
+  double ratio = std::sqrt(after / before);
+  return ratio <= kMostEnlarged && ratio >= kMostShrunk;
+}
+
+}  // namespace
+
+const RetainedRenderer::Motion* RetainedRenderer::lastShown(const DisplayObject& node, const RasterKey& key) const {
+  auto it = previous_motion_.find(&node);
+  if (it == previous_motion_.end() || !sameContent(it->second.key, key)) return nullptr;
+  return &it->second;
+}
+
+// A node at rest shows the cached raster for its transform, drawn now if there is none. A node
+// whose transform changed since the last frame shows the raster it had, moved by the change,
+// as long as the scale has not gone far from the one it was drawn at; what is drawn for it in
+// motion stays out of the cache. The first frame it holds still, it is drawn (and cached) again.
+template <class Draw>
+RetainedRenderer::Shown RetainedRenderer::rasterFor(const DisplayObject& node, const RasterKey& key,
+                                                    std::weak_ptr<const void> owner, const Matrix& linear,
+                                                    const PixelRect& reach, uint64_t& drawn, Draw draw) {
+  const Motion* before = lastShown(node, key);
+  bool moving = before && !sameLinear(before->key, key);
+  Shown shown;
+  RasterKey drawnFor = key;
+  int restsPutOff = 0;
+  if (auto raster = cache_.find(key)) {
+    ++stats_.cacheHits;
+    shown = {raster, linear};
+  } else if (before && !moving && before->drawnFor == key) {
+    // Drawn for this very transform while it moved: it is the raster at rest.
+    shown = before->shown;
+    cache_.insert(key, shown.raster, std::move(owner));
+  } else if (moving && !still_ && before->shown.raster && closeInScale(before->shown.linear, linear)) {
+    ++stats_.rastersMoved;
+    shown = before->shown;
+    drawnFor = before->drawnFor;
+  } else if (!moving && restLater(before, linear)) {
+    ++stats_.restsPutOff;
+    shown = before->shown;
+    drawnFor = before->drawnFor;
+    restsPutOff = before->restsPutOff + 1;
+  } else if (!moving && deferHidden(reach)) {
+    ++stats_.rastersDeferred;
+    return {};
+  } else {
+    shown = {std::make_shared<const Raster>(draw()), linear};
+    ++drawn;
+    drawn_pixels_ += shown.raster->width * long(shown.raster->height);
+    if (!moving) cache_.insert(key, shown.raster, std::move(owner));
+  }
+  motion_[&node] = {key, shown, drawnFor, restsPutOff};
+  return shown;
+}
+
+bool RetainedRenderer::overBudget(long pixels) const {
+  return !still_ && drawn_pixels_ > 0 && drawn_pixels_ + pixels > long(frame_.width) * frame_.height;
+}
+
+// A node that just came to rest is drawn afresh for its transform, unless the frame has drawn
+// a stage's worth of pixels already: it is then shown as in motion for up to a few more frames.
+bool RetainedRenderer::restLater(const Motion* before, const Matrix& linear) const {
+  if (!before || !before->shown.raster || before->shown.linear == linear || before->restsPutOff >= kMostRestsPutOff)
+    return false;
+  double grown = std::fabs(linear.determinant() / before->shown.linear.determinant());
+  return overBudget(static_cast<long>(double(before->shown.raster->width) * before->shown.raster->height * grown));
+}
+
+// Hidden art is drawn while the frame has drawn less than a stage's worth of pixels, and put off
+// after that.
+bool RetainedRenderer::deferHidden(const PixelRect& reach) {
+  return !reach.empty() && occluders_.hides(reach) && overBudget(reach.area());
+}
+
+void RetainedRenderer::emit(const DisplayObject& node, const Shown& shown, const Matrix& m, double alpha) {
+  occluders_.passed(&node);
+  const std::shared_ptr<const Raster>& raster = shown.raster;
   if (!raster || raster->empty() || alpha <= 0) return;
   DrawOp op;
   op.node = &node;
+  op.alpha = alpha;
+  if (!(shown.linear == linearPart(m))) {
+    emitTransformed(std::move(op), shown, m);
+    return;
+  }
   op.x = pixelPosition(m.tx) + raster->originX;
   op.y = pixelPosition(m.ty) + raster->originY;
-  op.alpha = alpha;
   op.rect = {op.x, op.y, op.x + raster->width, op.y + raster->height};
   // What lies wholly outside the picture is neither composited nor compared.
   if (!op.rect.intersects({0, 0, frame_.width, frame_.height})) return;
-  op.raster = std::move(raster);
+  op.raster = raster;
   ops_.push_back(std::move(op));
 }
 
-std::shared_ptr<const Raster> RetainedRenderer::leafRaster(const DisplayObject& node, const Matrix& lin,
-                                                           const ColorTransform& rct) {
+void RetainedRenderer::emitTransformed(DrawOp op, const Shown& shown, const Matrix& m) {
+  const Raster& raster = *shown.raster;
+  // Raster pixels to the drawing's coordinates, back to the node's own, then as shown now.
+  op.place = m * shown.linear.inverted() * Matrix::translation(raster.originX, raster.originY);
+  Rectangle r = op.place.apply(Rectangle{0, 0, double(raster.width), double(raster.height)});
+  // A pixel of room: filtering spreads an edge over it.
+  op.rect = {pixelPosition(std::floor(r.x)) - 1, pixelPosition(std::floor(r.y)) - 1,
+             pixelPosition(std::ceil(r.right())) + 1, pixelPosition(std::ceil(r.bottom())) + 1};
+  if (!op.rect.intersects({0, 0, frame_.width, frame_.height})) return;
+  op.transformed = true;
+  op.raster = shown.raster;
+  ops_.push_back(std::move(op));
+}
+
+RetainedRenderer::Shown RetainedRenderer::leafRaster(const DisplayObject& node, const Matrix& m,
+                                                     const ColorTransform& rct) {
+  Matrix lin = linearPart(m);
   if (auto* shape = dynamic_cast<const Shape*>(&node)) {
     auto art = RenderContent::artOf(shape->graphic());
-    if (!art || art->empty()) return nullptr;
-    RasterKey key = RasterKey::of(RasterKey::Kind::Art, art->serial(), lin, rct);
-    if (auto raster = cache_.find(key)) {
-      ++stats_.cacheHits;
-      return raster;
-    }
-    auto raster = std::make_shared<const Raster>(backend_->rasterizeArt(*art, lin, rct));
-    ++stats_.artRasterized;
-    cache_.insert(key, raster);
-    return raster;
+    if (!art || art->empty()) return {};
+    Rectangle ink = m.apply(art->inkBounds());
+    // Where the raster will lie, with room for the smoothing pixel and the rounding of its place.
+    PixelRect reach{pixelPosition(std::floor(ink.x)) - 2, pixelPosition(std::floor(ink.y)) - 2,
+                    pixelPosition(std::ceil(ink.right())) + 2, pixelPosition(std::ceil(ink.bottom())) + 2};
+    return rasterFor(node, RasterKey::of(RasterKey::Kind::Art, art->serial(), lin, rct), {}, lin, reach,
+                     stats_.artRasterized, [&] { return backend_->rasterizeArt(*art, lin, rct); });
   }
   if (auto* text = dynamic_cast<const TextField*>(&node)) {
-    if (text->text().empty()) return nullptr;
-    RasterKey key = RasterKey::of(RasterKey::Kind::Text, RenderContent::textHash(*text), lin, rct);
-    if (auto raster = cache_.find(key)) {
-      ++stats_.cacheHits;
-      return raster;
-    }
-    auto raster = std::make_shared<const Raster>(backend_->rasterizeText(
-        text->text(), RenderContent::textStyleOf(*text), text->boxWidth(), text->boxHeight(), lin, rct));
-    ++stats_.textRasterized;
-    cache_.insert(key, raster);
-    return raster;
+    if (text->text().empty()) return {};
+    return rasterFor(node, RasterKey::of(RasterKey::Kind::Text, RenderContent::textHash(*text), lin, rct), {}, lin,
+                     {}, stats_.textRasterized, [&] {
+                       return backend_->rasterizeText(text->text(), RenderContent::textStyleOf(*text),
+                                                      text->boxWidth(), text->boxHeight(), lin, rct);
+                     });
   }
   if (auto* bitmap = dynamic_cast<const Bitmap*>(&node)) {
     const BitmapDataPtr& data = bitmap->bitmapData();
-    if (!data) return nullptr;
+    if (!data) return {};
     bitmaps_.push_back({data, data->version()});
-    RasterKey key = RasterKey::of(RasterKey::Kind::Bitmap, leafContent(node), lin, rct);
-    if (auto raster = cache_.find(key)) {
-      ++stats_.cacheHits;
-      return raster;
-    }
-    auto raster = std::make_shared<const Raster>(painter_.renderLayer(node, lin, rct, masks_));
-    ++stats_.bitmapsRasterized;
-    cache_.insert(key, raster, std::weak_ptr<const void>(data));
-    return raster;
+    return rasterFor(node, RasterKey::of(RasterKey::Kind::Bitmap, leafContent(node), lin, rct),
+                     std::weak_ptr<const void>(data), lin, {}, stats_.bitmapsRasterized,
+                     [&] { return painter_.renderLayer(node, lin, rct, masks_); });
   }
-  return nullptr;
+  return {};
 }
 
 void RetainedRenderer::emitLeaf(const DisplayObject& node, const Matrix& m, const ColorTransform& ct) {
   ColorTransform rct;
   double alpha;
   splitAlpha(ct, rct, alpha);
-  emit(node, leafRaster(node, linearPart(m), rct), m, alpha);
+  emit(node, leafRaster(node, m, rct), m, alpha);
 }
 
-// Names everything a layer's pixels depend on apart from its translation: its own content
-// or its children as they are now, its filters and its mask's place relative to it.
-uint64_t RetainedRenderer::layerContent(const DisplayObject& node, const Matrix& linear) const {
+// Names everything a layer's pixels depend on apart from its transform: its own content or
+// its children as they are now, its filters and its mask's place relative to it.
+uint64_t RetainedRenderer::layerContent(const DisplayObject& node) const {
   uint64_t h = RasterKey::mix(reinterpret_cast<uintptr_t>(&node), RenderContent::filtersHash(node.filters()));
   if (auto* c = dynamic_cast<const DisplayContainer*>(&node)) {
     for (const auto& child : c->children())
@@ -161,7 +257,7 @@ uint64_t RetainedRenderer::layerContent(const DisplayObject& node, const Matrix&
     h = RasterKey::mix(h, leafContent(node));
   }
   if (auto mask = node.mask()) {
-    Matrix at = NodePainter::maskMatrix(node, *mask, linear);
+    Matrix at = NodePainter::maskMatrix(node, *mask, Matrix{});
     h = RasterKey::mix(RasterKey::mix(h, reinterpret_cast<uintptr_t>(mask.get())), mask->subtreeRevision());
     for (double v : {at.a, at.b, at.c, at.d, at.tx, at.ty}) h = RasterKey::mixDouble(h, v);
   }
@@ -175,22 +271,17 @@ void RetainedRenderer::emitLayer(const DisplayObject& node, const Matrix& m, con
   Matrix lin = linearPart(m);
   if (auto* bitmap = dynamic_cast<const Bitmap*>(&node); bitmap && bitmap->bitmapData())
     bitmaps_.push_back({bitmap->bitmapData(), bitmap->bitmapData()->version()});
-  RasterKey key = RasterKey::of(RasterKey::Kind::Layer, layerContent(node, lin), lin, rct);
-  auto raster = cache_.find(key);
-  if (raster) {
-    ++stats_.cacheHits;
-  } else {
-    raster = std::make_shared<const Raster>(painter_.renderLayer(node, lin, rct, masks_));
-    ++stats_.layersRendered;
-    cache_.insert(key, raster, node.weak_from_this());
-  }
-  emit(node, raster, m, alpha);
+  RasterKey key = RasterKey::of(RasterKey::Kind::Layer, layerContent(node), lin, rct);
+  emit(node,
+       rasterFor(node, key, node.weak_from_this(), lin, {}, stats_.layersRendered,
+                 [&] { return painter_.renderLayer(node, lin, rct, masks_); }),
+       m, alpha);
 }
 
 // ---- what changed
 
 bool RetainedRenderer::nothingChanged(const Stage& stage) const {
-  if (full_redraw_ || DisplayObject::sceneRevision() != rendered_revision_) return false;
+  if (full_redraw_ || settling_ || DisplayObject::sceneRevision() != rendered_revision_) return false;
   if (frame_.width != pixelSize(stage.stageWidth(), scale_) || frame_.height != pixelSize(stage.stageHeight(), scale_))
     return false;
   for (const ShownBitmap& b : previous_bitmaps_) {
@@ -223,7 +314,7 @@ std::vector<PixelRect> RetainedRenderer::changedAreas(const Stage& stage) {
     const DisplayObject* predecessor = i > 0 ? ops_[i - 1].node : nullptr;
     const DisplayObject* oldPredecessor = j > 0 ? previous_[j - 1].node : nullptr;
     if (old.raster != op.raster || old.x != op.x || old.y != op.y || old.alpha != op.alpha ||
-        predecessor != oldPredecessor) {
+        old.transformed != op.transformed || !(old.place == op.place) || predecessor != oldPredecessor) {
       areas.push_back(old.rect);
       areas.push_back(op.rect);
     }
@@ -261,7 +352,8 @@ void RetainedRenderer::composite(const Stage& stage, const std::vector<PixelRect
     Compositor::fill(frame_, area, background);
     for (const DrawOp& op : ops_) {
       if (!op.rect.intersects(area)) continue;
-      backend_->paintAt(frame_, *op.raster, op.x, op.y, op.alpha, area);
+      if (op.transformed) backend_->paintTransformed(frame_, *op.raster, op.place, op.alpha, Sampling::Bilinear, area);
+      else backend_->paintAt(frame_, *op.raster, op.x, op.y, op.alpha, area);
       ++stats_.opsComposited;
     }
     stats_.changedArea += static_cast<double>(area.area());
@@ -279,12 +371,17 @@ void RetainedRenderer::render(const Stage& stage) {
     frame_ = Raster(w, h);
     full_redraw_ = true;
   }
+  cache_.nextFrame();
   masks_ = NodePainter::masksIn(stage);
-  ops_.clear();
-  bitmaps_.clear();
-  // The stage is the root: its own transform and colour are where the tree starts.
-  Matrix root = Matrix::scaling(scale_, scale_) * stage.matrix();
-  for (const auto& child : stage.children()) collect(*child, root, stage.colorTransform());
+  if (still_) occluders_.clear();
+  else occluders_.reset(occludersOfLastFrame(), {0, 0, frame_.width, frame_.height});
+  uint64_t putOff = stats_.rastersDeferred + stats_.restsPutOff;
+  walk(stage);
+  if (!occludersHeld()) {
+    // A cover that moved or went shows what was put off under it: draw it all now.
+    occluders_.clear();
+    walk(stage);
+  }
 
   std::vector<PixelRect> areas = changedAreas(stage);
   composite(stage, areas);
@@ -294,9 +391,54 @@ void RetainedRenderer::render(const Stage& stage) {
 
   previous_.swap(ops_);
   previous_bitmaps_.swap(bitmaps_);
+  previous_motion_.swap(motion_);
+  // Rasters shown transformed are drawn for their transform, and what was put off is drawn on,
+  // in the next frame even when nothing changes.
+  settling_ = stats_.rastersDeferred + stats_.restsPutOff != putOff ||
+              std::any_of(previous_.begin(), previous_.end(), [](const DrawOp& op) { return op.transformed; });
   rendered_revision_ = DisplayObject::sceneRevision();
   rendered_color_ = stage.color();
   full_redraw_ = false;
+}
+
+void RetainedRenderer::walk(const Stage& stage) {
+  drawn_pixels_ = 0;
+  motion_.clear();
+  ops_.clear();
+  bitmaps_.clear();
+  // The stage is the root: its own transform and colour are where the tree starts.
+  Matrix root = Matrix::scaling(scale_, scale_) * stage.matrix();
+  for (const auto& child : stage.children()) collect(*child, root, stage.colorTransform());
+}
+
+// Opaque rasters of the last frame, each over a quarter of the frame or more, the top-most first:
+// a cover over everything is the one most likely to be there again.
+std::vector<Occluders::Shown> RetainedRenderer::occludersOfLastFrame() const {
+  std::vector<Occluders::Shown> out;
+  PixelRect whole{0, 0, frame_.width, frame_.height};
+  for (auto it = previous_.rbegin(); it != previous_.rend(); ++it)
+    if (it->alpha >= 1 && 4 * it->rect.intersection(whole).area() >= whole.area()) out.push_back(shownBy(*it));
+  return out;
+}
+
+Occluders::Shown RetainedRenderer::shownBy(const DrawOp& op) {
+  if (op.transformed) return {op.node, op.raster, op.place, false};
+  return {op.node, op.raster, Matrix::translation(op.x, op.y), true};
+}
+
+// Whether every occluder something was put off under still hides it as drawn in this frame.
+bool RetainedRenderer::occludersHeld() {
+  return occluders_.held([this](const DisplayObject* node) {
+    for (const DrawOp& op : ops_)
+      if (op.node == node && op.alpha >= 1) return shownBy(op);
+    return Occluders::Shown{};
+  });
+}
+
+void RetainedRenderer::renderStill(const Stage& stage) {
+  still_ = true;
+  render(stage);
+  still_ = false;
 }
 
 void RetainedRenderer::setScale(double scale) {

@@ -3,9 +3,11 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "runtime/render/NodePainter.h"
+#include "runtime/render/Occluders.h"
 #include "runtime/render/PixelRect.h"
 #include "runtime/render/RasterBackend.h"
 #include "runtime/render/RasterCache.h"
@@ -23,6 +25,14 @@ class BitmapData;
 // whose rasters, positions, alpha or order changed are composited again, and a frame in
 // which nothing in the tree changed costs only the check.
 //
+// A node whose scale, rotation or skew changes from frame to frame (a tween, a cover growing)
+// is shown from the raster it had, transformed with filtering, and drawn afresh once its
+// transform holds still for a frame; rasters made while a node moves stay out of the cache.
+//
+// Optional drawing is spread over frames, a stage's worth of pixels a frame: art hidden under an
+// opaque cover (a screen built under a transition's cover) is drawn while it stays hidden, and
+// a node that comes to rest in a busy frame is drawn afresh a frame or few later.
+//
 // Vector art and text reach pixels through a RasterBackend; everything else here is plain C++.
 class RetainedRenderer : public Renderer {
  public:
@@ -32,12 +42,18 @@ class RetainedRenderer : public Renderer {
     uint64_t bitmapsRasterized = 0;
     uint64_t layersRendered = 0;    // filtered, masked or cached nodes drawn into a raster
     uint64_t cacheHits = 0;
+    uint64_t rastersMoved = 0;      // rasters shown transformed while their node moves
+    uint64_t rastersDeferred = 0;   // drawings put off while what they show is hidden under a cover
+    uint64_t restsPutOff = 0;       // nodes at rest shown as in motion for one more frame (busy frames)
     uint64_t framesUnchanged = 0;   // renders that found nothing to do
     uint64_t opsComposited = 0;     // rasters painted onto the stage image
     double changedArea = 0;         // pixels composited again
   };
 
-  static constexpr size_t kDefaultCacheBytes = size_t{256} << 20;
+  // Every screen of the game shows at most about 22 MB of rasters at once (a full-stage raster
+  // is 3 MB); 40 MB keeps a screen and the states around it (pages, dressed items) while the
+  // whole program stays within 100 MB. What is shown is never evicted, whatever the bound.
+  static constexpr size_t kDefaultCacheBytes = size_t{40} << 20;
 
   explicit RetainedRenderer(std::shared_ptr<RasterBackend> backend, size_t cache_bytes = kDefaultCacheBytes);
   ~RetainedRenderer() override;
@@ -45,6 +61,10 @@ class RetainedRenderer : public Renderer {
   RetainedRenderer& operator=(const RetainedRenderer&) = delete;
 
   void render(const Stage& stage) override;
+  // Renders a still picture: every node drawn for its transform as it is now, none shown from
+  // a raster of another scale (shots and saved pictures look as a frame at rest does). A node
+  // still in motion is not cached.
+  void renderStill(const Stage& stage);
   const Raster& frame() const override { return frame_; }
   const std::vector<Rectangle>& changedRegions() const override { return changed_; }
   void drawToBitmap(BitmapData& target, const DisplayObject& source, const Matrix& m, const ColorTransform* ct,
@@ -85,7 +105,22 @@ class RetainedRenderer : public Renderer {
     int x = 0, y = 0;  // stage position of the raster's top-left pixel
     double alpha = 1;
     PixelRect rect;
+    bool transformed = false;
+    Matrix place;  // when transformed: the raster's pixel grid to stage pixels
   };
+  // The raster a node shows; `linear` is the transform it was drawn under.
+  struct Shown {
+    std::shared_ptr<const Raster> raster;
+    Matrix linear;
+  };
+  // What a node showed last frame, to tell a node in motion from one at rest.
+  struct Motion {
+    RasterKey key;       // of the node as it was
+    Shown shown;
+    RasterKey drawnFor;  // of what the shown raster was drawn for
+    int restsPutOff = 0;  // frames it has been at rest and still shown as in motion
+  };
+  static constexpr int kMostRestsPutOff = 3;
   struct ShownBitmap {
     std::weak_ptr<const BitmapData> data;
     uint64_t version = 0;
@@ -95,9 +130,21 @@ class RetainedRenderer : public Renderer {
   void collect(const DisplayObject& node, const Matrix& parent, const ColorTransform& parent_ct);
   void emitLeaf(const DisplayObject& node, const Matrix& m, const ColorTransform& ct);
   void emitLayer(const DisplayObject& node, const Matrix& m, const ColorTransform& ct);
-  void emit(const DisplayObject& node, std::shared_ptr<const Raster> raster, const Matrix& m, double alpha);
-  std::shared_ptr<const Raster> leafRaster(const DisplayObject& node, const Matrix& linear, const ColorTransform& ct);
-  uint64_t layerContent(const DisplayObject& node, const Matrix& linear) const;
+  void emit(const DisplayObject& node, const Shown& shown, const Matrix& m, double alpha);
+  void emitTransformed(DrawOp op, const Shown& shown, const Matrix& m);
+  Shown leafRaster(const DisplayObject& node, const Matrix& linear, const ColorTransform& ct);
+  template <class Draw>
+  Shown rasterFor(const DisplayObject& node, const RasterKey& key, std::weak_ptr<const void> owner, const Matrix& linear,
+                  const PixelRect& reach, uint64_t& drawn, Draw draw);
+  bool deferHidden(const PixelRect& reach);
+  bool restLater(const Motion* before, const Matrix& linear) const;
+  bool overBudget(long pixels) const;
+  void walk(const Stage& stage);
+  std::vector<Occluders::Shown> occludersOfLastFrame() const;
+  static Occluders::Shown shownBy(const DrawOp& op);
+  bool occludersHeld();
+  const Motion* lastShown(const DisplayObject& node, const RasterKey& key) const;
+  uint64_t layerContent(const DisplayObject& node) const;
   std::vector<PixelRect> changedAreas(const Stage& stage);
   void composite(const Stage& stage, const std::vector<PixelRect>& areas);
 
@@ -109,6 +156,8 @@ class RetainedRenderer : public Renderer {
   Stats stats_;
 
   NodePainter::NodeSet masks_;
+  std::unordered_map<const DisplayObject*, Motion> motion_;
+  std::unordered_map<const DisplayObject*, Motion> previous_motion_;
   std::vector<DrawOp> ops_;
   std::vector<DrawOp> previous_;
   std::vector<ShownBitmap> bitmaps_;
@@ -116,6 +165,10 @@ class RetainedRenderer : public Renderer {
   uint64_t rendered_revision_ = 0;
   uint32_t rendered_color_ = 0;
   bool full_redraw_ = true;
+  bool still_ = false;     // this render draws no node from a raster of another transform
+  bool settling_ = false;  // the next frame has work even if nothing changes (see render)
+  Occluders occluders_;
+  long drawn_pixels_ = 0;  // pixels rasterised in this frame  // the last frame showed rasters transformed: the next one draws them afresh
   double scale_ = 1;
   const uint32_t* painted_buffer_ = nullptr;  // the caller's buffer paintInto last filled
   int painted_width_ = 0, painted_height_ = 0;

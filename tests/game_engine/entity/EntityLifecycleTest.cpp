@@ -209,6 +209,28 @@ TEST_F(EntityLifecycle, SameFunctionForTheSameTickRunsOnceAndDelayedCallsDoNotRe
   EXPECT_EQ(journal.lines, (std::vector<std::string>{"tick1", "create", "childrenCreated", "tick2", "f", "tick3", "tick4"}));
 }
 
+// The tick hook only looks at the delayed-call list when the earliest request can be due: requests
+// made out of order, far ahead, and one withdrawn, must each still run at exactly their tick.
+TEST_F(EntityLifecycle, DelayedCallsRequestedOutOfOrderEachRunAtTheirOwnTick) {
+  auto p = onStage();
+  ticks(1);
+  auto withdrawn = p->noter("withdrawn");
+  p->addCB(Entity::CB_TYPE_DELAY_FRAMES, p->noter("in 40"), Value(40));
+  p->addCB(Entity::CB_TYPE_DELAY_FRAMES, p->noter("in 3"), Value(3));
+  p->addCB(Entity::CB_TYPE_DELAY_FRAMES, withdrawn, Value(2));
+  p->addCB(Entity::CB_TYPE_DELAY_FRAMES, p->noter("in 7"), Value(7));
+  p->removeCB(Entity::CB_TYPE_DELAY_FRAMES, withdrawn);
+  journal.clear();
+  ticks(45);
+  std::vector<std::string> at;
+  int tick = 0;
+  for (const std::string& line : journal.lines) {
+    if (line.rfind("tick", 0) == 0) tick = std::stoi(line.substr(4));
+    else at.push_back(line + " @" + std::to_string(tick));
+  }
+  EXPECT_EQ(at, (std::vector<std::string>{"in 3 @4", "in 7 @8", "in 40 @41"}));
+}
+
 TEST_F(EntityLifecycle, AfterCreateCallbacksRunAtCreationOrAtOnceWhenAlreadyCreated) {
   auto p = onStage([](Probe& self) { self.addCB(Entity::CB_TYPE_AFTER_CREATE, self.noter("queued")); });
   journal.clear();

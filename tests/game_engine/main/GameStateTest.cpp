@@ -63,21 +63,22 @@ Move choose(uint32_t level) {
   return [=](GameState& s, Bodies&) { return s.stepSelect(level - 1); };
 }
 
+// One move and the state after it. Fields left out are empty (no error, no level select passage).
 struct Row {
   std::string move_name;
   Move move;
-  std::optional<int32_t> error;  // code the move must fail with
-  std::vector<uint32_t> levels;
-  std::vector<std::string> bodies;
-  Stacks stacks;
-  std::vector<uint32_t> ls_start;
-  Ends ls_end;
-  uint32_t index;
-  uint32_t current_level;
-  bool ls_state;
-  bool all_done;
-  uint32_t shown;  // unchecked when the move fails
-  std::vector<std::string> level_bodies;  // getBodyIndex(0 .. ls_end.size() - 1)
+  std::optional<int32_t> error = std::nullopt;  // code the move must fail with
+  std::vector<uint32_t> levels = {};
+  std::vector<std::string> bodies = {};
+  Stacks stacks = {};
+  std::vector<uint32_t> ls_start = {};
+  Ends ls_end = {};
+  uint32_t index = 0;
+  uint32_t current_level = 0;
+  bool ls_state = false;
+  bool all_done = false;
+  uint32_t shown = 0;  // unchecked when the move fails
+  std::vector<std::string> level_bodies = {};  // getBodyIndex(0 .. ls_end.size() - 1)
 };
 
 void replay(GameState& state, const std::vector<Row>& rows) {
@@ -119,28 +120,45 @@ Move start() {
 // the level select; B -> 6; C -> 7 through the level select; D has no next frame.
 std::vector<Row> firstRun() {
   return {
-      {"0 start", start(), NONE, {1}, {"-"}, {{0}}, {}, {}, 0, 0, false, false, 1, {}},
-      {"1 title: next", forward(false, 4), NONE, {1, 4}, {"-", "-"}, {{0, 1}}, {}, {}, 1, 0, false, false, 4, {}},
-      {"2 A: next, body A", forward(true, 5, "A"), NONE, {1, 4, 5}, {"-", "A", "-"}, {{0, 1}, {}}, {2}, {NONE},
-       1, 0, true, false, 3, {"-"}},
-      {"3 choose level 1", choose(1), NONE, {1, 4, 5}, {"-", "A", "-"}, {{0, 1}, {2}}, {2}, {NONE}, 2, 1, false,
-       false, 5, {"-"}},
-      {"4 B: next, body B", forward(false, 6, "B"), NONE, {1, 4, 5, 6}, {"-", "A", "B", "-"}, {{0, 1}, {2, 3}},
-       {2}, {NONE}, 3, 1, false, false, 6, {"-"}},
-      {"5 C: back", back(), NONE, {1, 4, 5, 6}, {"-", "A", "B", "-"}, {{0, 1}, {2}}, {2}, {NONE}, 2, 1, false,
-       false, 5, {"-"}},
-      {"6 B: next, body B2", forward(false, 6, "B2"), NONE, {1, 4, 5, 6}, {"-", "A", "B2", "-"},
-       {{0, 1}, {2, 3}}, {2}, {NONE}, 3, 1, false, false, 6, {"-"}},
-      {"7 C: next, body C", forward(true, 7, "C"), NONE, {1, 4, 5, 6, 7}, {"-", "A", "B2", "C", "-"},
-       {{0, 1}, {2, 3}, {}}, {2, 4}, {3, NONE}, 3, 1, true, false, 3, {"C", "-"}},
-      {"8 choose level 2", choose(2), NONE, {1, 4, 5, 6, 7}, {"-", "A", "B2", "C", "-"}, {{0, 1}, {2, 3}, {4}},
-       {2, 4}, {3, NONE}, 4, 2, false, false, 7, {"C", "-"}},
-      {"9 D: next, body D", forward(false, 0, "D"), NONE, {1, 4, 5, 6, 7}, {"-", "A", "B2", "C", "D"},
-       {{0, 1}, {2, 3}, {4}}, {2, 4}, {3, 4}, 4, 2, true, true, 3, {"C", "D"}},
-      {"10 choose level 1", choose(1), NONE, {1, 4, 5, 6, 7}, {"-", "A", "B2", "C", "D"}, {{0, 1}, {2}, {4}},
-       {2, 4}, {3, 4}, 2, 1, false, true, 5, {"C", "D"}},
-      {"11 B: back", back(), NONE, {1, 4, 5, 6, 7}, {"-", "A", "B2", "C", "D"}, {{0, 1}, {2}, {4}}, {2, 4},
-       {3, 4}, 2, 1, false, true, 3, {"C", "D"}},
+      {.move_name = "0 start", .move = start(), .levels = {1}, .bodies = {"-"}, .stacks = {{0}}, .index = 0,
+       .current_level = 0, .ls_state = false, .all_done = false, .shown = 1},
+      {.move_name = "1 title: next", .move = forward(false, 4), .levels = {1, 4}, .bodies = {"-", "-"},
+       .stacks = {{0, 1}}, .index = 1, .current_level = 0, .ls_state = false, .all_done = false, .shown = 4},
+      {.move_name = "2 A: next, body A", .move = forward(true, 5, "A"), .levels = {1, 4, 5},
+       .bodies = {"-", "A", "-"}, .stacks = {{0, 1}, {}}, .ls_start = {2}, .ls_end = {NONE}, .index = 1,
+       .current_level = 0, .ls_state = true, .all_done = false, .shown = 3, .level_bodies = {"-"}},
+      {.move_name = "3 choose level 1", .move = choose(1), .levels = {1, 4, 5}, .bodies = {"-", "A", "-"},
+       .stacks = {{0, 1}, {2}}, .ls_start = {2}, .ls_end = {NONE}, .index = 2, .current_level = 1,
+       .ls_state = false, .all_done = false, .shown = 5, .level_bodies = {"-"}},
+      {.move_name = "4 B: next, body B", .move = forward(false, 6, "B"), .levels = {1, 4, 5, 6},
+       .bodies = {"-", "A", "B", "-"}, .stacks = {{0, 1}, {2, 3}}, .ls_start = {2}, .ls_end = {NONE},
+       .index = 3, .current_level = 1, .ls_state = false, .all_done = false, .shown = 6, .level_bodies = {"-"}},
+      {.move_name = "5 C: back", .move = back(), .levels = {1, 4, 5, 6}, .bodies = {"-", "A", "B", "-"},
+       .stacks = {{0, 1}, {2}}, .ls_start = {2}, .ls_end = {NONE}, .index = 2, .current_level = 1,
+       .ls_state = false, .all_done = false, .shown = 5, .level_bodies = {"-"}},
+      {.move_name = "6 B: next, body B2", .move = forward(false, 6, "B2"), .levels = {1, 4, 5, 6},
+       .bodies = {"-", "A", "B2", "-"}, .stacks = {{0, 1}, {2, 3}}, .ls_start = {2}, .ls_end = {NONE},
+       .index = 3, .current_level = 1, .ls_state = false, .all_done = false, .shown = 6, .level_bodies = {"-"}},
+      {.move_name = "7 C: next, body C", .move = forward(true, 7, "C"), .levels = {1, 4, 5, 6, 7},
+       .bodies = {"-", "A", "B2", "C", "-"}, .stacks = {{0, 1}, {2, 3}, {}}, .ls_start = {2, 4},
+       .ls_end = {3, NONE}, .index = 3, .current_level = 1, .ls_state = true, .all_done = false, .shown = 3,
+       .level_bodies = {"C", "-"}},
+      {.move_name = "8 choose level 2", .move = choose(2), .levels = {1, 4, 5, 6, 7},
+       .bodies = {"-", "A", "B2", "C", "-"}, .stacks = {{0, 1}, {2, 3}, {4}}, .ls_start = {2, 4},
+       .ls_end = {3, NONE}, .index = 4, .current_level = 2, .ls_state = false, .all_done = false, .shown = 7,
+       .level_bodies = {"C", "-"}},
+      {.move_name = "9 D: next, body D", .move = forward(false, 0, "D"), .levels = {1, 4, 5, 6, 7},
+       .bodies = {"-", "A", "B2", "C", "D"}, .stacks = {{0, 1}, {2, 3}, {4}}, .ls_start = {2, 4},
+       .ls_end = {3, 4}, .index = 4, .current_level = 2, .ls_state = true, .all_done = true, .shown = 3,
+       .level_bodies = {"C", "D"}},
+      {.move_name = "10 choose level 1", .move = choose(1), .levels = {1, 4, 5, 6, 7},
+       .bodies = {"-", "A", "B2", "C", "D"}, .stacks = {{0, 1}, {2}, {4}}, .ls_start = {2, 4}, .ls_end = {3, 4},
+       .index = 2, .current_level = 1, .ls_state = false, .all_done = true, .shown = 5,
+       .level_bodies = {"C", "D"}},
+      {.move_name = "11 B: back", .move = back(), .levels = {1, 4, 5, 6, 7},
+       .bodies = {"-", "A", "B2", "C", "D"}, .stacks = {{0, 1}, {2}, {4}}, .ls_start = {2, 4}, .ls_end = {3, 4},
+       .index = 2, .current_level = 1, .ls_state = false, .all_done = true, .shown = 3,
+       .level_bodies = {"C", "D"}},
   };
 }
 
@@ -161,25 +179,35 @@ TEST(GameState, FirstWorkedRunRowByRow) {
 TEST(GameState, SecondWorkedRunCreditsBackAndLoops) {
   GameState state(TITLE);
   replay(state, {
-      {"back on a new state", back(), NONE, {1}, {"-"}, {{0}}, {}, {}, 0, 0, false, false, 1, {}},
-      {"title: credits", forward(false, CREDITS), NONE, {1, 2}, {"-", "-"}, {{0, 1}}, {}, {}, 1, 0, false, false,
-       2, {}},
-      {"credits: back", back(), NONE, {1, 2}, {"-", "-"}, {{0}}, {}, {}, 0, 0, false, false, 1, {}},
-      {"title: back", back(), NONE, {1, 2}, {"-", "-"}, {{0}}, {}, {}, 0, 0, false, false, 1, {}},
-      {"title: next", forward(false, 4), NONE, {1, 2, 4}, {"-", "-", "-"}, {{0, 2}}, {}, {}, 2, 0, false, false,
-       4, {}},
-      {"4: next", forward(false, 5, "U4"), NONE, {1, 2, 4, 5}, {"-", "-", "U4", "-"}, {{0, 2, 3}}, {}, {}, 3, 0,
-       false, false, 5, {}},
-      {"5: through level select to 6", forward(true, 6, "U5"), NONE, {1, 2, 4, 5, 6}, {"-", "-", "U4", "U5", "-"},
-       {{0, 2, 3}, {}}, {4}, {NONE}, 3, 0, true, false, 3, {"-"}},
-      {"level select: back", back(), NONE, {1, 2, 4, 5, 6}, {"-", "-", "U4", "U5", "-"}, {{0, 2}, {}}, {4},
-       {NONE}, 2, 0, true, false, 4, {"-"}},
-      {"4: next is ignored", forward(false, 5, "X"), NONE, {1, 2, 4, 5, 6}, {"-", "-", "U4", "U5", "-"},
-       {{0, 2}, {}}, {4}, {NONE}, 2, 0, true, false, 5, {"-"}},
-      {"choose level 1", choose(1), NONE, {1, 2, 4, 5, 6}, {"-", "-", "U4", "U5", "-"}, {{0, 2}, {4}}, {4},
-       {NONE}, 4, 1, false, false, 6, {"-"}},
-      {"6: next to 4 on stack 0", forward(false, 4, "U6"), GameState::ERROR_LOOP, {1, 2, 4, 5, 6},
-       {"-", "-", "U4", "U5", "U6"}, {{0, 2}, {4}}, {4}, {NONE}, 4, 1, false, false, 0, {"-"}},
+      {.move_name = "back on a new state", .move = back(), .levels = {1}, .bodies = {"-"}, .stacks = {{0}},
+       .index = 0, .current_level = 0, .ls_state = false, .all_done = false, .shown = 1},
+      {.move_name = "title: credits", .move = forward(false, CREDITS), .levels = {1, 2}, .bodies = {"-", "-"},
+       .stacks = {{0, 1}}, .index = 1, .current_level = 0, .ls_state = false, .all_done = false, .shown = 2},
+      {.move_name = "credits: back", .move = back(), .levels = {1, 2}, .bodies = {"-", "-"}, .stacks = {{0}},
+       .index = 0, .current_level = 0, .ls_state = false, .all_done = false, .shown = 1},
+      {.move_name = "title: back", .move = back(), .levels = {1, 2}, .bodies = {"-", "-"}, .stacks = {{0}},
+       .index = 0, .current_level = 0, .ls_state = false, .all_done = false, .shown = 1},
+      {.move_name = "title: next", .move = forward(false, 4), .levels = {1, 2, 4}, .bodies = {"-", "-", "-"},
+       .stacks = {{0, 2}}, .index = 2, .current_level = 0, .ls_state = false, .all_done = false, .shown = 4},
+      {.move_name = "4: next", .move = forward(false, 5, "U4"), .levels = {1, 2, 4, 5},
+       .bodies = {"-", "-", "U4", "-"}, .stacks = {{0, 2, 3}}, .index = 3, .current_level = 0,
+       .ls_state = false, .all_done = false, .shown = 5},
+      {.move_name = "5: through level select to 6", .move = forward(true, 6, "U5"), .levels = {1, 2, 4, 5, 6},
+       .bodies = {"-", "-", "U4", "U5", "-"}, .stacks = {{0, 2, 3}, {}}, .ls_start = {4}, .ls_end = {NONE},
+       .index = 3, .current_level = 0, .ls_state = true, .all_done = false, .shown = 3, .level_bodies = {"-"}},
+      {.move_name = "level select: back", .move = back(), .levels = {1, 2, 4, 5, 6},
+       .bodies = {"-", "-", "U4", "U5", "-"}, .stacks = {{0, 2}, {}}, .ls_start = {4}, .ls_end = {NONE},
+       .index = 2, .current_level = 0, .ls_state = true, .all_done = false, .shown = 4, .level_bodies = {"-"}},
+      {.move_name = "4: next is ignored", .move = forward(false, 5, "X"), .levels = {1, 2, 4, 5, 6},
+       .bodies = {"-", "-", "U4", "U5", "-"}, .stacks = {{0, 2}, {}}, .ls_start = {4}, .ls_end = {NONE},
+       .index = 2, .current_level = 0, .ls_state = true, .all_done = false, .shown = 5, .level_bodies = {"-"}},
+      {.move_name = "choose level 1", .move = choose(1), .levels = {1, 2, 4, 5, 6},
+       .bodies = {"-", "-", "U4", "U5", "-"}, .stacks = {{0, 2}, {4}}, .ls_start = {4}, .ls_end = {NONE},
+       .index = 4, .current_level = 1, .ls_state = false, .all_done = false, .shown = 6, .level_bodies = {"-"}},
+      {.move_name = "6: next to 4 on stack 0", .move = forward(false, 4, "U6"), .error = GameState::ERROR_LOOP,
+       .levels = {1, 2, 4, 5, 6}, .bodies = {"-", "-", "U4", "U5", "U6"}, .stacks = {{0, 2}, {4}},
+       .ls_start = {4}, .ls_end = {NONE}, .index = 4, .current_level = 1, .ls_state = false, .all_done = false,
+       .shown = 0, .level_bodies = {"-"}},
   });
 }
 

@@ -118,7 +118,8 @@ TEST(ContentErrors, FaultsFoundAfterParsingAreReportedAtTheirPlace) {
        "{\n \"document\": \"E10_\",\n \"symbols\": {\n  \"E10_\": {\"extends\": \"runtime.display::Clip\",\n"
        "   \"frames\": [{\"placements\": [{\"id\": 1, \"symbol\": \"runtime.display::Clip\", \"art\": \"a.svg\"}]}]}\n }\n}",
        5, "has both 'symbol' and 'art'"},
-      {"outside", "{\n \"document\": \"X\",\n \"sounds\": {\"Boom\": \"../boom.wav\"}\n}", 3, "inside the content folder"},
+      {"outside", "{\n \"document\": \"runtime.display::Clip\",\n \"sounds\": {\"Boom\": \"../boom.wav\"}\n}", 3,
+       "inside the content folder"},
       {"bad_action",
        "{\n \"document\": \"E11_\",\n \"symbols\": {\n  \"E11_\": {\"extends\": \"runtime.display::Clip\",\n"
        "   \"frames\": [{\"actions\": [\"stopp\"]}]}\n }\n}",
@@ -162,6 +163,26 @@ TEST(ContentErrors, SeveralFaultsInOneLibraryAreAllReported) {
   ASSERT_EQ(errors.size(), 2u) << describe(errors);
   EXPECT_EQ(errors[0].line(), 4);
   EXPECT_EQ(errors[1].line(), 5);
+}
+
+// Faults of reading and faults of class names come out of one check: a symbol that cannot be read
+// still stands for itself, so placing it is no fault of its own.
+TEST(ContentErrors, ReadingAndNamingFaultsAreReportedTogether) {
+  std::string dir = writeLibrary("stages",
+                                 "{\n \"document\": \"T1_\",\n \"symbols\": {\n"
+                                 "  \"T1_\": {\"extends\": \"runtime.display::Clip\", \"frames\": [{\"duration\": 0}]},\n"
+                                 "  \"T2_\": {\"extends\": \"runtime.display::Clipp\"},\n"
+                                 "  \"T3_\": {\"extends\": \"runtime.display::Clip\",\n"
+                                 "   \"frames\": [{\"placements\": [{\"id\": 1, \"symbol\": \"T1_\"}, {\"id\": 2, \"symbol\": \"T9_\"}]}]}\n"
+                                 " }\n}");
+  ContentErrors errors;
+  ContentLibrary::check(dir, nullptr, errors);
+  ASSERT_EQ(errors.size(), 3u) << describe(errors);
+  EXPECT_EQ(errors[0].line(), 4) << "T1_ cannot be read";
+  std::string all = describe(errors);
+  EXPECT_NE(all.find("unknown base class 'runtime.display::Clipp'"), std::string::npos) << all;
+  EXPECT_NE(all.find("'T9_'"), std::string::npos) << all;
+  EXPECT_EQ(all.find("'T1_'"), std::string::npos) << "the unreadable symbol is no unknown symbol: " << all;
 }
 
 TEST(ContentErrors, AMissingLibraryFileIsAnError) {

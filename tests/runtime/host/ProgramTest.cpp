@@ -101,6 +101,13 @@ TEST(Program, BadContentOrSettingsNeverStartTheGame) {
   EXPECT_EQ(kind.status, 1);
   ProgramRun fine = runProgram("--headless --frames 1 --set volume=0.1 --set tracking=false" + kPlay);
   EXPECT_EQ(fine.status, 0) << fine.output;
+  // The runtime's own settings need no declaration, but keep their kind.
+  ProgramRun network = runProgram("--headless --frames 1 --set HEADLESS_NETWORK=true" + kPlay);
+  EXPECT_EQ(network.status, 0) << network.output;
+  ProgramRun network_kind = runProgram("--headless --frames 1 --set HEADLESS_NETWORK=yes" + kPlay);
+  EXPECT_EQ(network_kind.status, 1);
+  EXPECT_NE(network_kind.output.find("setting 'HEADLESS_NETWORK' is true or false, not 'yes'"), std::string::npos)
+      << network_kind.output;
 }
 
 TEST(Script, ParsesEveryCommandAndRejectsMalformedOnes) {

@@ -95,6 +95,69 @@ TEST_F(RetainedRendererTest, MasksAndGlowsAreMadeWithoutADrawingLibrary) {
   EXPECT_LT((halo >> 16) & 0xFF, 0xF0u);
 }
 
+// A screen built under a cover that holds still is drawn a stage's worth of pixels a frame;
+// whatever is left when the cover goes is drawn at once.
+TEST_F(RetainedRendererTest, WhatIsHiddenUnderACoverIsDrawnOverSeveralFrames) {
+  auto screen = make<DisplayContainer>();
+  stage->addChild(screen);
+  auto cover = place(0xFF00FF, 300, -50, -50);  // over the whole 200 x 100 stage
+  renderer.render(*stage);
+  for (int i = 0; i < 12; ++i) {
+    auto item = make<DisplayContainer>();
+    item->addChild(std::make_shared<Shape>(square(0x101010u * (i + 1), 60)));
+    item->setPosition(i * 10, 10);
+    screen->addChild(item);
+  }
+  int drawnBefore = backend->artCalls;
+  renderer.render(*stage);
+  uint64_t deferred = renderer.stats().rastersDeferred;
+  EXPECT_GT(deferred, 0u);
+  EXPECT_LT(backend->artCalls - drawnBefore, 12);
+  EXPECT_EQ(at(50, 50), 0xFFFF00FFu);
+  for (int frame = 0; frame < 12; ++frame) {  // nothing changes, yet the drawing goes on
+    uint64_t before = renderer.stats().rastersDeferred;
+    renderer.render(*stage);
+    if (renderer.stats().rastersDeferred == before) break;
+  }
+  EXPECT_EQ(backend->artCalls - drawnBefore, 12);
+
+  // Part drawn, then the cover goes: the rest is drawn in that frame.
+  auto second = make<DisplayContainer>();
+  second->addChild(std::make_shared<Shape>(square(0x00FF00, 100)));
+  auto third = make<DisplayContainer>();
+  third->addChild(std::make_shared<Shape>(square(0x0000FF, 100)));
+  third->setPosition(100, 0);
+  screen->addChild(second);
+  screen->addChild(third);
+  deferred = renderer.stats().rastersDeferred;
+  renderer.render(*stage);
+  ASSERT_EQ(renderer.stats().rastersDeferred, deferred + 1);
+  cover->setVisible(false);
+  renderer.render(*stage);
+  RetainedRenderer fresh(std::make_shared<BoxBackend>());
+  fresh.render(*stage);
+  EXPECT_EQ(renderer.frame().pixels, fresh.frame().pixels);
+  EXPECT_EQ(at(150, 50), 0xFF0000FFu);
+}
+
+TEST_F(RetainedRendererTest, ANodeComingToRestInABusyFrameIsDrawnAfreshSoonAfter) {
+  auto big = place(0xFF0000, 100, 0, 0);
+  renderer.render(*stage);
+  big->setScaleX(1.2);
+  renderer.render(*stage);  // in motion
+  for (int i = 0; i < 3; ++i)  // a busy frame: one and a half stages' worth of new pixels below it...
+    stage->setChildIndex(place(0x00FF00 + i, 100, 50 + i, 0), 0);
+  int drawn = backend->artCalls;
+  renderer.render(*stage);  // ...in which `big` comes to rest
+  EXPECT_EQ(backend->artCalls - drawn, 3);
+  EXPECT_EQ(renderer.stats().restsPutOff, 1u);
+  renderer.render(*stage);  // nothing else changed: drawn afresh now
+  EXPECT_EQ(backend->artCalls - drawn, 4);
+  RetainedRenderer fresh(std::make_shared<BoxBackend>());
+  fresh.render(*stage);
+  EXPECT_EQ(renderer.frame().pixels, fresh.frame().pixels);
+}
+
 // A node placed beyond the int range of pixels (a pointer at 2^31 or 2^32 + 50 is followed by
 // the mouse trail) lies off the picture: it must neither wrap round into view nor overflow.
 TEST_F(RetainedRendererTest, NodesFarOutsideThePictureAreNotDrawn) {

@@ -84,6 +84,13 @@ void DesktopWindow::toggleFullscreen() {
 }
 
 bool DesktopWindow::handleEvents() {
+  const auto started = SteadyClock::now();
+  const bool open = handleQueuedEvents();
+  input_ms_ += std::chrono::duration<double, std::milli>(SteadyClock::now() - started).count();
+  return open;
+}
+
+bool DesktopWindow::handleQueuedEvents() {
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
     switch (e.type) {
@@ -215,8 +222,10 @@ long DesktopWindow::run(const std::function<bool()>& keep_running) {
     const auto ticked = SteadyClock::now();
     updateCursor();
     present();
-    stats_.record(std::chrono::duration<double, std::milli>(ticked - started).count(),
+    // Input handled since the frame before counts to this frame's tick.
+    stats_.record(input_ms_ + std::chrono::duration<double, std::milli>(ticked - started).count(),
                   std::chrono::duration<double, std::milli>(SteadyClock::now() - ticked).count());
+    input_ms_ = 0;
     next += period;
     // Frames that fall behind are dropped, never run faster to catch up.
     if (SteadyClock::now() - next > period) next = SteadyClock::now() + period;

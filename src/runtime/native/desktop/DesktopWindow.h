@@ -44,7 +44,8 @@ class DesktopWindow {
   // Runs until the window is closed or `keep_running` says stop; returns the frames presented.
   long run(const std::function<bool()>& keep_running);
   void toggleFullscreen();
-  // The cost of every frame: its tick, and drawing and showing it.
+  // The cost of every frame: its tick (with the input handled since the frame before), and
+  // drawing and showing it.
   const FrameStats& frameStats() const { return stats_; }
 
   // Letterbox geometry: stage point of a window point.
@@ -52,7 +53,9 @@ class DesktopWindow {
                             double& sy);
 
  private:
+  // Handles the queued input and window events, timed; false when the window was closed.
   bool handleEvents();
+  bool handleQueuedEvents();
   void present();
   void ensureFrame(int w, int h);
   // Copies the regions of the frame buffer to the window surface and shows them.
@@ -72,6 +75,7 @@ class DesktopWindow {
   // Frames that showed something.
   long presented_ = 0;
   FrameStats stats_;
+  double input_ms_ = 0;
 };
 
 }  // namespace runtime::desktop

@@ -83,7 +83,7 @@ std::vector<std::string> IsolatedRun::run(const Work& work, std::chrono::seconds
   if (!finished) ::kill(pid, SIGKILL);
   int status = 0;
   ::waitpid(pid, &status, 0);
-  if (!finished) return {"it did not finish within " + std::to_string(limit.count()) + " seconds"};
+  if (!finished) return {"it did not finish within " + std::to_string(limit.count()) + " s"};
   if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return splitLines(data);
   std::vector<std::string> lines = splitLines(data);
   lines.push_back(howItEnded(status));

@@ -24,6 +24,18 @@ void clipTo(cairo_t* cr, const PixelRect& clip) {
   cairo_clip(cr);
 }
 
+cairo_filter_t filterOf(Sampling s) {
+  switch (s) {
+    case Sampling::Nearest:
+      return CAIRO_FILTER_NEAREST;
+    case Sampling::Bilinear:
+      return CAIRO_FILTER_BILINEAR;
+    case Sampling::Best:
+      break;
+  }
+  return CAIRO_FILTER_GOOD;
+}
+
 }  // namespace
 
 void CairoRasterBackend::paintAt(Raster& target, const Raster& source, int x, int y, double alpha,
@@ -40,7 +52,7 @@ void CairoRasterBackend::paintAt(Raster& target, const Raster& source, int x, in
 }
 
 void CairoRasterBackend::paintTransformed(Raster& target, const Raster& source, const Matrix& m, double alpha,
-                                          bool smoothing, const PixelRect& clip) {
+                                          Sampling sampling, const PixelRect& clip) {
   if (source.empty() || target.empty() || alpha <= 0) return;
   RasterSurface surface(target);
   cairo_t* cr = surface.context();
@@ -49,7 +61,7 @@ void CairoRasterBackend::paintTransformed(Raster& target, const Raster& source, 
   cairo_matrix_t cm = CairoArtPainter::toCairo(m);
   cairo_transform(cr, &cm);
   cairo_set_source_surface(cr, s, 0, 0);
-  cairo_pattern_set_filter(cairo_get_source(cr), smoothing ? CAIRO_FILTER_GOOD : CAIRO_FILTER_NEAREST);
+  cairo_pattern_set_filter(cairo_get_source(cr), filterOf(sampling));
   cairo_rectangle(cr, 0, 0, source.width, source.height);
   if (alpha >= 1) {
     cairo_fill(cr);

@@ -14,7 +14,7 @@ class CairoRasterBackend : public RasterBackend {
   Raster rasterizeText(const std::string& text, const TextStyle& style, double box_width, double box_height,
                        const Matrix& m, const ColorTransform& ct) override;
   void paintAt(Raster& target, const Raster& source, int x, int y, double alpha, const PixelRect& clip) override;
-  void paintTransformed(Raster& target, const Raster& source, const Matrix& m, double alpha, bool smoothing,
+  void paintTransformed(Raster& target, const Raster& source, const Matrix& m, double alpha, Sampling sampling,
                         const PixelRect& clip) override;
 };
 

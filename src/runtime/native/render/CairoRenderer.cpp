@@ -9,7 +9,7 @@ CairoRenderer::CairoRenderer(size_t cache_bytes)
     : RetainedRenderer(std::make_shared<CairoRasterBackend>(), cache_bytes) {}
 
 bool CairoRenderer::writeShot(const Stage& stage, const std::string& path, std::string& error) {
-  render(stage);
+  renderStill(stage);
   return PngWriter::write(frame(), path, error);
 }
 

@@ -12,7 +12,7 @@ class CairoRenderer : public RetainedRenderer {
  public:
   explicit CairoRenderer(size_t cache_bytes = kDefaultCacheBytes);
 
-  // Renders and saves the stage image as a PNG (the headless player's shots).
+  // Renders a still picture and saves it as a PNG (the headless player's shots).
   bool writeShot(const Stage& stage, const std::string& path, std::string& error);
 
   // Lets BitmapData::draw draw nodes with cairo.

@@ -30,7 +30,6 @@ int32_t firstIdPart(const runtime::DisplayObject& node) {
 
 bool isWorn(const CharItemPtr& item) { return item && item->visible(); }
 
-const std::string DEPENDENCES_KEY = "btn_states";
 const std::string SAVED_SUFFIX = "_saved_item";
 const std::string ZONE_TAG = "zone";
 const std::string BUTTON_TEXT = "button";

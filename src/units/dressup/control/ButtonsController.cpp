@@ -15,7 +15,6 @@ using game_engine::entity::Container;
 using runtime::Value;
 
 namespace {
-const std::string BUTTONS_KEY = "itm_btns";
 const std::string ZONE_TAG = "zone";
 const std::string BODY_TEXT = "body";
 

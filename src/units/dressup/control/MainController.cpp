@@ -15,8 +15,6 @@ using game_engine::entity::Container;
 using runtime::Value;
 
 namespace {
-const std::string BUTTONS_KEY = "itm_btns";
-const std::string DEPENDENCES_KEY = "btn_states";
 const std::string TYPE_TAG = "type";
 
 std::unique_ptr<DressupState>& state() {

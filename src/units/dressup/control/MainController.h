@@ -30,6 +30,11 @@ class MainController : public runtime::Object {
   void construct() override;
 
  protected:
+  // Registry keys (game_engine::global::Globals) under which the controllers meet: the item
+  // button list, and the dependence map.
+  static inline const std::string BUTTONS_KEY = "itm_btns";
+  static inline const std::string DEPENDENCES_KEY = "btn_states";
+
   // After every item press: a button whose item was dragged out hides its item's buttons
   // until the item comes back.
   virtual void buttonClicked(util::DressupButton& button);

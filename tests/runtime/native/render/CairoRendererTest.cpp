@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 
@@ -88,10 +89,13 @@ TEST_F(CairoRendererTest, ColourTransformOrScaleChangesDrawAnewButAlphaDoesNot) 
   EXPECT_EQ(blended & 0xFF, 0xFFu);
 
   clip->setScaleX(2);
-  renderer.render(*stage);
+  renderer.render(*stage);  // a change of scale: the raster it had, stretched
+  renderer.render(*stage);  // at rest: drawn anew
   EXPECT_EQ(renderer.stats().artRasterized, 3u);
-  EXPECT_NE(at(80, 20), 0xFFFFFFFFu);  // now 80 wide
+  EXPECT_EQ(at(85, 20), at(20, 20));  // now 80 wide
+  EXPECT_EQ(at(95, 20), 0xFFFFFFFFu);
   clip->setScaleX(1);
+  renderer.render(*stage);
   renderer.render(*stage);
   EXPECT_EQ(renderer.stats().artRasterized, 3u);  // the first raster is still cached
 }
@@ -116,6 +120,7 @@ TEST_F(CairoRendererTest, PartialFramesMatchAFullRedraw) {
   stage->removeChild(clips[5]);
   clips[0]->setVisible(false);
   renderer.render(*stage);
+  renderer.render(*stage);  // the rotated clip comes to rest
   CairoRenderer fresh;
   fresh.render(*stage);
   EXPECT_TRUE(renderer.frame().pixels == fresh.frame().pixels);
@@ -235,15 +240,100 @@ TEST_F(CairoRendererTest, NodesDrawIntoBitmapsUnderAMatrix) {
   EXPECT_NEAR((p >> 16) & 0xFF, 128, 2);
 }
 
-TEST_F(CairoRendererTest, TheCacheStaysWithinItsMemoryBound) {
+TEST_F(CairoRendererTest, TheCacheStaysWithinItsMemoryBoundBesidesWhatIsShown) {
   CairoRenderer small(64 * 1024);
   auto clip = clipWith(stage, square(0xFF0000, 60), 10, 10);
   for (int i = 1; i <= 20; ++i) {
     clip->setScaleX(1 + i * 0.1);
     small.render(*stage);
-    EXPECT_LE(small.cache().bytes(), 64u * 1024 + 200u * 100 * 4);
+    small.render(*stage);  // at rest, so drawn at this scale
+    size_t shown = static_cast<size_t>(std::ceil(60 * (1 + i * 0.1)) + 3) * 63 * 4;
+    EXPECT_LE(small.cache().bytes(), 64u * 1024 + shown);
   }
   EXPECT_EQ(small.stats().artRasterized, 20u);
+  // What is shown stays, however large: dropping it would only draw it again.
+  CairoRenderer tiny(1);
+  auto other = clipWith(stage, square(0x00FF00, 60), 100, 100);
+  tiny.render(*stage);
+  other->setX(120);
+  tiny.render(*stage);
+  EXPECT_EQ(tiny.stats().artRasterized, 2u);
+  EXPECT_EQ(tiny.cache().size(), 2u);
+}
+
+// A cover that grows or a tween that turns a clip changes its transform every frame: it is
+// shown from the raster it had, and drawn afresh only once it holds still.
+TEST_F(CairoRendererTest, ANodeInMotionIsShownFromItsRasterAndDrawnAfreshAtRest) {
+  auto clip = clipWith(stage, disc(0xFF0000, 30), 100, 100);
+  renderer.render(*stage);
+  size_t cached = renderer.cache().size();
+  for (int i = 1; i <= 10; ++i) {
+    clip->setScaleX(1 + i * 0.05);
+    clip->setScaleY(1 + i * 0.05);
+    clip->setRotation(i * 3);
+    renderer.render(*stage);
+    EXPECT_NE(at(100, 100), 0xFFFFFFFFu);
+  }
+  EXPECT_EQ(renderer.stats().artRasterized, 1u);
+  EXPECT_EQ(renderer.stats().rastersMoved, 10u);
+  EXPECT_EQ(renderer.cache().size(), cached);  // nothing of the motion was kept
+  EXPECT_EQ(at(100, 100 - 44), 0xFFFF0000u);   // the disc is 1.5 times as large
+
+  renderer.render(*stage);  // unchanged since the last frame: at rest
+  EXPECT_EQ(renderer.stats().artRasterized, 2u);
+  CairoRenderer fresh;
+  fresh.render(*stage);
+  EXPECT_EQ(renderer.frame().pixels, fresh.frame().pixels);
+  renderer.render(*stage);
+  EXPECT_EQ(renderer.stats().framesUnchanged, 1u);
+}
+
+TEST_F(CairoRendererTest, StillPicturesDrawNodesInMotionForTheirTransform) {
+  auto clip = clipWith(stage, disc(0xFF0000, 30), 100, 100);
+  renderer.render(*stage);
+  clip->setScaleX(1.3);
+  clip->setRotation(20);
+  renderer.render(*stage);
+  EXPECT_EQ(renderer.stats().rastersMoved, 1u);
+  Raster moving = renderer.frame();
+  renderer.renderStill(*stage);
+  CairoRenderer fresh;
+  fresh.render(*stage);
+  EXPECT_EQ(renderer.frame().pixels, fresh.frame().pixels);
+  EXPECT_NE(moving.pixels, fresh.frame().pixels);
+  EXPECT_EQ(renderer.stats().artRasterized, 2u);
+}
+
+TEST_F(CairoRendererTest, ALeftScreensRastersAreLetGo) {
+  auto title = clipWith(stage, square(0xFF0000, 200), 0, 0);
+  renderer.render(*stage);
+  size_t titleBytes = renderer.cache().bytes();
+  stage->removeChild(title);
+  auto next = clipWith(stage, disc(0x00FF00, 20), 50, 50);
+  for (uint64_t frame = 0; frame <= RasterCache::kDefaultIdleFrames; ++frame) {
+    next->setX(50 + frame % 2);
+    renderer.render(*stage);
+  }
+  EXPECT_LT(renderer.cache().bytes(), titleBytes / 4);
+  EXPECT_EQ(renderer.cache().size(), 1u);
+}
+
+TEST_F(CairoRendererTest, ANodeGrowingFarFromItsRasterIsDrawnAgainButNotCached) {
+  auto clip = clipWith(stage, disc(0x0000FF, 10), 150, 100);
+  renderer.render(*stage);
+  size_t cached = renderer.cache().size();
+  for (double s : {1.5, 2.5, 3.5, 6.0}) {
+    clip->setScaleX(s);
+    clip->setScaleY(s);
+    renderer.render(*stage);
+  }
+  EXPECT_EQ(renderer.stats().rastersMoved, 2u);   // 1.5 from 1, 3.5 from 2.5
+  EXPECT_EQ(renderer.stats().artRasterized, 3u);  // at 1, 2.5 and 6
+  EXPECT_EQ(renderer.cache().size(), cached);
+  clip->setX(160);  // at rest at 6: the raster drawn for 6 is the one to keep
+  renderer.render(*stage);
+  EXPECT_EQ(renderer.stats().artRasterized, 3u);
+  EXPECT_EQ(renderer.cache().size(), cached + 1);
 }
 
 TEST_F(CairoRendererTest, ScaledFramesDrawArtAtTheWindowSizeIntoACallersBuffer) {

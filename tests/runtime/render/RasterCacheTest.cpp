@@ -1,0 +1,55 @@
+#include "runtime/render/RasterCache.h"
+
+#include <gtest/gtest.h>
+
+namespace runtime {
+namespace {
+
+RasterKey keyOf(uint64_t content) { return RasterKey::of(RasterKey::Kind::Art, content, {}, {}); }
+
+std::shared_ptr<const Raster> kilobytes(int kb) { return std::make_shared<const Raster>(256, kb); }
+
+TEST(RasterCacheTest, EvictsTheLeastRecentlyUsedButNeverWhatIsShown) {
+  RasterCache cache(10 * 1024);
+  cache.nextFrame();
+  for (uint64_t i = 1; i <= 4; ++i) cache.insert(keyOf(i), kilobytes(4));
+  EXPECT_EQ(cache.size(), 4u);  // all shown in this frame: over the bound, but kept
+  cache.nextFrame();
+  ASSERT_TRUE(cache.find(keyOf(1)));  // still shown
+  cache.nextFrame();
+  EXPECT_EQ(cache.size(), 2u);  // 2 and 3 were the least recently used
+  EXPECT_TRUE(cache.find(keyOf(1)));
+  EXPECT_TRUE(cache.find(keyOf(4)));
+  EXPECT_LE(cache.bytes(), 10u * 1024);
+}
+
+TEST(RasterCacheTest, RastersOfAScreenLeftBehindGoAfterTheIdleTime) {
+  RasterCache cache(size_t{1} << 30, 5);
+  cache.nextFrame();
+  cache.insert(keyOf(1), kilobytes(64));  // the screen left
+  cache.insert(keyOf(2), kilobytes(64));  // shown on every frame
+  size_t freed = 0;
+  for (int frame = 0; frame < 5; ++frame) {
+    freed += cache.nextFrame();
+    ASSERT_TRUE(cache.find(keyOf(2)));
+  }
+  EXPECT_EQ(cache.size(), 2u);
+  freed += cache.nextFrame();
+  EXPECT_EQ(cache.size(), 1u);
+  EXPECT_EQ(freed, 64u * 1024);
+  EXPECT_FALSE(cache.find(keyOf(1)));
+  EXPECT_EQ(cache.bytes(), 64u * 1024);
+}
+
+TEST(RasterCacheTest, AnEntryWhoseOwnerIsGoneIsNotFound) {
+  RasterCache cache(size_t{1} << 20);
+  auto owner = std::make_shared<int>(1);
+  cache.insert(keyOf(1), kilobytes(1), owner);
+  EXPECT_TRUE(cache.find(keyOf(1)));
+  owner.reset();
+  EXPECT_FALSE(cache.find(keyOf(1)));
+  EXPECT_EQ(cache.bytes(), 0u);
+}
+
+}  // namespace
+}  // namespace runtime
