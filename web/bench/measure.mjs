@@ -143,20 +143,25 @@ async function dressupFrames(browser, dir, deviceScaleFactor) {
   const game = new GamePage(page);
   await game.open(`${server.url}?seed=${SEED}`);
   let memory = 0;
-  const readMemory = async () => { memory = Math.max(memory, await page.evaluate(() => Math.max(0, ...window.wasmMemories.map((m) => m.buffer.byteLength)))); };
+  const trace = [];
+  const readMemory = async (where) => {
+    const now = await page.evaluate(() => Math.max(0, ...window.wasmMemories.map((m) => m.buffer.byteLength)));
+    memory = Math.max(memory, now);
+    trace.push(`${where} ${(now / 2 ** 20).toFixed(0)}`);
+  };
   for (const [i, step] of ROUTE.entries()) {
     if (step.wait) await game.waitTicks(step.wait);
     if (step.shot === "dressup") break;
     const tree = () => readTree(`${desktop.dir}/step-${i}.json`);
     if (step.click) await game.press(tree(), step.click);
     if (step.name) await game.enterName(tree(), step.name);
-    await readMemory();
+    await readMemory(step.click || (step.name ? "name" : `wait ${step.wait}`));
   }
   const cdp = await context.newCDPSession(page);
   await cdp.send("Performance.enable", { timeDomain: "threadTicks" });
   const still = await scriptTime(page, cdp, STEADY_TICKS, false);
   const moving = await scriptTime(page, cdp, STEADY_TICKS, true);
-  await readMemory();
+  await readMemory("dress-up");
   await context.close();
   await server.stop();
   console.log(`\nThe dress-up's steady frame at a device pixel ratio of ${deviceScaleFactor} (stage ticks at 30 per second; main-thread script and task time per tick):`);
@@ -164,6 +169,7 @@ async function dressupFrames(browser, dir, deviceScaleFactor) {
     console.log(`  ${label}: ${r.script.toFixed(2)} ms script, ${r.task.toFixed(2)} ms all tasks, over ${r.ticks} ticks: ${verdict(r.script <= TARGETS.scriptMsPerFrame)} the target of ${TARGETS.scriptMsPerFrame} ms`);
   }
   console.log(`  wasm memory after the route to the dress-up: ${(memory / 2 ** 20).toFixed(1)} MiB: ${memory ? verdict(memory <= TARGETS.wasmBytes) : "NOT FOUND (no wasm memory seen)"} the target of 64 MiB`);
+  console.log(`    MiB after each step: ${trace.join(", ")}`);
 }
 
 const dir = webBuild();
