@@ -3,6 +3,7 @@
 // the page (js/library_dressup.js reaches it as window.dressupPage). Tests wait on
 // window.dressup: { ready, frames, drawn, error, audio, saved } and may use
 // dressup.locate(name) -> {x, y} (page coordinates of a visible node's centre, or null).
+// Served from this machine, index.html?seed=7 plays a repeatable run, as the desktop's --seed 7.
 (function () {
   'use strict';
   var canvas = document.getElementById('game');
