@@ -62,7 +62,7 @@ describe("the route in Chromium", () => {
           }
         }
         // Everything is checked before the test says what failed, so one run shows every fault.
-        const problems = [...mismatches, ...faults];
+        const problems = [...mismatches, ...game.layoutFaults, ...faults];
         // Browsers start sound only after a gesture: the first press must have started it.
         const audio = await page.evaluate(() => window.dressup.audio);
         if (audio !== "playing") problems.push(`the sound is '${audio}' after the presses, not playing`);

@@ -1,7 +1,8 @@
 // Drives the game in a page as a player would: real pointer, touch and key events at the places
 // the desktop program's display tree names. Everything the page itself must offer a test is
 // here: `window.dressup.ready` and `window.dressup.frames` (stage ticks so far); the route also
-// reads `window.dressup.audio`.
+// reads `window.dressup.audio`, and checks each press against `window.dressup.locate(name)` where the
+// page offers it.
 import { centreOf } from "./native.mjs";
 import { decodePng, shrink } from "./images.mjs";
 
@@ -13,6 +14,8 @@ export class GamePage {
     this.page = page;
     this.touch = touch;
     this.base = 0;
+    // Presses whose node the page places elsewhere than the desktop program does.
+    this.layoutFaults = [];
   }
 
   async open(url) {
@@ -53,9 +56,21 @@ export class GamePage {
     const at = centreOf(tree, name);
     if (!at) throw new Error(`the desktop program shows no '${name}' here`);
     const p = await this.stageToPage(at);
+    await this.checkPlace(name, p);
     if (this.touch) await this.page.touchscreen.tap(p.x, p.y);
     else await this.page.mouse.click(p.x, p.y);
     this.base = await this.frames();
+  }
+
+  // Where the page itself has the node (dressup.locate, where the page offers it) must be where
+  // the desktop's tree has it.
+  async checkPlace(name, expected) {
+    const actual = await this.page.evaluate((n) => window.dressup.locate?.(n) ?? "none", name);
+    if (actual === "none" && !(await this.page.evaluate(() => typeof window.dressup.locate === "function"))) return;
+    if (!actual || actual === "none") this.layoutFaults.push(`${this.step || ""}: the page shows no visible '${name}'`);
+    else if (Math.hypot(actual.x - expected.x, actual.y - expected.y) > 2) {
+      this.layoutFaults.push(`${this.step || ""}: '${name}' is at (${actual.x.toFixed(1)}, ${actual.y.toFixed(1)}) on the page, the desktop has it at (${expected.x.toFixed(1)}, ${expected.y.toFixed(1)})`);
+    }
   }
 
   // Types on the keyboard, or taps the story's letter tiles where the screen has them.
