@@ -17,6 +17,22 @@ const INPUTS = [
   { name: "touch", options: { viewport: STAGE, deviceScaleFactor: 2, hasTouch: true, isMobile: true }, touch: true },
 ];
 
+// The saved picture: offered under the desktop's file name, a 1024 x 768 JPEG showing what the
+// desktop's does.
+async function checkDownload(download, desktop, label) {
+  if (!download) return ["no download arrived"];
+  const problems = [];
+  if (download.suggestedFilename() !== desktop.savedName) {
+    problems.push(`the picture is offered as '${download.suggestedFilename()}', the desktop saves '${desktop.savedName}'`);
+  }
+  const bytes = readFileSync(await download.path());
+  if (!isJpeg(bytes)) return [...problems, "the download is no JPEG"];
+  const picture = decodeJpeg(bytes);
+  if (picture.width !== 1024 || picture.height !== 768) return [...problems, `the picture is ${picture.width} x ${picture.height}, not 1024 x 768`];
+  const saved = closestMatch(picture, [{ name: "the desktop's saved picture", image: readImage(desktop.savedPath) }], `${label}-saved`);
+  return saved.ok ? problems : [...problems, saved.message];
+}
+
 describe("the route in Chromium", () => {
   let browser, server, desktop;
 
@@ -66,20 +82,7 @@ describe("the route in Chromium", () => {
         // Browsers start sound only after a gesture: the first press must have started it.
         const audio = await page.evaluate(() => window.dressup.audio);
         if (audio !== "playing") problems.push(`the sound is '${audio}' after the presses, not playing`);
-        if (!download) problems.push("no download arrived");
-        else {
-          if (download.suggestedFilename() !== desktop.savedName) problems.push(`the picture is offered as '${download.suggestedFilename()}', the desktop saves '${desktop.savedName}'`);
-          const bytes = readFileSync(await download.path());
-          if (!isJpeg(bytes)) problems.push("the download is no JPEG");
-          else {
-            const picture = decodeJpeg(bytes);
-            if (picture.width !== 1024 || picture.height !== 768) problems.push(`the picture is ${picture.width} x ${picture.height}, not 1024 x 768`);
-            else {
-              const saved = closestMatch(picture, [{ name: "the desktop's saved picture", image: readImage(desktop.savedPath) }], `${label}-saved`);
-              if (!saved.ok) problems.push(saved.message);
-            }
-          }
-        }
+        problems.push(...(await checkDownload(download, desktop, label)));
         assert.deepEqual(problems, [], "what differs from the desktop program or failed on the page");
       } finally {
         await context.close();

@@ -14,6 +14,8 @@ export class GamePage {
     this.page = page;
     this.touch = touch;
     this.base = 0;
+    // What the test is doing, for its error messages.
+    this.step = "";
     // Presses whose node the page places elsewhere than the desktop program does.
     this.layoutFaults = [];
   }
@@ -37,7 +39,7 @@ export class GamePage {
       await this.page.waitForFunction((t) => window.dressup.frames >= t, target, { timeout, polling: "raf" });
     } catch (e) {
       const state = await this.page.evaluate(() => JSON.stringify(window.dressup)).catch(() => "unreadable");
-      throw new Error(`${this.step || ""}: the page did not reach stage tick ${target} in ${timeout} ms (window.dressup: ${state})`);
+      throw new Error(`${this.step}: the page did not reach stage tick ${target} in ${timeout} ms (window.dressup: ${state})`);
     }
   }
 
@@ -65,22 +67,26 @@ export class GamePage {
   // Where the page itself has the node (dressup.locate, where the page offers it) must be where
   // the desktop's tree has it.
   async checkPlace(name, expected) {
-    const actual = await this.page.evaluate((n) => window.dressup.locate?.(n) ?? "none", name);
-    if (actual === "none" && !(await this.page.evaluate(() => typeof window.dressup.locate === "function"))) return;
-    if (!actual || actual === "none") this.layoutFaults.push(`${this.step || ""}: the page shows no visible '${name}'`);
-    else if (Math.hypot(actual.x - expected.x, actual.y - expected.y) > 2) {
-      this.layoutFaults.push(`${this.step || ""}: '${name}' is at (${actual.x.toFixed(1)}, ${actual.y.toFixed(1)}) on the page, the desktop has it at (${expected.x.toFixed(1)}, ${expected.y.toFixed(1)})`);
+    const found = await this.page.evaluate((n) => (typeof window.dressup.locate === "function" ? { at: window.dressup.locate(n) } : null), name);
+    if (!found) return;
+    const at = found.at;
+    if (!at) this.layoutFaults.push(`${this.step}: the page shows no visible '${name}'`);
+    else if (Math.hypot(at.x - expected.x, at.y - expected.y) > 2) {
+      this.layoutFaults.push(`${this.step}: '${name}' is at (${at.x.toFixed(1)}, ${at.y.toFixed(1)}) on the page, the desktop has it at (${expected.x.toFixed(1)}, ${expected.y.toFixed(1)})`);
     }
   }
 
-  // Types on the keyboard, or taps the story's letter tiles where the screen has them.
+  // Types on the keyboard, or taps the story's letter tiles where the screen has them. The
+  // desktop's script types the whole name in one tick; the waits after it count from the first
+  // letter, so the screen's own animations keep their phase.
   async enterName(tree, text) {
+    const first = await this.frames();
     if (this.touch && centreOf(tree, "key_a")) {
       for (const letter of text) await this.press(tree, `key_${letter}`);
-      return;
+    } else {
+      await this.page.keyboard.type(text);
     }
-    await this.page.keyboard.type(text, { delay: 40 });
-    this.base = await this.frames();
+    this.base = first;
   }
 
   // The canvas as the player sees it, in stage pixels.
