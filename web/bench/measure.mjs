@@ -7,7 +7,7 @@ import { brotliCompressSync, constants, gzipSync } from "node:zlib";
 import { launchBrowser } from "../tests/lib/browser.mjs";
 import { GamePage, STAGE } from "../tests/lib/game.mjs";
 import { playNative, readTree, SEED } from "../tests/lib/native.mjs";
-import { ROUTE } from "../tests/lib/route.mjs";
+import { routeFor } from "../tests/lib/route.mjs";
 import { serveBuild } from "../tests/lib/servers.mjs";
 import { webBuild, workDir } from "../tests/lib/setup.mjs";
 
@@ -135,7 +135,8 @@ async function scriptTime(page, cdp, ticksWanted, move) {
 }
 
 async function dressupFrames(browser, dir, deviceScaleFactor) {
-  const desktop = playNative(ROUTE, workDir("desktop-route"));
+  const route = routeFor({ tiles: false });
+  const desktop = playNative(route, workDir("desktop-route"));
   const server = await serveBuild(dir);
   const context = await browser.newContext({ viewport: STAGE, deviceScaleFactor });
   await context.addInitScript(instrument);
@@ -149,13 +150,13 @@ async function dressupFrames(browser, dir, deviceScaleFactor) {
     memory = Math.max(memory, now);
     trace.push(`${where} ${(now / 2 ** 20).toFixed(0)}`);
   };
-  for (const [i, step] of ROUTE.entries()) {
+  for (const [i, step] of route.entries()) {
     if (step.wait) await game.waitTicks(step.wait);
     if (step.shot === "dressup") break;
     const tree = () => readTree(`${desktop.dir}/step-${i}.json`);
     if (step.click) await game.press(tree(), step.click);
-    if (step.name) await game.enterName(tree(), step.name);
-    await readMemory(step.click || (step.name ? "name" : `wait ${step.wait}`));
+    if (step.key) await game.typeKey(step.key);
+    if (step.click) await readMemory(step.click);
   }
   const cdp = await context.newCDPSession(page);
   await cdp.send("Performance.enable", { timeDomain: "threadTicks" });

@@ -5,11 +5,10 @@ import { join, relative } from "node:path";
 import { after, before, describe, it } from "node:test";
 import { launchBrowser, launchProfile, watchPage } from "./lib/browser.mjs";
 import { GamePage, STAGE } from "./lib/game.mjs";
-import { decodePng, readImage } from "./lib/images.mjs";
+import { decodePng } from "./lib/images.mjs";
 import { playNative, readTree, SEED } from "./lib/native.mjs";
-import { SHOT_TICKS, shotFile } from "./lib/route.mjs";
 import { serveBuild } from "./lib/servers.mjs";
-import { closestMatch, webBuild, workDir } from "./lib/setup.mjs";
+import { closestMatch, desktopShots, webBuild, workDir } from "./lib/setup.mjs";
 
 const TO_TITLE = [{ wait: 120 }, { click: "play_button" }, { wait: 60 }, { shot: "title" }];
 
@@ -58,8 +57,8 @@ describe("offline and installable", () => {
       await game.waitTicks(TO_TITLE[0].wait);
       await game.press(readTree(`${desktop.dir}/step-1.json`), "play_button");
       await game.waitTicks(TO_TITLE[2].wait);
-      const candidates = SHOT_TICKS.map((t) => ({ name: `the desktop's title at tick ${t}`, image: readImage(shotFile(desktop.dir, "title", t)) }));
-      const match = closestMatch(await game.shot(), candidates, "offline-title");
+      const { image, late } = await game.shot(TO_TITLE[2].wait);
+      const match = closestMatch(image, desktopShots(desktop.dir, "title", late), "offline-title");
       assert.ok(match.ok, match.message);
       assert.deepEqual(faults, [], "what failed on the page");
     } finally {

@@ -8,13 +8,14 @@ import { launchBrowser, watchPage } from "./lib/browser.mjs";
 import { GamePage, STAGE } from "./lib/game.mjs";
 import { decodeJpeg, isJpeg, readImage } from "./lib/images.mjs";
 import { playNative, readTree, SEED } from "./lib/native.mjs";
-import { ROUTE, SHOT_TICKS, shotFile } from "./lib/route.mjs";
+import { routeFor } from "./lib/route.mjs";
 import { serveBuild } from "./lib/servers.mjs";
-import { closestMatch, webBuild, workDir } from "./lib/setup.mjs";
+import { closestMatch, desktopShots, webBuild, workDir } from "./lib/setup.mjs";
 
+// The touch screen is a tablet's: 1024 x 768 at twice the pixels.
 const INPUTS = [
-  { name: "mouse and keyboard", options: { viewport: STAGE, deviceScaleFactor: 1 } },
-  { name: "touch", options: { viewport: STAGE, deviceScaleFactor: 2, hasTouch: true, isMobile: true }, touch: true },
+  { name: "mouse and keyboard", label: "mouse", options: { viewport: STAGE, deviceScaleFactor: 1 } },
+  { name: "touch", label: "touch", options: { viewport: STAGE, deviceScaleFactor: 2, hasTouch: true, isMobile: true }, touch: true },
 ];
 
 // The saved picture: offered under the desktop's file name, a 1024 x 768 JPEG showing what the
@@ -34,10 +35,9 @@ async function checkDownload(download, desktop, label) {
 }
 
 describe("the route in Chromium", () => {
-  let browser, server, desktop;
+  let browser, server;
 
   before(async () => {
-    desktop = playNative(ROUTE, workDir("desktop-route"));
     server = await serveBuild(webBuild());
     browser = await launchBrowser();
   });
@@ -46,31 +46,30 @@ describe("the route in Chromium", () => {
     await server?.stop();
   });
 
-  function candidates(name) {
-    return SHOT_TICKS.map((t) => ({ name: `the desktop's ${name} at tick ${t >= 0 ? "+" : ""}${t}`, image: readImage(shotFile(desktop.dir, name, t)) }));
-  }
-
   for (const input of INPUTS) {
     it(`plays with ${input.name} like the desktop program`, { timeout: 300000 }, async () => {
+      const route = routeFor({ tiles: input.touch });
+      const desktop = playNative(route, workDir(`desktop-${input.label}`));
       const context = await browser.newContext(input.options);
       const page = await context.newPage();
       const faults = watchPage(page);
       const game = new GamePage(page, { touch: input.touch });
       const mismatches = [];
-      const label = input.touch ? "touch" : "mouse";
+      const label = input.label;
       let download = null;
       try {
         await game.open(`${server.url}?seed=${SEED}`);
-        for (const [i, step] of ROUTE.entries()) {
+        for (const [i, step] of route.entries()) {
           game.step = `step ${i} ${JSON.stringify(step)}`;
           const tree = () => readTree(`${desktop.dir}/step-${i}.json`);
           if (step.wait) await game.waitTicks(step.wait);
           if (step.shot) {
-            const match = closestMatch(await game.shot(), candidates(step.shot), `${label}-${step.shot}`);
+            const { image, late } = await game.shot(route[i - 1].wait);
+            const match = closestMatch(image, desktopShots(desktop.dir, step.shot, late), `${label}-${step.shot}`);
             if (!match.ok) mismatches.push(match.message);
           }
           if (step.click) await game.press(tree(), step.click);
-          if (step.name) await game.enterName(tree(), step.name);
+          if (step.key) await game.typeKey(step.key);
           if (step.save) {
             const arriving = page.waitForEvent("download", { timeout: 15000 });
             await game.press(tree(), step.save);

@@ -76,25 +76,21 @@ export class GamePage {
     }
   }
 
-  // Types on the keyboard, or taps the story's letter tiles where the screen has them. The
-  // desktop's script types the whole name in one tick; the waits after it count from the first
-  // letter, so the screen's own animations keep their phase.
-  async enterName(tree, text) {
-    const first = await this.frames();
-    if (this.touch && centreOf(tree, "key_a")) {
-      for (const letter of text) await this.press(tree, `key_${letter}`);
-    } else {
-      await this.page.keyboard.type(text);
-    }
-    this.base = first;
+  async typeKey(letter) {
+    await this.page.keyboard.type(letter);
+    this.base = await this.frames();
   }
 
-  // The canvas as the player sees it, in stage pixels.
-  async shot() {
+  // The canvas as the player sees it, in stage pixels, and the ticks past the point `ticks` after the
+  // last press that it may show (it was taken between the first and the last).
+  async shot(ticks) {
     const canvas = this.page.locator("canvas").first();
     const box = await canvas.boundingBox();
+    const before = await this.frames();
     const png = decodePng(await canvas.screenshot());
+    const after = await this.frames();
     const ratio = Math.round(png.width / box.width) || 1;
-    return shrink(png, ratio);
+    const point = this.base + ticks;
+    return { image: shrink(png, ratio), late: [before - point, after - point] };
   }
 }

@@ -1,9 +1,8 @@
 // The route both programs play: preloader, title, the name, one item, the end screen, save.
-// Waits are in stage ticks after the step before; `shot` points are where the screen is still,
-// so a browser that is a tick or two late shows the same picture.
+// Waits are in stage ticks after the step before; `shot` points are where the screen is still.
 export const NAME = "mia";
 
-export const ROUTE = [
+const ROUTE = [
   { wait: 120 },
   { shot: "preloader-ready" },
   { click: "play_button" },
@@ -27,10 +26,19 @@ export const ROUTE = [
   { wait: 10 },
 ];
 
-// The browser's frame loop runs on its own clock, so its picture of a point may be a tick or two
-// early or late: the desktop program takes each shot at these ticks around the point, and the browser's
-// picture is held to the closest of them.
-export const SHOT_TICKS = [-3, -2, -1, 0, 1, 2, 3];
+// The route as one input plays it: the name typed on the keyboard, or tapped on the story's letter
+// tiles, a letter a tick, in both programs alike (a tap also moves the pointer, and its trail).
+export function routeFor({ tiles }) {
+  return ROUTE.flatMap((step) => {
+    if (!step.name) return [step];
+    return [...step.name].flatMap((letter, k) => [...(k ? [{ wait: 1 }] : []), tiles ? { click: `key_${letter}` } : { key: letter }]);
+  });
+}
+
+// The browser's frame loop runs on its own clock, so its picture of a point is a tick or a few
+// late (a screenshot takes time): the desktop program takes each shot at these ticks around the
+// point, and the browser's picture is held to the closest of those it may have shown.
+export const SHOT_TICKS = [-2, -1, 0, 1, 2, 3, 4, 5, 6];
 
 export function shotFile(dir, name, tick) {
   return `${dir}/${name}@${tick}.png`;
@@ -57,7 +65,7 @@ export function nativeScript(route, dir) {
     if (step.shot) lines.push(...shotLines(dir, step.shot));
     const pressed = step.click || step.save;
     if (pressed) lines.push(`dump ${dir}/step-${i}.json`, `click ${pressed}`);
-    if (step.name) lines.push(`dump ${dir}/step-${i}.json`, `type ${step.name}`);
+    if (step.key) lines.push(`type ${step.key}`);
   });
   lines.push("quit");
   return lines.join("\n") + "\n";

@@ -4,7 +4,9 @@ import { existsSync, mkdirSync, mkdtempSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { BLOCK, compareImages, summarise, writeComparison } from "./images.mjs";
+import { readImage } from "./images.mjs";
 import { ROOT } from "./native.mjs";
+import { SHOT_TICKS, shotFile } from "./route.mjs";
 
 export function webBuild() {
   const dir = process.env.WEB_BUILD || join(ROOT, "build", "web");
@@ -44,4 +46,12 @@ export function closestMatch(actual, candidates, label) {
       `(bounds: mean ${PICTURE_TOLERANCE.mean}, ${BLOCK}-pixel block ${PICTURE_TOLERANCE.worstBlock})` +
       (ok ? "" : `; browser | desktop | difference in ${join(resultsDir(), `${label}.png`)}`),
   };
+}
+
+// The desktop's pictures of a point at the ticks the browser's picture may show (`late`, from
+// GamePage.shot), a tick either side.
+export function desktopShots(dir, name, late) {
+  const ticks = SHOT_TICKS.filter((t) => t >= late[0] - 1 && t <= late[1] + 1);
+  const chosen = ticks.length ? ticks : [late[0] < SHOT_TICKS[0] ? SHOT_TICKS[0] : SHOT_TICKS.at(-1)];
+  return chosen.map((t) => ({ name: `the desktop's ${name} at tick ${t >= 0 ? "+" : ""}${t}`, image: readImage(shotFile(dir, name, t)) }));
 }
