@@ -154,15 +154,15 @@ async function dressupFrames(browser, dir, deviceScaleFactor) {
     if (step.wait) await game.waitTicks(step.wait);
     if (step.shot === "dressup") break;
     const tree = () => readTree(`${desktop.dir}/step-${i}.json`);
+    if (step.click) await readMemory(`before ${step.click}`);
     if (step.click) await game.press(tree(), step.click);
     if (step.key) await game.typeKey(step.key);
-    if (step.click) await readMemory(step.click);
   }
   const cdp = await context.newCDPSession(page);
   await cdp.send("Performance.enable", { timeDomain: "threadTicks" });
   const still = await scriptTime(page, cdp, STEADY_TICKS, false);
   const moving = await scriptTime(page, cdp, STEADY_TICKS, true);
-  await readMemory("dress-up");
+  await readMemory("on the dress-up");
   await context.close();
   await server.stop();
   console.log(`\nThe dress-up's steady frame at a device pixel ratio of ${deviceScaleFactor} (stage ticks at 30 per second; main-thread script and task time per tick):`);
