@@ -17,7 +17,7 @@ namespace {
 // A constant signal of `ms` milliseconds at level 0.5 on both channels.
 SoundDataPtr constantSound(double ms, float level = 0.5f) {
   auto frames = static_cast<std::size_t>(std::llround(ms * SoundData::kRate / 1000.0));
-  return std::make_shared<const SoundData>(std::vector<float>(frames * 2, level));
+  return SoundData::fromSamples(std::vector<float>(frames * 2, level), 2, SoundData::kRate);
 }
 
 constexpr double kFrameMs = 1000.0 / 30.0;
