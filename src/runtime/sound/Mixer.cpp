@@ -13,8 +13,10 @@ double outputFramesPerMs() { return SoundData::kRate / 1000.0; }
 
 float clampVolume(double v) { return static_cast<float>(std::clamp(v, 0.0, 1.0)); }
 
+// Rounded up, so a sound of n output frames' length ends after exactly n frames (the position
+// runs ahead by less than a frame in hours).
 std::uint64_t stepFor(const SoundData& sound) {
-  return static_cast<std::uint64_t>(std::llround(std::ldexp(static_cast<double>(sound.rate()) / SoundData::kRate, 32)));
+  return static_cast<std::uint64_t>(std::ceil(std::ldexp(static_cast<double>(sound.rate()) / SoundData::kRate, 32)));
 }
 
 }  // namespace
@@ -32,8 +34,9 @@ Mixer::ChannelId Mixer::play(SoundDataPtr sound, double startMs, double volume, 
   p->step = stepFor(*p->sound);
   p->end = static_cast<Position>(p->sound->frames()) << kFractionBits;
   double start = std::isfinite(startMs) ? std::clamp(startMs, 0.0, p->sound->lengthMs()) : 0.0;
-  auto startFrame = static_cast<Position>(std::llround(start * p->sound->rate() / 1000.0));
-  p->position.store(std::min(startFrame << kFractionBits, p->end));
+  // On an output frame, as if it had played from 0: a same-rate sound starts on a whole frame.
+  auto outputFrames = static_cast<Position>(std::llround(start * outputFramesPerMs()));
+  p->position.store(std::min(outputFrames * p->step, p->end));
   p->volume.store(std::isnan(volume) ? 1.0f : clampVolume(volume));
   p->onEnded = std::move(onEnded);
   playings_[p->id] = p;
