@@ -112,6 +112,7 @@ class RetainedRenderer : public Renderer {
   struct Shown {
     std::shared_ptr<const Raster> raster;
     Matrix linear;
+    bool cropped = false;  // only the part of the art near the stage
   };
   // What a node showed last frame, to tell a node in motion from one at rest.
   struct Motion {
@@ -121,6 +122,11 @@ class RetainedRenderer : public Renderer {
     int restsPutOff = 0;  // frames it has been at rest and still shown as in motion
   };
   static constexpr int kMostRestsPutOff = 3;
+  // Art is cropped when its raster would cover more than kCropFactor stages: to the stage and
+  // kCropMargin around it, on a grid of kCropGrid pixels.
+  static constexpr long kCropFactor = 2;
+  static constexpr int kCropMargin = 128;
+  static constexpr int kCropGrid = 128;
   struct ShownBitmap {
     std::weak_ptr<const BitmapData> data;
     uint64_t version = 0;
@@ -134,8 +140,10 @@ class RetainedRenderer : public Renderer {
   void emitTransformed(DrawOp op, const Shown& shown, const Matrix& m);
   Shown leafRaster(const DisplayObject& node, const Matrix& linear, const ColorTransform& ct);
   template <class Draw>
-  Shown rasterFor(const DisplayObject& node, const RasterKey& key, std::weak_ptr<const void> owner, const Matrix& linear,
+  Shown rasterFor(const DisplayObject& node, const RasterKey& key, std::weak_ptr<const void> owner, const Matrix& m,
                   const PixelRect& reach, uint64_t& drawn, Draw draw);
+  bool movable(const Shown& shown, const Matrix& m, const PixelRect& reach) const;
+  PixelRect cropWindow(const PixelRect& reach, const Matrix& m) const;
   bool deferHidden(const PixelRect& reach);
   bool restLater(const Motion* before, const Matrix& linear) const;
   bool overBudget(long pixels) const;
@@ -168,7 +176,8 @@ class RetainedRenderer : public Renderer {
   bool still_ = false;     // this render draws no node from a raster of another transform
   bool settling_ = false;  // the next frame has work even if nothing changes (see render)
   Occluders occluders_;
-  long drawn_pixels_ = 0;  // pixels rasterised in this frame  // the last frame showed rasters transformed: the next one draws them afresh
+  long drawn_pixels_ = 0;  // pixels rasterised in this frame
+  PixelRect bounds_;       // the picture being drawn, in its pixels  // the last frame showed rasters transformed: the next one draws them afresh
   double scale_ = 1;
   const uint32_t* painted_buffer_ = nullptr;  // the caller's buffer paintInto last filled
   int painted_width_ = 0, painted_height_ = 0;

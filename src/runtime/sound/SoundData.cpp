@@ -18,10 +18,17 @@ std::int16_t toSample(float v) {
 
 }  // namespace
 
+void SoundData::checkFits(std::size_t frames, int rate) {
+  if (rate <= 0 || rate > kMaxFileRate) throw SoundFormatError("sound has an impossible sample rate (" + std::to_string(rate) + ")");
+  if (static_cast<double>(frames) > kMaxSeconds * rate) {
+    throw SoundFormatError("sound lasts longer than " + std::to_string(static_cast<int>(kMaxSeconds / 60)) + " minutes");
+  }
+}
+
 std::shared_ptr<const SoundData> SoundData::fromPcm(DecodedPcm pcm) {
   if (pcm.channels != 1 && pcm.channels != 2)
     throw SoundFormatError("sound has " + std::to_string(pcm.channels) + " channels, expected 1 or 2");
-  if (pcm.rate <= 0) throw SoundFormatError("sound has no sample rate");
+  checkFits(pcm.samples.size() / static_cast<std::size_t>(pcm.channels), pcm.rate);
   pcm.samples.resize(pcm.samples.size() - pcm.samples.size() % static_cast<std::size_t>(pcm.channels));
   pcm.samples.shrink_to_fit();
   return std::shared_ptr<const SoundData>(new SoundData(std::move(pcm)));

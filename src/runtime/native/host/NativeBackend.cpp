@@ -14,6 +14,11 @@
 
 namespace runtime::native {
 
+namespace {
+// How long the end of a run waits for outstanding saves, posts and browser commands.
+constexpr std::chrono::seconds kSettleLimit{5};
+}  // namespace
+
 NativeBackend::NativeBackend() : renderer_(std::make_unique<CairoRenderer>()) {}
 NativeBackend::~NativeBackend() = default;
 
@@ -67,6 +72,8 @@ int NativeBackend::runWindow(const StagePtr& stage, const std::string& title, co
   window.run([&] {
     return !limit || std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count() < *limit;
   });
+  // The window is closed: what is still on its way (a picture being written, a post) may finish.
+  runtime::services::Services::current().settle(kSettleLimit);
   if (options.frame_stats) Console::print(window.frameStats().summary());
   return 0;
 }

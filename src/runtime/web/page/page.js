@@ -3,6 +3,7 @@
 // the page (js/library_dressup.js reaches it as window.dressupPage). Tests wait on
 // window.dressup: { ready, frames, drawn, error, audio, saved } and may use
 // dressup.locate(name) -> {x, y} (page coordinates of a visible node's centre, or null).
+// index.html?seed=7 plays a repeatable run, as the desktop's --seed 7.
 (function () {
   'use strict';
   var canvas = document.getElementById('game');
@@ -247,7 +248,14 @@
     return face.load();
   });
 
+  // The address may give what the desktop's command line gives: ?seed=N (a repeatable run, as
+  // --seed) and ?set=KEY=VALUE, repeated (as --set).
+  var query = new URLSearchParams(window.location.search), programArguments = [];
+  if (query.has('seed')) programArguments.push('--seed', query.get('seed'));
+  query.getAll('set').forEach(function (setting) { programArguments.push('--set', setting); });
+
   window.Module = {
+    arguments: programArguments,
     canvas: canvas,
     print: function (line) { console.log(line); },
     printErr: function (line) { console.warn(line); },
