@@ -7,7 +7,7 @@ namespace runtime::sound {
 
 namespace {
 
-constexpr std::uint64_t kOne = std::uint64_t{1} << 32;
+constexpr Mixer::Position kOne = Mixer::Position{1} << Mixer::kFractionBits;
 
 double outputFramesPerMs() { return SoundData::kRate / 1000.0; }
 
@@ -15,8 +15,9 @@ float clampVolume(double v) { return static_cast<float>(std::clamp(v, 0.0, 1.0))
 
 // Rounded up, so a sound of n output frames' length ends after exactly n frames (the position
 // runs ahead by less than a frame in hours).
-std::uint64_t stepFor(const SoundData& sound) {
-  return static_cast<std::uint64_t>(std::ceil(std::ldexp(static_cast<double>(sound.rate()) / SoundData::kRate, 32)));
+Mixer::Position stepFor(const SoundData& sound) {
+  return static_cast<Mixer::Position>(
+      std::ceil(std::ldexp(static_cast<double>(sound.rate()) / SoundData::kRate, Mixer::kFractionBits)));
 }
 
 }  // namespace
@@ -123,7 +124,7 @@ float catmullRom(float p0, float p1, float p2, float p3, float t) {
 // Adds `n` output frames read at fixed-point positions pos, pos + step, ... (all inside the
 // sound); neighbours past either end repeat the edge frame.
 template <int Channels>
-void addResampled(const SoundData& sound, std::uint64_t pos, std::uint64_t step, std::size_t n, float volume,
+void addResampled(const SoundData& sound, Mixer::Position pos, Mixer::Position step, std::size_t n, float volume,
                   float* out) {
   const std::int16_t* src = sound.data();
   const std::size_t last = sound.frames() - 1;
@@ -131,8 +132,8 @@ void addResampled(const SoundData& sound, std::uint64_t pos, std::uint64_t step,
     return SoundData::toFloat(src[std::min(frame, last) * Channels + static_cast<std::size_t>(channel)]);
   };
   for (std::size_t i = 0; i < n; ++i, pos += step, out += 2) {
-    const std::size_t f = static_cast<std::size_t>(pos >> 32);
-    const float t = static_cast<float>(static_cast<double>(pos & (kOne - 1)) * (1.0 / 4294967296.0));
+    const std::size_t f = static_cast<std::size_t>(pos >> Mixer::kFractionBits);
+    const float t = static_cast<float>(std::ldexp(static_cast<double>(pos & (kOne - 1)), -Mixer::kFractionBits));
     const std::size_t before = f == 0 ? 0 : f - 1;
     float mixed[Channels];
     for (int c = 0; c < Channels; ++c) mixed[c] = catmullRom(at(before, c), at(f, c), at(f + 1, c), at(f + 2, c), t);
@@ -142,8 +143,8 @@ void addResampled(const SoundData& sound, std::uint64_t pos, std::uint64_t step,
 }
 
 template <int Channels>
-void addFrames(const SoundData& sound, std::uint64_t pos, std::uint64_t step, std::size_t n, float volume, float* out) {
-  if (step == kOne && (pos & (kOne - 1)) == 0) addDirect<Channels>(sound.data(), static_cast<std::size_t>(pos >> 32), n, volume, out);
+void addFrames(const SoundData& sound, Mixer::Position pos, Mixer::Position step, std::size_t n, float volume, float* out) {
+  if (step == kOne && (pos & (kOne - 1)) == 0) addDirect<Channels>(sound.data(), static_cast<std::size_t>(pos >> Mixer::kFractionBits), n, volume, out);
   else addResampled<Channels>(sound, pos, step, n, volume, out);
 }
 

@@ -37,6 +37,11 @@ class Mixer {
   // time and advance() does nothing.
   enum class Clocking { Virtual, Device };
 
+  // Positions are in the sound's own frames, 32.32 fixed point, so steps of other rates add up
+  // without drift and a same-rate sound stays on whole frames.
+  using Position = std::uint64_t;
+  static constexpr int kFractionBits = 32;
+
   explicit Mixer(Clocking clocking = Clocking::Virtual) : clocking_(clocking) {}
   ~Mixer();
   Mixer(const Mixer&) = delete;
@@ -69,11 +74,6 @@ class Mixer {
   void advance(double ms);
 
  private:
-  // Positions are in the sound's own frames, 32.32 fixed point, so steps of other rates add up
-  // without drift and a same-rate sound stays on whole frames.
-  using Position = std::uint64_t;
-  static constexpr int kFractionBits = 32;
-
   struct Playing {
     ChannelId id = 0;
     SoundDataPtr sound;
