@@ -41,28 +41,32 @@ int spawnWith(const std::vector<std::string>& argv, const std::string& display, 
   return rc == 0 ? pid : -1;
 }
 
-bool exists(const std::string& path) {
-  struct stat st{};
-  return ::stat(path.c_str(), &st) == 0;
-}
-
 uint32_t be32(const unsigned char* p) { return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | p[3]; }
 
 }  // namespace
 
+// Xvfb picks a free display itself and writes its number to a pipe (-displayfd): choosing one
+// from the lock files races with every other test and program starting a server at the same time.
 XvfbSession::XvfbSession(int width, int height) {
-  for (int n = 91; n < 140; ++n) {
-    if (exists("/tmp/.X11-unix/X" + std::to_string(n)) || exists("/tmp/.X" + std::to_string(n) + "-lock")) continue;
-    display_ = ":" + std::to_string(n);
-    std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
-    pid_ = spawnWith({"Xvfb", display_, "-screen", "0", screen, "-nolisten", "tcp"}, display_, "/dev/null");
-    for (int i = 0; i < 100 && pid_ > 0; ++i) {
-      if (exists("/tmp/.X11-unix/X" + std::to_string(n))) return;
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  int fds[2];
+  if (::pipe(fds) != 0) return;
+  std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
+  pid_ = spawnWith({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", screen, "-nolisten", "tcp"}, "",
+                   "/dev/null");
+  ::close(fds[1]);
+  std::string number;
+  char c;
+  while (pid_ > 0 && ::read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+  ::close(fds[0]);
+  if (number.empty()) {
+    if (pid_ > 0) {
+      ::kill(pid_, SIGTERM);
+      ::waitpid(pid_, nullptr, 0);
     }
-    if (pid_ > 0) ::kill(pid_, SIGTERM);
     pid_ = -1;
+    return;
   }
+  display_ = ":" + number;
 }
 
 XvfbSession::~XvfbSession() {

@@ -173,8 +173,8 @@ int Program::play() {
   if (windowed) {
     const Settings& settings = Settings::current();
     std::string title = settings.has("WINDOW_TITLE") ? settings.getString("WINDOW_TITLE") : "Dress Up";
+    // Settling what is still on its way is the backend's: a browser's window loop only starts here.
     int status = backend_->runWindow(stage_, title, options_, error);
-    services::Services::current().settle(kSettleLimit);
     if (status != 0) report(error);
     return status;
   }
