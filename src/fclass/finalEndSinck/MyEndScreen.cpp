@@ -63,17 +63,22 @@ void MyEndScreen::clickSave() {
   // A flash still showing from the click before is no part of this picture either.
   if (feedback) feedback->hide();
   setVisibleCustomEndscreen(false);
+  // The mark says the picture was kept: a chooser the player cancels later keeps nothing.
+  std::weak_ptr<SaveFeedback> weak = feedback;
+  auto ended = [weak](const runtime::output::SaveResult& result) {
+    if (auto shown = weak.lock(); shown && result.ok()) shown->markSaved();
+  };
   bool offered = false;
   try {
     offered = game_engine::elements::Output(self<runtime::Clip>())
-                  .save(file_name, runtime::Rectangle{0, 0, SAVE_WIDTH, SAVE_HEIGHT});
+                  .save(file_name, runtime::Rectangle{0, 0, SAVE_WIDTH, SAVE_HEIGHT}, ended);
   } catch (...) {
     setVisibleCustomEndscreen(true);
     throw;
   }
   setVisibleCustomEndscreen(true);
   // Shown only once the picture is drawn.
-  if (offered && feedback) feedback->show();
+  if (offered && feedback) feedback->flash();
 }
 
 void MyEndScreen::setVisibleCustomEndscreen(bool visible) {

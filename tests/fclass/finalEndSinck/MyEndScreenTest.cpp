@@ -45,11 +45,15 @@ class RecordingSaveDialog : public out::SaveDialog {
   out::SaveResult save(const std::vector<std::uint8_t>&, const std::string& name) override {
     names.push_back(name);
     if (on_save) on_save();
+    if (chooser) return out::SaveResult::pending();
     return fail ? out::SaveResult::failed("the disk is full") : out::SaveResult::saved("/pictures/" + name);
   }
+  // What the player did in the chooser, reported later as a desktop chooser does.
+  void answer(const out::SaveResult& result) { finished(result); }
   std::vector<std::string> names;
   std::function<void()> on_save;
   bool fail = false;
+  bool chooser = false;
 };
 
 const runtime::Class& movie() { return game_engine::testing::TestMovieButton::classInfo(); }
@@ -222,6 +226,33 @@ TEST_F(MyEndScreenTest, AFailedSaveShowsNoSavedMark) {
   dialog->fail = true;
   clickAt(20, 20);
   EXPECT_FALSE(std::dynamic_pointer_cast<SaveFeedback>(screen->getChildByName("save_feedback"))->showing());
+}
+
+// A chooser answers later: the flash says the press was taken, the mark only a kept picture.
+TEST_F(MyEndScreenTest, TheSavedMarkWaitsForTheChooserAndNeverShowsForACancelledOne) {
+  show();
+  auto feedback = std::dynamic_pointer_cast<SaveFeedback>(screen->getChildByName("save_feedback"));
+  ASSERT_NE(feedback, nullptr);
+  auto mark = feedback->getChildByName("saved_mark");
+  dialog->chooser = true;
+  struct Answer {
+    const char* what;
+    out::SaveResult result;
+    bool marked;
+  };
+  for (const Answer& a : {Answer{"cancelled", out::SaveResult::cancelled(), false},
+                          Answer{"failed", out::SaveResult::failed("no room"), false},
+                          Answer{"saved", out::SaveResult::saved("/pictures/x.jpg"), true}}) {
+    for (int i = 0; i < 90; ++i) g.stage->tick();  // what the press before showed is gone
+    clickAt(20, 20);
+    EXPECT_TRUE(feedback->getChildByName("save_flash")->visible()) << a.what;
+    EXPECT_FALSE(mark->visible()) << a.what << ": the chooser is still open";
+    for (int i = 0; i < 10; ++i) g.stage->tick();
+    dialog->answer(a.result);
+    EXPECT_EQ(mark->visible(), a.marked) << a.what;
+  }
+  for (int i = 0; i < 30; ++i) g.stage->tick();
+  EXPECT_TRUE(mark->visible()) << "the mark stays a moment from the answer, not from the press";
 }
 
 TEST_F(MyEndScreenTest, AFailedSaveShowsTheHiddenChildrenAgain) {
