@@ -111,11 +111,18 @@ async function play(browser, name) {
   await child.shot("dressup-dragged");
   // Two fingers at once on two category buttons.
   const c3 = await child.where("cat_3"), c4 = await child.where("cat_4");
+  // (DevTools touches cannot lift one finger of two: the page's own pointer events can.)
   if (c3 && c4) {
-    await child.touches("touchStart", [[c3.x, c3.y]]);
-    await child.touches("touchStart", [[c3.x, c3.y], [c4.x, c4.y]]);
-    await child.touches("touchEnd", [[c4.x, c4.y]]);
-    await child.touches("touchEnd", []);
+    await page.evaluate(([a, b]) => {
+      const canvas = document.querySelector("canvas");
+      const send = (type, id, p) => canvas.dispatchEvent(new PointerEvent(type, {
+        pointerId: id, pointerType: "touch", isPrimary: id === 11, clientX: p.x, clientY: p.y,
+        bubbles: true, cancelable: true, button: 0, buttons: type === "pointerup" ? 0 : 1 }));
+      send("pointerdown", 11, a);
+      send("pointerdown", 12, b);
+      send("pointerup", 12, b);
+      send("pointerup", 11, a);
+    }, [c3, c4]);
   }
   await child.ticks(20);
   await child.shot("dressup-two-fingers");
@@ -135,9 +142,14 @@ async function play(browser, name) {
   await child.shot("end-flash");
   await child.ticks(20);
   await child.shot("end-saved");
+  // A promotion thumb opens the portal in a new tab; the child comes back to the game's tab.
+  const opened = context.waitForEvent("page", { timeout: 10000 }).catch(() => null);
   await child.tap("thumb1");
+  const tab = await opened;
+  if (tab) await tab.close();
+  await page.bringToFront();
   await child.ticks(30);
-  await child.shot("end-thumb");
+  await child.shot("end-back-from-link");
   // The browser's back in the middle of the game, then home.
   await child.tap("gobacktounit");
   await child.ticks(100);
@@ -156,7 +168,7 @@ const logs = [];
 const browser = await chromium.launch({
   executablePath: execFileSync("which", ["chromium"]).toString().trim(),
   headless: true,
-  args: ["--no-sandbox", "--disable-background-networking", "--no-first-run"],
+  args: ["--disable-gpu", "--disable-quic", "--no-first-run", "--disable-background-networking", "--disable-component-update", "--disable-sync", ...(process.getuid?.() === 0 ? ["--no-sandbox"] : [])],
 });
 for (const name of wanted.length ? wanted : Object.keys(DEVICES)) {
   try { await play(browser, name); }

@@ -53,15 +53,20 @@ void SaveFeedback::fadeOut(const runtime::DisplayObjectPtr& node, double seconds
                 .onCompleteFunction = nullptr});
 }
 
+void SaveFeedback::hideMark() { hideChild(MARK); }
+
 void SaveFeedback::hide() {
+  hideChild(FLASH);
+  hideChild(MARK);
+}
+
+void SaveFeedback::hideChild(const std::string& name) {
   auto* facility = tweens();
-  if (facility) facility->cancelDelayedCallsTo(*runtime::fn(this, &SaveFeedback::fadeMark));
-  for (const std::string& name : {FLASH, MARK}) {
-    auto child = getChildByName(name);
-    if (!child) continue;
-    if (facility) facility->cancelTweensOf(*child);
-    child->setVisible(false);
-  }
+  if (facility && name == MARK) facility->cancelDelayedCallsTo(*runtime::fn(this, &SaveFeedback::fadeMark));
+  auto child = getChildByName(name);
+  if (!child) return;
+  if (facility) facility->cancelTweensOf(*child);
+  child->setVisible(false);
 }
 
 bool SaveFeedback::showing() const {

@@ -27,12 +27,15 @@ class SaveFeedback : public runtime::Clip {
   void flash();
   // Shows the mark for a moment, from the start again when it is showing.
   void markSaved();
+  // Takes the mark away at once (the picture was not kept after all).
+  void hideMark();
   // Takes both away at once.
   void hide();
   bool showing() const;
 
  private:
   void fadeMark();
+  void hideChild(const std::string& name);
   // Fades the node out and hides it at the end.
   void fadeOut(const runtime::DisplayObjectPtr& node, double seconds);
   runtime::tween::Tweener* tweens() const;
