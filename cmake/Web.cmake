@@ -37,15 +37,16 @@ target_link_options(dressup_web PRIVATE ${WEB_FLAGS}
   -sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString,stringToUTF8,lengthBytesUTF8,addRunDependency,removeRunDependency,HEAPF32,HEAPF64,FS,NODEFS
   # Node runs (src/runtime/web/node/run.js) mount a host folder as the working folder.
   -lnodefs.js
-  -sEXIT_RUNTIME=0 -sMINIFY_HTML=0 -sENVIRONMENT=web,node
-  $<$<BOOL:${DRESSUP_WEB_SYNC}>:-sWASM_ASYNC_COMPILATION=0>)
+  -sEXIT_RUNTIME=0 -sMINIFY_HTML=0 -sENVIRONMENT=web,node)
 
 set(WEB_PAGE_FILES ${WEB_DIR}/page/index.html ${WEB_DIR}/page/page.js ${WEB_DIR}/page/icon.svg)
-add_custom_command(TARGET dressup_web POST_BUILD
+# Copied on every build (not only when the program links), so an edit of the page alone arrives.
+add_custom_target(web_page ALL
   COMMAND ${CMAKE_COMMAND} -E make_directory ${WEB_OUT}
   COMMAND ${CMAKE_COMMAND} -E copy_if_different
     $<TARGET_FILE_DIR:dressup_web>/dressup.js $<TARGET_FILE_DIR:dressup_web>/dressup.wasm
     $<TARGET_FILE_DIR:dressup_web>/dressup.data ${WEB_PAGE_FILES}
     /usr/share/fonts/truetype/comfortaa/Comfortaa-Regular.ttf /usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf
     ${WEB_OUT}
+  DEPENDS dressup_web
   COMMENT "the page and the game in build/web/")

@@ -11,8 +11,11 @@ RT_REGISTER(ExtSound, "game_engine.sound")
 ExtSound::ExtSound(LibrarySoundPtr sound) : sound_(std::move(sound)) {}
 
 ExtSound::~ExtSound() {
-  if (channel_) SoundOutput::mixer().stop(channel_);
+  // At exit the services (and their mixer) may already be gone: then nothing plays any more.
+  if (auto mixer = channelMixer()) mixer->stop(channel_);
 }
+
+std::shared_ptr<runtime::sound::Mixer> ExtSound::channelMixer() const { return channel_ ? mixer_.lock() : nullptr; }
 
 bool ExtSound::isValidVolume(const runtime::Value& v) {
   return v.isNumber() && v.toNumber() >= 0 && v.toNumber() <= 1;
@@ -23,7 +26,7 @@ void ExtSound::setVolume(double v) {
   // A second mute keeps the volume to go back to (muting twice must not lose it).
   if (v == 0 && volume_ != 0) volume_before_mute_ = volume_;
   volume_ = v;
-  if (channel_) SoundOutput::mixer().setVolume(channel_, volume_);
+  if (auto mixer = channelMixer()) mixer->setVolume(channel_, volume_);
 }
 
 void ExtSound::setMute(bool v) {
@@ -64,7 +67,9 @@ void ExtSound::start() {
   auto data = sound_ ? sound_->data() : nullptr;
   // The end notice carries its own playing: with overlap, only the newest one counts.
   auto channel = std::make_shared<runtime::sound::Mixer::ChannelId>(0);
-  *channel = SoundOutput::mixer().play(data, position_, volume_, [weak, channel] {
+  auto mixer = SoundOutput::currentMixer();
+  mixer_ = mixer;
+  *channel = mixer->play(data, position_, volume_, [weak, channel] {
     if (auto s = weak.lock()) s->onPlayingEnded(*channel);
   });
   channel_ = *channel;
@@ -85,7 +90,7 @@ void ExtSound::onPlayingEnded(runtime::sound::Mixer::ChannelId channel) {
 
 void ExtSound::stop() {
   if (!played_before_) return;
-  SoundOutput::mixer().stop(channel_);
+  if (auto mixer = channelMixer()) mixer->stop(channel_);
   position_ = 0;
   playing_ = false;
   paused_ = false;
@@ -101,10 +106,11 @@ void ExtSound::restoreReplaced() {
 
 void ExtSound::pause() {
   if (!played_before_) return;
-  runtime::sound::Mixer& mixer = SoundOutput::mixer();
   // A playing already stopped (a second pause) keeps the position taken the first time.
-  if (mixer.isPlaying(channel_)) position_ = mixer.positionMs(channel_);
-  mixer.stop(channel_);
+  if (auto mixer = channelMixer()) {
+    if (mixer->isPlaying(channel_)) position_ = mixer->positionMs(channel_);
+    mixer->stop(channel_);
+  }
   paused_ = true;
   playing_ = false;
 }

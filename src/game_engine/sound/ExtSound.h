@@ -52,10 +52,14 @@ class ExtSound : public runtime::Object {
   void onPlayingEnded(runtime::sound::Mixer::ChannelId channel);
   void rememberAndSet(const Properties& properties);
   void restoreReplaced();
+  // The mixer that plays the current channel, while it exists.
+  std::shared_ptr<runtime::sound::Mixer> channelMixer() const;
 
   LibrarySoundPtr sound_;
   double position_ = 0;
   runtime::sound::Mixer::ChannelId channel_ = 0;
+  // Channel numbers belong to one mixer: installed services with a new mixer must not get its stops.
+  std::weak_ptr<runtime::sound::Mixer> mixer_;
   bool played_before_ = false;
   bool loop_ = false;
   double volume_ = 1;

@@ -4,10 +4,10 @@
 
 namespace game_engine::sound {
 
-runtime::sound::Mixer& SoundOutput::mixer() {
+std::shared_ptr<runtime::sound::Mixer> SoundOutput::currentMixer() {
   auto& services = runtime::services::Services::current();
   if (!services.mixer) services.mixer = std::make_shared<runtime::sound::Mixer>(runtime::sound::Mixer::Clocking::Virtual);
-  return *services.mixer;
+  return services.mixer;
 }
 
 }  // namespace game_engine::sound

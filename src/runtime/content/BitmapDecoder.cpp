@@ -3,13 +3,45 @@
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_ONLY_PNG
 #define STBI_NO_STDIO
+// stb copies empty PNG chunks with memcpy(nullptr, p, 0): harmless, but a sanitized build
+// would stop on it, so that one check is left out of stb's own functions.
+#ifdef __clang__
+#pragma clang attribute push(__attribute__((no_sanitize("nonnull-attribute"))), apply_to = function)
+#endif
 #include <stb_image.h>
+#ifdef __clang__
+#pragma clang attribute pop
+#endif
 
 #include <fstream>
+#include <limits>
 #include <iterator>
 #include <vector>
 
+#include "runtime/content/ContentLimits.h"
+
 namespace runtime {
+
+namespace {
+
+uint32_t bigEndian32(const unsigned char* p) {
+  return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | uint32_t(p[3]);
+}
+
+// stb grows its buffer to what a chunk claims before it reads it: a claimed 2 GB chunk in a tiny
+// file would be allocated. The data of every chunk whose length and type can be read must lie
+// within the file (a missing CRC at the very end is left to stb).
+bool chunksLieWithinTheFile(const std::vector<unsigned char>& bytes) {
+  std::size_t at = 8;  // the signature
+  while (at + 8 <= bytes.size()) {
+    std::size_t length = bigEndian32(&bytes[at]);
+    if (length > bytes.size() - at - 8) return false;
+    at += 12 + length;
+  }
+  return true;
+}
+
+}  // namespace
 
 BitmapDataPtr BitmapDecoder::decodePng(const std::string& path, std::string& error) {
   std::ifstream in(path, std::ios::binary);
@@ -18,10 +50,33 @@ BitmapDataPtr BitmapDecoder::decodePng(const std::string& path, std::string& err
     return nullptr;
   }
   std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), {});
+  return decodePngBytes(bytes, path, error);
+}
+
+BitmapDataPtr BitmapDecoder::decodePngBytes(const std::vector<unsigned char>& bytes, const std::string& name, std::string& error) {
+  const std::string what = "'" + name + "' is not a PNG image we can read (";
+  if (bytes.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) {
+    error = what + "too large)";
+    return nullptr;
+  }
   int w = 0, h = 0, channels = 0;
-  unsigned char* rgba = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels, 4);
+  const int size = static_cast<int>(bytes.size());
+  if (!stbi_info_from_memory(bytes.data(), size, &w, &h, &channels)) {
+    error = what + stbi_failure_reason() + ")";
+    return nullptr;
+  }
+  if (!chunksLieWithinTheFile(bytes)) {
+    error = what + "a chunk runs past the end of the file)";
+    return nullptr;
+  }
+  if (w > ContentLimits::kMaxSide || h > ContentLimits::kMaxSide) {
+    error = "'" + name + "' is " + std::to_string(w) + " x " + std::to_string(h) + " pixels; a bitmap is at most " +
+            std::to_string(ContentLimits::kMaxSide) + " pixels wide and high";
+    return nullptr;
+  }
+  unsigned char* rgba = stbi_load_from_memory(bytes.data(), size, &w, &h, &channels, 4);
   if (!rgba) {
-    error = "'" + path + "' is not a PNG image we can read (" + std::string(stbi_failure_reason()) + ")";
+    error = what + stbi_failure_reason() + ")";
     return nullptr;
   }
   auto data = std::make_shared<BitmapData>(w, h, true, 0);

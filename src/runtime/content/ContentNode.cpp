@@ -83,11 +83,12 @@ double ContentNode::number(const std::string& key, double fallback) const {
   return find(key) ? scalar(key, "number").get<double>() : fallback;
 }
 
-int ContentNode::wholeNumber(const std::string& key, int fallback, int minimum) const {
+int ContentNode::wholeNumber(const std::string& key, int fallback, int minimum, int maximum) const {
   if (!find(key)) return fallback;
   double v = scalar(key, "number").get<double>();
-  if (std::floor(v) != v || v < minimum || v > 1e9) {
-    throw errorAt(key, "expected a whole number from " + std::to_string(minimum) + ", found " + find(key)->dump());
+  if (std::floor(v) != v || v < minimum || v > maximum) {
+    throw errorAt(key, "expected a whole number from " + std::to_string(minimum) + " to " + std::to_string(maximum) +
+                           ", found " + find(key)->dump());
   }
   return static_cast<int>(v);
 }

@@ -37,8 +37,8 @@ class ContentNode {
   std::string text(const std::string& key) const;
   std::string text(const std::string& key, const std::string& fallback) const;
   double number(const std::string& key, double fallback) const;
-  // A whole number no smaller than `minimum`.
-  int wholeNumber(const std::string& key, int fallback, int minimum) const;
+  // A whole number from `minimum` to `maximum`.
+  int wholeNumber(const std::string& key, int fallback, int minimum, int maximum = 1000000000) const;
   bool boolean(const std::string& key, bool fallback) const;
   // "#RRGGBB" or a number 0xRRGGBB.
   uint32_t color(const std::string& key, uint32_t fallback) const;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
+#include "runtime/content/ContentLimits.h"
+
 namespace runtime {
 
 namespace {
@@ -50,6 +52,31 @@ std::optional<std::pair<std::string, std::size_t>> JsonLocator::firstDuplicateKe
   JsonLocator walker(text, nullptr);
   walker.walk();
   return walker.duplicate_;
+}
+
+std::optional<std::size_t> JsonLocator::firstTooDeep(const std::string& text) {
+  // A flat scan that needs no valid JSON: only strings and comments are skipped.
+  int depth = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    char c = text[i];
+    if (c == '"') {
+      for (++i; i < text.size() && text[i] != '"'; ++i) {
+        if (text[i] == '\\') ++i;
+      }
+    } else if (c == '/' && i + 1 < text.size() && text[i + 1] == '/') {
+      i = text.find('\n', i);
+      if (i == std::string::npos) break;
+    } else if (c == '/' && i + 1 < text.size() && text[i + 1] == '*') {
+      i = text.find("*/", i + 2);
+      if (i == std::string::npos) break;
+      ++i;
+    } else if (c == '[' || c == '{') {
+      if (++depth > ContentLimits::kMaxJsonDepth) return i;
+    } else if ((c == ']' || c == '}') && depth > 0) {
+      --depth;
+    }
+  }
+  return std::nullopt;
 }
 
 std::string JsonLocator::memberPath(const std::string& parent, const std::string& key) {
@@ -109,10 +136,23 @@ void JsonLocator::skipSpace() {
 void JsonLocator::value() {
   if (pos_ >= text_.size()) return;
   char c = text_[pos_];
-  if (c == '{') object();
-  else if (c == '[') array();
-  else if (c == '"') string();
-  else scalar();
+  if (c == '{' || c == '[') {
+    // The walk recurses once per level: past the limit it stops instead of overflowing the stack.
+    if (depth_ == ContentLimits::kMaxJsonDepth) {
+      done_ = true;
+      return;
+    }
+    ++depth_;
+    if (c == '{') object();
+    else array();
+    --depth_;
+  } else if (c == '"') {
+    string();
+  } else if (c == '}' || c == ']' || c == ',' || c == ':' || c == '/') {
+    ++pos_;  // out of place (only in text that is not JSON): step over it so the walk goes on
+  } else {
+    scalar();
+  }
 }
 
 void JsonLocator::object() {

@@ -15,6 +15,9 @@ namespace runtime {
 // costs nothing for the faults it does not have.
 class JsonLocator {
  public:
+  // Where the first array or object opens that nests deeper than ContentLimits::kMaxJsonDepth, in
+  // any text: deeper text is refused before anything walks it recursively.
+  static std::optional<std::size_t> firstTooDeep(const std::string& text);
   // Where the value at `path` starts in text that has been parsed successfully.
   static std::optional<std::size_t> find(const std::string& text, const std::string& path);
   // The first key given twice in one object: the path of the repeated member and where it repeats.
@@ -40,6 +43,7 @@ class JsonLocator {
   const std::string& text_;
   const std::string* target_;
   std::size_t pos_ = 0;
+  int depth_ = 0;
   std::string path_;
   bool done_ = false;
   std::optional<std::size_t> found_;

@@ -1,6 +1,7 @@
 #include "runtime/content/LibraryBinder.h"
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <functional>
 
@@ -39,6 +40,26 @@ std::vector<std::string> acceptedProperties(const Class& c) {
 bool acceptsProperty(const Class& c, const std::string& name) {
   std::vector<std::string> names = acceptedProperties(c);
   return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+std::string describeValue(const Value& value) {
+  if (value.isArray()) return "a list";
+  if (value.isText()) return "\"" + value.toString() + "\"";
+  return value.toString();
+}
+
+// What a property taken by name must be given, or "" when its value is as fine as any other.
+std::string faultOfPropertyValue(const std::string& name, const Value& value) {
+  static const std::set<std::string> numbers = {"x", "y", "scaleX", "scaleY", "rotation", "alpha", "width", "height"};
+  static const std::set<std::string> flags = {"visible", "buttonMode", "useHandCursor", "enabled", "mouseEnabled", "mouseChildren"};
+  if (numbers.count(name) && !value.isNumber()) return "expected a number";
+  if (flags.count(name) && !value.isBool()) return "expected true or false";
+  if (name == "text" && !value.isText()) return "expected a text";
+  if (name == "maxChars") {
+    double n = value.isNumber() ? value.toNumber() : -1;
+    if (!(n >= 0 && n <= 1e9 && n == std::floor(n))) return "expected a whole number from 0";
+  }
+  return "";
 }
 
 std::string join(const std::vector<std::string>& names) {
@@ -186,11 +207,17 @@ void LibraryBinder::checkPlacement(const PlacementDef& p, ContentErrors& errors)
 void LibraryBinder::checkParams(const PlacementDef& p, const Class* cls, ContentErrors& errors) {
   if (!p.hasParams) return;
   for (const auto& [name, value] : p.params) {
-    if (cls->findParameter(name) || acceptsProperty(*cls, name)) continue;
+    std::string at = JsonLocator::memberPath(JsonLocator::memberPath(p.path, "params"), name);
+    if (cls->findParameter(name)) continue;
+    if (acceptsProperty(*cls, name)) {
+      std::string fault = faultOfPropertyValue(name, value);
+      if (!fault.empty()) errors.push_back(source_.errorAt(at, fault + " for '" + name + "', found " + describeValue(value)));
+      continue;
+    }
     std::vector<std::string> known = cls->parameterNames();
     std::sort(known.begin(), known.end());
     std::string parameters = known.empty() ? "it has no editor-set parameters" : "parameters: " + join(known);
-    errors.push_back(source_.errorAt(JsonLocator::memberPath(JsonLocator::memberPath(p.path, "params"), name),
+    errors.push_back(source_.errorAt(at,
                                      p.describe() + " (" + cls->qualifiedName() + ") has no editor-set parameter '" + name +
                                          "' (" + parameters + "; properties: " + join(acceptedProperties(*cls)) + ")"));
   }
@@ -198,9 +225,22 @@ void LibraryBinder::checkParams(const PlacementDef& p, const Class* cls, Content
 
 bool LibraryBinder::checkFile(const std::string& file, const std::string& path, const std::string& what, ContentErrors& errors) {
   std::error_code ec;
-  if (std::filesystem::is_regular_file(fullPath(file), ec)) return true;
-  errors.push_back(source_.errorAt(path, "missing " + what + " file '" + file + "' (looked in " + dir_ + ")"));
+  if (!std::filesystem::is_regular_file(fullPath(file), ec)) {
+    errors.push_back(source_.errorAt(path, "missing " + what + " file '" + file + "' (looked in " + dir_ + ")"));
+    return false;
+  }
+  // A symbolic link may point anywhere: what it leads to must lie inside the content folder too.
+  std::error_code real_ec, folder_ec;
+  std::filesystem::path real = std::filesystem::canonical(fullPath(file), real_ec);
+  std::filesystem::path folder = std::filesystem::canonical(dir_, folder_ec);
+  if (!real_ec && !folder_ec && isInside(real, folder)) return true;
+  errors.push_back(source_.errorAt(path, what + " file '" + file + "' leads outside the content folder (to " + real.string() + ")"));
   return false;
+}
+
+bool LibraryBinder::isInside(const std::filesystem::path& real, const std::filesystem::path& folder) {
+  auto [in_folder, in_real] = std::mismatch(folder.begin(), folder.end(), real.begin(), real.end());
+  return in_folder == folder.end();
 }
 
 void LibraryBinder::checkArt(const PlacementDef& p, ContentErrors& errors) {

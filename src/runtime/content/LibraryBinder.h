@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <set>
@@ -55,6 +56,7 @@ class LibraryBinder {
   void checkArt(const PlacementDef& p, ContentErrors& errors);
   void checkBitmap(const PlacementDef& p, ContentErrors& errors);
   bool checkFile(const std::string& file, const std::string& path, const std::string& what, ContentErrors& errors);
+  static bool isInside(const std::filesystem::path& real, const std::filesystem::path& folder);
   void checkPlacementCycles(ContentErrors& errors);
   void checkDocument(ContentErrors& errors);
   void checkSounds(ContentErrors& errors);

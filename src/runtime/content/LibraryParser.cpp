@@ -4,6 +4,8 @@
 #include <map>
 #include <set>
 
+#include "runtime/content/ContentLimits.h"
+
 namespace runtime {
 
 namespace {
@@ -72,8 +74,8 @@ LibraryDef LibraryParser::parse(const ContentSource& source, ContentErrors& erro
 
 void LibraryParser::readStage(const ContentNode& stage, LibraryDef& def) {
   stage.allowKeys({"width", "height", "frameRate", "color"});
-  def.stageWidth = stage.wholeNumber("width", 1024, 1);
-  def.stageHeight = stage.wholeNumber("height", 768, 1);
+  def.stageWidth = stage.wholeNumber("width", 1024, 1, ContentLimits::kMaxSide);
+  def.stageHeight = stage.wholeNumber("height", 768, 1, ContentLimits::kMaxSide);
   def.frameRate = stage.number("frameRate", 30);
   if (def.frameRate <= 0 || def.frameRate > 240) throw stage.errorAt("frameRate", "expected a frame rate above 0 and up to 240");
   def.backgroundColor = stage.color("color", 0xFFFFFF);
@@ -88,6 +90,7 @@ SymbolDef LibraryParser::readSymbol(const std::string& name, const ContentNode& 
   symbol.extends = node.text("extends", "");
   if (node.has("frames")) {
     int next_free = 1;
+    long long placement_frames = 0;
     for (const ContentNode& k : node.member("frames").elements()) {
       symbol.frames.push_back(readKeyframe(k, next_free));
       const KeyframeDef& key = symbol.frames.back();
@@ -95,6 +98,11 @@ SymbolDef LibraryParser::readSymbol(const std::string& name, const ContentNode& 
       symbol.totalFrames = std::max(symbol.totalFrames, key.frame + key.duration - 1);
       for (const PlacementDef& p : key.placements) {
         symbol.totalFrames = std::max(symbol.totalFrames, p.frame + p.duration - 1);
+        placement_frames += p.duration;
+        if (placement_frames > ContentLimits::kMaxPlacementFrames) {
+          throw node.source().errorAt(p.path, "the placements of " + name + " show more than " +
+                                                  std::to_string(ContentLimits::kMaxPlacementFrames) + " frames in all");
+        }
       }
     }
   }
@@ -118,12 +126,13 @@ KeyframeDef LibraryParser::readKeyframe(const ContentNode& node, int first_free_
   node.allowKeys({"frame", "duration", "label", "actions", "placements"});
   KeyframeDef key;
   key.path = node.path();
-  key.frame = node.wholeNumber("frame", first_free_frame, 1);
+  key.frame = node.wholeNumber("frame", first_free_frame, 1, ContentLimits::kMaxFrames);
   if (key.frame < first_free_frame) {
     throw node.errorAt("frame", "frame " + std::to_string(key.frame) + " lies inside the keyframe before, which runs to frame " +
                                     std::to_string(first_free_frame - 1) + " (keyframes go in frame order)");
   }
-  key.duration = node.wholeNumber("duration", 1, 1);
+  key.duration = node.wholeNumber("duration", 1, 1, ContentLimits::kMaxFrames);
+  checkLastFrame(node, key.frame + key.duration - 1);
   key.label = node.text("label", "");
   if (node.has("label") && key.label.empty()) throw node.errorAt("label", "expected a label name, found an empty text");
   if (node.has("actions")) {
@@ -195,7 +204,8 @@ PlacementDef LibraryParser::readPlacement(const ContentNode& node, const Keyfram
   s.visible = node.boolean("visible", true);
   if (node.has("color")) s.colorTransform = readColor(node.member("color"));
   p.frame = key.frame;
-  p.duration = node.wholeNumber("duration", key.duration, 1);
+  p.duration = node.wholeNumber("duration", key.duration, 1, ContentLimits::kMaxFrames);
+  checkLastFrame(node, p.frame + p.duration - 1);
   p.tween = node.boolean("tween", false);
   readWhatIsPlaced(node, p);
   p.hasName = node.has("name");
@@ -246,7 +256,9 @@ TextFieldDef LibraryParser::readTextField(const ContentNode& node) {
   TextFieldDef t;
   t.format.font = node.text("font", t.format.font);
   t.format.size = node.number("size", t.format.size);
-  if (t.format.size <= 0) throw node.errorAt("size", "expected a font size above 0");
+  if (t.format.size <= 0 || t.format.size > ContentLimits::kMaxFontSize) {
+    throw node.errorAt("size", "expected a font size above 0 and up to " + std::to_string(int(ContentLimits::kMaxFontSize)));
+  }
   t.format.color = node.color("color", t.format.color);
   t.format.bold = node.boolean("bold", false);
   t.format.italic = node.boolean("italic", false);
@@ -257,14 +269,29 @@ TextFieldDef LibraryParser::readTextField(const ContentNode& node) {
   }
   t.maxChars = node.wholeNumber("maxChars", 0, 0);
   t.text = node.text("text", "");
-  t.width = node.number("width", t.width);
-  t.height = node.number("height", t.height);
+  t.width = boxSide(node, "width", t.width);
+  t.height = boxSide(node, "height", t.height);
   std::string type = node.text("type", "dynamic");
   if (type != "dynamic" && type != "input") throw node.errorAt("type", "expected \"dynamic\" or \"input\", found \"" + type + "\"");
   t.input = type == "input";
   t.multiline = node.boolean("multiline", false);
   t.selectable = node.boolean("selectable", true);
   return t;
+}
+
+double LibraryParser::boxSide(const ContentNode& node, const std::string& key, double fallback) {
+  double side = node.number(key, fallback);
+  if (side < 0 || side > ContentLimits::kMaxSide) {
+    throw node.errorAt(key, "expected a " + key + " from 0 to " + std::to_string(ContentLimits::kMaxSide) + " pixels");
+  }
+  return side;
+}
+
+void LibraryParser::checkLastFrame(const ContentNode& node, int last_frame) {
+  if (last_frame <= ContentLimits::kMaxFrames) return;
+  std::string message = "runs to frame " + std::to_string(last_frame) + "; a timeline has at most " +
+                        std::to_string(ContentLimits::kMaxFrames) + " frames";
+  throw node.has("duration") ? node.errorAt("duration", message) : node.error(message);
 }
 
 ColorTransform LibraryParser::readColor(const ContentNode& node) {

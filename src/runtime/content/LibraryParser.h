@@ -33,6 +33,10 @@ class LibraryParser {
   static void readWhatIsPlaced(const ContentNode& node, PlacementDef& p);
   static TextFieldDef readTextField(const ContentNode& node);
   static ColorTransform readColor(const ContentNode& node);
+  // The width or height of a text field's box, within the content limits.
+  static double boxSide(const ContentNode& node, const std::string& key, double fallback);
+  // Refuses a keyframe or placement that would take its timeline past the frame limit.
+  static void checkLastFrame(const ContentNode& node, int last_frame);
   static void checkActionTargets(const ContentNode& node, const SymbolDef& symbol);
   static void checkPlacementsAgree(const ContentNode& node, SymbolDef& symbol);
 };

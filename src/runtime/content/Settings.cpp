@@ -1,5 +1,6 @@
 #include "runtime/content/Settings.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 
@@ -72,6 +73,10 @@ bool Settings::override(const std::string& key, const std::string& text, std::st
     double d = std::strtod(text.c_str(), &end);
     if (text.empty() || *end != '\0') {
       error = "setting '" + key + "' is a number, not '" + text + "'";
+      return false;
+    }
+    if (!std::isfinite(d)) {
+      error = "setting '" + key + "' is a finite number, not '" + text + "'";
       return false;
     }
     it->second = Value(d);

@@ -90,7 +90,7 @@ class ClassBuilder {
       if constexpr (std::is_same_v<F, bool>) t.*member = v.truthy();
       else if constexpr (std::is_same_v<F, std::string>) t.*member = v.toString();
       else if constexpr (std::is_same_v<F, Value>) t.*member = v;
-      else if constexpr (std::is_integral_v<F>) t.*member = static_cast<F>(static_cast<long long>(v.toNumber()));
+      else if constexpr (std::is_integral_v<F>) t.*member = v.toIntegral<F>();
       else t.*member = static_cast<F>(v.toNumber());
     });
   }

@@ -68,6 +68,8 @@ struct ArgConv {
       return v;
     } else if constexpr (std::is_same_v<D, bool>) {
       return v.truthy();
+    } else if constexpr (std::is_integral_v<D>) {
+      return v.toIntegral<D>();  // NaN, undefined and huge numbers have no integer to cast to
     } else if constexpr (std::is_arithmetic_v<D>) {
       return static_cast<D>(v.toNumber());
     } else if constexpr (std::is_same_v<D, std::string>) {

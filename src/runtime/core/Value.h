@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cmath>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -64,7 +66,25 @@ class Value {
   // Numeric reading with the usual loose conversions (text parsed, true = 1, null = 0,
   // undefined and unreadable text = NaN).
   double toNumber() const;
+  // The number as a 32-bit integer, wrapped modulo 2^32; NaN, undefined and infinity give 0.
   int32_t toInt() const;
+  // The number as the integer type I without undefined behaviour: types of up to 32 bits wrap as
+  // toInt() does (an unsigned one takes its 32 bits as they are); wider types saturate, NaN gives 0.
+  template <class I>
+  I toIntegral() const {
+    static_assert(std::is_integral_v<I>);
+    if constexpr (sizeof(I) > sizeof(int32_t)) {
+      double d = std::trunc(toNumber());
+      if (std::isnan(d)) return 0;
+      if (d <= static_cast<double>(std::numeric_limits<I>::min())) return std::numeric_limits<I>::min();
+      if (d >= static_cast<double>(std::numeric_limits<I>::max())) return std::numeric_limits<I>::max();
+      return static_cast<I>(d);
+    } else if constexpr (std::is_unsigned_v<I>) {
+      return static_cast<I>(static_cast<uint32_t>(toInt()));
+    } else {
+      return static_cast<I>(toInt());
+    }
+  }
   std::string toString() const;
 
   ObjectPtr asObject() const;

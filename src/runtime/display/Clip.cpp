@@ -35,8 +35,10 @@ void Clip::construct() {
   if (!timeline_) return;
   current_frame_ = 1;
   frameEntered(1);
-  ++frame_change_serial_;
-  pending_first_frame_ = addEnteringChildren(timeline_->frame(1));
+  uint64_t serial = ++frame_change_serial_;
+  auto entered = addEnteringChildren(timeline_->frame(1));
+  if (serial != frame_change_serial_) return;  // a child's go-to made another frame current
+  pending_first_frame_ = std::move(entered);
   first_frame_pending_ = true;
 }
 
@@ -145,6 +147,7 @@ int Clip::indexForDepth(int depth) const {
 
 std::vector<std::pair<DisplayObjectPtr, int>> Clip::addEnteringChildren(const FrameData& frame) {
   std::vector<std::pair<DisplayObjectPtr, int>> entered;
+  const uint64_t serial = frame_change_serial_;
   for (const PlacementState& s : frame.placements) {
     auto existing = std::find_if(placed_.begin(), placed_.end(),
                                  [&](const Placed& p) { return p.id == s.id && p.span_start == s.spanStart; });
@@ -165,6 +168,8 @@ std::vector<std::pair<DisplayObjectPtr, int>> Clip::addEnteringChildren(const Fr
     child->afterConstruct();
     finishPlacing(child);
     entered.emplace_back(child, s.id);
+    // A child that changed this clip's frame while it was made ends the work of the old frame.
+    if (serial != frame_change_serial_) break;
   }
   return entered;
 }

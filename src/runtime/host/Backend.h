@@ -34,8 +34,9 @@ class Backend {
   }
   // Whether a window can be opened here.
   virtual bool hasDisplay() const { return false; }
-  // Plays the stage in a window until it is closed (or the options' time is up); answers the
-  // exit status.
+  // Plays the stage in a window until it is closed (or the options' time is up), then lets what
+  // is still on its way finish (Services::settle); answers the exit status. A browser's page
+  // starts its frame loop and answers at once.
   virtual int runWindow(const StagePtr& stage, const std::string& title, const Options& options, std::string& error) {
     error = "no display backend";
     return 1;

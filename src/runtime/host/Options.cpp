@@ -16,7 +16,7 @@ bool parseWhole(const std::string& s, long long& out) {
 std::string Options::usage() {
   return "usage: dressup [--content DIR] [--headless] [--frames N] [--script FILE] [--seed N] [--save-dir DIR] "
          "[--url-log FILE] [--browser CMD] [--host-url URL] [--set KEY=VALUE]... [--fullscreen] "
-         "[--simulate-banner] [--frame-stats] [--quit-after SECONDS] [--check-content DIR] [--help]";
+         "[--simulate-banner] [--frame-stats] [--quit-after SECONDS] [--check-content DIR] [--storm [--storm-report N]] [--help]";
 }
 
 std::string Options::helpText() {
@@ -45,6 +45,9 @@ std::string Options::helpText() {
          "  --simulate-banner    show a stand-in for the portal's advert banner\n"
          "  --frame-stats        windowed: print frame pacing figures at the end\n"
          "  --quit-after SECONDS windowed: close the window after SECONDS\n"
+         "  --storm              headless soak: a random storm of input (seeded by --seed) before each of\n"
+         "                       --frames frames (default 1000000), every frame rendered; prints resident\n"
+         "                       memory and warnings every --storm-report frames (default 10000)\n"
          "  --help               print this help\n"
          "\n"
          "Script verbs (one per line, '#' starts a comment):\n"
@@ -82,6 +85,7 @@ std::optional<Options> Options::parse(int argc, const char* const* argv, std::st
     else if (arg == "--fullscreen") o.fullscreen = true;
     else if (arg == "--simulate-banner") o.simulate_banner = true;
     else if (arg == "--frame-stats") o.frame_stats = true;
+    else if (arg == "--storm") o.storm = true;
     else if (arg == "--quit-after") {
       if (!value(v)) return std::nullopt;
       char* end = nullptr;
@@ -99,7 +103,7 @@ std::optional<Options> Options::parse(int argc, const char* const* argv, std::st
     else if (arg == "--browser") { if (!value(o.browser)) return std::nullopt; }
     else if (arg == "--host-url") { if (!value(o.host_url)) return std::nullopt; }
     else if (arg == "--check-content") { if (!value(o.check_content_dir)) return std::nullopt; }
-    else if (arg == "--frames" || arg == "--seed") {
+    else if (arg == "--frames" || arg == "--seed" || arg == "--storm-report") {
       if (!value(v)) return std::nullopt;
       long long n = 0;
       if (!parseWhole(v, n) || n < 0) {
@@ -107,6 +111,7 @@ std::optional<Options> Options::parse(int argc, const char* const* argv, std::st
         return std::nullopt;
       }
       if (arg == "--frames") o.frames = static_cast<long>(n);
+      else if (arg == "--storm-report") o.storm_report = static_cast<long>(n);
       else o.seed = static_cast<unsigned long long>(n);
     } else if (arg == "--set") {
       if (!value(v)) return std::nullopt;

@@ -26,6 +26,10 @@ struct Options {
   // window does); windowed runs end after `quit_after_seconds`.
   bool frame_stats = false;
   std::optional<double> quit_after_seconds;
+  // A soak run: headless, every frame rendered, a random storm of input (seeded by `seed`)
+  // before each of `frames` frames, with a line on memory and warnings every `storm_report` frames.
+  bool storm = false;
+  long storm_report = 10000;
   // --help: print helpText() and do nothing else.
   bool help = false;
 

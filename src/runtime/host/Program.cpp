@@ -7,6 +7,7 @@
 #include "runtime/display/Stage.h"
 #include "runtime/host/DesignCheck.h"
 #include "runtime/host/HeadlessPlayer.h"
+#include "runtime/host/InputStorm.h"
 #include "runtime/host/LoaderInfo.h"
 #include "runtime/host/Script.h"
 #include "runtime/platform/Clock.h"
@@ -166,14 +167,14 @@ int Program::play() {
   if (!loadLibrary()) return 1;
   // A window when a display is there and no script drives the run; otherwise headless, on
   // virtual time (exactly one frame per tick).
-  bool windowed = !options_.headless && !script && !options_.frames && backend_->hasDisplay();
+  bool windowed = !options_.headless && !script && !options_.frames && !options_.storm && backend_->hasDisplay();
   stage_ = startDocument(*library_, windowed);
 
   if (windowed) {
     const Settings& settings = Settings::current();
     std::string title = settings.has("WINDOW_TITLE") ? settings.getString("WINDOW_TITLE") : "Dress Up";
+    // Settling what is still on its way is the backend's: a browser's window loop only starts here.
     int status = backend_->runWindow(stage_, title, options_, error);
-    services::Services::current().settle(kSettleLimit);
     if (status != 0) report(error);
     return status;
   }
@@ -181,7 +182,8 @@ int Program::play() {
   player.setShotWriter([this](Stage& stage, const std::string& path, std::string& why) {
     return backend_->writeShot(stage, path, why);
   });
-  if (options_.frame_stats) player.setFrameRenderer([this](Stage& stage) { backend_->renderFrame(stage); });
+  if (options_.frame_stats || options_.storm) player.setFrameRenderer([this](Stage& stage) { backend_->renderFrame(stage); });
+  if (options_.storm) return playStorm(player);
   const bool ran = player.run(script ? &*script : nullptr, options_.frames, error);
   services::Services::current().settle(kSettleLimit);
   if (options_.frame_stats) Console::print(player.frameStats().summary());
@@ -190,6 +192,23 @@ int Program::play() {
     return 1;
   }
   return 0;
+}
+
+int Program::playStorm(HeadlessPlayer& player) {
+  InputStorm storm(stage_, options_.seed.value_or(1));
+  // Console lines still reach the output; the storm counts the warnings among them.
+  Console::setSink([this, &storm](const std::string& line) {
+    storm.noteConsoleLine(line);
+    std::fprintf(out_, "%s\n", line.c_str());
+  });
+  storm.play(player, options_.frames.value_or(1000000), options_.storm_report, [this](const std::string& line) {
+    std::fprintf(out_, "%s\n", line.c_str());
+    std::fflush(out_);
+  });
+  Console::setSink(nullptr);
+  if (storm.warnings() == 0) return 0;
+  report("the storm raised " + std::to_string(storm.warnings()) + " warnings");
+  return 1;
 }
 
 }  // namespace runtime

@@ -12,6 +12,8 @@
 
 namespace runtime {
 
+class HeadlessPlayer;
+
 // What the program does with its command line: check a content library, or load one, put its
 // document on a stage of the library's size, frame rate and colour, and play it.
 class Program {
@@ -45,6 +47,8 @@ class Program {
   void prepare();
   // Reads the settings and the library of the content folder into `library_`.
   bool loadLibrary();
+  // The soak run: a storm of input over the frames asked for, with memory and warnings reported.
+  int playStorm(HeadlessPlayer& player);
   bool installSettings(const std::string& dir);
   void report(const std::string& message) const;
 

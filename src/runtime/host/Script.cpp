@@ -1,9 +1,10 @@
 #include "runtime/host/Script.h"
 
-#include "runtime/host/KeyNames.h"
-
+#include <cmath>
 #include <fstream>
 #include <sstream>
+
+#include "runtime/host/KeyNames.h"
 
 namespace runtime {
 
@@ -21,8 +22,19 @@ bool readNumber(std::istringstream& in, double& out) {
   if (!(in >> token)) return false;
   char* end = nullptr;
   out = std::strtod(token.c_str(), &end);
-  return end != token.c_str() && *end == '\0';
+  return end != token.c_str() && *end == '\0' && std::isfinite(out);
 }
+
+// A whole number from 0 to `most` (checked before it becomes an integer).
+bool readWhole(std::istringstream& in, double most, long& out) {
+  double n = 0;
+  if (!readNumber(in, n) || n < 0 || n > most || n != std::floor(n)) return false;
+  out = static_cast<long>(n);
+  return true;
+}
+
+// Longest wait of one line: about a year of frames.
+constexpr double kMostFrames = 1e9;
 
 bool nothingLeft(std::istringstream& in) {
   std::string rest;
@@ -50,10 +62,8 @@ std::optional<Script> Script::parse(const std::string& source, const std::string
     c.line = number;
     bool ok = true;
     if (verb == "wait") {
-      double n = 0;
-      ok = readNumber(in, n) && n >= 0 && n == static_cast<long>(n) && nothingLeft(in);
+      ok = readWhole(in, kMostFrames, c.count) && nothingLeft(in);
       c.kind = ScriptCommand::Kind::Wait;
-      c.count = static_cast<long>(n);
     } else if (verb == "move") {
       c.kind = ScriptCommand::Kind::Move;
       ok = readNumber(in, c.x) && readNumber(in, c.y) && nothingLeft(in);

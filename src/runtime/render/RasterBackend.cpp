@@ -4,6 +4,16 @@
 
 namespace runtime {
 
+Raster RasterBackend::rasterizeArtWithin(const VectorArt& art, const Matrix& m, const ColorTransform& ct,
+                                         const PixelRect& window) {
+  Raster whole = rasterizeArt(art, m, ct);
+  PixelRect kept = Compositor::extentOf(whole).intersection(window);
+  if (kept.empty()) return {};
+  Raster part(kept.x1 - kept.x0, kept.y1 - kept.y0, kept.x0, kept.y0);
+  Compositor::over(part, whole, whole.originX, whole.originY, 1, kept);
+  return part;
+}
+
 void RasterBackend::paintAt(Raster& target, const Raster& source, int x, int y, double alpha, const PixelRect& clip) {
   Compositor::over(target, source, x, y, alpha, clip);
 }

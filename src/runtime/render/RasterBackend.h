@@ -29,6 +29,11 @@ class RasterBackend {
   virtual ~RasterBackend() = default;
 
   virtual Raster rasterizeArt(const VectorArt& art, const Matrix& m, const ColorTransform& ct) = 0;
+  // Only the part of the art's raster inside `window` (pixels of the drawing coordinates): for
+  // art far larger than the stage. The pixels are those rasterizeArt gives there. The default
+  // crops rasterizeArt's raster; a backend that can clip its drawing should.
+  virtual Raster rasterizeArtWithin(const VectorArt& art, const Matrix& m, const ColorTransform& ct,
+                                    const PixelRect& window);
   // A text field's text in a box whose top-left is (0, 0) of the text's coordinates (a box
   // width of 0 fits the box to the text, a box height above 0 clips to it).
   virtual Raster rasterizeText(const std::string& text, const TextStyle& style, double box_width, double box_height,

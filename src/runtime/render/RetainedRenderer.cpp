@@ -118,8 +118,9 @@ const RetainedRenderer::Motion* RetainedRenderer::lastShown(const DisplayObject&
 // motion stays out of the cache. The first frame it holds still, it is drawn (and cached) again.
 template <class Draw>
 RetainedRenderer::Shown RetainedRenderer::rasterFor(const DisplayObject& node, const RasterKey& key,
-                                                    std::weak_ptr<const void> owner, const Matrix& linear,
+                                                    std::weak_ptr<const void> owner, const Matrix& m,
                                                     const PixelRect& reach, uint64_t& drawn, Draw draw) {
+  Matrix linear = linearPart(m);
   const Motion* before = lastShown(node, key);
   bool moving = before && !sameLinear(before->key, key);
   Shown shown;
@@ -132,7 +133,7 @@ RetainedRenderer::Shown RetainedRenderer::rasterFor(const DisplayObject& node, c
     // Drawn for this very transform while it moved: it is the raster at rest.
     shown = before->shown;
     cache_.insert(key, shown.raster, std::move(owner));
-  } else if (moving && !still_ && before->shown.raster && closeInScale(before->shown.linear, linear)) {
+  } else if (moving && !still_ && movable(before->shown, m, reach)) {
     ++stats_.rastersMoved;
     shown = before->shown;
     drawnFor = before->drawnFor;
@@ -145,13 +146,38 @@ RetainedRenderer::Shown RetainedRenderer::rasterFor(const DisplayObject& node, c
     ++stats_.rastersDeferred;
     return {};
   } else {
-    shown = {std::make_shared<const Raster>(draw()), linear};
+    shown = {std::make_shared<const Raster>(draw()), linear, !reach.empty() && !cropWindow(reach, m).empty()};
     ++drawn;
     drawn_pixels_ += shown.raster->width * long(shown.raster->height);
     if (!moving) cache_.insert(key, shown.raster, std::move(owner));
   }
   motion_[&node] = {key, shown, drawnFor, restsPutOff};
   return shown;
+}
+
+// Whether the raster a node had still serves now that its transform changed: its scale is close,
+// and a raster of part of the art still reaches over what of the art is on the stage.
+bool RetainedRenderer::movable(const Shown& shown, const Matrix& m, const PixelRect& reach) const {
+  if (!shown.raster || !closeInScale(shown.linear, linearPart(m))) return false;
+  if (!shown.cropped) return true;
+  const Raster& r = *shown.raster;
+  Rectangle placed = (m * shown.linear.inverted() * Matrix::translation(r.originX, r.originY))
+                         .apply(Rectangle{0, 0, double(r.width), double(r.height)});
+  PixelRect needed = reach.intersection(bounds_);
+  return placed.x <= needed.x0 && placed.y <= needed.y0 && placed.right() >= needed.x1 && placed.bottom() >= needed.y1;
+}
+
+// Art whose raster would be much larger than the stage (a cover grown past it) is drawn only
+// near the stage: in a window around it, snapped to a coarse grid in the art's raster
+// coordinates so that small moves keep the same window. Empty: the whole art.
+PixelRect RetainedRenderer::cropWindow(const PixelRect& reach, const Matrix& m) const {
+  if (reach.area() <= kCropFactor * bounds_.area()) return {};
+  int dx = pixelPosition(m.tx), dy = pixelPosition(m.ty);
+  PixelRect near = bounds_.grown(kCropMargin);
+  auto down = [](int v) { return v >= 0 ? v / kCropGrid * kCropGrid : -((-v + kCropGrid - 1) / kCropGrid) * kCropGrid; };
+  auto up = [&](int v) { return -down(-v); };
+  PixelRect window{down(near.x0 - dx), down(near.y0 - dy), up(near.x1 - dx), up(near.y1 - dy)};
+  return window.intersection({reach.x0 - dx, reach.y0 - dy, reach.x1 - dx, reach.y1 - dy});
 }
 
 bool RetainedRenderer::overBudget(long pixels) const {
@@ -188,7 +214,7 @@ void RetainedRenderer::emit(const DisplayObject& node, const Shown& shown, const
   op.y = pixelPosition(m.ty) + raster->originY;
   op.rect = {op.x, op.y, op.x + raster->width, op.y + raster->height};
   // What lies wholly outside the picture is neither composited nor compared.
-  if (!op.rect.intersects({0, 0, frame_.width, frame_.height})) return;
+  if (!op.rect.intersects(bounds_)) return;
   op.raster = raster;
   ops_.push_back(std::move(op));
 }
@@ -201,7 +227,7 @@ void RetainedRenderer::emitTransformed(DrawOp op, const Shown& shown, const Matr
   // A pixel of room: filtering spreads an edge over it.
   op.rect = {pixelPosition(std::floor(r.x)) - 1, pixelPosition(std::floor(r.y)) - 1,
              pixelPosition(std::ceil(r.right())) + 1, pixelPosition(std::ceil(r.bottom())) + 1};
-  if (!op.rect.intersects({0, 0, frame_.width, frame_.height})) return;
+  if (!op.rect.intersects(bounds_)) return;
   op.transformed = true;
   op.raster = shown.raster;
   ops_.push_back(std::move(op));
@@ -217,12 +243,19 @@ RetainedRenderer::Shown RetainedRenderer::leafRaster(const DisplayObject& node, 
     // Where the raster will lie, with room for the smoothing pixel and the rounding of its place.
     PixelRect reach{pixelPosition(std::floor(ink.x)) - 2, pixelPosition(std::floor(ink.y)) - 2,
                     pixelPosition(std::ceil(ink.right())) + 2, pixelPosition(std::ceil(ink.bottom())) + 2};
-    return rasterFor(node, RasterKey::of(RasterKey::Kind::Art, art->serial(), lin, rct), {}, lin, reach,
-                     stats_.artRasterized, [&] { return backend_->rasterizeArt(*art, lin, rct); });
+    PixelRect window = cropWindow(reach, m);
+    uint64_t content = art->serial();
+    if (!window.empty())
+      for (int v : {window.x0, window.y0, window.x1, window.y1}) content = RasterKey::mix(content, static_cast<uint64_t>(v));
+    return rasterFor(node, RasterKey::of(RasterKey::Kind::Art, content, lin, rct), {}, m, reach, stats_.artRasterized,
+                     [&] {
+                       return window.empty() ? backend_->rasterizeArt(*art, lin, rct)
+                                             : backend_->rasterizeArtWithin(*art, lin, rct, window);
+                     });
   }
   if (auto* text = dynamic_cast<const TextField*>(&node)) {
     if (text->text().empty()) return {};
-    return rasterFor(node, RasterKey::of(RasterKey::Kind::Text, RenderContent::textHash(*text), lin, rct), {}, lin,
+    return rasterFor(node, RasterKey::of(RasterKey::Kind::Text, RenderContent::textHash(*text), lin, rct), {}, m,
                      {}, stats_.textRasterized, [&] {
                        return backend_->rasterizeText(text->text(), RenderContent::textStyleOf(*text),
                                                       text->boxWidth(), text->boxHeight(), lin, rct);
@@ -233,7 +266,7 @@ RetainedRenderer::Shown RetainedRenderer::leafRaster(const DisplayObject& node, 
     if (!data) return {};
     bitmaps_.push_back({data, data->version()});
     return rasterFor(node, RasterKey::of(RasterKey::Kind::Bitmap, leafContent(node), lin, rct),
-                     std::weak_ptr<const void>(data), lin, {}, stats_.bitmapsRasterized,
+                     std::weak_ptr<const void>(data), m, {}, stats_.bitmapsRasterized,
                      [&] { return painter_.renderLayer(node, lin, rct, masks_); });
   }
   return {};
@@ -273,7 +306,7 @@ void RetainedRenderer::emitLayer(const DisplayObject& node, const Matrix& m, con
     bitmaps_.push_back({bitmap->bitmapData(), bitmap->bitmapData()->version()});
   RasterKey key = RasterKey::of(RasterKey::Kind::Layer, layerContent(node), lin, rct);
   emit(node,
-       rasterFor(node, key, node.weak_from_this(), lin, {}, stats_.layersRendered,
+       rasterFor(node, key, node.weak_from_this(), m, {}, stats_.layersRendered,
                  [&] { return painter_.renderLayer(node, lin, rct, masks_); }),
        m, alpha);
 }
@@ -371,10 +404,11 @@ void RetainedRenderer::render(const Stage& stage) {
     frame_ = Raster(w, h);
     full_redraw_ = true;
   }
+  bounds_ = {0, 0, frame_.width, frame_.height};
   cache_.nextFrame();
   masks_ = NodePainter::masksIn(stage);
   if (still_) occluders_.clear();
-  else occluders_.reset(occludersOfLastFrame(), {0, 0, frame_.width, frame_.height});
+  else occluders_.reset(occludersOfLastFrame(), bounds_);
   uint64_t putOff = stats_.rastersDeferred + stats_.restsPutOff;
   walk(stage);
   if (!occludersHeld()) {

@@ -50,10 +50,11 @@ class RetainedRenderer : public Renderer {
     double changedArea = 0;         // pixels composited again
   };
 
-  // Every screen of the game shows at most about 22 MB of rasters at once (a full-stage raster
-  // is 3 MB); 40 MB keeps a screen and the states around it (pages, dressed items) while the
-  // whole program stays within 100 MB. What is shown is never evicted, whatever the bound.
-  static constexpr size_t kDefaultCacheBytes = size_t{40} << 20;
+  // The busiest screen of the game shows about 11-22 MB of rasters at once (a full-stage raster
+  // is 3 MB). 24 MB keeps a screen and a little around it and holds the windowed route within
+  // its 100 MB (99.5 MB measured; 32 MB gave 102.5). What is shown is never evicted, whatever
+  // the bound, so a larger screen only keeps nothing else.
+  static constexpr size_t kDefaultCacheBytes = size_t{24} << 20;
 
   explicit RetainedRenderer(std::shared_ptr<RasterBackend> backend, size_t cache_bytes = kDefaultCacheBytes);
   ~RetainedRenderer() override;
@@ -112,6 +113,7 @@ class RetainedRenderer : public Renderer {
   struct Shown {
     std::shared_ptr<const Raster> raster;
     Matrix linear;
+    bool cropped = false;  // only the part of the art near the stage
   };
   // What a node showed last frame, to tell a node in motion from one at rest.
   struct Motion {
@@ -121,6 +123,11 @@ class RetainedRenderer : public Renderer {
     int restsPutOff = 0;  // frames it has been at rest and still shown as in motion
   };
   static constexpr int kMostRestsPutOff = 3;
+  // Art is cropped when its raster would cover more than kCropFactor stages: to the stage and
+  // kCropMargin around it, on a grid of kCropGrid pixels.
+  static constexpr long kCropFactor = 2;
+  static constexpr int kCropMargin = 128;
+  static constexpr int kCropGrid = 128;
   struct ShownBitmap {
     std::weak_ptr<const BitmapData> data;
     uint64_t version = 0;
@@ -134,8 +141,10 @@ class RetainedRenderer : public Renderer {
   void emitTransformed(DrawOp op, const Shown& shown, const Matrix& m);
   Shown leafRaster(const DisplayObject& node, const Matrix& linear, const ColorTransform& ct);
   template <class Draw>
-  Shown rasterFor(const DisplayObject& node, const RasterKey& key, std::weak_ptr<const void> owner, const Matrix& linear,
+  Shown rasterFor(const DisplayObject& node, const RasterKey& key, std::weak_ptr<const void> owner, const Matrix& m,
                   const PixelRect& reach, uint64_t& drawn, Draw draw);
+  bool movable(const Shown& shown, const Matrix& m, const PixelRect& reach) const;
+  PixelRect cropWindow(const PixelRect& reach, const Matrix& m) const;
   bool deferHidden(const PixelRect& reach);
   bool restLater(const Motion* before, const Matrix& linear) const;
   bool overBudget(long pixels) const;
@@ -168,7 +177,8 @@ class RetainedRenderer : public Renderer {
   bool still_ = false;     // this render draws no node from a raster of another transform
   bool settling_ = false;  // the next frame has work even if nothing changes (see render)
   Occluders occluders_;
-  long drawn_pixels_ = 0;  // pixels rasterised in this frame  // the last frame showed rasters transformed: the next one draws them afresh
+  long drawn_pixels_ = 0;  // pixels rasterised in this frame
+  PixelRect bounds_;       // the picture being drawn, in its pixels  // the last frame showed rasters transformed: the next one draws them afresh
   double scale_ = 1;
   const uint32_t* painted_buffer_ = nullptr;  // the caller's buffer paintInto last filled
   int painted_width_ = 0, painted_height_ = 0;

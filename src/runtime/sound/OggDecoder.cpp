@@ -1,7 +1,10 @@
 #include "runtime/sound/OggDecoder.h"
 
-#include <cstdlib>
+#include <algorithm>
 #include <cstring>
+#include <limits>
+#include <memory>
+#include <optional>
 
 #include "runtime/sound/SoundData.h"
 
@@ -22,26 +25,91 @@
 
 namespace runtime::sound {
 
+namespace {
+
+uint32_t littleEndian32(const std::vector<std::uint8_t>& b, std::size_t at) {
+  return uint32_t(b[at]) | (uint32_t(b[at + 1]) << 8) | (uint32_t(b[at + 2]) << 16) | (uint32_t(b[at + 3]) << 24);
+}
+
+// The stream's second packet (the Vorbis comments), put together from the segments of its pages;
+// what a cut-off file holds of it. None when a page before its end has no segments: stb would
+// then read on with the segment table of the page before, where nothing can follow it.
+std::optional<std::vector<std::uint8_t>> secondPacket(const std::vector<std::uint8_t>& bytes) {
+  std::vector<std::uint8_t> packet;
+  int index = 0;
+  std::size_t page = 0;
+  while (page + 27 <= bytes.size() && std::memcmp(&bytes[page], "OggS", 4) == 0) {
+    std::size_t segments = bytes[page + 26];
+    if (segments == 0) return std::nullopt;
+    std::size_t data = page + 27 + segments;
+    if (data > bytes.size()) break;
+    for (std::size_t s = 0; s < segments; ++s) {
+      std::size_t lacing = bytes[page + 27 + s];
+      std::size_t end = std::min(data + lacing, bytes.size());
+      if (index == 1) packet.insert(packet.end(), bytes.begin() + static_cast<std::ptrdiff_t>(data), bytes.begin() + static_cast<std::ptrdiff_t>(end));
+      data += lacing;
+      if (lacing < 255 && index++ == 1) return packet;
+      if (data >= bytes.size()) return packet;
+    }
+    page = data;
+  }
+  return packet;
+}
+
+}  // namespace
+
+bool OggDecoder::commentsFitTheirPacket(const std::vector<std::uint8_t>& bytes) {
+  // stb allocates each length the comments give before it reads them: they must fit in the packet.
+  std::optional<std::vector<std::uint8_t>> second = secondPacket(bytes);
+  if (!second) return false;
+  const std::vector<std::uint8_t>& packet = *second;
+  std::size_t at = 7;  // packet type and "vorbis"
+  auto take = [&](std::size_t count) {
+    if (count > packet.size() - std::min(at, packet.size())) return false;
+    at += count;
+    return true;
+  };
+  if (packet.size() < at + 4) return true;  // no comments to read: stb reports what is wrong
+  std::size_t vendor = littleEndian32(packet, at);
+  if (!take(4) || !take(vendor) || !take(4)) return false;
+  std::size_t comments = littleEndian32(packet, at - 4);
+  if (comments > (packet.size() - at) / 4) return false;
+  for (std::size_t i = 0; i < comments; ++i) {
+    if (!take(4)) return false;
+    if (!take(littleEndian32(packet, at - 4))) return false;
+  }
+  return true;
+}
+
 bool OggDecoder::looksLikeOgg(const std::vector<std::uint8_t>& bytes) {
   return bytes.size() >= 4 && std::memcmp(bytes.data(), "OggS", 4) == 0;
 }
 
 DecodedPcm OggDecoder::decode(const std::vector<std::uint8_t>& bytes) {
-  int channels = 0;
-  int rate = 0;
-  short* output = nullptr;
-  int frames = stb_vorbis_decode_memory(bytes.data(), static_cast<int>(bytes.size()), &channels, &rate, &output);
-  if (frames < 0 || !output) {
-    std::free(output);
-    throw SoundFormatError("not a readable OGG Vorbis stream");
-  }
+  if (bytes.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) throw SoundFormatError("OGG file too large");
+  if (!commentsFitTheirPacket(bytes)) throw SoundFormatError("OGG comments are longer than their packet");
+  int error = 0;
+  std::unique_ptr<stb_vorbis, decltype(&stb_vorbis_close)> stream(
+      stb_vorbis_open_memory(bytes.data(), static_cast<int>(bytes.size()), &error, nullptr), &stb_vorbis_close);
+  if (!stream) throw SoundFormatError("not a readable OGG Vorbis stream");
+  stb_vorbis_info info = stb_vorbis_get_info(stream.get());
   DecodedPcm pcm;
-  pcm.channels = channels;
-  pcm.rate = rate;
-  std::size_t count = static_cast<std::size_t>(frames) * static_cast<std::size_t>(channels);
-  pcm.samples.resize(count);
-  for (std::size_t i = 0; i < count; ++i) pcm.samples[i] = static_cast<float>(output[i]) / 32768.0f;
-  std::free(output);
+  pcm.channels = info.channels;
+  pcm.rate = static_cast<int>(std::min<unsigned>(info.sample_rate, std::numeric_limits<int>::max()));
+  if (pcm.channels != 1 && pcm.channels != 2) {
+    throw SoundFormatError("OGG has " + std::to_string(pcm.channels) + " channels, expected 1 or 2");
+  }
+  SoundData::checkFits(0, pcm.rate);
+  // Decoded in steps, so a small file that would unpack into hours is refused on the way.
+  std::vector<short> chunk(4096 * static_cast<std::size_t>(pcm.channels));
+  std::size_t frames = 0;
+  for (;;) {
+    int got = stb_vorbis_get_samples_short_interleaved(stream.get(), pcm.channels, chunk.data(), static_cast<int>(chunk.size()));
+    if (got <= 0) break;
+    frames += static_cast<std::size_t>(got);
+    SoundData::checkFits(frames, pcm.rate);
+    for (std::size_t i = 0; i < static_cast<std::size_t>(got * pcm.channels); ++i) pcm.samples.push_back(static_cast<float>(chunk[i]) / 32768.0f);
+  }
   return pcm;
 }
 

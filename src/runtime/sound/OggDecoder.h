@@ -12,6 +12,8 @@ class OggDecoder {
  public:
   static bool looksLikeOgg(const std::vector<std::uint8_t>& bytes);
   static DecodedPcm decode(const std::vector<std::uint8_t>& bytes);
+  // Whether the lengths in the comment header stay within its packet (stb trusts them).
+  static bool commentsFitTheirPacket(const std::vector<std::uint8_t>& bytes);
 };
 
 }  // namespace runtime::sound

@@ -43,11 +43,18 @@ std::vector<float> toMixerFormat(const std::vector<float>& in, int channels, int
 
 }  // namespace
 
+void SoundData::checkFits(std::size_t frames, int rate) {
+  if (rate <= 0 || rate > kMaxFileRate) throw SoundFormatError("sound has an impossible sample rate (" + std::to_string(rate) + ")");
+  if (static_cast<double>(frames) > kMaxSeconds * rate) {
+    throw SoundFormatError("sound lasts longer than " + std::to_string(static_cast<int>(kMaxSeconds / 60)) + " minutes");
+  }
+}
+
 std::shared_ptr<const SoundData> SoundData::fromSamples(const std::vector<float>& interleaved, int channels,
                                                         int rate) {
   if (channels != 1 && channels != 2)
     throw SoundFormatError("sound has " + std::to_string(channels) + " channels, expected 1 or 2");
-  if (rate <= 0) throw SoundFormatError("sound has no sample rate");
+  checkFits(interleaved.size() / static_cast<std::size_t>(channels), rate);
   return std::make_shared<const SoundData>(toMixerFormat(interleaved, channels, rate));
 }
 

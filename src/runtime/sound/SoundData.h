@@ -22,6 +22,13 @@ class SoundData {
  public:
   static constexpr int kRate = 44100;
   static constexpr int kChannels = 2;
+  // Longest sound a file may hold: decoding allocates all of it at once.
+  static constexpr double kMaxSeconds = 600;
+  // Highest sample rate a file may have.
+  static constexpr int kMaxFileRate = 384000;
+
+  // Refuses a rate outside 1 to kMaxFileRate, or a length over kMaxSeconds.
+  static void checkFits(std::size_t frames, int rate);
 
   // Decodes an OGG Vorbis or WAV file (chosen by content, not by extension).
   static std::shared_ptr<const SoundData> load(const std::string& path);

@@ -1,15 +1,17 @@
 #include "runtime/web/RgbaPixels.h"
 
+#include <cstring>
+
 namespace runtime::web {
 
 namespace {
 uint32_t premultiplied(uint32_t c, uint32_t a) { return (c * a + 127) / 255; }
 }  // namespace
 
-std::vector<uint8_t> RgbaPixels::fromRaster(const Raster& raster, const PixelRect& area) {
+void RgbaPixels::fromRaster(const Raster& raster, const PixelRect& area, std::vector<uint8_t>& out) {
   PixelRect r = area.intersection({0, 0, raster.width, raster.height});
-  if (r.empty()) return {};
-  std::vector<uint8_t> out(static_cast<size_t>(r.x1 - r.x0) * (r.y1 - r.y0) * 4);
+  out.resize(static_cast<size_t>(r.area()) * 4);
+  if (r.empty()) return;
   uint8_t* q = out.data();
   for (int y = r.y0; y < r.y1; ++y) {
     for (int x = r.x0; x < r.x1; ++x, q += 4) {
@@ -21,17 +23,15 @@ std::vector<uint8_t> RgbaPixels::fromRaster(const Raster& raster, const PixelRec
       q[3] = static_cast<uint8_t>(p >> 24);
     }
   }
-  return out;
 }
 
-Raster RgbaPixels::toRaster(const uint8_t* rgba, int width, int height, int origin_x, int origin_y) {
-  Raster raster(width, height, origin_x, origin_y);
-  for (size_t i = 0; i < raster.pixels.size(); ++i) {
-    const uint8_t* p = rgba + i * 4;
+void RgbaPixels::rgbaToPixelsInPlace(Raster& raster) {
+  for (uint32_t& word : raster.pixels) {
+    uint8_t p[4];
+    std::memcpy(p, &word, 4);
     uint32_t a = p[3];
-    raster.pixels[i] = (a << 24) | (premultiplied(p[0], a) << 16) | (premultiplied(p[1], a) << 8) | premultiplied(p[2], a);
+    word = (a << 24) | (premultiplied(p[0], a) << 16) | (premultiplied(p[1], a) << 8) | premultiplied(p[2], a);
   }
-  return raster;
 }
 
 }  // namespace runtime::web

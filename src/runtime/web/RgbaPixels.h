@@ -12,10 +12,12 @@ namespace runtime::web {
 // of a canvas's ImageData.
 class RgbaPixels {
  public:
-  // The pixels of `area` (inside the raster's own grid) as RGBA rows of the area's width.
-  static std::vector<uint8_t> fromRaster(const Raster& raster, const PixelRect& area);
-  // A raster of `width` x `height` RGBA pixels, placed at (origin_x, origin_y).
-  static Raster toRaster(const uint8_t* rgba, int width, int height, int origin_x, int origin_y);
+  // The pixels of `area` (inside the raster's own grid) as RGBA rows of the area's width, into
+  // `out` (resized to fit; empty when the area is outside the raster).
+  static void fromRaster(const Raster& raster, const PixelRect& area, std::vector<uint8_t>& out);
+  // A raster whose pixel words hold RGBA bytes (as a canvas wrote them there) turned into the
+  // renderer's pixels in place, so reading a canvas back needs no second buffer.
+  static void rgbaToPixelsInPlace(Raster& raster);
 };
 
 }  // namespace runtime::web

@@ -272,6 +272,30 @@ TEST_F(ExtSoundTest, VolumeTakesOnlyNumbersFromZeroToOneAndMuteGoesBackToIt) {
 namespace game_engine::sound {
 namespace {
 
+TEST_F(ExtSoundTest, ASoundStopsOnlyTheMixerItPlaysOnNotOneInstalledLater) {
+  runtime::services::Services before = runtime::services::Services::current();
+  auto first = std::make_shared<runtime::sound::Mixer>(runtime::sound::Mixer::Clocking::Virtual);
+  auto services = runtime::services::Services::headless();
+  services.mixer = first;
+  runtime::services::Services::install(services);
+  sound->play();
+  ASSERT_TRUE(first->isPlaying(sound->currentPlaying()));
+
+  // New services: their fresh mixer numbers its channels from the start again.
+  services.mixer = std::make_shared<runtime::sound::Mixer>(runtime::sound::Mixer::Clocking::Virtual);
+  runtime::services::Services::install(services);
+  first.reset();
+  auto other = runtime::make<ExtSound>(librarySound("OtherTone", 1000));
+  other->play();
+  ASSERT_EQ(other->currentPlaying(), sound->currentPlaying()) << "the fault needs the two channel numbers to meet";
+  sound->setVolume(0.5);
+  sound->stop();
+  sound.reset();  // its mixer is gone: the destructor has nothing to stop
+  EXPECT_TRUE(mixer().isPlaying(other->currentPlaying()));
+  EXPECT_EQ(mixer().volume(other->currentPlaying()), 1);
+  runtime::services::Services::install(before);
+}
+
 TEST(LibrarySound, TheContentsSoundsAreDecodedOnceAndMadeByTheirClassName) {
   runtime::SoundLibrary library;
   library.add({"LibraryBeep", std::string(TEST_FIXTURES_DIR) + "/sound/beep.wav"});

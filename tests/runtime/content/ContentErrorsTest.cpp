@@ -191,3 +191,78 @@ TEST(ContentErrors, AMissingLibraryFileIsAnError) {
   ASSERT_EQ(errors.size(), 1u);
   EXPECT_NE(errors.front().message().find("cannot read"), std::string::npos);
 }
+
+namespace {
+
+// A library whose document is one clip with one keyframe holding `placement` (a JSON object).
+std::string oneClipLibrary(const std::string& keyframe) {
+  return "{\n \"document\": \"H_\",\n \"symbols\": {\n  \"H_\": {\"extends\": \"runtime.display::Clip\",\n   \"frames\": [" +
+         keyframe + "]}\n }\n}";
+}
+
+std::string clipPlacedWith(const std::string& extra) {
+  return oneClipLibrary("{\"placements\": [{\"id\": 1, \"symbol\": \"runtime.display::Clip\",\n    " + extra + "}]}");
+}
+
+}  // namespace
+
+TEST(ContentErrors, HostileSizesAndKindsAreRefusedAtTheirPlace) {
+  const struct {
+    std::string name;
+    std::string json;
+    int line;
+    int column;
+    std::string says;
+  } cases[] = {
+      {"deep_nesting", "{\n \"document\": \"X\",\n \"symbols\": " + std::string(60000, '[') + std::string(60000, ']') + "\n}", 3, 268,
+       "nest deeper than 256 levels"},
+      {"long_keyframe", oneClipLibrary("{\n    \"duration\": 1e9}"), 6, 5, "whole number from 1 to 100000"},
+      {"keyframe_past_end", oneClipLibrary("{\"frame\": 99999,\n    \"duration\": 5000}"), 6, 5, "at most 100000 frames"},
+      {"placement_past_end", clipPlacedWith("\"duration\": 100000}]},\n   {\"frame\": 2, \"placements\": [{\"id\": 1, \"duration\": 100000"),
+       7, 42, "runs to frame 100001"},
+      {"huge_stage", "{\n \"stage\": {\"width\": 100000,\n  \"height\": 100000},\n \"document\": \"runtime.display::Clip\"\n}", 2, 12,
+       "whole number from 1 to 8192"},
+      {"nested_list_x", clipPlacedWith("\"params\": {\"visible\": true,\n     \"x\": [[1],[2]]}"), 7, 6,
+       "expected a number for 'x', found a list"},
+      {"text_visible", clipPlacedWith("\"params\": {\n     \"visible\": \"no\"}"), 7, 6,
+       "expected true or false for 'visible', found \"no\""},
+      {"huge_font", oneClipLibrary("{\"placements\": [{\"id\": 1, \"textField\": {\n    \"size\": 1e7}}]}"), 6, 5,
+       "font size above 0 and up to 1000"},
+      {"huge_box", oneClipLibrary("{\"placements\": [{\"id\": 1, \"textField\": {\"width\": 100,\n    \"height\": 1e9}}]}"), 6, 5,
+       "height from 0 to 8192"},
+  };
+  for (const auto& c : cases) {
+    std::string dir = writeLibrary(c.name, c.json);
+    ContentErrors checked;
+    ContentLibrary::check(dir, nullptr, checked);
+    ContentErrors errors;
+    EXPECT_FALSE(ContentLibrary::load(dir, nullptr, errors)) << c.name;
+    ASSERT_EQ(errors.size(), 1u) << c.name << "\n" << describe(errors);
+    ASSERT_EQ(checked.size(), 1u) << c.name << "\n" << describe(checked);
+    EXPECT_STREQ(checked.front().what(), errors.front().what()) << "the check refuses what play refuses";
+    EXPECT_EQ(errors.front().line(), c.line) << c.name << ": " << errors.front().what();
+    EXPECT_EQ(errors.front().column(), c.column) << c.name << ": " << errors.front().what();
+    EXPECT_NE(errors.front().message().find(c.says), std::string::npos) << c.name << ": " << errors.front().what();
+  }
+}
+
+TEST(ContentErrors, ASymbolicLinkOutOfTheContentFolderIsRefused) {
+  std::string outside = testing::TempDir() + "content_elsewhere";
+  std::filesystem::create_directories(outside);
+  std::ofstream(outside + "/x.wav") << "RIFF";
+  std::string dir = writeLibrary("linked", "{\n \"document\": \"X\",\n \"sounds\": {\n  \"In\": \"sounds/in.wav\",\n"
+                                           "  \"Out\": \"sounds/out.wav\"\n }\n}");
+  std::filesystem::create_directories(dir + "/sounds");
+  std::filesystem::remove(dir + "/sounds/out.wav");
+  std::filesystem::remove(dir + "/sounds/in.wav");
+  std::filesystem::create_symlink(outside + "/x.wav", dir + "/sounds/out.wav");
+  std::ofstream(dir + "/real.wav") << "RIFF";
+  std::filesystem::create_symlink("../real.wav", dir + "/sounds/in.wav");  // a link that stays inside is fine
+  ContentErrors errors;
+  ContentLibrary::check(dir, nullptr, errors);
+  std::vector<std::string> about_sounds;
+  for (const auto& e : errors) if (e.path().rfind("sounds.", 0) == 0) about_sounds.push_back(e.what());
+  ASSERT_EQ(about_sounds.size(), 1u) << describe(errors);
+  EXPECT_NE(about_sounds.front().find(":5:"), std::string::npos) << about_sounds.front();
+  EXPECT_NE(about_sounds.front().find("leads outside the content folder"), std::string::npos) << about_sounds.front();
+}

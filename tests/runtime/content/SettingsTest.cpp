@@ -32,6 +32,20 @@ TEST(Settings, ReadsTextsNumbersAndBooleansAndOverridesByKind) {
   EXPECT_DOUBLE_EQ(s.getNumber("volume"), 0.25) << "a refused override changes nothing";
 }
 
+TEST(Settings, ANumberSettingRefusesWhatIsNoFiniteNumber) {
+  ContentErrors errors;
+  Settings s = Settings::parse("{\"volume\": 0.5}", "settings.json", errors);
+  ASSERT_TRUE(errors.empty());
+  for (const char* text : {"nan", "NaN", "-nan", "inf", "-Infinity", "1e999", "0x1p99999"}) {
+    std::string error;
+    EXPECT_FALSE(s.override("volume", text, error)) << text;
+    EXPECT_NE(error.find("finite number"), std::string::npos) << text << ": " << error;
+  }
+  EXPECT_DOUBLE_EQ(s.getNumber("volume"), 0.5);
+  std::string error;
+  EXPECT_TRUE(s.override("volume", "1e3", error)) << error;
+}
+
 TEST(Settings, NestedValuesAndBrokenFilesAreRefusedWithTheirLine) {
   ContentErrors errors;
   Settings::parse("{\n \"a\": 1,\n \"b\": {\"c\": 2}\n}", "settings.json", errors);

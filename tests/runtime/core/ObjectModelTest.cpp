@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 #include "runtime/core/Array.h"
 #include "runtime/core/Class.h"
@@ -32,7 +33,19 @@ class Derived : public Base {
   void hook() override { steps.push_back("derived-hook"); }
 };
 
+// Integer fields set from any number: none may be undefined behaviour.
+class Counts : public runtime::Object {
+  RT_OBJECT(Counts, runtime::Object)
+  int small = 7;
+  long long wide = 7;
+  unsigned flags = 7;
+  static void describe(runtime::ClassBuilder<Counts>& b) {
+    b.field("small", &Counts::small).field("wide", &Counts::wide).field("flags", &Counts::flags);
+  }
+};
+
 RT_REGISTER(Base, "tests.sample")
+RT_REGISTER(Counts, "tests.sample")
 RT_REGISTER(Derived, "tests.sample")
 
 }  // namespace sample
@@ -60,6 +73,45 @@ TEST(ClassRegistry, EditorParametersAreInheritedAndSetFromValues) {
   EXPECT_TRUE(d->setProperty("speed", Value("2.5")));
   EXPECT_DOUBLE_EQ(d->speed, 2.5);
   EXPECT_FALSE(d->setProperty("colour", Value(1)));
+}
+
+namespace {
+const double kNaN = std::nan("");
+const double kHuge = 1e300;
+}  // namespace
+
+TEST(ClassRegistry, IntegerFieldsTakeAnyNumberWithoutUndefinedBehaviour) {
+  const struct {
+    Value given;
+    int small;
+    long long wide;
+    unsigned flags;
+  } cases[] = {
+      {Value(kNaN), 0, 0, 0},
+      {Value(), 0, 0, 0},
+      {Value(kHuge), Value(kHuge).toInt(), std::numeric_limits<long long>::max(), static_cast<unsigned>(Value(kHuge).toInt())},
+      {Value(-kHuge), Value(-kHuge).toInt(), std::numeric_limits<long long>::min(), static_cast<unsigned>(Value(-kHuge).toInt())},
+      {Value(3e9), -1294967296, 3000000000LL, 3000000000u},
+      {Value(-1.9), -1, -1, 4294967295u},
+  };
+  for (const auto& c : cases) {
+    auto counts = runtime::make<sample::Counts>();
+    for (const char* name : {"small", "wide", "flags"}) EXPECT_TRUE(counts->setProperty(name, c.given));
+    EXPECT_EQ(counts->small, c.small) << c.given.toString();
+    EXPECT_EQ(counts->wide, c.wide) << c.given.toString();
+    EXPECT_EQ(counts->flags, c.flags) << c.given.toString();
+  }
+}
+
+TEST(Function, IntegerArgumentsTakeAnyNumberWithoutUndefinedBehaviour) {
+  auto twice = fn([](int x) { return 2.0 * x; });
+  auto wide = fn([](long long x) { return static_cast<double>(x); });
+  EXPECT_EQ(twice->call({Value(kNaN)}).toNumber(), 0);
+  EXPECT_EQ(twice->call({Value()}).toNumber(), 0);
+  EXPECT_EQ(twice->call({Value(3e9)}).toNumber(), 2.0 * -1294967296);
+  EXPECT_EQ(twice->call({Value(kHuge)}).toNumber(), 2.0 * Value(kHuge).toInt());
+  EXPECT_EQ(wide->call({Value(-kHuge)}).toNumber(), static_cast<double>(std::numeric_limits<long long>::min()));
+  EXPECT_EQ(wide->call({Value(kNaN)}).toNumber(), 0);
 }
 
 TEST(Function, BoundMethodsCompareByObjectAndMethod) {

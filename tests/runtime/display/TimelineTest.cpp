@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "runtime/display/Clip.h"
 #include "runtime/display/Stage.h"
 
@@ -47,7 +49,18 @@ class SubHolder : public Holder {
   void hook() override { note("holder:sub-hook"); }
 };
 
+// A child that sends its parent clip to frame 2 while it is being made.
+class Jumper : public Clip {
+  RT_OBJECT(Jumper, Clip)
+  void construct() override {
+    Clip::construct();
+    note("jumper:construct");
+    if (auto* clip = dynamic_cast<Clip*>(parent())) clip->gotoAndStop(2);
+  }
+};
+
 RT_REGISTER(Probe, "tests.timeline")
+RT_REGISTER(Jumper, "tests.timeline")
 RT_REGISTER(Holder, "tests.timeline")
 RT_REGISTER(SubHolder, "tests.timeline")
 
@@ -173,4 +186,35 @@ TEST_F(TimelineFixture, FrameScriptReplacedAndRemoved) {
   clip->addFrameScript(2, nullptr);
   clip->gotoAndStop(2);
   EXPECT_EQ(log, (std::vector<std::string>{"new"}));
+}
+
+TEST_F(TimelineFixture, AChildsGotoWhileItIsMadeEndsTheOldFramesWork) {
+  PlacementSource jumper;
+  jumper.make = [] { return std::static_pointer_cast<DisplayObject>(Jumper::classInfo().instantiate()); };
+  jumper.name = "jumper";
+  // Frame 1: the jumper, then "late" above it; frame 2 shows only "second".
+  auto timeline = TimelineBuilder(2)
+                      .source(1, jumper)
+                      .source(2, probeSource("late", 1))
+                      .source(3, probeSource("second", 3))
+                      .key(1, 1, at(1, 0, 1))
+                      .key(1, 1, at(2, 0, 2))
+                      .key(2, 1, at(3, 0, 1))
+                      .action(1, FrameAction::play())
+                      .build();
+  for (bool from_code : {false, true}) {
+    log.clear();
+    auto clip = make<Clip>(timeline);  // entering frame 1 while the clip is made
+    if (from_code) {
+      log.clear();
+      clip->gotoAndStop(1);  // and from code
+    }
+    EXPECT_EQ(clip->currentFrame(), 2);
+    EXPECT_FALSE(clip->isPlaying()) << "frame 1's own action must not run after the go-to";
+    EXPECT_EQ(clip->getChildByName("late"), nullptr) << "frame 1's later child was added to frame 2";
+    EXPECT_EQ(clip->getChildByName("jumper"), nullptr);
+    ASSERT_NE(clip->getChildByName("second"), nullptr);
+    EXPECT_EQ(clip->numChildren(), 1);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "late:construct parent= speed=0"), 0) << ::testing::PrintToString(log);
+  }
 }

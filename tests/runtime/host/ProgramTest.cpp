@@ -119,7 +119,8 @@ TEST(Script, ParsesEveryCommandAndRejectsMalformedOnes) {
   EXPECT_EQ(s->commands().size(), 11u);
   EXPECT_EQ(s->commands()[5].kind, runtime::ScriptCommand::Kind::ClickName);
   EXPECT_EQ(s->commands()[7].text, "Mia");
-  for (const char* bad : {"wait -1", "wait x", "move 1", "down now", "shot", "key", "key ENTER now"}) {
+  for (const char* bad : {"wait -1", "wait x", "move 1", "down now", "shot", "key", "key ENTER now", "wait 3e70", "wait 1e10",
+                          "wait 2.5", "key 9e99", "key 6.5", "move nan 1", "move 1 inf", "click 1e999 2"}) {
     EXPECT_FALSE(runtime::Script::parse(bad, "x", error)) << bad;
   }
 }

@@ -158,6 +158,32 @@ TEST_F(RetainedRendererTest, ANodeComingToRestInABusyFrameIsDrawnAfreshSoonAfter
   EXPECT_EQ(renderer.frame().pixels, fresh.frame().pixels);
 }
 
+// A cover grown far past the stage is drawn only near it, and shrinking shows no hole where the
+// cropped raster would not reach.
+TEST_F(RetainedRendererTest, ArtFarLargerThanTheStageIsDrawnOnlyNearIt) {
+  auto cover = place(0x00AA00, 1000, -500, -500);
+  cover->setScaleX(2);
+  cover->setScaleY(2);  // 2000 x 2000 pixels over a 200 x 100 stage
+  renderer.render(*stage);
+  EXPECT_EQ(at(0, 0), 0xFF00AA00u);
+  EXPECT_EQ(at(199, 99), 0xFF00AA00u);
+  EXPECT_LE(renderer.cache().bytes(), size_t{640} * 512 * 4);  // not 2000 x 2000
+  cover->setX(-510);  // a small move keeps the window
+  renderer.render(*stage);
+  EXPECT_EQ(backend->artCalls, 1);
+  for (int i = 1; i <= 20; ++i) {
+    double s = 2 - i * 0.04;  // shrinking towards the stage's top-left corner region
+    cover->setScaleX(s);
+    cover->setScaleY(s);
+    cover->setPosition(-500 * s + 100, -500 * s + 50);
+    renderer.render(*stage);
+    for (auto [x, y] : {std::pair{0, 0}, {199, 0}, {0, 99}, {199, 99}, {100, 50}})
+      ASSERT_EQ(at(x, y), 0xFF00AA00u) << "scale " << s << " at " << x << "," << y;
+  }
+  EXPECT_GT(renderer.stats().rastersMoved, 0u);
+  EXPECT_GT(backend->artCalls, 2);  // drawn anew where the crop fell short
+}
+
 // A node placed beyond the int range of pixels (a pointer at 2^31 or 2^32 + 50 is followed by
 // the mouse trail) lies off the picture: it must neither wrap round into view nor overflow.
 TEST_F(RetainedRendererTest, NodesFarOutsideThePictureAreNotDrawn) {

@@ -389,7 +389,7 @@ class Reader {
     }
     Matrix gt;
     if (const XmlNode* t = withAttribute(chain, "gradientTransform"))
-      gt = SvgValueParser::transform(valueOf(t, "gradientTransform"));
+      gt = parsing(t, "gradientTransform", [&] { return SvgValueParser::transform(valueOf(t, "gradientTransform")); });
     p.gradientTransform = userSpace ? gt : Matrix{box.width, 0, 0, box.height, box.x, box.y} * gt;
     return p;
   }

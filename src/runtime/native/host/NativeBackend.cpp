@@ -1,5 +1,7 @@
 #include "runtime/native/host/NativeBackend.h"
 
+#include <malloc.h>
+
 #include <chrono>
 
 #include "runtime/art/svg/SvgArtSource.h"
@@ -14,7 +16,20 @@
 
 namespace runtime::native {
 
-NativeBackend::NativeBackend() : renderer_(std::make_unique<CairoRenderer>()) {}
+namespace {
+
+// How long the end of a run waits for outstanding saves, posts and browser commands.
+constexpr std::chrono::seconds kSettleLimit{5};
+
+// Rasters are large and come and go with screens. glibc raises its mmap threshold each time a
+// mapped block is freed, after which rasters land in the heap and their memory stays with the
+// process when they go; a fixed threshold maps every raster over 256 kB on its own, so what
+// the renderer lets go goes back to the system.
+void returnLargeBlocksToTheSystem() { mallopt(M_MMAP_THRESHOLD, 256 * 1024); }
+
+}  // namespace
+
+NativeBackend::NativeBackend() : renderer_(std::make_unique<CairoRenderer>()) { returnLargeBlocksToTheSystem(); }
 NativeBackend::~NativeBackend() = default;
 
 void NativeBackend::prepareContent() {
@@ -67,6 +82,8 @@ int NativeBackend::runWindow(const StagePtr& stage, const std::string& title, co
   window.run([&] {
     return !limit || std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count() < *limit;
   });
+  // The window is closed: what is still on its way (a picture being written, a post) may finish.
+  runtime::services::Services::current().settle(kSettleLimit);
   if (options.frame_stats) Console::print(window.frameStats().summary());
   return 0;
 }

@@ -11,6 +11,11 @@ Raster CairoRasterBackend::rasterizeArt(const VectorArt& art, const Matrix& m, c
   return VectorRasterizer::rasterize(art, m, ct);
 }
 
+Raster CairoRasterBackend::rasterizeArtWithin(const VectorArt& art, const Matrix& m, const ColorTransform& ct,
+                                              const PixelRect& window) {
+  return VectorRasterizer::rasterizeWithin(art, m, ct, window);
+}
+
 Raster CairoRasterBackend::rasterizeText(const std::string& text, const TextStyle& style, double box_width,
                                          double box_height, const Matrix& m, const ColorTransform& ct) {
   return TextRasterizer::rasterize(text, style, box_width, box_height, m, ct);

@@ -11,6 +11,8 @@ namespace runtime {
 class CairoRasterBackend : public RasterBackend {
  public:
   Raster rasterizeArt(const VectorArt& art, const Matrix& m, const ColorTransform& ct) override;
+  Raster rasterizeArtWithin(const VectorArt& art, const Matrix& m, const ColorTransform& ct,
+                            const PixelRect& window) override;
   Raster rasterizeText(const std::string& text, const TextStyle& style, double box_width, double box_height,
                        const Matrix& m, const ColorTransform& ct) override;
   void paintAt(Raster& target, const Raster& source, int x, int y, double alpha, const PixelRect& clip) override;

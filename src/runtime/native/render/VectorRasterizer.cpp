@@ -12,26 +12,45 @@ namespace {
 // Rasters beyond this size on a side are refused: a runaway scale must not exhaust memory.
 constexpr double kMaxSide = 8192;
 
-}  // namespace
-
-Rectangle VectorRasterizer::pixelBounds(const VectorArt& art, const Matrix& m) {
+// Whole pixels around the art under `m`, with a pixel of room for smoothing; any size.
+Rectangle paddedBounds(const VectorArt& art, const Matrix& m) {
   if (art.empty()) return {};
   Rectangle r = m.apply(art.inkBounds());
   double l = std::floor(r.x) - 1, t = std::floor(r.y) - 1;
   double w = std::ceil(r.right()) + 1 - l, h = std::ceil(r.bottom()) + 1 - t;
-  if (!std::isfinite(w) || !std::isfinite(h) || w > kMaxSide || h > kMaxSide) return {};
+  if (!std::isfinite(l) || !std::isfinite(t) || !std::isfinite(w) || !std::isfinite(h)) return {};
   return {l, t, w, h};
 }
 
-Raster VectorRasterizer::rasterize(const VectorArt& art, const Matrix& m, const ColorTransform& ct) {
-  Rectangle px = pixelBounds(art, m);
-  if (px.isEmpty()) return {};
+Raster drawn(const VectorArt& art, const Matrix& m, const ColorTransform& ct, const Rectangle& px) {
   Raster raster(static_cast<int>(px.width), static_cast<int>(px.height), static_cast<int>(px.x), static_cast<int>(px.y));
   RasterSurface surface(raster);
   cairo_matrix_t cm = CairoArtPainter::toCairo(m);
   cairo_transform(surface.context(), &cm);
   CairoArtPainter::paint(surface.context(), art, ct);
   return raster;
+}
+
+}  // namespace
+
+Rectangle VectorRasterizer::pixelBounds(const VectorArt& art, const Matrix& m) {
+  Rectangle px = paddedBounds(art, m);
+  if (px.width > kMaxSide || px.height > kMaxSide) return {};
+  return px;
+}
+
+Raster VectorRasterizer::rasterize(const VectorArt& art, const Matrix& m, const ColorTransform& ct) {
+  Rectangle px = pixelBounds(art, m);
+  if (px.isEmpty()) return {};
+  return drawn(art, m, ct, px);
+}
+
+Raster VectorRasterizer::rasterizeWithin(const VectorArt& art, const Matrix& m, const ColorTransform& ct,
+                                         const PixelRect& window) {
+  Rectangle px = paddedBounds(art, m).intersection(
+      {double(window.x0), double(window.y0), double(window.x1 - window.x0), double(window.y1 - window.y0)});
+  if (px.isEmpty() || px.width > kMaxSide || px.height > kMaxSide) return {};
+  return drawn(art, m, ct, px);
 }
 
 }  // namespace runtime

@@ -3,6 +3,7 @@
 #include "runtime/art/VectorArt.h"
 #include "runtime/geom/ColorTransform.h"
 #include "runtime/geom/Matrix.h"
+#include "runtime/render/PixelRect.h"
 #include "runtime/render/Raster.h"
 
 namespace runtime {
@@ -12,6 +13,9 @@ namespace runtime {
 class VectorRasterizer {
  public:
   static Raster rasterize(const VectorArt& art, const Matrix& m, const ColorTransform& ct);
+  // The part of that raster inside `window`, drawn alone (the art may be far larger).
+  static Raster rasterizeWithin(const VectorArt& art, const Matrix& m, const ColorTransform& ct,
+                                const PixelRect& window);
   // The whole-pixel area the art covers under `m` (with a pixel of room for smoothing).
   static Rectangle pixelBounds(const VectorArt& art, const Matrix& m);
 };

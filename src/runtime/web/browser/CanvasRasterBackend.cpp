@@ -51,10 +51,10 @@ PixelRect CanvasRasterBackend::pixelArea(const Rectangle& r) {
 }
 
 Raster CanvasRasterBackend::readBack(const PixelRect& area) {
-  int w = area.x1 - area.x0, h = area.y1 - area.y0;
-  std::vector<uint8_t> rgba(static_cast<size_t>(w) * h * 4);
-  dressup_raster_end(rgba.data());
-  return RgbaPixels::toRaster(rgba.data(), w, h, area.x0, area.y0);
+  Raster raster(area.x1 - area.x0, area.y1 - area.y0, area.x0, area.y0);
+  dressup_raster_end(reinterpret_cast<uint8_t*>(raster.pixels.data()));
+  RgbaPixels::rgbaToPixelsInPlace(raster);
+  return raster;
 }
 
 Raster CanvasRasterBackend::rasterizeArt(const VectorArt& art, const Matrix& m, const ColorTransform& ct) {

@@ -26,7 +26,8 @@ namespace runtime::web {
 
 namespace {
 
-// The last console lines, for the page to show when the program ends on a fatal error.
+// The last console lines, for the page to show when the program ends on a fatal error: a
+// design error prints its sentence, then the termination line, then asks for the end.
 std::deque<std::string>& recentLines() {
   static std::deque<std::string> lines;
   return lines;
@@ -38,7 +39,7 @@ void keepConsoleLines() {
     std::fflush(stdout);
     auto& lines = recentLines();
     lines.push_back(line);
-    if (lines.size() > 8) lines.pop_front();
+    if (lines.size() > 2) lines.pop_front();
   });
 }
 

@@ -3,7 +3,6 @@
 #include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
 
-#include <algorithm>
 #include <memory>
 
 #include "runtime/host/HeadlessPlayer.h"
@@ -15,11 +14,9 @@
 namespace runtime::web {
 
 namespace {
-// Rasters kept for reuse, per stage image at one pixel per stage unit (about four screens of
-// art): the budget grows with the pixels of the frame, to a ceiling, since a tab's memory is
-// small and the music alone takes a third of it.
-constexpr double kCacheBytesAtScale1 = 16.0 * (1 << 20);
-constexpr double kCacheBytesMost = 48.0 * (1 << 20);
+// Rasters kept for reuse. A tab's memory is small and the decoded music alone takes 22 MB; a
+// still dress-up screen stays near 1 ms of script a frame with this much even at twice the pixels.
+constexpr size_t kCacheBytes = size_t{16} << 20;
 
 std::unique_ptr<WebFrameLoop>& running() {
   static std::unique_ptr<WebFrameLoop> loop;
@@ -30,7 +27,7 @@ std::unique_ptr<WebFrameLoop>& running() {
 WebFrameLoop::WebFrameLoop(StagePtr stage, std::shared_ptr<RasterBackend> backend)
     : stage_(std::move(stage)),
       pacing_(stage_->frameRate()),
-      renderer_(std::move(backend), static_cast<size_t>(kCacheBytesAtScale1)) {}
+      renderer_(std::move(backend), kCacheBytes) {}
 
 void WebFrameLoop::start(StagePtr stage, std::shared_ptr<RasterBackend> backend) {
   running().reset(new WebFrameLoop(std::move(stage), std::move(backend)));
@@ -60,20 +57,15 @@ void WebFrameLoop::runFrame() {
 }
 
 bool WebFrameLoop::present() {
-  double scale = dressup_page_pixel_scale(stage_->stageWidth(), stage_->stageHeight());
-  if (scale != renderer_.scale()) {
-    double budget = std::clamp(kCacheBytesAtScale1 * scale * scale, kCacheBytesAtScale1, kCacheBytesMost);
-    renderer_.cache().setMaxBytes(static_cast<size_t>(budget));
-  }
-  renderer_.setScale(scale);
+  renderer_.setScale(dressup_page_pixel_scale(stage_->stageWidth(), stage_->stageHeight()));
   renderer_.render(*stage_);
   const Raster& frame = renderer_.frame();
   for (const Rectangle& r : renderer_.changedRegions()) {
     PixelRect area{static_cast<int>(r.x), static_cast<int>(r.y), static_cast<int>(r.right()), static_cast<int>(r.bottom())};
-    std::vector<uint8_t> rgba = RgbaPixels::fromRaster(frame, area);
-    if (rgba.empty()) continue;
     area = area.intersection({0, 0, frame.width, frame.height});
-    dressup_page_put(rgba.data(), area.x0, area.y0, area.x1 - area.x0, area.y1 - area.y0, frame.width, frame.height);
+    if (area.empty()) continue;
+    RgbaPixels::fromRaster(frame, area, put_buffer_);
+    dressup_page_put(put_buffer_.data(), area.x0, area.y0, area.x1 - area.x0, area.y1 - area.y0, frame.width, frame.height);
   }
   return !renderer_.changedRegions().empty();
 }

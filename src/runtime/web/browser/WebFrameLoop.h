@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "runtime/display/Stage.h"
 #include "runtime/render/RetainedRenderer.h"
@@ -42,6 +43,8 @@ class WebFrameLoop {
   StagePtr stage_;
   PagePacing pacing_;
   RetainedRenderer renderer_;
+  // Changed regions on their way to the canvas; kept, since a heap that grows never shrinks.
+  std::vector<uint8_t> put_buffer_;
   double frames_ = 0;
   int cursor_ = -1;
   bool stopped_ = false;

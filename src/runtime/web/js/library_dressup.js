@@ -92,7 +92,8 @@ mergeInto(LibraryManager.library, {
       var texts = DP.lines(ctx, UTF8ToString(textPtr), st[11] && boxWidth > 0 ? boxWidth - 2 * gutter : 0);
       var widest = 0;
       var lines = texts.map(function (text) {
-        var width = ctx.measureText(text).width;
+        // The canvas spaces after every letter, the last too; the desktop's layout only between them.
+        var width = ctx.measureText(text).width - (text.length > 0 && 'letterSpacing' in ctx ? st[7] : 0);
         widest = Math.max(widest, width);
         return { text: text, width: width };
       });

@@ -223,6 +223,10 @@ TEST(SvgImporterTest, FaultsNameTheFileLineAndElement) {
       {"<rect width=\"1\" height=\"1\">\n<circle r=\"1\"/></rect>", 3, "unsupported element inside <rect>"},
       {"<g>stray words</g>", 2, "<g>: unexpected text content"},
       {"<g><rect></g>", 2, "malformed XML"},
+      // A gradient used before its definition is checked: its fault is still located.
+      {"<rect width=\"1\" height=\"1\" fill=\"url(#late)\"/>\n<defs><linearGradient id=\"late\" "
+       "gradientTransform=\"spin(1)\"><stop offset=\"0\"/><stop offset=\"1\" stop-color=\"red\"/></linearGradient></defs>",
+       3, "<linearGradient id=\"late\">: gradientTransform: bad transform 'spin(1)'"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.body);

@@ -24,6 +24,24 @@ TEST(VectorRasterizerTest, RasterCoversTheArtAndKeepsItsPlace) {
   EXPECT_EQ(r.pixelAt(111, 61), 0u);  // corner of the box, outside the disc
 }
 
+TEST(VectorRasterizerTest, APartOfTheRasterHasThePixelsOfTheWhole) {
+  Matrix m = Matrix::translation(3.3, 1.7) * Matrix::scaling(40, 40);  // a disc 1600 pixels across
+  Raster whole = VectorRasterizer::rasterize(*disc(0.8), m, {});
+  PixelRect window{1000, 700, 1300, 900};  // across the disc's edge
+  Raster part = VectorRasterizer::rasterizeWithin(*disc(0.8), m, {}, window);
+  ASSERT_EQ(part.originX, 1000);
+  ASSERT_EQ(part.width, 300);
+  ASSERT_EQ(part.height, 200);
+  int differing = 0;
+  for (int y = window.y0; y < window.y1; ++y)
+    for (int x = window.x0; x < window.x1; ++x) differing += part.pixelAt(x, y) != whole.pixelAt(x, y);
+  EXPECT_EQ(differing, 0);
+  // Art too large for one raster is still drawn where a window asks.
+  Raster huge = VectorRasterizer::rasterizeWithin(*disc(1), Matrix::scaling(400, 400), {}, {8000, 8000, 8100, 8100});
+  EXPECT_EQ(huge.pixelAt(8050, 8050), 0xFFFF0000u);
+  EXPECT_TRUE(VectorRasterizer::rasterize(*disc(1), Matrix::scaling(400, 400), {}).empty());
+}
+
 TEST(VectorRasterizerTest, ScaleAndRotationAreDrawnIntoTheRaster) {
   ShapeItem bar;
   bar.path.addRect(0, 0, 40, 4);

@@ -1,0 +1,98 @@
+#pragma once
+
+// What each fuzz harness does with one input, shared with the test that replays the inputs
+// once found to fail (tests/fixtures/fuzz/<harness>/). Each reads the input the way the
+// program reads that kind of file and must end normally: with a result or a located refusal.
+
+#include <cstddef>
+#include <cstdint>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "runtime/art/svg/SvgArtSource.h"
+#include "runtime/art/svg/SvgImporter.h"
+#include "runtime/content/BitmapDecoder.h"
+#include "runtime/content/LibraryBinder.h"
+#include "runtime/content/LibraryParser.h"
+#include "runtime/content/Settings.h"
+#include "runtime/host/Script.h"
+#include "runtime/sound/OggDecoder.h"
+#include "runtime/sound/SoundData.h"
+#include "runtime/sound/WavDecoder.h"
+
+namespace fuzz {
+
+inline std::string text(const uint8_t* data, size_t size) { return std::string(reinterpret_cast<const char*>(data), size); }
+
+// library.json text, parsed, checked against the files of `content_dir` (so a seed library binds
+// its art and sounds) and, when it is clean, committed into classes.
+inline void library(const uint8_t* data, size_t size, const std::string& content_dir) {
+  static runtime::SvgArtSource art;
+  runtime::ContentErrors errors;
+  try {
+    runtime::ContentSource source("library.json", text(data, size));
+    runtime::LibraryDef def = runtime::LibraryParser::parse(source, errors);
+    if (!errors.empty()) return;
+    runtime::LibraryBinder binder(def, source, content_dir, &art);
+    binder.check(errors);
+    if (errors.empty()) binder.commit();
+  } catch (const runtime::ContentError&) {
+  }
+}
+
+// settings.json text up to the first NUL byte; after it, "key=value" lines given as --set.
+inline void settings(const uint8_t* data, size_t size) {
+  std::string input = text(data, size);
+  std::size_t split = input.find('\0');
+  runtime::ContentErrors errors;
+  runtime::Settings parsed = runtime::Settings::parse(input.substr(0, split), "settings.json", errors);
+  if (split == std::string::npos) return;
+  std::istringstream overrides(input.substr(split + 1));
+  for (std::string line; std::getline(overrides, line);) {
+    std::size_t eq = line.find('=');
+    std::string error;
+    if (eq != std::string::npos) parsed.override(line.substr(0, eq), line.substr(eq + 1), error);
+  }
+}
+
+// An SVG document, then the art of the whole page and of every element.
+inline void svg(const uint8_t* data, size_t size) {
+  try {
+    runtime::SvgImporter importer(text(data, size), "fuzz.svg");
+    importer.document();
+    for (const std::string& id : importer.elementIds()) importer.element(id);
+  } catch (const runtime::ArtError&) {
+  }
+}
+
+inline void script(const uint8_t* data, size_t size) {
+  std::string error;
+  runtime::Script::parse(text(data, size), "fuzz.script", error);
+}
+
+// A sound file decoded and brought to the mixer's format; false when it is not of that kind at all.
+template <class Decoder>
+bool sound(const uint8_t* data, size_t size) {
+  std::vector<uint8_t> bytes(data, data + size);
+  if (!Decoder::looksLike(bytes)) return false;
+  try {
+    runtime::sound::SoundData::decode(bytes, "fuzz sound");
+  } catch (const runtime::sound::SoundFormatError&) {
+  }
+  return true;
+}
+
+struct Wav {
+  static bool looksLike(const std::vector<uint8_t>& b) { return runtime::sound::WavDecoder::looksLikeWav(b); }
+};
+struct Ogg {
+  static bool looksLike(const std::vector<uint8_t>& b) { return runtime::sound::OggDecoder::looksLikeOgg(b); }
+};
+
+inline void png(const uint8_t* data, size_t size) {
+  std::string error;
+  runtime::BitmapDecoder::decodePngBytes(std::vector<unsigned char>(data, data + size), "fuzz.png", error);
+}
+
+}  // namespace fuzz

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <cstddef>
+
+namespace runtime {
+
+// Bounds on what content may ask the program to allocate or recurse into. Each lies far above what
+// real content needs (docs/content.md); past one, the content is refused with a located error, in
+// the check as in play, instead of exhausting the stack or the memory.
+struct ContentLimits {
+  // Arrays and objects inside one another in a JSON content file.
+  static constexpr int kMaxJsonDepth = 256;
+  // Size of one JSON content file.
+  static constexpr std::size_t kMaxJsonFileBytes = std::size_t{64} << 20;
+  // Frames of one timeline.
+  static constexpr int kMaxFrames = 100000;
+  // Frames shown by all the placements of one timeline together (each keeps its state per frame).
+  static constexpr long long kMaxPlacementFrames = 1000000;
+  // Width and height of the stage and of a text field's box, in pixels.
+  static constexpr int kMaxSide = 8192;
+  // Font size of a text field, in pixels.
+  static constexpr double kMaxFontSize = 1000;
+};
+
+}  // namespace runtime
