@@ -47,7 +47,8 @@ void SaveFeedback::fadeOut(const runtime::DisplayObjectPtr& node, double seconds
   if (!node || !facility) return;
   std::weak_ptr<runtime::DisplayObject> weak = node;
   facility->to(node, {{"alpha", 0}},
-               {.duration = seconds, .easing = runtime::tween::Easing::Linear, .onComplete = [weak] {
+               {.duration = seconds, .delay = 0, .useFrames = false, .easing = runtime::tween::Easing::Linear,
+                .onComplete = [weak] {
                   if (auto n = weak.lock()) n->setVisible(false);
                 },
                 .onCompleteFunction = nullptr});
