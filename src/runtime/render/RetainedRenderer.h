@@ -50,10 +50,11 @@ class RetainedRenderer : public Renderer {
     double changedArea = 0;         // pixels composited again
   };
 
-  // Every screen of the game shows at most about 22 MB of rasters at once (a full-stage raster
-  // is 3 MB); 40 MB keeps a screen and the states around it (pages, dressed items) while the
-  // whole program stays within 100 MB. What is shown is never evicted, whatever the bound.
-  static constexpr size_t kDefaultCacheBytes = size_t{40} << 20;
+  // The busiest screen of the game shows about 11-22 MB of rasters at once (a full-stage raster
+  // is 3 MB). 24 MB keeps a screen and a little around it and holds the windowed route within
+  // its 100 MB (99.5 MB measured; 32 MB gave 102.5). What is shown is never evicted, whatever
+  // the bound, so a larger screen only keeps nothing else.
+  static constexpr size_t kDefaultCacheBytes = size_t{24} << 20;
 
   explicit RetainedRenderer(std::shared_ptr<RasterBackend> backend, size_t cache_bytes = kDefaultCacheBytes);
   ~RetainedRenderer() override;
