@@ -4,7 +4,7 @@
 // window.dressup: { ready, frames, drawn, error, audio, audioFrames (mixed frames played),
 // saved, background (the page's colour around the canvas, '#rrggbb') } and may use
 // dressup.locate(name) -> {x, y} (page coordinates of a visible node's centre, or null).
-// index.html?seed=7 plays a repeatable run, as the desktop's --seed 7.
+// Served from this machine, index.html?seed=7 plays a repeatable run, as the desktop's --seed 7.
 (function () {
   'use strict';
   var canvas = document.getElementById('game');
@@ -289,14 +289,19 @@
     return face.load();
   });
 
-  // The address may give what the desktop's command line gives: ?seed=N (a repeatable run, as
-  // --seed) and ?set=KEY=VALUE, repeated (as --set).
-  var query = new URLSearchParams(window.location.search), programArguments = [];
-  if (query.has('seed')) programArguments.push('--seed', query.get('seed'));
-  query.getAll('set').forEach(function (setting) { programArguments.push('--set', setting); });
+  // Served from this machine (a developer's or a test's server), the address may set the program's
+  // arguments: ?seed=N and ?set=KEY=VALUE (repeatable, like --set). A page on the web ignores them,
+  // so nobody's link can send a player's clicks elsewhere.
+  function argumentsFromAddress() {
+    if (!/^(127\.\d+\.\d+\.\d+|localhost|\[::1\])$/.test(location.hostname)) return [];
+    var query = new URLSearchParams(location.search), args = [];
+    if (query.has('seed')) args.push('--seed', query.get('seed'));
+    query.getAll('set').forEach(function (pair) { args.push('--set', pair); });
+    return args;
+  }
 
   window.Module = {
-    arguments: programArguments,
+    arguments: argumentsFromAddress(),
     canvas: canvas,
     print: function (line) { console.log(line); },
     printErr: function (line) { console.warn(line); },
