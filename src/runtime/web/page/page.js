@@ -2,14 +2,14 @@
 // key input, sound, the content's download progress, and what the browser backend asks of
 // the page (js/library_dressup.js reaches it as window.dressupPage). Tests wait on
 // window.dressup: { ready, frames, drawn, error, audio, audioFrames (mixed frames played),
-// saved } and may use
+// saved, background (the page's colour around the canvas, '#rrggbb') } and may use
 // dressup.locate(name) -> {x, y} (page coordinates of a visible node's centre, or null).
 // Served from this machine, index.html?seed=7 plays a repeatable run, as the desktop's --seed 7.
 (function () {
   'use strict';
   var canvas = document.getElementById('game');
   var loading = document.getElementById('loading');
-  var state = window.dressup = { ready: false, frames: 0, drawn: 0, error: null, audio: 'waiting', audioFrames: 0, saved: [] };
+  var state = window.dressup = { ready: false, frames: 0, drawn: 0, error: null, audio: 'waiting', audioFrames: 0, saved: [], background: null };
   var stage = { width: 0, height: 0 };
   var page = window.dressupPage = {
     canvas: canvas,
@@ -60,6 +60,30 @@
     };
     watchRatio();
   }
+
+  // ---- the page around the canvas: the stage's colour, so the letterbox bars of a portrait
+  // tablet or a phone belong to the game. It is kept for the next visit, whose loading screen
+  // then starts in it too (before the program can say so).
+  var BACKGROUND_KEY = 'dressup.pageBackground';
+  function showBackground(css) {
+    document.documentElement.style.background = css;
+    document.body.style.background = css;
+    var theme = document.querySelector('meta[name="theme-color"]');
+    if (theme) theme.setAttribute('content', css);
+    // Light stage colours want dark loading text and bar track; dark ones light.
+    var rgb = parseInt(css.slice(1), 16), r = rgb >> 16, g = (rgb >> 8) & 255, b = rgb & 255;
+    loading.classList.toggle('on-light', 0.299 * r + 0.587 * g + 0.114 * b > 150);
+  }
+  page.setBackground = function (rgb) {
+    var css = '#' + (0x1000000 + (rgb & 0xFFFFFF)).toString(16).slice(1);
+    state.background = css;
+    showBackground(css);
+    try { localStorage.setItem(BACKGROUND_KEY, css); } catch (ignored) {}
+  };
+  try {
+    var remembered = localStorage.getItem(BACKGROUND_KEY);
+    if (/^#[0-9a-f]{6}$/.test(remembered || '')) showBackground(remembered);
+  } catch (ignored) {}
 
   // ---- pointer: mouse, pen and one finger; a second finger is ignored
   var active = null;
