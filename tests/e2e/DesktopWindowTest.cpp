@@ -217,10 +217,10 @@ TEST_P(FullScreenSwitch, PictureAndPointerFollowTheWindowsRealSize) {
     const int left = box.x + (box.w - int(400 * scale + 0.5)) / 2, top = box.y + (box.h - int(300 * scale + 0.5)) / 2;
     auto onScreen = [&](double sx, double sy) { return std::pair{left + int(sx * scale), top + int(sy * scale)}; };
     std::tie(press_x, press_y) = onScreen(200, 150);  // the button's middle
-    auto [stage_x, stage_y] = onScreen(145, 150);       // the stage left of it
+    const auto beside = onScreen(145, 150);            // the stage left of it
     x.xdotool("mousemove " + std::to_string(press_x) + " " + std::to_string(press_y));
     shown = grabUntil(x, screen, [&] {
-      return near(screen.at(press_x, press_y), 0xFF0000) && near(screen.at(stage_x, stage_y), 0x0000FF) &&
+      return near(screen.at(press_x, press_y), 0xFF0000) && near(screen.at(beside.first, beside.second), 0x0000FF) &&
              (left - box.x < 4 || near(screen.at((box.x + left) / 2, press_y), 0x000000));
     });
     x.xdotool("click 1");
