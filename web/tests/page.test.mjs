@@ -3,12 +3,11 @@
 import assert from "node:assert/strict";
 import { readFileSync } from "node:fs";
 import { join } from "node:path";
-import { after, before, describe, it } from "node:test";
-import { launchBrowser, watchPage } from "./lib/browser.mjs";
+import { describe, it } from "node:test";
+import { watchPage } from "./lib/browser.mjs";
 import { decodePng } from "./lib/images.mjs";
 import { ROOT } from "./lib/native.mjs";
-import { serveBuild } from "./lib/servers.mjs";
-import { webBuild } from "./lib/setup.mjs";
+import { servedBuildAndBrowser } from "./lib/setup.mjs";
 
 // The stage's colour as the content library gives it (the library starts with comment lines).
 function stageColour() {
@@ -34,26 +33,17 @@ function assertColour(actual, expected, where) {
 }
 
 describe("the page around the canvas", () => {
-  let browser, server;
+  const env = servedBuildAndBrowser();
   const colour = stageColour();
-
-  before(async () => {
-    server = await serveBuild(webBuild());
-    browser = await launchBrowser();
-  });
-  after(async () => {
-    await browser?.close();
-    await server?.stop();
-  });
 
   for (const screen of SCREENS) {
     it(`fills the bars of a ${screen.name} with the stage's colour`, { timeout: 60000 }, async () => {
-      const context = await browser.newContext({
+      const context = await env.browser.newContext({
         viewport: screen.viewport, deviceScaleFactor: screen.dpr, hasTouch: screen.touch, isMobile: screen.touch });
       const page = await context.newPage();
       const faults = watchPage(page);
       try {
-        await page.goto(server.url);
+        await page.goto(env.server.url);
         await page.waitForFunction(() => window.dressup?.drawn > 0, null, { timeout: 30000 });
         const box = await page.locator("#game").boundingBox();
         // The bar really is outside the canvas, and the canvas keeps the stage's shape.
@@ -71,10 +61,10 @@ describe("the page around the canvas", () => {
   }
 
   it("starts a second visit in the stage's colour before the program runs", { timeout: 60000 }, async () => {
-    const context = await browser.newContext({ viewport: { width: 768, height: 1024 } });
+    const context = await env.browser.newContext({ viewport: { width: 768, height: 1024 } });
     const page = await context.newPage();
     try {
-      await page.goto(server.url);
+      await page.goto(env.server.url);
       await page.waitForFunction(() => window.dressup?.drawn > 0, null, { timeout: 30000 });
       // The program never arrives on the second visit: only what the page kept can colour it.
       await page.route("**/dressup.js", (route) => route.abort());
