@@ -18,6 +18,9 @@ void dressup_page_set_cursor(int hand, int visible);
 void dressup_page_show_fatal(const char* text);
 // The page's title.
 void dressup_page_set_title(const char* title);
+// The colour (0xRRGGBB) of the page around the letterboxed canvas: the stage's own, so the bars
+// of a portrait tablet or a phone belong to the game.
+void dressup_page_set_background(int rgb);
 // Starts the game's sound output: the page opens its audio context on the first tap or key and
 // then pulls mixed frames through dressup_on_audio.
 void dressup_page_start_audio(int rate, int channels);

@@ -101,6 +101,7 @@ void WebBackend::prepareRun(const Options& options, bool windowed, double frame_
 
 int WebBackend::runWindow(const StagePtr& stage, const std::string& title, const Options&, std::string&) {
   dressup_page_set_title(title.c_str());
+  dressup_page_set_background(static_cast<int>(stage->color() & 0xFFFFFF));
   WebFrameLoop::start(stage, raster_backend_);
   return 0;
 }

@@ -2,14 +2,14 @@
 // key input, sound, the content's download progress, and what the browser backend asks of
 // the page (js/library_dressup.js reaches it as window.dressupPage). Tests wait on
 // window.dressup: { ready, frames, drawn, error, audio, audioFrames (mixed frames played),
-// saved } and may use
+// saved, background (the page's colour around the canvas, '#rrggbb') } and may use
 // dressup.locate(name) -> {x, y} (page coordinates of a visible node's centre, or null).
-// index.html?seed=7 plays a repeatable run, as the desktop's --seed 7.
+// Served from this machine, index.html?seed=7 plays a repeatable run, as the desktop's --seed 7.
 (function () {
   'use strict';
   var canvas = document.getElementById('game');
   var loading = document.getElementById('loading');
-  var state = window.dressup = { ready: false, frames: 0, drawn: 0, error: null, audio: 'waiting', audioFrames: 0, saved: [] };
+  var state = window.dressup = { ready: false, frames: 0, drawn: 0, error: null, audio: 'waiting', audioFrames: 0, saved: [], background: null };
   var stage = { width: 0, height: 0 };
   var page = window.dressupPage = {
     canvas: canvas,
@@ -60,6 +60,30 @@
     };
     watchRatio();
   }
+
+  // ---- the page around the canvas: the stage's colour, so the letterbox bars of a portrait
+  // tablet or a phone belong to the game. It is kept for the next visit, whose loading screen
+  // then starts in it too (before the program can say so).
+  var BACKGROUND_KEY = 'dressup.pageBackground';
+  function showBackground(css) {
+    document.documentElement.style.background = css;
+    document.body.style.background = css;
+    var theme = document.querySelector('meta[name="theme-color"]');
+    if (theme) theme.setAttribute('content', css);
+    // Light stage colours want dark loading text and bar track; dark ones light.
+    var rgb = parseInt(css.slice(1), 16), r = rgb >> 16, g = (rgb >> 8) & 255, b = rgb & 255;
+    loading.classList.toggle('on-light', 0.299 * r + 0.587 * g + 0.114 * b > 150);
+  }
+  page.setBackground = function (rgb) {
+    var css = '#' + (0x1000000 + (rgb & 0xFFFFFF)).toString(16).slice(1);
+    state.background = css;
+    showBackground(css);
+    try { localStorage.setItem(BACKGROUND_KEY, css); } catch (ignored) {}
+  };
+  try {
+    var remembered = localStorage.getItem(BACKGROUND_KEY);
+    if (/^#[0-9a-f]{6}$/.test(remembered || '')) showBackground(remembered);
+  } catch (ignored) {}
 
   // ---- pointer: mouse, pen and one finger; a second finger is ignored
   var active = null;
@@ -265,14 +289,19 @@
     return face.load();
   });
 
-  // The address may give what the desktop's command line gives: ?seed=N (a repeatable run, as
-  // --seed) and ?set=KEY=VALUE, repeated (as --set).
-  var query = new URLSearchParams(window.location.search), programArguments = [];
-  if (query.has('seed')) programArguments.push('--seed', query.get('seed'));
-  query.getAll('set').forEach(function (setting) { programArguments.push('--set', setting); });
+  // Served from this machine (a developer's or a test's server), the address may set the program's
+  // arguments: ?seed=N and ?set=KEY=VALUE (repeatable, like --set). A page on the web ignores them,
+  // so nobody's link can send a player's clicks elsewhere.
+  function argumentsFromAddress() {
+    if (!/^(127\.\d+\.\d+\.\d+|localhost|\[::1\])$/.test(location.hostname)) return [];
+    var query = new URLSearchParams(location.search), args = [];
+    if (query.has('seed')) args.push('--seed', query.get('seed'));
+    query.getAll('set').forEach(function (pair) { args.push('--set', pair); });
+    return args;
+  }
 
   window.Module = {
-    arguments: programArguments,
+    arguments: argumentsFromAddress(),
     canvas: canvas,
     print: function (line) { console.log(line); },
     printErr: function (line) { console.warn(line); },

@@ -1,0 +1,89 @@
+// The page around the game: on screens of another shape than the stage (a portrait tablet, a
+// phone) the letterbox bars take the stage's colour, and a second visit starts in it too.
+import assert from "node:assert/strict";
+import { readFileSync } from "node:fs";
+import { join } from "node:path";
+import { after, before, describe, it } from "node:test";
+import { launchBrowser, watchPage } from "./lib/browser.mjs";
+import { decodePng } from "./lib/images.mjs";
+import { ROOT } from "./lib/native.mjs";
+import { serveBuild } from "./lib/servers.mjs";
+import { webBuild } from "./lib/setup.mjs";
+
+// The stage's colour as the content library gives it (the library starts with comment lines).
+function stageColour() {
+  const text = readFileSync(join(ROOT, "content", "library.json"), "utf8").replace(/^\s*\/\/.*$/gm, "");
+  const hex = JSON.parse(text).stage.color.replace("#", "");
+  return [0, 2, 4].map((i) => parseInt(hex.slice(i, i + 2), 16));
+}
+
+const SCREENS = [
+  // name, viewport, device pixel ratio, a page point inside a bar
+  { name: "portrait tablet", viewport: { width: 768, height: 1024 }, dpr: 2, touch: true, bar: { x: 384, y: 40 } },
+  { name: "landscape phone", viewport: { width: 844, height: 390 }, dpr: 3, touch: true, bar: { x: 20, y: 195 } },
+];
+
+function pixelAt(png, x, y) {
+  const i = (y * png.width + x) * 4;
+  return [png.data[i], png.data[i + 1], png.data[i + 2]];
+}
+
+function assertColour(actual, expected, where) {
+  const off = Math.max(...actual.map((v, i) => Math.abs(v - expected[i])));
+  assert.ok(off <= 2, `${where}: rgb(${actual}) is not the stage's rgb(${expected})`);
+}
+
+describe("the page around the canvas", () => {
+  let browser, server;
+  const colour = stageColour();
+
+  before(async () => {
+    server = await serveBuild(webBuild());
+    browser = await launchBrowser();
+  });
+  after(async () => {
+    await browser?.close();
+    await server?.stop();
+  });
+
+  for (const screen of SCREENS) {
+    it(`fills the bars of a ${screen.name} with the stage's colour`, { timeout: 60000 }, async () => {
+      const context = await browser.newContext({
+        viewport: screen.viewport, deviceScaleFactor: screen.dpr, hasTouch: screen.touch, isMobile: screen.touch });
+      const page = await context.newPage();
+      const faults = watchPage(page);
+      try {
+        await page.goto(server.url);
+        await page.waitForFunction(() => window.dressup?.drawn > 0, null, { timeout: 30000 });
+        const box = await page.locator("#game").boundingBox();
+        // The bar really is outside the canvas, and the canvas keeps the stage's shape.
+        const inside = screen.bar.x >= box.x && screen.bar.x < box.x + box.width &&
+          screen.bar.y >= box.y && screen.bar.y < box.y + box.height;
+        assert.ok(!inside, `the point ${JSON.stringify(screen.bar)} lies on the canvas ${JSON.stringify(box)}`);
+        assert.ok(Math.abs(box.width / box.height - 1024 / 768) < 0.01, `canvas ${JSON.stringify(box)}`);
+        const shot = decodePng(await page.screenshot());
+        assertColour(pixelAt(shot, screen.bar.x * screen.dpr, screen.bar.y * screen.dpr), colour, "bar");
+        assert.deepEqual(faults, []);
+      } finally {
+        await context.close();
+      }
+    });
+  }
+
+  it("starts a second visit in the stage's colour before the program runs", { timeout: 60000 }, async () => {
+    const context = await browser.newContext({ viewport: { width: 768, height: 1024 } });
+    const page = await context.newPage();
+    try {
+      await page.goto(server.url);
+      await page.waitForFunction(() => window.dressup?.drawn > 0, null, { timeout: 30000 });
+      // The program never arrives on the second visit: only what the page kept can colour it.
+      await page.route("**/dressup.js", (route) => route.abort());
+      await page.reload();
+      const shown = await page.evaluate(() => ({ ready: window.dressup.ready, css: getComputedStyle(document.body).backgroundColor }));
+      assert.equal(shown.ready, false);
+      assert.equal(shown.css, `rgb(${colour.join(", ")})`);
+    } finally {
+      await context.close();
+    }
+  });
+});
