@@ -13,6 +13,7 @@
 #include "game_engine/tracking/GameDistribution.h"
 #include "game_engine/warnings/Messenger.h"
 #include "runtime/host/LoaderInfo.h"
+#include "runtime/host/ProcessState.h"
 #include "runtime/platform/Clock.h"
 #include "runtime/platform/Console.h"
 #include "runtime/platform/ProgramExit.h"
@@ -20,39 +21,23 @@
 
 namespace tests::startup {
 
-// A fresh run for every test: an empty registry, a console that is captured (and kept off
+// A fresh run for every test (runtime::ProcessState::reset): an empty registry, a console that is captured (and kept off
 // standard output), exit requests recorded instead of ending the tests, the headless services,
 // settings of the test's own choosing in front of the defaults, and no game address.
 class StartupFixture : public ::testing::Test {
  protected:
   void SetUp() override {
+    runtime::ProcessState::reset();
     runtime::Console::setSink([](const std::string&) {});
     runtime::Console::startCapture();
-    runtime::ProgramExit::reset();
     runtime::ProgramExit::setHandler([this](int status) { exit_requests.push_back(status); });
-    runtime::Clock::useVirtualTime(true);
-    game_engine::global::Globals::reset();
-    game_engine::warnings::Messenger::first_message = true;
-    game_engine::network::Network::singleton()->forgetInfo();
-    game_engine::tracking::GA::reset();
-    game_engine::tracking::GameDistribution::setSimulateBanner(false);
     game_engine::global::EngineSettings::setSource([this](const std::string& key) -> std::optional<std::string> {
       auto it = settings.find(key);
       if (it == settings.end()) return std::nullopt;
       return it->second;
     });
-    runtime::LoaderInfo::setUrl("");
-    runtime::services::Services::install(runtime::services::Services::headless());
   }
-  void TearDown() override {
-    runtime::services::Services::install(runtime::services::Services::headless());
-    game_engine::global::EngineSettings::setSource(nullptr);
-    game_engine::global::Globals::reset();
-    runtime::Console::stopCapture();
-    runtime::Console::setSink(nullptr);
-    runtime::ProgramExit::setHandler(nullptr);
-    runtime::ProgramExit::reset();
-  }
+  void TearDown() override { runtime::ProcessState::reset(); }
 
   const std::vector<std::string>& lines() const { return runtime::Console::lines(); }
   // The captured lines that contain `part`.

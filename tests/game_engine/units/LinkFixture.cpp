@@ -33,7 +33,6 @@ RecordingHttp::RequestId RecordingHttp::postForm(const std::string&, const runti
 
 void LinkFixture::SetUp() {
   ConsoleAndExitFixture::SetUp();
-  runtime::Clock::useVirtualTime(true);
   opener = std::make_shared<RecordingOpener>();
   http = std::make_shared<RecordingHttp>();
   auto services = runtime::services::Services::headless();
@@ -42,7 +41,6 @@ void LinkFixture::SetUp() {
   runtime::services::Services::install(std::move(services));
   registerButtonSounds();
 
-  global::Globals::reset();
   auto info = runtime::make<info::GameInfo>();
   info->game_name("DollDress");
   info->game_portal(info::GameInfo::PORTAL_PIPSEL);
@@ -51,16 +49,9 @@ void LinkFixture::SetUp() {
   global::Globals::addObject(info, global::Globals::GAME_INFO);
   auto logger = runtime::make<log::Logger>("DollDress", info->host_url(), "http://log.example.org/logging/log_script.php");
   global::Globals::addObject(logger, global::Globals::LOGGER);
-  network::Network::singleton()->forgetInfo();
 }
 
-void LinkFixture::TearDown() {
-  network::Network::singleton()->forgetInfo();
-  global::Globals::reset();
-  runtime::services::Services::install(runtime::services::Services::headless());
-  registerButtonSounds();
-  ConsoleAndExitFixture::TearDown();
-}
+void LinkFixture::TearDown() { ConsoleAndExitFixture::TearDown(); }
 
 std::string LinkFixture::field(const runtime::net::FormFields& fields, const std::string& name) {
   for (const auto& f : fields) {

@@ -108,18 +108,9 @@ std::vector<std::string> shownElements(uint32_t item_id) {
 
 void DressupTest::SetUp() {
   ConsoleAndExitFixture::SetUp();
-  runtime::Clock::useVirtualTime(true);
-  runtime::services::Services::install(runtime::services::Services::headless());
-  game_engine::global::Globals::reset();
-  MainController::resetSharedState();
   game_engine::testing::registerButtonSounds();
 }
 
-void DressupTest::TearDown() {
-  MainController::resetSharedState();
-  game_engine::global::Globals::reset();
-  runtime::services::Services::install(runtime::services::Services::headless());
-  ConsoleAndExitFixture::TearDown();
-}
+void DressupTest::TearDown() { ConsoleAndExitFixture::TearDown(); }
 
 }  // namespace dressup_tests

@@ -1,5 +1,7 @@
 #include "runtime/native/host/NativeBackend.h"
 
+#include <malloc.h>
+
 #include <chrono>
 
 #include "runtime/art/svg/SvgArtSource.h"
@@ -15,11 +17,19 @@
 namespace runtime::native {
 
 namespace {
+
 // How long the end of a run waits for outstanding saves, posts and browser commands.
 constexpr std::chrono::seconds kSettleLimit{5};
+
+// Rasters are large and come and go with screens. glibc raises its mmap threshold each time a
+// mapped block is freed, after which rasters land in the heap and their memory stays with the
+// process when they go; a fixed threshold maps every raster over 256 kB on its own, so what
+// the renderer lets go goes back to the system.
+void returnLargeBlocksToTheSystem() { mallopt(M_MMAP_THRESHOLD, 256 * 1024); }
+
 }  // namespace
 
-NativeBackend::NativeBackend() : renderer_(std::make_unique<CairoRenderer>()) {}
+NativeBackend::NativeBackend() : renderer_(std::make_shared<CairoRenderer>()) { returnLargeBlocksToTheSystem(); }
 NativeBackend::~NativeBackend() = default;
 
 void NativeBackend::prepareContent() {
@@ -28,6 +38,8 @@ void NativeBackend::prepareContent() {
 }
 
 void NativeBackend::prepareRun(const Options& options, bool windowed, double frame_rate, const std::string& host_url) {
+  // Pictures of what is on the stage (a save) come from the frames' rasters.
+  CairoRenderer::installBitmapDrawer(renderer_);
   const Settings& settings = Settings::current();
   services::NativeServiceOptions o;
   o.headless = !windowed;

@@ -1,5 +1,6 @@
 #include "runtime/native/render/CairoRenderer.h"
 
+#include "runtime/display/BitmapData.h"
 #include "runtime/native/render/CairoRasterBackend.h"
 #include "runtime/native/render/PngWriter.h"
 
@@ -14,5 +15,15 @@ bool CairoRenderer::writeShot(const Stage& stage, const std::string& path, std::
 }
 
 void CairoRenderer::installBitmapDrawer() { RetainedRenderer::installBitmapDrawer(std::make_shared<CairoRasterBackend>()); }
+
+void CairoRenderer::installBitmapDrawer(const std::shared_ptr<CairoRenderer>& renderer) {
+  auto vectors = std::make_shared<CairoRasterBackend>();
+  BitmapData::setDrawer([weak = std::weak_ptr<CairoRenderer>(renderer), vectors](
+                            BitmapData& target, const DisplayObject& source, const Matrix& m, const ColorTransform* ct,
+                            bool smoothing) {
+    if (auto live = weak.lock()) live->drawToBitmap(target, source, m, ct, smoothing);
+    else drawNodeToBitmap(*vectors, target, source, m, ct);
+  });
+}
 
 }  // namespace runtime

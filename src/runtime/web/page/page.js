@@ -1,14 +1,15 @@
 // The page around the game: the canvas letterboxed at the device's pixel ratio, pointer and
 // key input, sound, the content's download progress, and what the browser backend asks of
 // the page (js/library_dressup.js reaches it as window.dressupPage). Tests wait on
-// window.dressup: { ready, frames, drawn, error, audio, saved } and may use
+// window.dressup: { ready, frames, drawn, error, audio, audioFrames (mixed frames played),
+// saved } and may use
 // dressup.locate(name) -> {x, y} (page coordinates of a visible node's centre, or null).
-// index.html?seed=7 plays a repeatable run, as the desktop's --seed 7.
+// Served from this machine, index.html?seed=7 plays a repeatable run, as the desktop's --seed 7.
 (function () {
   'use strict';
   var canvas = document.getElementById('game');
   var loading = document.getElementById('loading');
-  var state = window.dressup = { ready: false, frames: 0, drawn: 0, error: null, audio: 'waiting', saved: [] };
+  var state = window.dressup = { ready: false, frames: 0, drawn: 0, error: null, audio: 'waiting', audioFrames: 0, saved: [] };
   var stage = { width: 0, height: 0 };
   var page = window.dressupPage = {
     canvas: canvas,
@@ -140,15 +141,31 @@
     if (!Context) { state.audio = 'unavailable'; return; }
     try { audio.context = new Context({ sampleRate: audio.rate }); } catch (e) { audio.context = new Context(); }
     var node = audio.context.createScriptProcessor(2048, 0, audio.channels);
+    // A browser that keeps its own rate gets the mixer's frames resampled (linearly) to it:
+    // `pending` holds source frames not yet passed, `pos` where the next output lies in them.
+    var step = audio.rate / audio.context.sampleRate, channels = audio.channels;
+    var pending = new Float32Array(0), pos = 0;
     node.onaudioprocess = function (event) {
       var out = event.outputBuffer, frames = out.length;
-      var ptr = Module._dressup_on_audio(frames);
-      if (!ptr) return;
-      var mixed = HEAPF32_view(ptr, frames * audio.channels);
-      for (var c = 0; c < out.numberOfChannels; ++c) {
+      var have = pending.length / channels;
+      var consumed = Math.floor(pos + frames * step);
+      var required = Math.max(consumed, Math.floor(pos + (frames - 1) * step) + 2);
+      var ptr = required > have ? Module._dressup_on_audio(required - have) : 0;
+      if (required > have && !ptr) return;
+      state.audioFrames += required - have;
+      var source = new Float32Array(required * channels);
+      source.set(pending);
+      if (ptr) source.set(HEAPF32_view(ptr, (required - have) * channels), have * channels);
+      for (var c = 0; c < out.numberOfChannels && c < channels; ++c) {
         var data = out.getChannelData(c);
-        for (var i = 0; i < frames; ++i) data[i] = mixed[i * audio.channels + c];
+        for (var i = 0; i < frames; ++i) {
+          var at = pos + i * step, k = Math.floor(at), frac = at - k;
+          var a = source[k * channels + c], b = source[(k + 1) * channels + c];
+          data[i] = a + (b - a) * frac;
+        }
       }
+      pending = source.slice(consumed * channels);
+      pos = pos + frames * step - consumed;
     };
     node.connect(audio.context.destination);
     audio.context.resume();
@@ -248,14 +265,19 @@
     return face.load();
   });
 
-  // The address may give what the desktop's command line gives: ?seed=N (a repeatable run, as
-  // --seed) and ?set=KEY=VALUE, repeated (as --set).
-  var query = new URLSearchParams(window.location.search), programArguments = [];
-  if (query.has('seed')) programArguments.push('--seed', query.get('seed'));
-  query.getAll('set').forEach(function (setting) { programArguments.push('--set', setting); });
+  // Served from this machine (a developer's or a test's server), the address may set the program's
+  // arguments: ?seed=N and ?set=KEY=VALUE (repeatable, like --set). A page on the web ignores them,
+  // so nobody's link can send a player's clicks elsewhere.
+  function argumentsFromAddress() {
+    if (!/^(127\.\d+\.\d+\.\d+|localhost|\[::1\])$/.test(location.hostname)) return [];
+    var query = new URLSearchParams(location.search), args = [];
+    if (query.has('seed')) args.push('--seed', query.get('seed'));
+    query.getAll('set').forEach(function (pair) { args.push('--set', pair); });
+    return args;
+  }
 
   window.Module = {
-    arguments: programArguments,
+    arguments: argumentsFromAddress(),
     canvas: canvas,
     print: function (line) { console.log(line); },
     printErr: function (line) { console.warn(line); },

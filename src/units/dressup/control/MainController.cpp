@@ -5,6 +5,7 @@
 #include "game_engine/entity/Container.h"
 #include "game_engine/global/Globals.h"
 #include "runtime/core/Array.h"
+#include "runtime/host/ProcessState.h"
 #include "units/dressup/util/ColorReader.h"
 
 namespace units::dressup::control {
@@ -39,6 +40,11 @@ bool contains(const std::vector<int32_t>& list, int64_t id) {
 DressupState& MainController::shared() { return *state(); }
 
 void MainController::resetSharedState() { state() = std::make_unique<DressupState>(); }
+
+namespace {
+[[maybe_unused]] const bool kResetAdded =
+    runtime::ProcessState::addReset("units.dressup.control::DressupState", &MainController::resetSharedState);
+}
 
 void MainController::construct() {
   Object::construct();

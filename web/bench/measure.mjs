@@ -1,0 +1,187 @@
+// Measures the browser build against its targets, served from 127.0.0.1 to headless Chromium:
+// what a first visit downloads, navigation to the first drawn frame, script time per frame of
+// the dress-up, and the wasm memory. Run with `./dev webbench` (or node web/bench/measure.mjs).
+import { readFileSync, readdirSync, statSync } from "node:fs";
+import { join, relative } from "node:path";
+import { brotliCompressSync, constants, gzipSync } from "node:zlib";
+import { launchBrowser } from "../tests/lib/browser.mjs";
+import { GamePage, STAGE } from "../tests/lib/game.mjs";
+import { playNative, readTree, SEED } from "../tests/lib/native.mjs";
+import { routeFor } from "../tests/lib/route.mjs";
+import { serveBuild } from "../tests/lib/servers.mjs";
+import { webBuild, workDir } from "../tests/lib/setup.mjs";
+
+const TARGETS = { downloadBytes: 1.5e6, firstFrameMs: 1000, scriptMsPerFrame: 4, wasmBytes: 64 * 2 ** 20 };
+const RUNS = Number(process.env.RUNS || 5);
+const STEADY_TICKS = Number(process.env.STEADY_TICKS || 300);
+
+const kb = (n) => `${(n / 1000).toFixed(1)} kB`;
+const verdict = (ok) => (ok ? "meets" : "MISSES");
+const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
+
+// Records, before any script of the page runs, when the first picture reaches a canvas on the
+// page, and every wasm memory the page instantiates.
+function instrument() {
+  window.firstDrawnAt = null;
+  window.wasmMemories = [];
+  const mark = function () {
+    if (window.firstDrawnAt === null && this.canvas?.isConnected) window.firstDrawnAt = performance.now();
+  };
+  for (const name of ["putImageData", "drawImage"]) {
+    const original = CanvasRenderingContext2D.prototype[name];
+    CanvasRenderingContext2D.prototype[name] = function (...args) { mark.call(this); return original.apply(this, args); };
+  }
+  const keep = (result) => {
+    const exports = (result.instance || result).exports;
+    for (const value of Object.values(exports)) if (value instanceof WebAssembly.Memory) window.wasmMemories.push(value);
+    return result;
+  };
+  for (const name of ["instantiate", "instantiateStreaming"]) {
+    const original = WebAssembly[name];
+    WebAssembly[name] = (...args) => original.apply(WebAssembly, args).then(keep);
+  }
+}
+
+function files(dir, top = dir) {
+  return readdirSync(dir, { withFileTypes: true }).flatMap((e) => {
+    const path = join(dir, e.name);
+    if (e.isDirectory()) return files(path, top);
+    return /\.(br|gz)$/.test(e.name) ? [] : [relative(top, path)];
+  }).sort();
+}
+
+function sizeTable(dir) {
+  const rows = files(dir).map((f) => {
+    const data = readFileSync(join(dir, f));
+    return {
+      file: f, raw: data.length,
+      gzip: gzipSync(data, { level: 9 }).length,
+      brotli: brotliCompressSync(data, { params: { [constants.BROTLI_PARAM_QUALITY]: 11 } }).length,
+    };
+  });
+  console.log("\nFiles of the build (bytes: as stored, gzip -9, brotli -q 11):");
+  for (const r of rows) console.log(`  ${r.file.padEnd(40)} ${String(r.raw).padStart(9)} ${String(r.gzip).padStart(9)} ${String(r.brotli).padStart(9)}`);
+  const sum = (k) => rows.reduce((s, r) => s + Math.min(r.raw, r[k]), 0);
+  console.log(`  ${"all (each file at its smaller form)".padEnd(40)} ${String(sum("raw")).padStart(9)} ${String(sum("gzip")).padStart(9)} ${String(sum("brotli")).padStart(9)}`);
+}
+
+async function firstVisit(browser, dir) {
+  const log = join(workDir("access"), "access.log");
+  const server = await serveBuild(dir, ["--access-log", log]);
+  const context = await browser.newContext({ viewport: STAGE });
+  const page = await context.newPage();
+  await page.goto(`${server.url}?seed=${SEED}`);
+  await page.waitForFunction(() => window.dressup?.ready === true, null, { timeout: 30000 });
+  await page.waitForFunction(() => navigator.serviceWorker?.controller !== null, null, { timeout: 30000 }).catch(() => {});
+  await context.close();
+  await server.stop();
+  const entries = readFileSync(log, "utf8").trim().split("\n").map((l) => JSON.parse(l));
+  const total = entries.reduce((s, e) => s + e.bytes, 0);
+  console.log("\nFirst visit, as the server sent it (page and service worker; 304 = revalidated, no body):");
+  for (const e of entries) console.log(`  ${String(e.status)} ${e.path.padEnd(40)} ${String(e.bytes).padStart(9)} ${e.encoding || ""}`);
+  console.log(`  downloaded ${kb(total)} in ${entries.length} answers: ${verdict(total <= TARGETS.downloadBytes)} the target of ${kb(TARGETS.downloadBytes)}`);
+}
+
+async function firstFrames(browser, dir) {
+  const server = await serveBuild(dir);
+  const times = { first: [], again: [] };
+  let timeline = null;
+  for (let i = 0; i < RUNS; i++) {
+    const context = await browser.newContext({ viewport: STAGE });
+    await context.addInitScript(instrument);
+    const page = await context.newPage();
+    for (const visit of ["first", "again"]) {
+      if (visit === "first") await page.goto(`${server.url}?seed=${SEED}`);
+      else await page.reload();
+      await page.waitForFunction(() => window.firstDrawnAt !== null, null, { timeout: 30000 });
+      times[visit].push(await page.evaluate(() => window.firstDrawnAt));
+      if (visit === "first" && i === RUNS - 1) {
+        timeline = await page.evaluate(() => performance.getEntriesByType("resource").map((r) => [new URL(r.name).pathname, r.startTime, r.responseEnd])
+          .concat([["(document parsed)", 0, performance.getEntriesByType("navigation")[0].domContentLoadedEventEnd]]));
+      }
+      if (visit === "first") await page.waitForFunction(() => navigator.serviceWorker?.controller !== null, null, { timeout: 30000 }).catch(() => {});
+    }
+    await context.close();
+  }
+  await server.stop();
+  console.log(`\nNavigation to the first drawn frame, ${RUNS} fresh browsers:`);
+  printTimeline(timeline);
+  for (const [visit, t] of Object.entries(times)) {
+    console.log(`  ${visit === "first" ? "first visit " : "second visit"}: median ${median(t).toFixed(0)} ms, worst ${Math.max(...t).toFixed(0)} ms (${t.map((x) => x.toFixed(0)).join(", ")}): ${verdict(Math.max(...t) <= TARGETS.firstFrameMs)} the target of ${TARGETS.firstFrameMs} ms`);
+  }
+}
+
+function printTimeline(timeline) {
+  console.log("  where the last first visit's time went (ms after navigation: request start, response end):");
+  for (const [path, start, end] of timeline.sort((a, b) => a[2] - b[2])) console.log(`    ${path.padEnd(30)} ${start.toFixed(0).padStart(6)} ${end.toFixed(0).padStart(6)}`);
+}
+
+async function scriptTime(page, cdp, ticksWanted, move) {
+  const metric = async () => Object.fromEntries((await cdp.send("Performance.getMetrics")).metrics.map((m) => [m.name, m.value]));
+  const before = await metric();
+  const f0 = await page.evaluate(() => window.dressup.frames);
+  let angle = 0;
+  while ((await page.evaluate(() => window.dressup.frames)) < f0 + ticksWanted) {
+    if (move) {
+      angle += 0.2;
+      await page.mouse.move(700 + 150 * Math.cos(angle), 380 + 200 * Math.sin(angle));
+    } else {
+      await page.waitForTimeout(100);
+    }
+  }
+  const after = await metric();
+  const ticks = (await page.evaluate(() => window.dressup.frames)) - f0;
+  return { ticks, script: (1000 * (after.ScriptDuration - before.ScriptDuration)) / ticks, task: (1000 * (after.TaskDuration - before.TaskDuration)) / ticks };
+}
+
+async function dressupFrames(browser, dir, deviceScaleFactor) {
+  const route = routeFor({ tiles: false });
+  const desktop = playNative(route, workDir("desktop-route"));
+  const server = await serveBuild(dir);
+  const context = await browser.newContext({ viewport: STAGE, deviceScaleFactor });
+  await context.addInitScript(instrument);
+  const page = await context.newPage();
+  const game = new GamePage(page);
+  await game.open(`${server.url}?seed=${SEED}`);
+  let memory = 0;
+  const trace = [];
+  const readMemory = async (where) => {
+    const now = await page.evaluate(() => Math.max(0, ...window.wasmMemories.map((m) => m.buffer.byteLength)));
+    memory = Math.max(memory, now);
+    trace.push(`${where} ${(now / 2 ** 20).toFixed(0)}`);
+  };
+  for (const [i, step] of route.entries()) {
+    if (step.wait) await game.waitTicks(step.wait);
+    if (step.shot === "dressup") break;
+    const tree = () => readTree(`${desktop.dir}/step-${i}.json`);
+    if (step.click) await readMemory(`before ${step.click}`);
+    if (step.click) await game.press(tree(), step.click);
+    if (step.key) await game.typeKey(step.key);
+  }
+  const cdp = await context.newCDPSession(page);
+  await cdp.send("Performance.enable", { timeDomain: "threadTicks" });
+  const still = await scriptTime(page, cdp, STEADY_TICKS, false);
+  const moving = await scriptTime(page, cdp, STEADY_TICKS, true);
+  await readMemory("on the dress-up");
+  await context.close();
+  await server.stop();
+  console.log(`\nThe dress-up's steady frame at a device pixel ratio of ${deviceScaleFactor} (stage ticks at 30 per second; main-thread script and task time per tick):`);
+  for (const [label, r] of [["pointer still ", still], ["pointer moving", moving]]) {
+    console.log(`  ${label}: ${r.script.toFixed(2)} ms script, ${r.task.toFixed(2)} ms all tasks, over ${r.ticks} ticks: ${verdict(r.script <= TARGETS.scriptMsPerFrame)} the target of ${TARGETS.scriptMsPerFrame} ms`);
+  }
+  console.log(`  wasm memory after the route to the dress-up: ${(memory / 2 ** 20).toFixed(1)} MiB: ${memory ? verdict(memory <= TARGETS.wasmBytes) : "NOT FOUND (no wasm memory seen)"} the target of 64 MiB`);
+  console.log(`    MiB after each step: ${trace.join(", ")}`);
+}
+
+const dir = webBuild();
+const browser = await launchBrowser();
+try {
+  console.log(`Measuring ${dir} (chromium ${browser.version()})`);
+  sizeTable(dir);
+  await firstVisit(browser, dir);
+  await firstFrames(browser, dir);
+  await dressupFrames(browser, dir, 1);
+  await dressupFrames(browser, dir, 2);
+} finally {
+  await browser.close();
+}

@@ -1,0 +1,181 @@
+#!/usr/bin/env python3
+"""Serves the browser build on 127.0.0.1.
+
+A file's precompressed sibling (NAME.br, NAME.gz, written by web/offline/make_offline.py) is sent
+with its Content-Encoding when the browser accepts it, so no compression happens per request.
+Every answer says no-cache: the browser revalidates, and a new build (and its service worker) is
+seen on the next visit.
+"""
+import argparse
+import email.utils
+import http.server
+import json
+import os
+import sys
+import threading
+from functools import partial
+
+TYPES = {
+    ".html": "text/html; charset=utf-8",
+    ".js": "text/javascript; charset=utf-8",
+    ".mjs": "text/javascript; charset=utf-8",
+    ".wasm": "application/wasm",
+    ".webmanifest": "application/manifest+json",
+    ".json": "application/json",
+    ".svg": "image/svg+xml",
+    ".png": "image/png",
+    ".jpg": "image/jpeg",
+    ".ico": "image/x-icon",
+    ".ogg": "audio/ogg",
+    ".wav": "audio/wav",
+    ".ttf": "font/ttf",
+    ".woff2": "font/woff2",
+    ".css": "text/css; charset=utf-8",
+    ".txt": "text/plain; charset=utf-8",
+}
+
+# Preferred first.
+ENCODINGS = (("br", ".br"), ("gzip", ".gz"))
+
+
+def quality(params):
+    for p in params:
+        key, _, value = p.partition("=")
+        if key.strip().lower() == "q":
+            try:
+                return float(value)
+            except ValueError:
+                return 0.0
+    return 1.0
+
+
+def accepted_encodings(header):
+    """The codings an Accept-Encoding header allows (q=0 refuses one)."""
+    accepted = set()
+    for part in (header or "").split(","):
+        fields = [f.strip() for f in part.split(";")]
+        name = fields[0].lower()
+        if name and quality(fields[1:]) > 0:
+            accepted.add(name)
+    return accepted
+
+
+class BuildHandler(http.server.SimpleHTTPRequestHandler):
+    extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map, **TYPES}
+    quiet = False
+    access_log = None
+    access_lock = threading.Lock()
+
+    def end_headers(self):
+        self.send_header("Cache-Control", "no-cache")
+        self.send_header("Vary", "Accept-Encoding")
+        super().end_headers()
+
+    def send_head(self):
+        path = self.translate_path(self.path)
+        if os.path.isdir(path):
+            path = os.path.join(path, "index.html")
+        if os.path.isfile(path):
+            accepted = accepted_encodings(self.headers.get("Accept-Encoding"))
+            for coding, suffix in ENCODINGS:
+                if coding in accepted and os.path.isfile(path + suffix):
+                    return self.send_encoded(path, path + suffix, coding)
+        return super().send_head()
+
+    def not_modified_since(self, path):
+        since = self.headers.get("If-Modified-Since")
+        if not since or self.headers.get("If-None-Match"):
+            return False
+        try:
+            when = email.utils.parsedate_to_datetime(since)
+        except (TypeError, ValueError):
+            return False
+        return when is not None and int(os.path.getmtime(path)) <= when.timestamp()
+
+    def send_encoded(self, path, encoded_path, coding):
+        if self.not_modified_since(path):
+            self.send_response(304)
+            self.end_headers()
+            return None
+        f = open(encoded_path, "rb")
+        try:
+            size = os.fstat(f.fileno()).st_size
+            self.send_response(200)
+            self.send_header("Content-Type", self.guess_type(path))
+            self.send_header("Content-Encoding", coding)
+            self.send_header("Content-Length", str(size))
+            self.send_header("Last-Modified", self.date_time_string(int(os.path.getmtime(path))))
+            self.end_headers()
+            return f
+        except Exception:
+            f.close()
+            raise
+
+    def log_message(self, format, *args):
+        if not self.quiet:
+            super().log_message(format, *args)
+
+    def do_GET(self):
+        self.body_bytes, self.body_encoding, self.status = 0, None, None
+        super().do_GET()
+        if self.access_log:
+            self.record()
+
+    def send_response(self, code, message=None):
+        self.status = code
+        super().send_response(code, message)
+
+    def record(self):
+        entry = {"path": self.path.split("?")[0], "status": self.status, "bytes": self.body_bytes,
+                 "encoding": self.body_encoding}
+        with self.access_lock, open(self.access_log, "a", encoding="utf-8") as f:
+            f.write(json.dumps(entry) + "\n")
+
+    def copyfile(self, source, outputfile):
+        # Counts what goes over the wire for the access log.
+        start = source.tell()
+        super().copyfile(source, outputfile)
+        self.body_bytes = source.tell() - start
+
+    def send_header(self, keyword, value):
+        if keyword.lower() == "content-encoding":
+            self.body_encoding = value
+        super().send_header(keyword, value)
+
+
+class Server(http.server.ThreadingHTTPServer):
+    daemon_threads = True
+
+
+def main():
+    parser = argparse.ArgumentParser(description="Serve the browser build on 127.0.0.1.")
+    parser.add_argument("port", nargs="?", type=int, default=8000, help="port (0: any free port; default 8000)")
+    parser.add_argument("--dir", default="build/web", help="folder to serve (default build/web)")
+    parser.add_argument("--quiet", action="store_true", help="do not log each request")
+    parser.add_argument("--access-log", help="append one JSON line per answer (path, status, body bytes, encoding)")
+    args = parser.parse_args()
+
+    if not os.path.isfile(os.path.join(args.dir, "index.html")):
+        sys.exit(f"serve: no web build in {args.dir} (run ./dev web first)")
+    if not 0 <= args.port <= 65535:
+        sys.exit(f"serve: {args.port} is not a port")
+
+    BuildHandler.quiet = args.quiet
+    BuildHandler.access_log = args.access_log
+    handler = partial(BuildHandler, directory=args.dir)
+    try:
+        server = Server(("127.0.0.1", args.port), handler)
+    except OSError as e:
+        sys.exit(f"serve: cannot listen on 127.0.0.1:{args.port}: {e.strerror}")
+    host, port = server.server_address[:2]
+    print(f"Serving {args.dir} at http://{host}:{port}/ (Ctrl+C stops)", flush=True)
+    try:
+        server.serve_forever()
+    except KeyboardInterrupt:
+        pass
+    finally:
+        server.server_close()
+
+
+if __name__ == "__main__":
+    main()

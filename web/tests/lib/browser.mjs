@@ -1,0 +1,57 @@
+// Starts the Chromium found on PATH (or named by DRESSUP_CHROMIUM) through playwright-core.
+import { accessSync, constants } from "node:fs";
+import { delimiter, join } from "node:path";
+import { chromium } from "playwright-core";
+
+const NAMES = ["chromium", "chromium-browser", "google-chrome", "google-chrome-stable"];
+
+export function findChromium() {
+  if (process.env.DRESSUP_CHROMIUM) return process.env.DRESSUP_CHROMIUM;
+  for (const dir of (process.env.PATH || "").split(delimiter)) {
+    for (const name of NAMES) {
+      const candidate = join(dir, name);
+      try {
+        accessSync(candidate, constants.X_OK);
+        return candidate;
+      } catch {}
+    }
+  }
+  throw new Error(`no Chromium on PATH (looked for ${NAMES.join(", ")}; DRESSUP_CHROMIUM names another)`);
+}
+
+// Keeps Chromium off the network it would otherwise call home to at every start.
+const QUIET = [
+  "--disable-background-networking",
+  "--disable-component-update",
+  "--disable-sync",
+  "--no-first-run",
+  "--disable-quic",
+];
+
+function launchOptions() {
+  // Chromium refuses to start as root with its sandbox; other users keep it.
+  const root = process.getuid?.() === 0;
+  const args = root ? [...QUIET, "--no-sandbox"] : QUIET;
+  return { executablePath: findChromium(), headless: true, args, chromiumSandbox: !root };
+}
+
+export function launchBrowser() {
+  return chromium.launch(launchOptions());
+}
+
+// A browser with a profile of its own on disk, as a player's is: contexts of launchBrowser() are
+// private windows, which Chromium never installs apps from.
+export function launchProfile(userDataDir, contextOptions) {
+  return chromium.launchPersistentContext(userDataDir, { ...launchOptions(), ...contextOptions });
+}
+
+// Everything a page did that a player would call broken: console errors, uncaught exceptions,
+// failed requests and error answers.
+export function watchPage(page) {
+  const faults = [];
+  page.on("console", (m) => { if (m.type() === "error") faults.push(`console error: ${m.text()}`); });
+  page.on("pageerror", (e) => faults.push(`uncaught: ${e.message}`));
+  page.on("requestfailed", (r) => faults.push(`request failed: ${r.url()} (${r.failure()?.errorText})`));
+  page.on("response", (r) => { if (r.status() >= 400) faults.push(`answer ${r.status()}: ${r.url()}`); });
+  return faults;
+}

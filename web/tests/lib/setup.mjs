@@ -1,0 +1,57 @@
+// What every browser test file shares: where the build is, the desktop program's pictures of the
+// route, and where comparison pictures of a failure go.
+import { existsSync, mkdirSync, mkdtempSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { join } from "node:path";
+import { BLOCK, compareImages, summarise, writeComparison } from "./images.mjs";
+import { readImage } from "./images.mjs";
+import { ROOT } from "./native.mjs";
+import { SHOT_TICKS, shotFile } from "./route.mjs";
+
+export function webBuild() {
+  const dir = process.env.WEB_BUILD || join(ROOT, "build", "web");
+  if (!existsSync(join(dir, "index.html"))) throw new Error(`no web build in ${dir} (./dev web makes it)`);
+  return dir;
+}
+
+export function workDir(name) {
+  return mkdtempSync(join(tmpdir(), `dressup-${name}-`));
+}
+
+export function resultsDir() {
+  const dir = process.env.WEB_TEST_RESULTS || join(ROOT, "build", "web-test-results");
+  mkdirSync(dir, { recursive: true });
+  return dir;
+}
+
+// The bounds a browser picture may differ from the desktop's by (channel levels, 0..255). Measured
+// on this game: Canvas 2D against cairo and pango, at the closest tick, stays under 15 in every
+// block and 0.7 on the mean; a piece missing (an item not worn) moves a block by about 100 and the
+// mean by 2.5, a line of text set 4 pixels off moves its block by about 50. A letter changed within
+// a word (about 11) is below these bounds.
+export const PICTURE_TOLERANCE = { mean: 2, worstBlock: 32 };
+
+// Compares with the closest of the candidates; on failure leaves the pair in resultsDir().
+export function closestMatch(actual, candidates, label) {
+  let best = null;
+  for (const c of candidates) {
+    const r = { ...compareImages(actual, c.image), candidate: c };
+    if (!best || r.worstBlock < best.worstBlock) best = r;
+  }
+  const ok = best.mean <= PICTURE_TOLERANCE.mean && best.worstBlock <= PICTURE_TOLERANCE.worstBlock;
+  if (!ok) writeComparison(join(resultsDir(), `${label}.png`), actual, best.candidate.image);
+  return {
+    ok,
+    message: `${label}: ${summarise(best)} against ${best.candidate.name} ` +
+      `(bounds: mean ${PICTURE_TOLERANCE.mean}, ${BLOCK}-pixel block ${PICTURE_TOLERANCE.worstBlock})` +
+      (ok ? "" : `; browser | desktop | difference in ${join(resultsDir(), `${label}.png`)}`),
+  };
+}
+
+// The desktop's pictures of a point at the ticks the browser's picture may show (`late`, from
+// GamePage.shot), a tick either side.
+export function desktopShots(dir, name, late) {
+  const ticks = SHOT_TICKS.filter((t) => t >= late[0] - 1 && t <= late[1] + 1);
+  const chosen = ticks.length ? ticks : [late[0] < SHOT_TICKS[0] ? SHOT_TICKS[0] : SHOT_TICKS.at(-1)];
+  return chosen.map((t) => ({ name: `the desktop's ${name} at tick ${t >= 0 ? "+" : ""}${t}`, image: readImage(shotFile(dir, name, t)) }));
+}

@@ -1,0 +1,101 @@
+// The game installs as an app and keeps itself: after one visit it plays with the server gone.
+import assert from "node:assert/strict";
+import { readdirSync, readFileSync } from "node:fs";
+import { join, relative } from "node:path";
+import { after, before, describe, it } from "node:test";
+import { launchBrowser, launchProfile, watchPage } from "./lib/browser.mjs";
+import { GamePage, STAGE } from "./lib/game.mjs";
+import { decodePng } from "./lib/images.mjs";
+import { playNative, readTree, SEED } from "./lib/native.mjs";
+import { serveBuild } from "./lib/servers.mjs";
+import { closestMatch, desktopShots, webBuild, workDir } from "./lib/setup.mjs";
+
+const TO_TITLE = [{ wait: 120 }, { click: "play_button" }, { wait: 60 }, { shot: "title" }];
+
+// The files a visitor may need: everything in the build but its precompressed copies.
+function buildFiles(dir, top = dir) {
+  return readdirSync(dir, { withFileTypes: true }).flatMap((e) => {
+    const path = join(dir, e.name);
+    if (e.isDirectory()) return buildFiles(path, top);
+    return /\.(br|gz)$/.test(e.name) ? [] : [relative(top, path).split("\\").join("/")];
+  });
+}
+
+describe("offline and installable", () => {
+  let browser, dir;
+
+  before(async () => {
+    dir = webBuild();
+    browser = await launchBrowser();
+  });
+  after(async () => { await browser?.close(); });
+
+  it("a second visit plays without a network", { timeout: 90000 }, async () => {
+    const desktop = playNative(TO_TITLE, workDir("desktop-title"));
+    const server = await serveBuild(dir);
+    const context = await browser.newContext({ viewport: STAGE });
+    const page = await context.newPage();
+    const faults = watchPage(page);
+    const game = new GamePage(page);
+    try {
+      await game.open(`${server.url}?seed=${SEED}`);
+      await page.waitForFunction(() => navigator.serviceWorker.controller !== null, null, { timeout: 30000 });
+      const cached = await page.evaluate(async () => {
+        const names = (await caches.keys()).filter((k) => k.startsWith("dressup-"));
+        const cache = await caches.open(names[0]);
+        return { caches: names.length, paths: (await cache.keys()).map((r) => new URL(r.url).pathname.slice(1)) };
+      });
+      assert.equal(cached.caches, 1, "one cache of this build");
+      const missing = buildFiles(dir).filter((f) => !cached.paths.includes(f) && f !== "sw.js");
+      assert.deepEqual(missing, [], "files of the build not kept for offline play");
+
+      await server.stop();
+      await context.setOffline(true);
+      await page.reload();
+      await page.waitForFunction(() => window.dressup?.ready === true, null, { timeout: 30000 });
+      game.base = 0;
+      await game.waitTicks(TO_TITLE[0].wait);
+      await game.press(readTree(`${desktop.dir}/step-1.json`), "play_button");
+      await game.waitTicks(TO_TITLE[2].wait);
+      const { image, late } = await game.shot(TO_TITLE[2].wait);
+      const match = closestMatch(image, desktopShots(desktop.dir, "title", late), "offline-title");
+      assert.ok(match.ok, match.message);
+      assert.deepEqual(faults, [], "what failed on the page");
+    } finally {
+      await context.close();
+      await server.stop();
+    }
+  });
+
+  it("Chromium finds it installable: manifest, icons, full screen, landscape", { timeout: 60000 }, async () => {
+    const server = await serveBuild(dir);
+    const context = await launchProfile(workDir("profile"), { viewport: STAGE });
+    const page = context.pages()[0] || await context.newPage();
+    const faults = watchPage(page);
+    try {
+      await page.goto(server.url);
+      await page.waitForFunction(() => navigator.serviceWorker.controller !== null, null, { timeout: 30000 });
+      const cdp = await context.newCDPSession(page);
+      const { errors, data } = await cdp.send("Page.getAppManifest");
+      assert.deepEqual(errors, [], "manifest errors");
+      const manifest = JSON.parse(data);
+      assert.equal(manifest.display, "fullscreen");
+      assert.equal(manifest.orientation, "landscape");
+      assert.ok(manifest.name, "the manifest names the game");
+      const { installabilityErrors } = await cdp.send("Page.getInstallabilityErrors");
+      assert.deepEqual(installabilityErrors, [], "why Chromium would not install it");
+      for (const size of [192, 512]) {
+        const icon = manifest.icons.find((i) => i.sizes === `${size}x${size}`);
+        assert.ok(icon, `an icon of ${size} pixels`);
+        const png = decodePng(readFileSync(join(dir, icon.src)));
+        assert.deepEqual([png.width, png.height], [size, size], icon.src);
+      }
+      const favicon = await page.request.get(new URL("favicon.ico", server.url).href);
+      assert.equal(favicon.status(), 200);
+      assert.deepEqual(faults, [], "what failed on the page");
+    } finally {
+      await context.close();
+      await server.stop();
+    }
+  });
+});

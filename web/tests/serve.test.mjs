@@ -1,0 +1,98 @@
+// web/serve.py, as a browser sees it: the right types, the precompressed copy the browser
+// accepts, revalidation, and plain errors.
+import assert from "node:assert/strict";
+import { spawnSync } from "node:child_process";
+import { mkdirSync, utimesSync, writeFileSync } from "node:fs";
+import { request } from "node:http";
+import { join } from "node:path";
+import { fileURLToPath } from "node:url";
+import { brotliCompressSync, brotliDecompressSync, gunzipSync, gzipSync } from "node:zlib";
+import { after, before, describe, it } from "node:test";
+import { serveBuild } from "./lib/servers.mjs";
+import { workDir } from "./lib/setup.mjs";
+
+function get(url, headers = {}) {
+  return new Promise((resolve, reject) => {
+    request(url, { headers }, (res) => {
+      const chunks = [];
+      res.on("data", (c) => chunks.push(c));
+      res.on("end", () => resolve({ status: res.statusCode, headers: res.headers, body: Buffer.concat(chunks) }));
+    }).on("error", reject).end();
+  });
+}
+
+describe("the build server", () => {
+  let dir, server;
+  const wasm = Buffer.from("\0asm wasm wasm wasm wasm wasm wasm wasm");
+
+  before(async () => {
+    dir = workDir("serve");
+    writeFileSync(join(dir, "index.html"), "<!doctype html><title>x</title>");
+    writeFileSync(join(dir, "game.wasm"), wasm);
+    writeFileSync(join(dir, "game.wasm.br"), brotliCompressSync(wasm));
+    writeFileSync(join(dir, "game.wasm.gz"), gzipSync(wasm));
+    writeFileSync(join(dir, "game.js"), "console.log(1)");
+    writeFileSync(join(dir, "manifest.webmanifest"), "{}");
+    mkdirSync(join(dir, "content"));
+    writeFileSync(join(dir, "content", "library.json"), "{}");
+    server = await serveBuild(dir);
+  });
+  after(async () => { await server?.stop(); });
+
+  it("listens on 127.0.0.1 and says where", () => {
+    assert.match(server.url, /^http:\/\/127\.0\.0\.1:\d+\/$/);
+  });
+
+  const TYPES = [
+    ["", "text/html"],
+    ["game.wasm", "application/wasm"],
+    ["game.js", "text/javascript"],
+    ["manifest.webmanifest", "application/manifest+json"],
+    ["content/library.json", "application/json"],
+  ];
+  for (const [path, type] of TYPES) {
+    it(`serves /${path} as ${type}`, async () => {
+      const r = await get(server.url + path);
+      assert.equal(r.status, 200);
+      assert.equal(r.headers["content-type"].split(";")[0], type);
+      assert.equal(r.headers["cache-control"], "no-cache");
+    });
+  }
+
+  const CODINGS = [
+    ["br, gzip", "br"],
+    ["gzip, deflate, br;q=0", "gzip"],
+    ["identity", undefined],
+    [undefined, undefined],
+  ];
+  for (const [accept, coding] of CODINGS) {
+    it(`answers Accept-Encoding '${accept}' with ${coding || "the file itself"}`, async () => {
+      const r = await get(server.url + "game.wasm", accept ? { "accept-encoding": accept } : {});
+      assert.equal(r.headers["content-encoding"], coding);
+      assert.equal(r.headers["content-type"], "application/wasm");
+      assert.equal(Number(r.headers["content-length"]), r.body.length);
+      assert.match(r.headers.vary, /Accept-Encoding/i);
+      const body = coding === "br" ? brotliDecompressSync(r.body) : coding === "gzip" ? gunzipSync(r.body) : r.body;
+      assert.deepEqual(body, wasm);
+    });
+  }
+
+  it("revalidates a precompressed file with 304 until it changes", async () => {
+    const first = await get(server.url + "game.wasm", { "accept-encoding": "br" });
+    const since = first.headers["last-modified"];
+    assert.equal((await get(server.url + "game.wasm", { "accept-encoding": "br", "if-modified-since": since })).status, 304);
+    const later = new Date(Date.now() + 60000);
+    utimesSync(join(dir, "game.wasm"), later, later);
+    assert.equal((await get(server.url + "game.wasm", { "accept-encoding": "br", "if-modified-since": since })).status, 200);
+  });
+
+  it("answers 404 for what the build lacks", async () => {
+    assert.equal((await get(server.url + "missing.js")).status, 404);
+  });
+
+  it("refuses to start without a build, and says what to run", () => {
+    const r = spawnSync("python3", [fileURLToPath(new URL("../serve.py", import.meta.url)), "0", "--dir", workDir("empty")], { encoding: "utf8" });
+    assert.notEqual(r.status, 0);
+    assert.match(r.stderr, /no web build in .*run \.\/dev web/);
+  });
+});
