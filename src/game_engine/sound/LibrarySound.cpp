@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "game_engine/warnings/Warning.h"
-#include "runtime/host/ArrivingContent.h"
+#include "runtime/content/ArrivingContent.h"
 
 namespace game_engine::sound {
 

@@ -4,7 +4,7 @@
 
 #include "runtime/content/Settings.h"
 #include "runtime/content/SoundLibrary.h"
-#include "runtime/host/ArrivingContent.h"
+#include "runtime/content/ArrivingContent.h"
 #include "runtime/host/LoaderInfo.h"
 #include "runtime/platform/Clock.h"
 #include "runtime/platform/Console.h"

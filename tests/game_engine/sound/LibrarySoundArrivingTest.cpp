@@ -4,7 +4,7 @@
 #include <fstream>
 
 #include "game_engine/sound/SoundTestSupport.h"
-#include "runtime/host/ArrivingContent.h"
+#include "runtime/content/ArrivingContent.h"
 
 namespace game_engine::sound {
 namespace {

@@ -1,10 +1,12 @@
-#include "runtime/host/ArrivingContent.h"
+#include "runtime/content/ArrivingContent.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "runtime/content/ContentLibrary.h"
+#include "runtime/content/FakeArtSource.h"
 #include "runtime/host/ProcessState.h"
 
 namespace runtime {
@@ -59,6 +61,26 @@ TEST_F(ArrivingContentTest, TheProcessResetForgetsWhatWasArrivingAndWhoWaited) {
   EXPECT_FALSE(ArrivingContent::isArriving("a"));
   ArrivingContent::arrived("a");
   EXPECT_TRUE(calls.empty());
+}
+
+// The library names a sound whose file is not there yet: while it is arriving the library
+// loads and names it; once the page gave up on it (it arrived missing) the check finds it missing.
+TEST_F(ArrivingContentTest, ALibraryLoadsWhileItsSoundIsArrivingAndNamesItsPath) {
+  const std::string dir = content_test::fixture("bad/missing_sound");
+  const std::string sound = dir + "/sounds/click.ogg";
+  content_test::FakeArtSource art;
+  ContentErrors errors;
+  ArrivingContent::expect({sound});
+  auto library = ContentLibrary::load(dir, &art, errors);
+  ASSERT_TRUE(library) << (errors.empty() ? "" : errors.front().what());
+  ASSERT_EQ(library->sounds().records().size(), 1u);
+  EXPECT_EQ(library->sounds().records()[0].file, sound);
+
+  ArrivingContent::arrived(sound);
+  ContentErrors later;
+  EXPECT_FALSE(ContentLibrary::load(dir, &art, later));
+  ASSERT_EQ(later.size(), 1u);
+  EXPECT_NE(std::string(later.front().what()).find("missing sound file 'sounds/click.ogg'"), std::string::npos);
 }
 
 }  // namespace

@@ -10,7 +10,7 @@ namespace runtime {
 // program once the library and its art are there and fetches the rest (the sounds) meanwhile,
 // counting its bytes in LoaderInfo so the game's preloader shows the real download. Whoever
 // reads such a file asks to be called when it has arrived. The desktop reads all content first:
-// nothing is ever arriving there.
+// nothing is ever arriving there. The library check takes an arriving file as present.
 class ArrivingContent {
  public:
   using Arrival = std::function<void()>;

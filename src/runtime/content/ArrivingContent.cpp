@@ -1,4 +1,4 @@
-#include "runtime/host/ArrivingContent.h"
+#include "runtime/content/ArrivingContent.h"
 
 #include <map>
 #include <utility>
