@@ -78,7 +78,7 @@ describe("the page around the canvas", () => {
   const playShown = () => window.dressup.locate("play_button") !== null;
 
   it("keeps the preloader until the music has arrived, counting its bytes", { timeout: 90000 }, async () => {
-    const context = await browser.newContext({ viewport: STAGE });
+    const context = await browser.newContext({ viewport: STAGE, serviceWorkers: "block" });
     const page = await context.newPage();
     const faults = watchPage(page);
     let release;
@@ -102,7 +102,8 @@ describe("the page around the canvas", () => {
   });
 
   it("lets the player on when a sound cannot be fetched at all", { timeout: 90000 }, async () => {
-    const context = await browser.newContext({ viewport: STAGE });
+    // The service worker's precache would answer the page's second try.
+    const context = await browser.newContext({ viewport: STAGE, serviceWorkers: "block" });
     const page = await context.newPage();
     const lines = [];
     page.on("console", (m) => lines.push(m.text()));
