@@ -111,6 +111,20 @@ TEST(FuzzFindings, OggCommentsLongerThanTheirPacketAreRefusedBeforeTheyAreAlloca
   }
 }
 
+TEST(FuzzFindings, AGradientTransformThatDoesNotParseIsALocatedArtError) {
+  for (const char* file : {"gradient-transform-unparsable.svg", "gradient-transform-bad-function.svg"}) {
+    std::vector<uint8_t> bytes = readBytes(fs::path(TEST_FIXTURES_DIR) / "fuzz/fuzz_svg" / file);
+    try {
+      runtime::SvgImporter importer(std::string(bytes.begin(), bytes.end()), "x.svg");
+      importer.document();
+      ADD_FAILURE() << file << " was imported";
+    } catch (const runtime::ArtError& e) {
+      EXPECT_NE(std::string(e.what()).find("gradientTransform"), std::string::npos) << file << ": " << e.what();
+      EXPECT_NE(std::string(e.what()).find("x.svg:"), std::string::npos) << file << ": " << e.what();
+    }
+  }
+}
+
 TEST(FuzzFindings, AnEmptyChunkInAPngIsRefusedWithAReason) {
   for (const fs::path& file : findings("fuzz_png")) {
     std::string error;

@@ -47,8 +47,10 @@ int segmentsFor(Point p0, Point p1, Point p2, Point p3, double tolerance) {
   double dx1 = p0.x - 2 * p1.x + p2.x, dy1 = p0.y - 2 * p1.y + p2.y;
   double dx2 = p1.x - 2 * p2.x + p3.x, dy2 = p1.y - 2 * p2.y + p3.y;
   double m = std::sqrt(std::max(dx1 * dx1 + dy1 * dy1, dx2 * dx2 + dy2 * dy2));
-  int n = static_cast<int>(std::ceil(std::sqrt(0.75 * m / tolerance)));
-  return std::clamp(n, 1, 1000);
+  // Clamped before it becomes an int: huge or non-finite coordinates give no int to cast to.
+  double n = std::ceil(std::sqrt(0.75 * m / tolerance));
+  if (!(n >= 1)) return 1;
+  return static_cast<int>(std::min(n, 1000.0));
 }
 
 double angleBetween(double ux, double uy, double vx, double vy) {

@@ -506,18 +506,19 @@ std::vector<Rectangle> RetainedRenderer::paintInto(const Stage& stage, uint32_t*
 
 void RetainedRenderer::drawNodeToBitmap(RasterBackend& backend, BitmapData& target, const DisplayObject& source,
                                         const Matrix& m, const ColorTransform* ct) {
-  if (target.width() == 0 || target.height() == 0) return;
-  if (!target.transparent()) {
-    drawOnOpaque(backend, target, source, m, ct);
-    return;
-  }
-  Raster pixels = Raster::fromStraight(target.pixels(), target.width(), target.height());
-  NodePainter(backend).paintContent(pixels, source, m, ct ? *ct : ColorTransform{}, NodePainter::masksIn(source));
-  target.pixels() = pixels.toStraight();
+  paintOnto(target, [&](Raster& pixels) {
+    NodePainter(backend).paintContent(pixels, source, m, ct ? *ct : ColorTransform{}, NodePainter::masksIn(source));
+  });
 }
 
-void RetainedRenderer::drawOnOpaque(RasterBackend& backend, BitmapData& target, const DisplayObject& source,
-                                    const Matrix& m, const ColorTransform* ct) {
+void RetainedRenderer::paintOnto(BitmapData& target, const std::function<void(Raster&)>& paint) {
+  if (target.width() == 0 || target.height() == 0) return;
+  if (target.transparent()) {
+    Raster pixels = Raster::fromStraight(target.pixels(), target.width(), target.height());
+    paint(pixels);
+    target.pixels() = pixels.toStraight();
+    return;
+  }
   // Opaque pixels read the same premultiplied or straight, and drawing over them mostly keeps
   // them opaque: the bitmap's own pixels are drawn on, and only a pixel that a mask or a blend
   // made see-through is turned straight before it is made opaque again.
@@ -526,15 +527,54 @@ void RetainedRenderer::drawOnOpaque(RasterBackend& backend, BitmapData& target, 
   pixels.height = target.height();
   pixels.pixels = std::move(target.pixels());
   for (uint32_t& p : pixels.pixels) p |= 0xFF000000u;
-  NodePainter(backend).paintContent(pixels, source, m, ct ? *ct : ColorTransform{}, NodePainter::masksIn(source));
+  paint(pixels);
   for (uint32_t& p : pixels.pixels)
     if (p < 0xFF000000u) p = 0xFF000000u | Raster::straightRgb(p);
   target.pixels() = std::move(pixels.pixels);
 }
 
+void RetainedRenderer::drawFromRasters(BitmapData& target, const DisplayObject& source, const Matrix& m,
+                                       const ColorTransform* ct) {
+  // This walk keeps what the next frame compares with as it was.
+  std::vector<DrawOp> frameOps, ops;
+  frameOps.swap(ops_);
+  std::vector<ShownBitmap> frameBitmaps;
+  frameBitmaps.swap(bitmaps_);
+  auto frameMotion = std::move(motion_);
+  motion_.clear();
+  NodePainter::NodeSet frameMasks = std::move(masks_);
+  masks_ = NodePainter::masksIn(source);
+  PixelRect frameBounds = bounds_;
+  bounds_ = {0, 0, target.width(), target.height()};
+  occluders_.clear();
+  still_ = true;
+
+  ColorTransform root = ct ? *ct : ColorTransform{};
+  if (auto* c = dynamic_cast<const DisplayContainer*>(&source)) {
+    for (const auto& child : c->children()) collect(*child, m, root);
+  } else {
+    emitLeaf(source, m, root);
+  }
+  ops.swap(ops_);
+
+  still_ = false;
+  ops_.swap(frameOps);
+  bitmaps_.swap(frameBitmaps);
+  motion_ = std::move(frameMotion);
+  masks_ = std::move(frameMasks);
+  bounds_ = frameBounds;
+
+  paintOnto(target, [&](Raster& pixels) {
+    for (const DrawOp& op : ops) backend_->paintAt(pixels, *op.raster, op.x, op.y, op.alpha, Compositor::extentOf(pixels));
+  });
+}
+
 void RetainedRenderer::drawToBitmap(BitmapData& target, const DisplayObject& source, const Matrix& m,
                                     const ColorTransform* ct, bool) {
-  drawNodeToBitmap(*backend_, target, source, m, ct);
+  // Enlarged drawings (a page for the printer) would fill the cache with rasters of a scale the
+  // stage never shows: they are drawn from the vectors.
+  if (std::fabs(m.determinant()) <= kMostScaleFromRasters * kMostScaleFromRasters) drawFromRasters(target, source, m, ct);
+  else drawNodeToBitmap(*backend_, target, source, m, ct);
 }
 
 void RetainedRenderer::installBitmapDrawer(std::shared_ptr<RasterBackend> backend) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -68,8 +69,13 @@ class RetainedRenderer : public Renderer {
   void renderStill(const Stage& stage);
   const Raster& frame() const override { return frame_; }
   const std::vector<Rectangle>& changedRegions() const override { return changed_; }
+  // From this renderer's rasters (drawFromRasters) unless `m` enlarges, from the vectors then.
   void drawToBitmap(BitmapData& target, const DisplayObject& source, const Matrix& m, const ColorTransform* ct,
                     bool smoothing) override;
+  // Draws `source`'s subtree into the bitmap from the rasters the frames use (cached, or drawn
+  // and cached as a frame would), placed at whole pixels: a picture of what is on the stage
+  // without drawing its vectors again. What the next frame compares with is left as it was.
+  void drawFromRasters(BitmapData& target, const DisplayObject& source, const Matrix& m, const ColorTransform* ct);
 
   // Pixels per stage unit of the image (a window larger than the stage shows vector art
   // drawn at its own size, not an enlarged stage image).
@@ -97,9 +103,8 @@ class RetainedRenderer : public Renderer {
   static int pixelPosition(double v);
 
  private:
-  // drawNodeToBitmap for a bitmap without transparency.
-  static void drawOnOpaque(RasterBackend& backend, BitmapData& target, const DisplayObject& source, const Matrix& m,
-                           const ColorTransform* ct);
+  // Lets `paint` draw on the bitmap's pixels, premultiplied.
+  static void paintOnto(BitmapData& target, const std::function<void(Raster&)>& paint);
   struct DrawOp {
     const DisplayObject* node = nullptr;
     std::shared_ptr<const Raster> raster;
@@ -123,6 +128,7 @@ class RetainedRenderer : public Renderer {
     int restsPutOff = 0;  // frames it has been at rest and still shown as in motion
   };
   static constexpr int kMostRestsPutOff = 3;
+  static constexpr double kMostScaleFromRasters = 1.01;
   // Art is cropped when its raster would cover more than kCropFactor stages: to the stage and
   // kCropMargin around it, on a grid of kCropGrid pixels.
   static constexpr long kCropFactor = 2;

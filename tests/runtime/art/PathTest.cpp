@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 #include "runtime/art/Path.h"
 
@@ -94,3 +95,16 @@ TEST(PathTest, DrawingAfterCloseStartsAtTheSubpathStart) {
 
 }  // namespace
 }  // namespace runtime
+
+TEST(PathTest, CurvesWithHugeOrNonFiniteControlPointsFlattenIntoBoundedPolylines) {
+  const double inf = std::numeric_limits<double>::infinity();
+  for (double far : {1e31, -1e300, inf, std::nan("")}) {
+    runtime::Path p;
+    p.moveTo(0, 0);
+    p.cubicTo(far, 0, 0, far, 10, 10);
+    auto lines = p.flatten(0.25);
+    ASSERT_EQ(lines.size(), 1u) << far;
+    EXPECT_GE(lines.front().points.size(), 2u) << far;
+    EXPECT_LE(lines.front().points.size(), 1001u) << far;
+  }
+}

@@ -31,20 +31,21 @@ export function resultsDir() {
 // a word (about 11) is below these bounds.
 export const PICTURE_TOLERANCE = { mean: 2, worstBlock: 32 };
 
-// Compares with the closest of the candidates; on failure leaves the pair in resultsDir().
-export function closestMatch(actual, candidates, label) {
+// Compares with the closest of the candidates; on failure leaves the pair in resultsDir() unless
+// the failure is the one expected.
+export function closestMatch(actual, candidates, label, { keepFailure = true } = {}) {
   let best = null;
   for (const c of candidates) {
     const r = { ...compareImages(actual, c.image), candidate: c };
     if (!best || r.worstBlock < best.worstBlock) best = r;
   }
   const ok = best.mean <= PICTURE_TOLERANCE.mean && best.worstBlock <= PICTURE_TOLERANCE.worstBlock;
-  if (!ok) writeComparison(join(resultsDir(), `${label}.png`), actual, best.candidate.image);
+  if (!ok && keepFailure) writeComparison(join(resultsDir(), `${label}.png`), actual, best.candidate.image);
   return {
     ok,
     message: `${label}: ${summarise(best)} against ${best.candidate.name} ` +
       `(bounds: mean ${PICTURE_TOLERANCE.mean}, ${BLOCK}-pixel block ${PICTURE_TOLERANCE.worstBlock})` +
-      (ok ? "" : `; browser | desktop | difference in ${join(resultsDir(), `${label}.png`)}`),
+      (ok || !keepFailure ? "" : `; browser | desktop | difference in ${join(resultsDir(), `${label}.png`)}`),
   };
 }
 

@@ -29,7 +29,7 @@ void returnLargeBlocksToTheSystem() { mallopt(M_MMAP_THRESHOLD, 256 * 1024); }
 
 }  // namespace
 
-NativeBackend::NativeBackend() : renderer_(std::make_unique<CairoRenderer>()) { returnLargeBlocksToTheSystem(); }
+NativeBackend::NativeBackend() : renderer_(std::make_shared<CairoRenderer>()) { returnLargeBlocksToTheSystem(); }
 NativeBackend::~NativeBackend() = default;
 
 void NativeBackend::prepareContent() {
@@ -38,6 +38,8 @@ void NativeBackend::prepareContent() {
 }
 
 void NativeBackend::prepareRun(const Options& options, bool windowed, double frame_rate, const std::string& host_url) {
+  // Pictures of what is on the stage (a save) come from the frames' rasters.
+  CairoRenderer::installBitmapDrawer(renderer_);
   const Settings& settings = Settings::current();
   services::NativeServiceOptions o;
   o.headless = !windowed;

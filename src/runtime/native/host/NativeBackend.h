@@ -27,7 +27,7 @@ class NativeBackend : public Backend {
   int runWindow(const StagePtr& stage, const std::string& title, const Options& options, std::string& error) override;
 
  private:
-  std::unique_ptr<CairoRenderer> renderer_;
+  std::shared_ptr<CairoRenderer> renderer_;
 };
 
 }  // namespace runtime::native

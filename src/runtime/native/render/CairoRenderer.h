@@ -17,6 +17,9 @@ class CairoRenderer : public RetainedRenderer {
 
   // Lets BitmapData::draw draw nodes with cairo.
   static void installBitmapDrawer();
+  // Lets BitmapData::draw draw through `renderer` (from its rasters, see drawToBitmap) while
+  // it lives, and with cairo after.
+  static void installBitmapDrawer(const std::shared_ptr<CairoRenderer>& renderer);
 };
 
 }  // namespace runtime

@@ -386,6 +386,61 @@ TEST_F(CairoRendererTest, PortableCompositingPaintsWhatCairoPaints) {
   EXPECT_EQ(portable.frame().pixels, renderer.frame().pixels);
 }
 
+// A save draws the picture from the frames' rasters: placed at whole pixels where the vectors
+// would be drawn at fractions of one, so edges may differ by a little, and nothing else.
+TEST_F(CairoRendererTest, PicturesFromTheFramesRastersLookAsDrawnFromTheVectors) {
+  auto page = make<DisplayContainer>();
+  stage->addChild(page);
+  for (int i = 0; i < 6; ++i) {
+    auto clip = make<DisplayContainer>();
+    clip->addChild(std::make_shared<Shape>(i % 2 ? disc(0x3366CC + i * 0x101010, 25) : square(0xCC3366, 50, 0.8)));
+    clip->setPosition(20.37 + i * 45.3, 30.61 + (i % 3) * 50.2);
+    clip->setRotation(i * 7.0);
+    if (i == 2) clip->setAlpha(0.6);
+    if (i == 4) clip->setFilters({std::make_shared<GlowFilter>(0xFFFFFF, 0.9, 8, 8, 2)});
+    page->addChild(clip);
+  }
+  auto field = make<TextField>();
+  TextFormat f;
+  f.font = "VAG Rounded";
+  f.size = 22;
+  field->setDefaultTextFormat(f);
+  field->setBox(200, 30);
+  field->setText("Mia");
+  field->setPosition(40.5, 180.25);
+  page->addChild(field);
+  renderer.render(*stage);
+  uint64_t drawn = renderer.stats().artRasterized;
+
+  Matrix m = Matrix::translation(-10, -20);
+  BitmapData vectors(300, 200, false, 0xFFFFFFFF), rasters(300, 200, false, 0xFFFFFFFF);
+  CairoRasterBackend cairo;
+  RetainedRenderer::drawNodeToBitmap(cairo, vectors, *page, m, nullptr);
+  renderer.drawFromRasters(rasters, *page, m, nullptr);
+  EXPECT_EQ(renderer.stats().artRasterized, drawn);  // all from the cache
+
+  double total = 0;
+  int far = 0;
+  for (int y = 0; y < 200; ++y)
+    for (int x = 0; x < 300; ++x) {
+      uint32_t a = vectors.getPixel32(x, y), b = rasters.getPixel32(x, y);
+      int worst = 0;
+      for (int shift : {0, 8, 16}) {
+        int d = std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF));
+        total += d;
+        worst = std::max(worst, d);
+      }
+      far += worst > 64;
+    }
+  EXPECT_LT(total / (300.0 * 200 * 3), 1.0);
+  EXPECT_LT(far, 300 * 200 / 100);
+  EXPECT_EQ(rasters.getPixel32(30, 30) >> 24, 0xFFu);
+
+  // The frame after it is composited as if nothing had been drawn in between.
+  renderer.render(*stage);
+  EXPECT_TRUE(renderer.changedRegions().empty());
+}
+
 TEST_F(CairoRendererTest, ShotsAreSavedAsPng) {
   clipWith(stage, square(0xFF0000), 10, 10);
   std::string path = (std::filesystem::temp_directory_path() / "cairo_renderer_shot.png").string();
