@@ -5,13 +5,12 @@
 import assert from "node:assert/strict";
 import { readFileSync } from "node:fs";
 import { join } from "node:path";
-import { after, before, describe, it } from "node:test";
-import { launchBrowser, watchPage } from "./lib/browser.mjs";
+import { describe, it } from "node:test";
+import { watchPage } from "./lib/browser.mjs";
 import { decodePng } from "./lib/images.mjs";
 import { ROOT } from "./lib/native.mjs";
 import { STAGE } from "./lib/game.mjs";
-import { serveBuild } from "./lib/servers.mjs";
-import { webBuild } from "./lib/setup.mjs";
+import { servedBuildAndBrowser } from "./lib/setup.mjs";
 
 // The stage's colour as the content library gives it (the library starts with comment lines).
 function stageColour() {
@@ -37,26 +36,17 @@ function assertColour(actual, expected, where) {
 }
 
 describe("the page around the canvas", () => {
-  let browser, server;
+  const env = servedBuildAndBrowser();
   const colour = stageColour();
-
-  before(async () => {
-    server = await serveBuild(webBuild());
-    browser = await launchBrowser();
-  });
-  after(async () => {
-    await browser?.close();
-    await server?.stop();
-  });
 
   for (const screen of SCREENS) {
     it(`fills the bars of a ${screen.name} with the stage's colour`, { timeout: 60000 }, async () => {
-      const context = await browser.newContext({
+      const context = await env.browser.newContext({
         viewport: screen.viewport, deviceScaleFactor: screen.dpr, hasTouch: screen.touch, isMobile: screen.touch });
       const page = await context.newPage();
       const faults = watchPage(page);
       try {
-        await page.goto(server.url);
+        await page.goto(env.server.url);
         await page.waitForFunction(() => window.dressup?.drawn > 0, null, { timeout: 30000 });
         const box = await page.locator("#game").boundingBox();
         // The bar really is outside the canvas, and the canvas keeps the stage's shape.
@@ -78,14 +68,14 @@ describe("the page around the canvas", () => {
   const playShown = () => window.dressup.locate("play_button") !== null;
 
   it("keeps the preloader until the music has arrived, counting its bytes", { timeout: 90000 }, async () => {
-    const context = await browser.newContext({ viewport: STAGE, serviceWorkers: "block" });
+    const context = await env.browser.newContext({ viewport: STAGE, serviceWorkers: "block" });
     const page = await context.newPage();
     const faults = watchPage(page);
     let release;
     const held = new Promise((resolve) => { release = resolve; });
     await page.route("**/content/sounds/Music.ogg", async (route) => { await held; await route.continue(); });
     try {
-      await page.goto(server.url);
+      await page.goto(env.server.url);
       await page.waitForFunction((t) => window.dressup?.ready && window.dressup.frames >= t, PAST_PRELOADER, { timeout: 60000 });
       const waiting = await page.evaluate((shown) => ({ ...window.dressup.content, play: eval(shown)() }), `(${playShown})`);
       assert.ok(waiting.total > waiting.loaded && waiting.loaded > 0, `content counts ${JSON.stringify(waiting)}`);
@@ -103,14 +93,14 @@ describe("the page around the canvas", () => {
 
   it("lets the player on when a sound cannot be fetched at all", { timeout: 90000 }, async () => {
     // The service worker's precache would answer the page's second try.
-    const context = await browser.newContext({ viewport: STAGE, serviceWorkers: "block" });
+    const context = await env.browser.newContext({ viewport: STAGE, serviceWorkers: "block" });
     const page = await context.newPage();
     const lines = [];
     page.on("console", (m) => lines.push(m.text()));
     let tries = 0;
     await page.route("**/content/sounds/Click.ogg", (route) => { tries++; return route.abort(); });
     try {
-      await page.goto(server.url);
+      await page.goto(env.server.url);
       await page.waitForFunction(playShown, null, { timeout: 60000 });
       assert.equal(tries, 3);
       assert.ok(lines.some((l) => l.includes("could not fetch content/sounds/Click.ogg")), lines.join("\n"));
@@ -121,10 +111,10 @@ describe("the page around the canvas", () => {
   });
 
   it("starts a second visit in the stage's colour before the program runs", { timeout: 60000 }, async () => {
-    const context = await browser.newContext({ viewport: { width: 768, height: 1024 } });
+    const context = await env.browser.newContext({ viewport: { width: 768, height: 1024 } });
     const page = await context.newPage();
     try {
-      await page.goto(server.url);
+      await page.goto(env.server.url);
       await page.waitForFunction(() => window.dressup?.drawn > 0, null, { timeout: 30000 });
       // The program never arrives on the second visit: only what the page kept can colour it.
       await page.route("**/dressup.js", (route) => route.abort());
