@@ -255,6 +255,10 @@ mergeInto(LibraryManager.library, {
       HEAPU32[error >> 2] = DPString(String((e && e.message) || e));
     }
   },
+  dressup_page_arriving_files__deps: ['$DPString', 'malloc'],
+  dressup_page_arriving_files: function () {
+    return DPString(window.dressupPage.arrivingFiles().join('\n'));
+  },
   dressup_page_content_bytes_loaded: function () {
     return typeof window !== 'undefined' && window.dressupPage ? window.dressupPage.contentBytes.loaded : 0;
   },
