@@ -177,7 +177,9 @@ TEST_P(FullScreenSwitch, PictureAndPointerFollowTheWindowsRealSize) {
   const SwitchCase& c = GetParam();
   e2e::XvfbSession x(1280, 900);
   ASSERT_TRUE(x.ready()) << "Xvfb did not start";
-  if (c.window_manager) ASSERT_TRUE(x.startWindowManager(10)) << "evilwm did not start (./dev installs it)";
+  if (c.window_manager) {
+    ASSERT_TRUE(x.startWindowManager(10)) << "evilwm did not start (./dev installs it)";
+  }
   setenv("DISPLAY", x.display().c_str(), 1);
   auto stage = runtime::Stage::create(400, 300, 30);
   auto button = runtime::make<runtime::DisplayContainer>();
