@@ -201,15 +201,22 @@ void BM_EndScreenSave(benchmark::State& state) {
     }
     press.add(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
     after.add(game.frame());
-    // One save at a time, as a player makes them: the writing of this one ends before the next.
+    // One save at a time, as a player makes them: the writing of this one ends, and its flash
+    // (during which a press is taken for a double tap and ignored) is over, before the next.
     state.PauseTiming();
     runtime::services::Services::current().settle(std::chrono::seconds(5));
+    if (!game.play("wait 30\n", error)) {
+      state.SkipWithError(error.c_str());
+      return;
+    }
     state.ResumeTiming();
   }
   press.report(state, "press");
   after.report(state, "next_frame");
   runtime::services::Services::current().settle(std::chrono::seconds(5));
   state.counters["pictures"] = static_cast<double>(game.savedPictures());
+  if (game.savedPictures() != static_cast<size_t>(state.iterations()))
+    state.SkipWithError("a press did not save a picture: the figures would time ignored presses");
 }
 BENCHMARK(BM_EndScreenSave)->Name("EndScreenSave")->Iterations(20)->Unit(benchmark::kMillisecond);
 
