@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "AllocationCounter.h"
 #include "runtime/sound/Mixer.h"
 #include "runtime/sound/SoundData.h"
 
@@ -36,14 +37,15 @@ void BM_DecodeContentSound(benchmark::State& state) {
 }
 BENCHMARK(BM_DecodeContentSound)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 
-// One device block of 1024 frames (23 ms) with the music and two effects playing at once.
+// One device block of 1024 frames (23 ms) with the music and two effects playing at once;
+// "allocs_per_block" counts what the audio side allocates (it must be 0).
 void BM_MixBlock(benchmark::State& state) {
   auto music = SoundData::load(soundPath("Music"));
   auto click = SoundData::load(soundPath("Click"));
   auto put = SoundData::load(soundPath("PutItemDressup"));
   Mixer mixer(Mixer::Clocking::Device);
   std::vector<float> block(1024 * 2);
-  std::size_t blocks = 0;
+  std::size_t blocks = 0, allocations = 0;
   Mixer::ChannelId musicId = 0;
   for (auto _ : state) {
     if (!mixer.isPlaying(musicId) || blocks % 40 == 0) {  // effects again about every second
@@ -53,10 +55,13 @@ void BM_MixBlock(benchmark::State& state) {
       mixer.play(click, 0, 1);
       mixer.play(put, 0, 1);
     }
+    const std::size_t before = bench::allocations.load();
     mixer.mix(block.data(), 1024);
+    allocations += bench::allocations.load() - before;
     benchmark::DoNotOptimize(block.data());
     ++blocks;
   }
+  state.counters["allocs_per_block"] = static_cast<double>(allocations) / static_cast<double>(blocks);
 }
 BENCHMARK(BM_MixBlock)->Unit(benchmark::kMicrosecond);
 

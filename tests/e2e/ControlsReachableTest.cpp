@@ -243,6 +243,24 @@ TEST_P(ScreenLayout, NothingCoversWhatTheChildMustSee) {
   EXPECT_EQ(covers_seen, c.covers.size()) << c.name << ": not every named node was shown";
 }
 
+// Two controls that overlap take each other's presses at their edges: a child's finger meant
+// for one starts the other.
+TEST_P(ControlsReachable, NoTwoShownControlsOverlap) {
+  std::vector<Box> boxes = readBoxes(probe(GetParam().script, ".boxes"));
+  std::vector<const Box*> shown_controls;
+  for (const Box& b : boxes)
+    if (b.kind == "control") shown_controls.push_back(&b);
+  EXPECT_GE(shown_controls.size(), GetParam().fewest_controls) << GetParam().name;
+  for (size_t i = 0; i < shown_controls.size(); ++i)
+    for (size_t j = i + 1; j < shown_controls.size(); ++j) {
+      const Box &a = *shown_controls[i], &b = *shown_controls[j];
+      EXPECT_FALSE(overlap(a.bounds, b.bounds))
+          << GetParam().name << ": '" << a.name << "' (" << a.bounds.x << ", " << a.bounds.y << ", " << a.bounds.width
+          << " x " << a.bounds.height << ") and '" << b.name << "' (" << b.bounds.x << ", " << b.bounds.y << ", "
+          << b.bounds.width << " x " << b.bounds.height << ")";
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(GameScreens, ScreenLayout, ::testing::ValuesIn(kKeptClear),
                          [](const ::testing::TestParamInfo<KeptClearCase>& info) { return caseName(info.param.name); });
 

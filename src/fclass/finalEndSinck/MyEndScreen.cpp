@@ -61,6 +61,8 @@ void MyEndScreen::clickSave() {
   auto info = game_engine::global::Globals::getInfo();
   const std::string file_name = info ? info->game_name() : std::string();
   auto feedback = std::dynamic_pointer_cast<SaveFeedback>(getChildByName(SAVE_FEEDBACK));
+  // A child's double tap is one press: the second comes while the flash of the first shows.
+  if (feedback && feedback->flashing()) return;
   // A flash still showing from the click before is no part of this picture either.
   if (feedback) feedback->hide();
   setVisibleCustomEndscreen(false);

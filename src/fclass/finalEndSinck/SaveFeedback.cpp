@@ -70,6 +70,11 @@ void SaveFeedback::hideChild(const std::string& name) {
   child->setVisible(false);
 }
 
+bool SaveFeedback::flashing() const {
+  auto flash = getChildByName(FLASH);
+  return flash && flash->visible();
+}
+
 bool SaveFeedback::showing() const {
   for (const std::string& name : {FLASH, MARK}) {
     auto child = getChildByName(name);

@@ -32,6 +32,7 @@ class SaveFeedback : public runtime::Clip {
   // Takes both away at once.
   void hide();
   bool showing() const;
+  bool flashing() const;
 
  private:
   void fadeMark();

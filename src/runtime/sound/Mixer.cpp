@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace runtime::sound {
 
@@ -21,6 +22,8 @@ Mixer::Position stepFor(const SoundData& sound) {
 }
 
 }  // namespace
+
+Mixer::Mixer(Clocking clocking) : clocking_(clocking) { active_.reserve(kMostActive); }
 
 Mixer::~Mixer() {
   // The render side is gone by now (a device stops before its mixer dies): free everything here.
@@ -101,8 +104,10 @@ void Mixer::takeHandedOver() {
   // The audio thread must never wait: when the frame thread holds the list, pick it up next time.
   std::unique_lock<std::mutex> lock(handOverMutex_, std::try_to_lock);
   if (!lock.owns_lock() || handOver_.empty()) return;
-  for (auto& p : handOver_) active_.push_back(std::move(p));
-  handOver_.clear();
+  // Only into the reserved room: the audio thread must not allocate.
+  std::size_t taken = std::min(handOver_.size(), active_.capacity() - active_.size());
+  std::move(handOver_.begin(), handOver_.begin() + static_cast<std::ptrdiff_t>(taken), std::back_inserter(active_));
+  handOver_.erase(handOver_.begin(), handOver_.begin() + static_cast<std::ptrdiff_t>(taken));
 }
 
 namespace {

@@ -42,7 +42,10 @@ class Mixer {
   using Position = std::uint64_t;
   static constexpr int kFractionBits = 32;
 
-  explicit Mixer(Clocking clocking = Clocking::Virtual) : clocking_(clocking) {}
+  // Playings the render side takes on at once; more wait in the hand-over list for a later block.
+  static constexpr std::size_t kMostActive = 128;
+
+  explicit Mixer(Clocking clocking = Clocking::Virtual);
   ~Mixer();
   Mixer(const Mixer&) = delete;
   Mixer& operator=(const Mixer&) = delete;
@@ -101,7 +104,7 @@ class Mixer {
   std::mutex handOverMutex_;
   std::vector<PlayingPtr> handOver_;  // frame thread -> render side
 
-  std::vector<PlayingPtr> active_;  // render side
+  std::vector<PlayingPtr> active_;  // render side; its room is reserved up front, so it never allocates
   double virtualMs_ = 0;            // virtual clock, render side
   std::uint64_t virtualFrames_ = 0;
 };

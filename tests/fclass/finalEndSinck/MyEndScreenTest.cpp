@@ -187,6 +187,7 @@ TEST_F(MyEndScreenTest, OneClickOnSaveGivesOnePictureUnderTheGameNameWithoutTheL
   // Afterwards every listed child is visible, also the one hidden before the save.
   for (const auto& [name, visible] : visibility()) EXPECT_TRUE(visible) << name;
 
+  for (int i = 0; i < 20; ++i) g.stage->tick();  // past the flash: no double tap
   clickAt(20, 20);
   EXPECT_EQ(dialog->names.size(), 2u) << "the save button saves again on the next click";
 }
@@ -214,12 +215,15 @@ TEST_F(MyEndScreenTest, ASaveFlashesAndShowsTheSavedMarkAfterThePictureNeverInIt
   ASSERT_FALSE(lines().empty());
   EXPECT_EQ(lines().back(), "[Output] Picture saved: /pictures/Baby Party.jpg");
   for (int i = 0; i < 5; ++i) g.stage->tick();
-  clickAt(20, 20);  // while the first flash still shows
-  EXPECT_EQ(showing_during, (std::vector<bool>{false, false}));
-  for (int i = 0; i < 30; ++i) g.stage->tick();
+  clickAt(20, 20);  // a double tap: the first flash still shows
+  EXPECT_EQ(dialog->names.size(), 1u) << "a double tap keeps one picture";
+  for (int i = 0; i < 15; ++i) g.stage->tick();
   EXPECT_FALSE(feedback->getChildByName("save_flash")->visible()) << "the flash is short";
   EXPECT_TRUE(feedback->getChildByName("saved_mark")->visible());
-  for (int i = 0; i < 60; ++i) g.stage->tick();
+  clickAt(20, 20);  // a press of its own while the mark still shows
+  EXPECT_EQ(dialog->names.size(), 2u);
+  EXPECT_EQ(showing_during, (std::vector<bool>{false, false})) << "neither the flash nor the mark is in a picture";
+  for (int i = 0; i < 90; ++i) g.stage->tick();
   EXPECT_FALSE(feedback->showing()) << "the mark goes after a second or two";
 }
 

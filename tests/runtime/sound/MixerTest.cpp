@@ -369,3 +369,19 @@ TEST(MixerTest, AnAudioThreadMixesWhileTheFrameThreadStartsAndStops) {
   EXPECT_EQ(ended, 200);
   EXPECT_EQ(stoppedEnded, 0);
 }
+
+// The render side has room for kMostActive playings without allocating; playings beyond it start
+// in a later block instead of being lost.
+TEST(MixerTest, PlayingsBeyondTheRenderSidesRoomStartInALaterBlock) {
+  Mixer mixer(Mixer::Clocking::Device);
+  const std::size_t count = Mixer::kMostActive + 10;
+  auto sound = SoundData::fromSamples(std::vector<float>(100 * 2, 1.0f / 1024), 2, SoundData::kRate);
+  int ended = 0;
+  for (std::size_t i = 0; i < count; ++i) mixer.play(sound, 0, 1, [&] { ++ended; });
+  std::vector<float> first = mixBlocks(mixer, 100, 1);
+  EXPECT_FLOAT_EQ(first[0], static_cast<float>(Mixer::kMostActive) / 1024);
+  std::vector<float> second = mixBlocks(mixer, 100, 1);
+  EXPECT_FLOAT_EQ(second[0], 10.0f / 1024);
+  mixer.deliverEnded();
+  EXPECT_EQ(ended, static_cast<int>(count));
+}
