@@ -110,6 +110,28 @@ describe("the page around the canvas", () => {
     }
   });
 
+  // Leaving by the back button or a link asks only once the player has done something.
+  it("asks before leaving once the player has pressed a key, and not before", { timeout: 60000 }, async () => {
+    const context = await env.browser.newContext({ viewport: STAGE, serviceWorkers: "block" });
+    const page = await context.newPage();
+    const asked = [];
+    page.on("dialog", (d) => { asked.push(d.type()); return d.dismiss(); });
+    try {
+      await page.goto(env.server.url);
+      await page.waitForFunction(() => window.dressup?.drawn > 0, null, { timeout: 30000 });
+      await page.goto(`${env.server.url}?again`);
+      assert.deepEqual(asked, [], "asked before the player did anything");
+      await page.waitForFunction(() => window.dressup?.drawn > 0, null, { timeout: 30000 });
+      await page.keyboard.press("KeyA");
+      await page.evaluate(() => { window.stillHere = true; });
+      await page.goto(env.server.url).catch(() => {});  // the dismissed question cancels the navigation
+      assert.deepEqual(asked, ["beforeunload"]);
+      assert.equal(await page.evaluate(() => window.stillHere === true && window.dressup.ready), true);
+    } finally {
+      await context.close();
+    }
+  });
+
   it("starts a second visit in the stage's colour before the program runs", { timeout: 60000 }, async () => {
     const context = await env.browser.newContext({ viewport: { width: 768, height: 1024 } });
     const page = await context.newPage();

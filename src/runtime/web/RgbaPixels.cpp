@@ -1,5 +1,6 @@
 #include "runtime/web/RgbaPixels.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace runtime::web {
@@ -32,6 +33,15 @@ void RgbaPixels::rgbaToPixelsInPlace(Raster& raster) {
     uint32_t a = p[3];
     word = (a << 24) | (premultiplied(p[0], a) << 16) | (premultiplied(p[1], a) << 8) | premultiplied(p[2], a);
   }
+}
+
+std::vector<PixelRect> RgbaPixels::bands(const PixelRect& area, int max_pixels) {
+  std::vector<PixelRect> out;
+  if (area.empty()) return out;
+  int width = area.x1 - area.x0;
+  int rows = std::max(1, max_pixels / width);
+  for (int y = area.y0; y < area.y1; y += rows) out.push_back({area.x0, y, area.x1, std::min(area.y1, y + rows)});
+  return out;
 }
 
 }  // namespace runtime::web

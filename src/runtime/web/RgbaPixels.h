@@ -18,6 +18,9 @@ class RgbaPixels {
   // A raster whose pixel words hold RGBA bytes (as a canvas wrote them there) turned into the
   // renderer's pixels in place, so reading a canvas back needs no second buffer.
   static void rgbaToPixelsInPlace(Raster& raster);
+  // `area` cut into bands of whole rows of at most `max_pixels` each (at least one row), so a
+  // full-frame change goes to the canvas through a small buffer: wasm memory never shrinks.
+  static std::vector<PixelRect> bands(const PixelRect& area, int max_pixels);
 };
 
 }  // namespace runtime::web

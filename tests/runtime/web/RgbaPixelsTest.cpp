@@ -47,3 +47,40 @@ TEST(RgbaPixelsTest, OpaqueColoursSurviveTheWayThereAndBack) {
 
 }  // namespace
 }  // namespace runtime::web
+
+namespace runtime::web {
+namespace {
+
+// The bands of an area cover it exactly, row after row, each within the limit (a single row
+// wider than the limit is still one band: rows are never cut).
+TEST(RgbaPixelsTest, AChangedAreaGoesOutInBandsOfWholeRowsWithinTheLimit) {
+  struct Case {
+    PixelRect area;
+    int max_pixels;
+    size_t bands;
+  };
+  const Case cases[] = {
+      {{0, 0, 2048, 1536}, 256 * 1024, 12},  // a full frame at twice the pixels: 128 rows a band
+      {{10, 20, 110, 70}, 256 * 1024, 1},    // a small area: one band, itself
+      {{0, 0, 1000, 7}, 2500, 4},            // 2 rows a band, the last one shorter
+      {{0, 0, 5000, 3}, 100, 3},             // rows wider than the limit: one row a band
+      {{5, 5, 5, 50}, 100, 0},               // nothing to put
+  };
+  for (const Case& c : cases) {
+    std::vector<PixelRect> bands = RgbaPixels::bands(c.area, c.max_pixels);
+    ASSERT_EQ(bands.size(), c.bands) << c.area.x1 << "x" << c.area.y1;
+    int y = c.area.y0;
+    for (const PixelRect& b : bands) {
+      EXPECT_EQ(b.x0, c.area.x0);
+      EXPECT_EQ(b.x1, c.area.x1);
+      EXPECT_EQ(b.y0, y);
+      EXPECT_GT(b.y1, b.y0);
+      EXPECT_TRUE(b.area() <= c.max_pixels || b.y1 - b.y0 == 1);
+      y = b.y1;
+    }
+    if (!bands.empty()) EXPECT_EQ(y, c.area.y1);
+  }
+}
+
+}  // namespace
+}  // namespace runtime::web

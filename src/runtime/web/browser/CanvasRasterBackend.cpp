@@ -42,12 +42,22 @@ void paintItem(const ShapeItem& item, const Matrix& m, const ColorTransform& ct)
 
 }  // namespace
 
-PixelRect CanvasRasterBackend::pixelArea(const Rectangle& r) {
+PixelRect CanvasRasterBackend::coveredPixels(const Rectangle& r) {
   double l = std::floor(r.x) - 1, t = std::floor(r.y) - 1;
   double w = std::ceil(r.right()) + 1 - l, h = std::ceil(r.bottom()) + 1 - t;
-  if (!std::isfinite(w) || !std::isfinite(h) || !(w > 0) || !(h > 0) || w > kMaxSide || h > kMaxSide) return {};
+  // Far past any raster's side, yet in int range, so that a window can still cut it down.
+  constexpr double kFar = 1 << 28;
+  if (!std::isfinite(w) || !std::isfinite(h) || !(w > 0) || !(h > 0) || std::abs(l) > kFar || std::abs(t) > kFar ||
+      w > kFar || h > kFar)
+    return {};
   int x = static_cast<int>(l), y = static_cast<int>(t);
   return {x, y, x + static_cast<int>(w), y + static_cast<int>(h)};
+}
+
+PixelRect CanvasRasterBackend::pixelArea(const Rectangle& r) {
+  PixelRect area = coveredPixels(r);
+  if (area.x1 - area.x0 > kMaxSide || area.y1 - area.y0 > kMaxSide) return {};
+  return area;
 }
 
 Raster CanvasRasterBackend::readBack(const PixelRect& area) {
@@ -57,14 +67,25 @@ Raster CanvasRasterBackend::readBack(const PixelRect& area) {
   return raster;
 }
 
-Raster CanvasRasterBackend::rasterizeArt(const VectorArt& art, const Matrix& m, const ColorTransform& ct) {
-  if (art.empty()) return {};
-  PixelRect area = pixelArea(m.apply(art.inkBounds()));
-  if (area.empty()) return {};
+Raster CanvasRasterBackend::drawArt(const VectorArt& art, const Matrix& m, const ColorTransform& ct, const PixelRect& area) {
+  if (area.empty() || area.x1 - area.x0 > kMaxSide || area.y1 - area.y0 > kMaxSide) return {};
   dressup_raster_begin(area.x1 - area.x0, area.y1 - area.y0);
   Matrix toRaster = Matrix::translation(-area.x0, -area.y0) * m;
   for (const ShapeItem& item : art.items()) paintItem(item, toRaster, ct);
   return readBack(area);
+}
+
+Raster CanvasRasterBackend::rasterizeArt(const VectorArt& art, const Matrix& m, const ColorTransform& ct) {
+  if (art.empty()) return {};
+  return drawArt(art, m, ct, pixelArea(m.apply(art.inkBounds())));
+}
+
+// Only the window is drawn: art growing far past the stage (a transition's zoom) costs a canvas
+// and a raster of the window, never of the whole art.
+Raster CanvasRasterBackend::rasterizeArtWithin(const VectorArt& art, const Matrix& m, const ColorTransform& ct,
+                                               const PixelRect& window) {
+  if (art.empty()) return {};
+  return drawArt(art, m, ct, coveredPixels(m.apply(art.inkBounds())).intersection(window));
 }
 
 Raster CanvasRasterBackend::rasterizeText(const std::string& text, const TextStyle& style, double box_width,

@@ -10,12 +10,18 @@ namespace runtime::web {
 class CanvasRasterBackend : public RasterBackend {
  public:
   Raster rasterizeArt(const VectorArt& art, const Matrix& m, const ColorTransform& ct) override;
+  Raster rasterizeArtWithin(const VectorArt& art, const Matrix& m, const ColorTransform& ct,
+                            const PixelRect& window) override;
   Raster rasterizeText(const std::string& text, const TextStyle& style, double box_width, double box_height,
                        const Matrix& m, const ColorTransform& ct) override;
 
  private:
-  // The whole-pixel area `r` covers, with a pixel of room for smoothing; empty past kMaxSide.
+  // The whole-pixel area `r` covers, with a pixel of room for smoothing (empty when not finite).
+  static PixelRect coveredPixels(const Rectangle& r);
+  // The same, empty past kMaxSide.
   static PixelRect pixelArea(const Rectangle& r);
+  // The art drawn into a raster of `area` (drawing coordinates); empty past kMaxSide.
+  static Raster drawArt(const VectorArt& art, const Matrix& m, const ColorTransform& ct, const PixelRect& area);
   static Raster readBack(const PixelRect& area);
 };
 

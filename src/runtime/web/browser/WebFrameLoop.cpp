@@ -17,6 +17,9 @@ namespace {
 // Rasters kept for reuse. A tab's memory is small and the decoded music alone takes 22 MB; a
 // still dress-up screen stays near 1 ms of script a frame with this much even at twice the pixels.
 constexpr size_t kCacheBytes = size_t{16} << 20;
+// Pixels handed to the canvas at once: a full frame at twice the pixels would otherwise keep a
+// 12.6 MB buffer for good.
+constexpr int kPutPixels = 256 * 1024;
 
 std::unique_ptr<WebFrameLoop>& running() {
   static std::unique_ptr<WebFrameLoop> loop;
@@ -63,9 +66,10 @@ bool WebFrameLoop::present() {
   for (const Rectangle& r : renderer_.changedRegions()) {
     PixelRect area{static_cast<int>(r.x), static_cast<int>(r.y), static_cast<int>(r.right()), static_cast<int>(r.bottom())};
     area = area.intersection({0, 0, frame.width, frame.height});
-    if (area.empty()) continue;
-    RgbaPixels::fromRaster(frame, area, put_buffer_);
-    dressup_page_put(put_buffer_.data(), area.x0, area.y0, area.x1 - area.x0, area.y1 - area.y0, frame.width, frame.height);
+    for (const PixelRect& band : RgbaPixels::bands(area, kPutPixels)) {
+      RgbaPixels::fromRaster(frame, band, put_buffer_);
+      dressup_page_put(put_buffer_.data(), band.x0, band.y0, band.x1 - band.x0, band.y1 - band.y0, frame.width, frame.height);
+    }
   }
   return !renderer_.changedRegions().empty();
 }

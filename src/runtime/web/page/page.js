@@ -98,8 +98,20 @@
     var p = toStage(e);
     Module._dressup_on_pointer(what, p[0], p[1]);
   }
+  // Once the player has pressed anything, leaving the page (the back button, a swipe back)
+  // asks first: the one-page game would start again from its preloader and the look be lost.
+  var leaveGuarded = false;
+  function guardLeaving() {
+    if (leaveGuarded || !state.ready) return;
+    leaveGuarded = true;
+    window.addEventListener('beforeunload', function (e) {
+      e.preventDefault();
+      e.returnValue = '';
+    });
+  }
   canvas.addEventListener('pointerdown', function (e) {
     e.preventDefault();
+    guardLeaving();
     startAudio();
     canvas.focus();
     if (active !== null && e.pointerId !== active) return;
@@ -146,7 +158,10 @@
   var codeBuffer = 0;
   function key(down, e) {
     if (!state.ready || e.ctrlKey || e.metaKey || e.altKey) return;
-    if (down) startAudio();
+    if (down) {
+      guardLeaving();
+      startAudio();
+    }
     if (!codeBuffer) codeBuffer = Module._malloc(32);
     Module.stringToUTF8(e.code || '', codeBuffer, 32);
     if (Module._dressup_on_key(down ? 1 : 0, codeBuffer, e.shiftKey ? 1 : 0, e.getModifierState('CapsLock') ? 1 : 0))
