@@ -177,7 +177,9 @@ TEST_P(FullScreenSwitch, PictureAndPointerFollowTheWindowsRealSize) {
   const SwitchCase& c = GetParam();
   e2e::XvfbSession x(1280, 900);
   ASSERT_TRUE(x.ready()) << "Xvfb did not start";
-  if (c.window_manager) ASSERT_TRUE(x.startWindowManager(10)) << "evilwm did not start (./dev installs it)";
+  if (c.window_manager) {
+    ASSERT_TRUE(x.startWindowManager(10)) << "evilwm did not start (./dev installs it)";
+  }
   setenv("DISPLAY", x.display().c_str(), 1);
   auto stage = runtime::Stage::create(400, 300, 30);
   auto button = runtime::make<runtime::DisplayContainer>();
@@ -217,10 +219,10 @@ TEST_P(FullScreenSwitch, PictureAndPointerFollowTheWindowsRealSize) {
     const int left = box.x + (box.w - int(400 * scale + 0.5)) / 2, top = box.y + (box.h - int(300 * scale + 0.5)) / 2;
     auto onScreen = [&](double sx, double sy) { return std::pair{left + int(sx * scale), top + int(sy * scale)}; };
     std::tie(press_x, press_y) = onScreen(200, 150);  // the button's middle
-    auto [stage_x, stage_y] = onScreen(145, 150);       // the stage left of it
+    const auto beside = onScreen(145, 150);            // the stage left of it
     x.xdotool("mousemove " + std::to_string(press_x) + " " + std::to_string(press_y));
     shown = grabUntil(x, screen, [&] {
-      return near(screen.at(press_x, press_y), 0xFF0000) && near(screen.at(stage_x, stage_y), 0x0000FF) &&
+      return near(screen.at(press_x, press_y), 0xFF0000) && near(screen.at(beside.first, beside.second), 0x0000FF) &&
              (left - box.x < 4 || near(screen.at((box.x + left) / 2, press_y), 0x000000));
     });
     x.xdotool("click 1");
