@@ -65,6 +65,28 @@ void BM_MixBlock(benchmark::State& state) {
 }
 BENCHMARK(BM_MixBlock)->Unit(benchmark::kMicrosecond);
 
+// The same block with a short effect looping, so the mixer wraps it every few blocks on the audio
+// side; "allocs_per_block" must stay 0 through the wraps too.
+void BM_MixBlockWithAShortLoop(benchmark::State& state) {
+  auto click = SoundData::load(soundPath("Click"));
+  Mixer mixer(Mixer::Clocking::Device);
+  int passes = 0;
+  mixer.play(click, 0, 1, [&] { ++passes; }, Mixer::Repeat::Loop);
+  std::vector<float> block(1024 * 2);
+  std::size_t blocks = 0, allocations = 0;
+  for (auto _ : state) {
+    const std::size_t before = bench::allocations.load();
+    mixer.mix(block.data(), 1024);
+    allocations += bench::allocations.load() - before;
+    benchmark::DoNotOptimize(block.data());
+    ++blocks;
+  }
+  mixer.deliverEnded();
+  state.counters["allocs_per_block"] = static_cast<double>(allocations) / static_cast<double>(blocks);
+  state.counters["passes_per_block"] = static_cast<double>(passes) / static_cast<double>(blocks);
+}
+BENCHMARK(BM_MixBlockWithAShortLoop)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();

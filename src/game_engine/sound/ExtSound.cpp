@@ -29,6 +29,12 @@ void ExtSound::setVolume(double v) {
   if (auto mixer = channelMixer()) mixer->setVolume(channel_, volume_);
 }
 
+void ExtSound::setLoop(bool v) {
+  loop_ = v;
+  // The mixer loops the current playing itself; one no longer looping ends at its next end.
+  if (auto mixer = channelMixer()) mixer->setLooping(channel_, loop_);
+}
+
 void ExtSound::setMute(bool v) {
   if (v == mute()) return;
   setVolume(v ? 0.0 : volume_before_mute_);
@@ -54,7 +60,7 @@ void ExtSound::rememberAndSet(const Properties& p) {
   }
   if (p.loop.isBool()) {
     replaced_loop_ = loop_;
-    loop_ = p.loop.asBool();
+    setLoop(p.loop.asBool());
   }
   if (p.overlap.isBool()) {
     replaced_overlap_ = overlap_;
@@ -63,15 +69,24 @@ void ExtSound::rememberAndSet(const Properties& p) {
 }
 
 void ExtSound::start() {
+  auto previous = channelMixer();
+  // At the end of a pass the mixer has already gone on from the start: nothing to restart.
+  if (loop_restart_ && previous && previous->isPlaying(channel_)) return;
+  // An earlier playing that overlaps this one plays out its pass and ends.
+  if (previous) previous->setLooping(channel_, false);
   std::weak_ptr<ExtSound> weak = self<ExtSound>();
   auto data = sound_ ? sound_->data() : nullptr;
   // The end notice carries its own playing: with overlap, only the newest one counts.
   auto channel = std::make_shared<runtime::sound::Mixer::ChannelId>(0);
   auto mixer = SoundOutput::currentMixer();
   mixer_ = mixer;
-  *channel = mixer->play(data, position_, volume_, [weak, channel] {
-    if (auto s = weak.lock()) s->onPlayingEnded(*channel);
-  });
+  using Repeat = runtime::sound::Mixer::Repeat;
+  *channel = mixer->play(
+      data, position_, volume_,
+      [weak, channel] {
+        if (auto s = weak.lock()) s->onPlayingEnded(*channel);
+      },
+      loop_ ? Repeat::Loop : Repeat::Once);
   channel_ = *channel;
   played_before_ = true;
 }
@@ -100,7 +115,7 @@ void ExtSound::stop() {
 void ExtSound::restoreReplaced() {
   // The stored values stay stored: a later stop brings them back again.
   if (replaced_volume_) setVolume(*replaced_volume_);
-  if (replaced_loop_) loop_ = *replaced_loop_;
+  if (replaced_loop_) setLoop(*replaced_loop_);
   if (replaced_overlap_) overlap_ = *replaced_overlap_;
 }
 

@@ -30,7 +30,8 @@ class ExtSound : public runtime::Object {
   void stop();
 
   bool loop() const { return loop_; }
-  void setLoop(bool v) { loop_ = v; }
+  // Applied at once to the current playing: the mixer loops it without a gap.
+  void setLoop(bool v);
   bool overlap() const { return overlap_; }
   void setOverlap(bool v) { overlap_ = v; }
   double volume() const { return volume_; }

@@ -30,7 +30,7 @@ Mixer::~Mixer() {
   active_.clear();
 }
 
-Mixer::ChannelId Mixer::play(SoundDataPtr sound, double startMs, double volume, EndHandler onEnded) {
+Mixer::ChannelId Mixer::play(SoundDataPtr sound, double startMs, double volume, EndHandler onEnded, Repeat repeat) {
   if (!sound) return 0;
   auto p = std::make_shared<Playing>();
   p->id = nextId_++;
@@ -42,6 +42,7 @@ Mixer::ChannelId Mixer::play(SoundDataPtr sound, double startMs, double volume, 
   auto outputFrames = static_cast<Position>(std::llround(start * outputFramesPerMs()));
   p->position.store(std::min(outputFrames * p->step, p->end));
   p->volume.store(std::isnan(volume) ? 1.0f : clampVolume(volume));
+  p->looping.store(repeat == Repeat::Loop);
   p->onEnded = std::move(onEnded);
   playings_[p->id] = p;
   {
@@ -66,6 +67,15 @@ double Mixer::volume(ChannelId id) const {
   return p ? p->volume.load() : 0.0;
 }
 
+void Mixer::setLooping(ChannelId id, bool looping) {
+  if (Playing* p = find(id)) p->looping.store(looping);
+}
+
+bool Mixer::isLooping(ChannelId id) const {
+  const Playing* p = find(id);
+  return p && p->looping.load();
+}
+
 void Mixer::stop(ChannelId id) {
   if (Playing* p = find(id)) p->stopRequested.store(true);
 }
@@ -85,16 +95,25 @@ double Mixer::positionMs(ChannelId id) const {
   return std::ldexp(static_cast<double>(p->position.load()), -kFractionBits) * 1000.0 / p->sound->rate();
 }
 
+void Mixer::queueNotices(Playing& p, bool last, std::vector<EndHandler>& notices) {
+  const std::uint64_t ended = p.passesEnded.load(std::memory_order_acquire);
+  for (; p.passesNoticed < ended; ++p.passesNoticed) {
+    if (!p.onEnded) continue;
+    // A looping playing keeps its handler for the passes to come; a finished one gives it away.
+    if (last && p.passesNoticed + 1 == ended) notices.push_back(std::move(p.onEnded));
+    else notices.push_back(p.onEnded);
+  }
+}
+
 void Mixer::deliverEnded() {
   std::vector<EndHandler> notices;
   for (auto it = playings_.begin(); it != playings_.end();) {
     Playing& p = *it->second;
-    if (!p.released.load(std::memory_order_acquire)) {
-      ++it;
-      continue;
-    }
-    if (p.finished.load() && !p.stopRequested.load() && p.onEnded) notices.push_back(std::move(p.onEnded));
-    it = playings_.erase(it);
+    // Released first: a released playing has counted all its passes, the end included.
+    const bool released = p.released.load(std::memory_order_acquire);
+    if (!p.stopRequested.load()) queueNotices(p, released, notices);
+    if (released) it = playings_.erase(it);
+    else ++it;
   }
   // Handlers may start new playings (a loop replaying its sound): they run after the walk.
   for (auto& notice : notices) notice();
@@ -126,20 +145,27 @@ float catmullRom(float p0, float p1, float p2, float p3, float t) {
   return p1 + 0.5f * t * (p2 - p0 + t * (2.0f * p0 - 5.0f * p1 + 4.0f * p2 - p3 + t * (3.0f * (p1 - p2) + p3 - p0)));
 }
 
+// The source frame a resampler neighbour reads: past the end a loop goes on with its start's
+// frames, anything else repeats the last frame.
+std::size_t neighbour(std::size_t frame, std::size_t count, bool looping) {
+  if (frame < count) return frame;
+  return looping ? frame % count : count - 1;
+}
+
 // Adds `n` output frames read at fixed-point positions pos, pos + step, ... (all inside the
-// sound); neighbours past either end repeat the edge frame.
+// sound); neighbours before the start repeat the first frame, or, looping, are the end's frames.
 template <int Channels>
 void addResampled(const SoundData& sound, Mixer::Position pos, Mixer::Position step, std::size_t n, float volume,
-                  float* out) {
+                  bool looping, float* out) {
   const std::int16_t* src = sound.data();
-  const std::size_t last = sound.frames() - 1;
+  const std::size_t count = sound.frames();
   auto at = [&](std::size_t frame, int channel) {
-    return SoundData::toFloat(src[std::min(frame, last) * Channels + static_cast<std::size_t>(channel)]);
+    return SoundData::toFloat(src[neighbour(frame, count, looping) * Channels + static_cast<std::size_t>(channel)]);
   };
   for (std::size_t i = 0; i < n; ++i, pos += step, out += 2) {
     const std::size_t f = static_cast<std::size_t>(pos >> Mixer::kFractionBits);
     const float t = static_cast<float>(std::ldexp(static_cast<double>(pos & (kOne - 1)), -Mixer::kFractionBits));
-    const std::size_t before = f == 0 ? 0 : f - 1;
+    const std::size_t before = f > 0 ? f - 1 : (looping ? count - 1 : 0);
     float mixed[Channels];
     for (int c = 0; c < Channels; ++c) mixed[c] = catmullRom(at(before, c), at(f, c), at(f + 1, c), at(f + 2, c), t);
     out[0] += mixed[0] * volume;
@@ -148,9 +174,10 @@ void addResampled(const SoundData& sound, Mixer::Position pos, Mixer::Position s
 }
 
 template <int Channels>
-void addFrames(const SoundData& sound, Mixer::Position pos, Mixer::Position step, std::size_t n, float volume, float* out) {
+void addFrames(const SoundData& sound, Mixer::Position pos, Mixer::Position step, std::size_t n, float volume,
+               bool looping, float* out) {
   if (step == kOne && (pos & (kOne - 1)) == 0) addDirect<Channels>(sound.data(), static_cast<std::size_t>(pos >> Mixer::kFractionBits), n, volume, out);
-  else addResampled<Channels>(sound, pos, step, n, volume, out);
+  else addResampled<Channels>(sound, pos, step, n, volume, looping, out);
 }
 
 }  // namespace
@@ -160,21 +187,35 @@ std::size_t Mixer::outputFramesLeft(const Playing& p, Position pos) {
   return static_cast<std::size_t>((p.end - pos + p.step - 1) / p.step);
 }
 
+void Mixer::addPass(const Playing& p, Position pos, std::size_t n, bool looping, float* out) {
+  const float v = p.volume.load();
+  if (p.sound->channels() == 1) addFrames<1>(*p.sound, pos, p.step, n, v, looping, out);
+  else addFrames<2>(*p.sound, pos, p.step, n, v, looping, out);
+}
+
 bool Mixer::renderOne(Playing& p, float* out, std::size_t frames) {
   if (p.stopRequested.load()) return true;
+  // Read once per block, so a pass's resampling and its wrap agree.
+  const bool looping = p.looping.load() && p.end > 0;
   Position pos = p.position.load();
-  std::size_t n = std::min(frames, outputFramesLeft(p, pos));
-  if (out && n > 0) {
-    const float v = p.volume.load();
-    if (p.sound->channels() == 1) addFrames<1>(*p.sound, pos, p.step, n, v, out);
-    else addFrames<2>(*p.sound, pos, p.step, n, v, out);
+  std::size_t done = 0;
+  for (;;) {
+    std::size_t n = std::min(frames - done, outputFramesLeft(p, pos));
+    if (out && n > 0) addPass(p, pos, n, looping, out + 2 * done);
+    pos += static_cast<Position>(n) * p.step;
+    done += n;
+    if (pos < p.end) break;
+    p.passesEnded.fetch_add(1, std::memory_order_release);
+    if (!looping) {
+      p.position.store(pos);
+      p.finished.store(true);
+      return true;
+    }
+    // The fraction past the end is kept: the next pass goes on at the same phase.
+    pos -= p.end;
+    if (done == frames) break;
   }
-  pos += static_cast<Position>(n) * p.step;
   p.position.store(pos);
-  if (pos >= p.end) {
-    p.finished.store(true);
-    return true;
-  }
   return false;
 }
 

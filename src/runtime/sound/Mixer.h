@@ -26,6 +26,10 @@ namespace runtime::sound {
 // never waits and never decodes; volume, position and the stop request are atomics. A playing
 // is freed on the frame thread only, after the render side has let go of it.
 //
+// A looping playing is wrapped to its start on the render side, inside the block, so a loop has
+// no gap: the position keeps its fraction across the wrap and the resampler's neighbours past the
+// end are the start's frames. Every completed pass still queues a notice for the frame thread.
+//
 // End notices are queued and delivered by deliverEnded(), which the frame loop calls once per
 // tick; a stopped playing gives no end notice. A playing at volume 0 still runs (muting is the
 // caller's business).
@@ -52,9 +56,16 @@ class Mixer {
 
   Clocking clocking() const { return clocking_; }
 
+  enum class Repeat { Once, Loop };
+
   // Starts a playing at startMs (clamped to the sound; at or past its end it ends at once) with
-  // volume clamped to 0..1. onEnded runs from deliverEnded() when the playing reaches its end.
-  ChannelId play(SoundDataPtr sound, double startMs = 0, double volume = 1, EndHandler onEnded = {});
+  // volume clamped to 0..1. onEnded runs from deliverEnded() whenever the playing reaches its end:
+  // once, or after every pass of a looping playing (which goes on from its start).
+  ChannelId play(SoundDataPtr sound, double startMs = 0, double volume = 1, EndHandler onEnded = {},
+                 Repeat repeat = Repeat::Once);
+  // Takes effect at the next block: a playing no longer looping ends at the end of its pass.
+  void setLooping(ChannelId id, bool looping);
+  bool isLooping(ChannelId id) const;
   // Takes effect at the next block the render side mixes. NaN is ignored, others clamped to 0..1.
   void setVolume(ChannelId id, double volume);
   double volume(ChannelId id) const;
@@ -68,7 +79,8 @@ class Mixer {
   // Playings not yet handed back by deliverEnded() (stopped or ended ones still count until then).
   std::size_t trackedCount() const { return playings_.size(); }
 
-  // Frame thread: runs the end notices queued since the last call, in the order the playings started.
+  // Frame thread: runs the end notices queued since the last call (one per completed pass), in the
+  // order the playings started.
   void deliverEnded();
 
   // Render side: adds every playing into `out` (frames x 2 floats, overwritten) and moves them on.
@@ -87,7 +99,10 @@ class Mixer {
     std::atomic<bool> stopRequested{false};
     std::atomic<bool> finished{false};
     std::atomic<bool> released{false};  // the render side holds it no longer
-    EndHandler onEnded;                 // frame thread only
+    std::atomic<bool> looping{false};
+    std::atomic<std::uint64_t> passesEnded{0};  // render side counts, the frame thread reads
+    std::uint64_t passesNoticed = 0;            // frame thread only
+    EndHandler onEnded;                         // frame thread only
   };
   using PlayingPtr = std::shared_ptr<Playing>;
 
@@ -95,6 +110,8 @@ class Mixer {
   void takeHandedOver();
   void render(float* out, std::size_t frames);
   static bool renderOne(Playing& p, float* out, std::size_t frames);
+  static void addPass(const Playing& p, Position pos, std::size_t n, bool looping, float* out);
+  static void queueNotices(Playing& p, bool last, std::vector<EndHandler>& notices);
   static std::size_t outputFramesLeft(const Playing& p, Position pos);
 
   const Clocking clocking_;

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include "game_engine/sound/SoundTestSupport.h"
 #include "runtime/display/Stage.h"
@@ -94,7 +95,7 @@ TEST_F(SoundManagerTest, MusicLoopsAndEffectsStopWithoutTouchingIt) {
   passTime(2100);
   auto music = manager().getMusic("Music");
   EXPECT_TRUE(music->playing());
-  EXPECT_NEAR(at(*music), 0, 1);  // restarted from the beginning at its end
+  EXPECT_NEAR(at(*music), 100, 1);  // went on from the beginning at its end, without a gap
   EXPECT_NEAR(audibleVolume(*music), 0.6, 1e-6);
 }
 
@@ -145,8 +146,10 @@ TEST_F(SoundManagerTest, LoopSoundRestartsAtItsEndUntilStopped) {
   auto first = click->currentPlaying();
   passTime(310);
   EXPECT_TRUE(click->playing());
-  EXPECT_NE(click->currentPlaying(), first);
-  EXPECT_NEAR(at(*click), 0, 1);  // from the beginning again
+  // The mixer wrapped the same playing to the beginning at 300 ms: no restart, no gap.
+  EXPECT_EQ(click->currentPlaying(), first);
+  EXPECT_NEAR(at(*click), 10, 1);
+  EXPECT_EQ(click->position(), 0);  // a pass's end still brings the next play's start back to 0
   passTime(300);
   EXPECT_TRUE(click->playing());
   EXPECT_TRUE(click->loop());
@@ -294,6 +297,79 @@ TEST_F(ExtSoundTest, ASoundStopsOnlyTheMixerItPlaysOnNotOneInstalledLater) {
   EXPECT_TRUE(mixer().isPlaying(other->currentPlaying()));
   EXPECT_EQ(mixer().volume(other->currentPlaying()), 1);
   runtime::services::Services::install(before);
+}
+
+// A looping sound is heard on the audio device as its samples over and over, with its playing,
+// its channel and its next start kept through every pass; a stop silences it in the next block.
+TEST_F(ExtSoundTest, ALoopIsHeardWithoutAGapAndKeepsItsPlayingThroughThePasses) {
+  runtime::services::Services before = runtime::services::Services::current();
+  auto services = runtime::services::Services::headless();
+  services.mixer = std::make_shared<runtime::sound::Mixer>(runtime::sound::Mixer::Clocking::Device);
+  runtime::services::Services::install(services);
+  std::vector<float> samples;
+  for (int i = 0; i < 2 * 300; ++i) samples.push_back(static_cast<float>(i % 97) / 128.0f - 0.3f);
+  auto data = runtime::sound::SoundData::fromSamples(samples, 2, runtime::sound::SoundData::kRate);
+  auto looped = runtime::make<ExtSound>(
+      std::static_pointer_cast<LibrarySound>(LibrarySound::defineSymbol("LoopedTone", data).create()));
+  looped->setLoop(true);
+  looped->play();
+  auto channel = looped->currentPlaying();
+  std::vector<float> block(2 * 128);
+  for (std::size_t mixed = 0; mixed < 4 * 300; mixed += 128) {
+    mixer().mix(block.data(), 128);
+    for (std::size_t f = 0; f < 128; ++f) {
+      const std::size_t at = (mixed + f) % data->frames();
+      ASSERT_EQ(block[2 * f], data->left(at)) << "output frame " << mixed + f;
+      ASSERT_EQ(block[2 * f + 1], data->right(at)) << "output frame " << mixed + f;
+    }
+    mixer().deliverEnded();
+    ASSERT_TRUE(looped->playing());
+    ASSERT_EQ(looped->currentPlaying(), channel);
+  }
+  EXPECT_EQ(looped->position(), 0);
+  looped->stop();
+  mixer().mix(block.data(), 128);
+  EXPECT_EQ(block[0], 0.0f);
+  EXPECT_FALSE(mixer().isPlaying(channel));
+  runtime::services::Services::install(before);
+}
+
+// A loop switched off while it plays ends at its next end, as does a looping sound played once
+// with loop false; the replaced loop comes back when that play ends. An overlapped earlier
+// playing plays out its pass and ends while the newest one loops on.
+TEST_F(ExtSoundTest, ALoopSwitchedOffEndsAtItsNextEndAndOverlappedPlayingsStopLooping) {
+  sound->setLoop(true);
+  sound->play();
+  passTime(1500);
+  EXPECT_TRUE(sound->playing());
+  sound->setLoop(false);
+  passTime(450);
+  EXPECT_TRUE(sound->playing());
+  passTime(100);
+  EXPECT_FALSE(sound->playing());
+
+  sound->setLoop(true);
+  sound->play();
+  passTime(300);
+  sound->play(ExtSound::Properties{runtime::Value(), runtime::Value(false), runtime::Value()});
+  EXPECT_FALSE(sound->loop());
+  passTime(1010);
+  EXPECT_FALSE(sound->playing());
+  EXPECT_FALSE(mixer().isPlaying(sound->currentPlaying()));
+  EXPECT_TRUE(sound->loop());
+
+  sound->play(ExtSound::Properties{runtime::Value(), runtime::Value(), runtime::Value(true)});
+  auto earlier = sound->currentPlaying();
+  passTime(500);
+  sound->play();
+  auto newest = sound->currentPlaying();
+  passTime(520);
+  EXPECT_FALSE(mixer().isPlaying(earlier));
+  EXPECT_TRUE(mixer().isPlaying(newest));
+  passTime(1000);
+  EXPECT_TRUE(sound->playing());
+  EXPECT_EQ(sound->currentPlaying(), newest);
+  sound->stop();
 }
 
 TEST(LibrarySound, TheContentsSoundsAreDecodedOnceAndMadeByTheirClassName) {

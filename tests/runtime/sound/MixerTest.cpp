@@ -385,3 +385,120 @@ TEST(MixerTest, PlayingsBeyondTheRenderSidesRoomStartInALaterBlock) {
   mixer.deliverEnded();
   EXPECT_EQ(ended, static_cast<int>(count));
 }
+
+namespace {
+
+// `frames` frames of a sound whose every sample differs from its neighbours (so a missing,
+// repeated or swapped frame shows).
+SoundDataPtr distinctSound(std::size_t frames, int channels, int rate) {
+  std::vector<float> samples;
+  for (std::size_t f = 0; f < frames; ++f)
+    for (int c = 0; c < channels; ++c) samples.push_back(static_cast<float>((f * 7 + c * 3) % 101) / 128.0f - 0.4f);
+  return SoundData::fromSamples(samples, channels, rate);
+}
+
+}  // namespace
+
+// A looping sound at the output rate is its own samples over and over, bit for bit: no frame lost,
+// doubled or silent at a wrap, even when a wrap falls inside a block; every pass gives one notice.
+TEST(MixerTest, ALoopAtTheOutputRateRepeatsItsSamplesExactlyWithANoticePerPass) {
+  struct Case {
+    int channels;
+    std::size_t frames, block;
+    double startMs;
+  };
+  const Case cases[] = {{2, 100, 37, 0}, {1, 100, 100, 0}, {2, 5, 64, 0}, {2, 441, 256, 2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.channels) + " channel(s), " + std::to_string(c.frames) + " frames, blocks of " +
+                 std::to_string(c.block));
+    SoundDataPtr sound = distinctSound(c.frames, c.channels, SoundData::kRate);
+    Mixer mixer(Mixer::Clocking::Device);
+    int notices = 0;
+    auto id = mixer.play(sound, c.startMs, 1, [&] { ++notices; }, Mixer::Repeat::Loop);
+    const auto first = static_cast<std::size_t>(std::llround(c.startMs * SoundData::kRate / 1000.0));
+    std::size_t mixed = 0;
+    for (int b = 0; b < 40; ++b) {
+      std::vector<float> out = mixBlocks(mixer, c.block, 1);
+      for (std::size_t f = 0; f < c.block; ++f) {
+        std::size_t at = (first + mixed + f) % c.frames;
+        ASSERT_EQ(out[2 * f], sound->left(at)) << "block " << b << " frame " << f;
+        ASSERT_EQ(out[2 * f + 1], sound->right(at)) << "block " << b << " frame " << f;
+      }
+      mixed += c.block;
+      mixer.deliverEnded();
+      EXPECT_EQ(notices, static_cast<int>((first + mixed) / c.frames)) << "block " << b;
+    }
+    EXPECT_TRUE(mixer.isPlaying(id));
+  }
+}
+
+// A looping 22.05 kHz sine of whole periods stays on the ideal sine at the output rate across every
+// wrap: the resampler reads the start's frames past the end and keeps the phase.
+TEST(MixerTest, AResampledLoopStaysContinuousAcrossItsWraps) {
+  struct Case {
+    int rate, channels;
+    double hz, ms, maxError;
+  };
+  const Case cases[] = {{22050, 1, 300, 100, 2e-3}, {22050, 2, 450, 20, 2e-3}, {11025, 1, 245, 400, 5e-3}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.rate) + " Hz, " + std::to_string(c.channels) + " channel(s)");
+    SoundDataPtr sound = sineSound(c.rate, c.channels, c.hz, c.ms);
+    Mixer mixer(Mixer::Clocking::Device);
+    int notices = 0;
+    mixer.play(sound, 0, 1, [&] { ++notices; }, Mixer::Repeat::Loop);
+    const auto passFrames = static_cast<std::size_t>(std::llround(c.ms * SoundData::kRate / 1000.0));
+    std::vector<float> out = mixBlocks(mixer, 300, static_cast<int>(passFrames * 4 / 300 + 1));
+    mixer.deliverEnded();
+    EXPECT_EQ(notices, static_cast<int>(out.size() / 2 / passFrames));
+    double worst = 0;
+    for (std::size_t f = 1; f < out.size() / 2; ++f) {  // the very first frame has no frame before it
+      for (int ch = 0; ch < 2; ++ch) {
+        double hz = c.hz * (c.channels == 2 ? ch + 1 : 1);
+        double ideal = 0.5 * std::sin(2 * std::numbers::pi * hz * static_cast<double>(f) / SoundData::kRate);
+        worst = std::max(worst, std::fabs(out[2 * f + ch] - ideal));
+      }
+    }
+    EXPECT_LT(worst, c.maxError);
+  }
+}
+
+// Switched off in the middle of a pass, a loop ends at that pass's end with one last notice and then
+// is silent; a stopped loop gives no notice, not even for a pass that ended before the stop.
+TEST(MixerTest, ALoopSwitchedOffEndsAtTheEndOfItsPassAndAStoppedOneGivesNoNotice) {
+  SoundDataPtr sound = distinctSound(100, 2, SoundData::kRate);
+  Mixer mixer(Mixer::Clocking::Device);
+  int notices = 0;
+  auto id = mixer.play(sound, 0, 1, [&] { ++notices; }, Mixer::Repeat::Loop);
+  EXPECT_TRUE(mixer.isLooping(id));
+  mixBlocks(mixer, 150, 1);
+  mixer.setLooping(id, false);
+  EXPECT_FALSE(mixer.isLooping(id));
+  std::vector<float> out = mixBlocks(mixer, 100, 1);
+  EXPECT_EQ(out[2 * 49], sound->left(99));
+  EXPECT_EQ(out[2 * 50], 0.0f) << "a loop switched off went on";
+  EXPECT_FALSE(mixer.isPlaying(id));
+  mixer.deliverEnded();
+  EXPECT_EQ(notices, 2);
+  EXPECT_EQ(mixer.trackedCount(), 0u);
+
+  int stoppedNotices = 0;
+  auto stopped = mixer.play(sound, 0, 1, [&] { ++stoppedNotices; }, Mixer::Repeat::Loop);
+  mixBlocks(mixer, 250, 1);
+  mixer.stop(stopped);
+  mixBlocks(mixer, 10, 1);
+  mixer.deliverEnded();
+  EXPECT_EQ(stoppedNotices, 0);
+  EXPECT_EQ(mixer.trackedCount(), 0u);
+
+  // On the virtual clock a loop runs its passes in time too.
+  Mixer virtualMixer;
+  int virtualNotices = 0;
+  auto looped = virtualMixer.play(constantSound(100), 0, 1, [&] { ++virtualNotices; }, Mixer::Repeat::Loop);
+  for (int tick = 0; tick < 30; ++tick) {
+    virtualMixer.advance(kFrameMs);
+    virtualMixer.deliverEnded();
+  }
+  EXPECT_EQ(virtualNotices, 10);
+  EXPECT_TRUE(virtualMixer.isPlaying(looped));
+  EXPECT_NEAR(virtualMixer.positionMs(looped), 0, 1e-9);
+}
