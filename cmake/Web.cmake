@@ -26,9 +26,10 @@ set_target_properties(dressup_web PROPERTIES OUTPUT_NAME dressup SUFFIX .js
 target_link_options(dressup_web PRIVATE ${WEB_FLAGS}
   --js-library ${WEB_JS_LIBRARY}
   # The content library is packed from the same folder the desktop plays; the page fetches it
-  # and shows how much has arrived.
+  # and shows how much has arrived. The sounds are fetched beside it (cmake/WebArrivingContent.cmake)
+  # while the program starts, so the game's preloader shows their download.
   --preload-file ${PROJECT_SOURCE_DIR}/content@/content
-  "--exclude-file=*.script" "--exclude-file=*.md" "--exclude-file=*.py" "--exclude-file=*.sh"
+  "--exclude-file=*/content/sounds" "--exclude-file=*.script" "--exclude-file=*.md" "--exclude-file=*.py" "--exclude-file=*.sh"
   "--exclude-file=*.jsonc" "--exclude-file=*/samples" "--exclude-file=*/tools"
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=33554432 -sTOTAL_STACK=2097152
   # A tab has little memory: grow by what is asked, not by a fifth of all there is.
@@ -48,5 +49,7 @@ add_custom_target(web_page ALL
     $<TARGET_FILE_DIR:dressup_web>/dressup.data ${WEB_PAGE_FILES}
     /usr/share/fonts/truetype/comfortaa/Comfortaa-Regular.ttf /usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf
     ${WEB_OUT}
+  COMMAND ${CMAKE_COMMAND} -DCONTENT_DIR=${PROJECT_SOURCE_DIR}/content -DOUT_DIR=${WEB_OUT}
+    -P ${PROJECT_SOURCE_DIR}/cmake/WebArrivingContent.cmake
   DEPENDS dressup_web
   COMMENT "the page and the game in build/web/")

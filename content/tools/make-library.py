@@ -545,6 +545,10 @@ def story(symbols):
     f = Frames()
     k = f.key(actions=["stop"])
     f.place(k, A("screens", "bg_story"))
+    # The baby sleeps between the cradle and its front rails, above the letter tiles' card.
+    f.place(k, A("screens", "story_crib"))
+    f.place(k, A("screens", "story_baby"), name="baby")
+    f.place(k, A("screens", "story_crib_rails"))
     f.place(k, S("Sparkles_"), **look(300, 190, scale=0.8))
     f.place(k, A("deco", "name_panel"), **look(512, 680))
     f.place(k, name="textUsed", textField={"font": "VAG Rounded", "size": 45, "color": "#FFFFFF", "bold": True,
@@ -564,7 +568,7 @@ KEY_ROWS_Y = (510, 579)
 
 def keyboard(f, key):
     """The letter tiles on their card: a to n, then o to z and the backspace tile."""
-    f.place(key, A("deco", "keyboard_panel"), **look(512, 545))
+    f.place(key, A("deco", "keyboard_panel"), name="keyboard_panel", **look(512, 545))
     rows = [[(l, "KeyTile_%s_" % l) for l in LETTERS[:14]],
             [(l, "KeyTile_%s_" % l) for l in LETTERS[14:]] + [("back", "KeyTileBack_")]]
     for row, y in zip(rows, KEY_ROWS_Y):
@@ -634,7 +638,8 @@ def end_screen(symbols):
     feedback = Frames()
     fk = feedback.key()
     feedback.place(fk, S("SaveFlash_"), name="save_flash", visible=False)
-    feedback.place(fk, S("SavedMark_"), name="saved_mark", visible=False, **look(512, 384))
+    # The mark sits just above the camera, clear of the character, the thumbs and the buttons.
+    feedback.place(fk, S("SavedMark_"), name="saved_mark", visible=False, **look(560, 588, scale=0.6))
     sym(symbols, "SaveFeedback_", SAVE_FEEDBACK, feedback)
     f.place(k, S("SaveFeedback_"), name="save_feedback")
     sym(symbols, "EndScreen_", END_SCREEN, f)
@@ -681,7 +686,7 @@ GLITZ_SPOTS = {
     1: dict(x=512, y=300, scaleX=1.2, scaleY=0.6),     # the title logo
     2: dict(x=512, y=125, scaleX=1.2, scaleY=0.25),    # the stars above the studio's logo
     3: dict(x=512, y=125, scaleX=1.2, scaleY=0.25),
-    4: dict(x=270, y=240, scaleX=1.0, scaleY=0.5),     # the window (the letter tiles lie over the cradle)
+    4: dict(x=270, y=240, scaleX=1.0, scaleY=0.5),     # the window (the letter tiles lie below the cradle)
     5: dict(x=717, y=380, scaleX=0.88, scaleY=0.9),    # the character
     6: dict(x=330, y=375, scaleX=0.85, scaleY=0.88),   # the character on the show stage
 }

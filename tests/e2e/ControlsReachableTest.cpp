@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -54,6 +55,12 @@ const ScreenCase kScreens[] = {
 
 void PrintTo(const ScreenCase& c, std::ostream* os) { *os << c.name; }
 
+std::string caseName(const std::string& name) {
+  std::string n;
+  for (char c : name) n += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+  return n;
+}
+
 bool shown(const runtime::DisplayObject& node) {
   for (const runtime::DisplayObject* n = &node; n; n = n->parent())
     if (!n->visible() || n->alpha() <= 0) return false;
@@ -93,15 +100,35 @@ std::string reachReport(runtime::Stage& stage) {
   return report;
 }
 
+// Where each shown control and each shown named node lies on the stage, one line each:
+// "control|node<TAB>name<TAB>x<TAB>y<TAB>width<TAB>height".
+std::string boxReport(runtime::Stage& stage) {
+  std::ostringstream report;
+  auto line = [&](const char* kind, runtime::DisplayObject& node) {
+    runtime::Rectangle r = node.getBounds(&stage);
+    report << kind << '\t' << node.name() << '\t' << r.x << '\t' << r.y << '\t' << r.width << '\t' << r.height << '\n';
+  };
+  for (runtime::DisplayObject* control : controls(stage)) line("control", *control);
+  std::function<void(runtime::DisplayContainer&)> walk = [&](runtime::DisplayContainer& node) {
+    for (const auto& child : node.children()) {
+      if (!shown(*child)) continue;
+      if (!child->name().empty()) line("node", *child);
+      if (auto* c = dynamic_cast<runtime::DisplayContainer*>(child.get())) walk(*c);
+    }
+  };
+  walk(stage);
+  return report.str();
+}
+
 // Removes what a probe leaves behind.
 void forgetProbe(const std::string& base) {
-  for (const char* end : {".script", ".txt", "_urls.log"}) std::remove((base + end).c_str());
+  for (const char* end : {".script", ".txt", ".boxes", "_urls.log"}) std::remove((base + end).c_str());
 }
 
 // Plays the script on the game's content in a fresh run of this test program (the game's
 // registries are process-wide, and the other tests leave theirs filled), which writes the reach
 // report of the last screen to a file.
-std::vector<std::string> probe(const std::string& script_text) {
+std::vector<std::string> probe(const std::string& script_text, const std::string& report = ".txt") {
   static int run = 0;
   std::string base = testing::TempDir() + "controls_probe_" + std::to_string(getpid()) + "_" + std::to_string(++run);
   std::ofstream(base + ".script") << script_text;
@@ -110,7 +137,7 @@ std::vector<std::string> probe(const std::string& script_text) {
                     "/exe --gtest_filter=ControlsProbe.* >/dev/null 2>&1";
   int status = std::system(cmd.c_str());
   std::vector<std::string> lines;
-  std::ifstream in(base + ".txt");
+  std::ifstream in(base + report);
   for (std::string line; std::getline(in, line);) lines.push_back(line);
   if (status != 0) lines.push_back("the probe run failed");
   forgetProbe(base);
@@ -134,6 +161,7 @@ TEST(ControlsProbe, ReportsWhatThePointerReaches) {
   ASSERT_EQ(program.run(), 0);
   ASSERT_TRUE(program.stage());
   std::ofstream(std::string(base) + ".txt") << reachReport(*program.stage());
+  std::ofstream(std::string(base) + ".boxes") << boxReport(*program.stage());
 }
 
 class ControlsReachable : public ::testing::TestWithParam<ScreenCase> {};
@@ -151,10 +179,89 @@ TEST_P(ControlsReachable, EveryShownControlTakesThePressAtItsMiddle) {
 }
 
 INSTANTIATE_TEST_SUITE_P(GameScreens, ControlsReachable, ::testing::ValuesIn(kScreens),
-                         [](const ::testing::TestParamInfo<ScreenCase>& info) {
-                           std::string n;
-                           for (char c : info.param.name) n += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
-                           return n;
-                         });
+                         [](const ::testing::TestParamInfo<ScreenCase>& info) { return caseName(info.param.name); });
+
+// What a control must never lie over on a screen: content the child is meant to see (the
+// baby on the story screen) and the feedback that says a save worked (the saved mark, which
+// would otherwise hide a promotion thumb or the character for a moment).
+struct KeptClearCase {
+  std::string name;
+  std::string script;
+  std::string kept;                  // the node nothing may cover
+  std::vector<std::string> covers;   // named nodes besides the controls that must stay off it
+};
+
+const KeptClearCase kKeptClear[] = {
+    {"story baby", kToStory, "baby", {"keyboard_panel", "textUsed"}},
+    {"end saved mark", kToDressup + "click next_button\nwait 100\nclick save_button\nwait 3\n", "saved_mark", {"char"}},
+};
+
+void PrintTo(const KeptClearCase& c, std::ostream* os) { *os << c.name; }
+
+struct Box {
+  std::string kind, name;
+  runtime::Rectangle bounds;
+};
+
+std::vector<Box> readBoxes(const std::vector<std::string>& lines) {
+  std::vector<Box> boxes;
+  for (const std::string& line : lines) {
+    std::istringstream in(line);
+    Box b;
+    std::getline(in, b.kind, '\t');
+    std::getline(in, b.name, '\t');
+    in >> b.bounds.x >> b.bounds.y >> b.bounds.width >> b.bounds.height;
+    if (in) boxes.push_back(b);
+  }
+  return boxes;
+}
+
+bool overlap(const runtime::Rectangle& a, const runtime::Rectangle& b) {
+  return a.x < b.right() && b.x < a.right() && a.y < b.bottom() && b.y < a.bottom();
+}
+
+class ScreenLayout : public ::testing::TestWithParam<KeptClearCase> {};
+
+TEST_P(ScreenLayout, NothingCoversWhatTheChildMustSee) {
+  const KeptClearCase& c = GetParam();
+  std::vector<Box> boxes = readBoxes(probe(c.script, ".boxes"));
+  auto kept = std::find_if(boxes.begin(), boxes.end(), [&](const Box& b) { return b.kind == "node" && b.name == c.kept; });
+  ASSERT_NE(kept, boxes.end()) << c.name << ": '" << c.kept << "' is not shown";
+  size_t controls_seen = 0, covers_seen = 0;
+  for (const Box& b : boxes) {
+    bool control = b.kind == "control";
+    bool cover = b.kind == "node" && std::find(c.covers.begin(), c.covers.end(), b.name) != c.covers.end();
+    if (!control && !cover) continue;
+    controls_seen += control;
+    covers_seen += cover;
+    EXPECT_FALSE(overlap(b.bounds, kept->bounds))
+        << c.name << ": '" << b.name << "' (" << b.bounds.x << ", " << b.bounds.y << ", " << b.bounds.width << " x "
+        << b.bounds.height << ") lies over '" << c.kept << "' (" << kept->bounds.x << ", " << kept->bounds.y << ", "
+        << kept->bounds.width << " x " << kept->bounds.height << ")";
+  }
+  EXPECT_GT(controls_seen, 5u) << c.name;
+  EXPECT_EQ(covers_seen, c.covers.size()) << c.name << ": not every named node was shown";
+}
+
+// Two controls that overlap take each other's presses at their edges: a child's finger meant
+// for one starts the other.
+TEST_P(ControlsReachable, NoTwoShownControlsOverlap) {
+  std::vector<Box> boxes = readBoxes(probe(GetParam().script, ".boxes"));
+  std::vector<const Box*> shown_controls;
+  for (const Box& b : boxes)
+    if (b.kind == "control") shown_controls.push_back(&b);
+  EXPECT_GE(shown_controls.size(), GetParam().fewest_controls) << GetParam().name;
+  for (size_t i = 0; i < shown_controls.size(); ++i)
+    for (size_t j = i + 1; j < shown_controls.size(); ++j) {
+      const Box &a = *shown_controls[i], &b = *shown_controls[j];
+      EXPECT_FALSE(overlap(a.bounds, b.bounds))
+          << GetParam().name << ": '" << a.name << "' (" << a.bounds.x << ", " << a.bounds.y << ", " << a.bounds.width
+          << " x " << a.bounds.height << ") and '" << b.name << "' (" << b.bounds.x << ", " << b.bounds.y << ", "
+          << b.bounds.width << " x " << b.bounds.height << ")";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(GameScreens, ScreenLayout, ::testing::ValuesIn(kKeptClear),
+                         [](const ::testing::TestParamInfo<KeptClearCase>& info) { return caseName(info.param.name); });
 
 }  // namespace

@@ -299,10 +299,9 @@ TEST_F(DemoRouteTest, TheSaveIsSeenAndHeardButNeverInThePicture) {
   EXPECT_TRUE(mark->value("visible", false)) << "the mark shows after the save";
   Picture picture = decodeJpeg(saved[0]), before = decodePng(out("10-end.png")), after = decodePng(out("10b-end-saved.png"));
   ASSERT_EQ(after.width, 1024);
-  // The top of the mark's card (it stands 200 x 150 around the stage's middle), above the
-  // promotion thumbs that the picture leaves out: the picture is the screen before the save
-  // there, and the screen after it is not.
-  Box where{430, 315, 110, 50};
+  // The top of the mark's card (it stands 120 x 90 above the camera, around (560, 588)), on the
+  // stage's floor: the picture is the screen before the save there, and the screen after it is not.
+  Box where{505, 546, 110, 30};
   EXPECT_LT(meanDifference(picture, before, where), 6.0);
   EXPECT_GT(meanDifference(after, before, where), 20.0);
 }

@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <thread>
 
@@ -84,6 +85,18 @@ int XvfbSession::spawn(const std::vector<std::string>& argv, const std::string& 
   int pid = spawnWith(argv, display_, log_file);
   if (pid > 0) children_.push_back(pid);
   return pid;
+}
+
+bool XvfbSession::startWindowManager(double seconds) {
+  // The server's built-in font: a bare Xvfb has no other, and evilwm stops without one.
+  if (spawn({"evilwm", "-fn", "fixed"}, "/dev/null") <= 0) return false;
+  auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+  while (std::chrono::steady_clock::now() < until) {
+    // It announces its desktops on the root window once it runs.
+    if (std::atoi(xdotool("get_num_desktops").c_str()) > 0) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return false;
 }
 
 std::string XvfbSession::xdotool(const std::string& args) const {

@@ -25,6 +25,9 @@ class XvfbSession {
 
   // Starts a program in the background on this display; answers its pid.
   int spawn(const std::vector<std::string>& argv, const std::string& log_file);
+  // Starts a small window manager (evilwm, which grants full screen) and waits until it manages
+  // the screen; false if it did not within `seconds`.
+  bool startWindowManager(double seconds);
   // Runs xdotool with these arguments and answers its standard output.
   std::string xdotool(const std::string& args) const;
   // Waits until a window with this name exists; answers its id ("" on time-out).

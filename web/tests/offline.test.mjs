@@ -1,16 +1,43 @@
 // The game installs as an app and keeps itself: after one visit it plays with the server gone.
 import assert from "node:assert/strict";
-import { readdirSync, readFileSync } from "node:fs";
+import { execFileSync } from "node:child_process";
+import { appendFileSync, cpSync, readdirSync, readFileSync } from "node:fs";
+import { fileURLToPath } from "node:url";
 import { join, relative } from "node:path";
 import { after, before, describe, it } from "node:test";
 import { launchBrowser, launchProfile, watchPage } from "./lib/browser.mjs";
 import { GamePage, STAGE } from "./lib/game.mjs";
 import { decodePng } from "./lib/images.mjs";
-import { playNative, readTree, SEED } from "./lib/native.mjs";
+import { playNative, readTree, ROOT, SEED } from "./lib/native.mjs";
 import { serveBuild } from "./lib/servers.mjs";
 import { closestMatch, desktopShots, webBuild, workDir } from "./lib/setup.mjs";
 
 const TO_TITLE = [{ wait: 120 }, { click: "play_button" }, { wait: 60 }, { shot: "title" }];
+
+const MAKE_OFFLINE = fileURLToPath(new URL("../offline/make_offline.py", import.meta.url));
+
+// Chromium's own account of the service workers: resolves once `ready(versions)` holds for the
+// versions it reports (each with status "new", "installing", "installed", "activating",
+// "activated" or "redundant").
+async function serviceWorkersUntil(context, ready) {
+  const page = await context.newPage();
+  const cdp = await context.newCDPSession(page);
+  const versions = new Map();
+  try {
+    await new Promise((resolve, reject) => {
+      const timer = setTimeout(() => reject(new Error(`service workers never got there: ${JSON.stringify([...versions.values()])}`)), 30000);
+      cdp.on("ServiceWorker.workerVersionUpdated", ({ versions: updated }) => {
+        for (const v of updated) versions.set(v.versionId, v);
+        if (ready([...versions.values()])) { clearTimeout(timer); resolve(); }
+      });
+      cdp.send("ServiceWorker.enable").catch(reject);
+    });
+  } finally {
+    await page.close();
+  }
+}
+
+const activeCount = (versions) => versions.filter((v) => v.status === "activated").length;
 
 // The files a visitor may need: everything in the build but its precompressed copies.
 function buildFiles(dir, top = dir) {
@@ -61,6 +88,45 @@ describe("offline and installable", () => {
       const match = closestMatch(image, desktopShots(desktop.dir, "title", late), "offline-title");
       assert.ok(match.ok, match.message);
       assert.deepEqual(faults, [], "what failed on the page");
+    } finally {
+      await context.close();
+      await server.stop();
+    }
+  });
+
+  it("a new build takes over once the old one's pages are closed, and its cache replaces the old", { timeout: 90000 }, async () => {
+    const copy = workDir("next-build");
+    cpSync(dir, copy, { recursive: true });
+    const server = await serveBuild(copy);
+    const context = await browser.newContext({ viewport: STAGE });
+    const visit = async () => {
+      const page = await context.newPage();
+      const faults = watchPage(page);
+      await page.goto(`${server.url}?seed=${SEED}`);
+      await page.waitForFunction(() => window.dressup?.ready === true && navigator.serviceWorker.controller !== null, null, { timeout: 30000 });
+      const seen = await page.evaluate(async () => ({
+        marked: (await (await fetch("page.js")).text()).includes("// the next build"),
+        caches: (await caches.keys()).filter((k) => k.startsWith("dressup-")),
+        waiting: Boolean((await navigator.serviceWorker.getRegistration())?.waiting),
+      }));
+      await page.close();
+      return { ...seen, faults };
+    };
+    try {
+      const first = await visit();
+      appendFileSync(join(copy, "page.js"), "\n// the next build\n");
+      execFileSync("python3", [MAKE_OFFLINE, copy, "--content", join(ROOT, "content")]);
+      // The old build keeps the page it opened: its files all come from one build.
+      const during = await visit();
+      // With the old build's pages closed, the new worker takes over and the old one goes.
+      await serviceWorkersUntil(context, (vs) => activeCount(vs) === 1 && vs.some((v) => v.status === "redundant") && !vs.some((v) => v.status === "installed" || v.status === "installing"));
+      const after = await visit();
+      assert.equal(first.marked, false);
+      assert.equal(during.marked, false, "a page of the old build got a file of the new one");
+      assert.equal(after.marked, true, "the new build never took over");
+      assert.equal(after.caches.length, 1, `caches left: ${after.caches}`);
+      assert.notEqual(after.caches[0], first.caches[0]);
+      assert.deepEqual([...first.faults, ...during.faults, ...after.faults], [], "what failed on the pages");
     } finally {
       await context.close();
       await server.stop();

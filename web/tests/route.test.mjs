@@ -3,14 +3,13 @@
 // picture, and nothing on the page fails.
 import assert from "node:assert/strict";
 import { readFileSync } from "node:fs";
-import { after, before, describe, it } from "node:test";
-import { launchBrowser, watchPage } from "./lib/browser.mjs";
+import { describe, it } from "node:test";
+import { watchPage } from "./lib/browser.mjs";
 import { GamePage, STAGE } from "./lib/game.mjs";
 import { decodeJpeg, isJpeg, readImage } from "./lib/images.mjs";
 import { playNative, readTree, SEED } from "./lib/native.mjs";
 import { routeFor } from "./lib/route.mjs";
-import { serveBuild } from "./lib/servers.mjs";
-import { closestMatch, desktopShots, webBuild, workDir } from "./lib/setup.mjs";
+import { closestMatch, desktopShots, servedBuildAndBrowser, workDir } from "./lib/setup.mjs";
 
 // The touch screen is a tablet's: 1024 x 768 at twice the pixels.
 const INPUTS = [
@@ -35,22 +34,13 @@ async function checkDownload(download, desktop, label) {
 }
 
 describe("the route in Chromium", () => {
-  let browser, server;
-
-  before(async () => {
-    server = await serveBuild(webBuild());
-    browser = await launchBrowser();
-  });
-  after(async () => {
-    await browser?.close();
-    await server?.stop();
-  });
+  const env = servedBuildAndBrowser();
 
   for (const input of INPUTS) {
     it(`plays with ${input.name} like the desktop program`, { timeout: 300000 }, async () => {
       const route = routeFor({ tiles: input.touch });
       const desktop = playNative(route, workDir(`desktop-${input.label}`));
-      const context = await browser.newContext(input.options);
+      const context = await env.browser.newContext(input.options);
       const page = await context.newPage();
       const faults = watchPage(page);
       const game = new GamePage(page, { touch: input.touch });
@@ -58,7 +48,7 @@ describe("the route in Chromium", () => {
       const label = input.label;
       let download = null;
       try {
-        await game.open(`${server.url}?seed=${SEED}`);
+        await game.open(`${env.server.url}?seed=${SEED}`);
         for (const [i, step] of route.entries()) {
           game.step = `step ${i} ${JSON.stringify(step)}`;
           const tree = () => readTree(`${desktop.dir}/step-${i}.json`);

@@ -9,6 +9,7 @@
 #include "game_engine/info/GameInfo.h"
 #include "game_engine/warnings/ErrorHandler.h"
 #include "runtime/display/TextField.h"
+#include "runtime/services/Services.h"
 
 namespace fclass::finalEndSinck {
 
@@ -60,20 +61,34 @@ void MyEndScreen::clickSave() {
   auto info = game_engine::global::Globals::getInfo();
   const std::string file_name = info ? info->game_name() : std::string();
   auto feedback = std::dynamic_pointer_cast<SaveFeedback>(getChildByName(SAVE_FEEDBACK));
+  // A child's double tap is one press: the second comes while the flash of the first shows.
+  if (feedback && feedback->flashing()) return;
   // A flash still showing from the click before is no part of this picture either.
   if (feedback) feedback->hide();
   setVisibleCustomEndscreen(false);
+  // The mark says the picture is kept: a chooser the player cancels keeps nothing, and a
+  // picture that could not be written takes the mark away again.
+  std::weak_ptr<SaveFeedback> weak = feedback;
+  auto ended = [weak](const runtime::output::SaveResult& result) {
+    auto shown = weak.lock();
+    if (!shown) return;
+    if (result.ok()) shown->markSaved();
+    else shown->hideMark();
+  };
   bool offered = false;
   try {
     offered = game_engine::elements::Output(self<runtime::Clip>())
-                  .save(file_name, runtime::Rectangle{0, 0, SAVE_WIDTH, SAVE_HEIGHT});
+                  .save(file_name, runtime::Rectangle{0, 0, SAVE_WIDTH, SAVE_HEIGHT}, ended);
   } catch (...) {
     setVisibleCustomEndscreen(true);
     throw;
   }
   setVisibleCustomEndscreen(true);
-  // Shown only once the picture is drawn.
-  if (offered && feedback) feedback->show();
+  // Shown only once the picture is drawn; a picture being written is as good as kept.
+  if (!offered || !feedback) return;
+  feedback->flash();
+  const auto& dialog = runtime::services::Services::current().saveDialog;
+  if (!dialog || !dialog->asksThePlayer()) feedback->markSaved();
 }
 
 void MyEndScreen::setVisibleCustomEndscreen(bool visible) {

@@ -50,7 +50,7 @@ runtime::BitmapDataPtr Output::drawArea(std::optional<Rectangle> rect) const {
   return bitmap;
 }
 
-bool Output::save(const std::string& file_name, std::optional<Rectangle> rect) {
+bool Output::save(const std::string& file_name, std::optional<Rectangle> rect, SaveEnded ended) {
   if (!_mc) return false;
   // Older runtimes cannot save generated data: nothing, silently.
   if (RuntimeVersion::majorVersion(RuntimeVersion::text()) <= 9) return false;
@@ -71,10 +71,14 @@ bool Output::save(const std::string& file_name, std::optional<Rectangle> rect) {
 
   // A chooser, or a dialog that encodes and writes in the background, answers later; its end is
   // reported when it comes.
-  services.saveDialog->setFinishHandler([what](const output::SaveResult& result) { reportEnd(what, result); });
+  auto end = [what, ended](const output::SaveResult& result) {
+    reportEnd(what, result);
+    if (ended && result.status != output::SaveResult::Status::Pending) ended(result);
+  };
+  services.saveDialog->setFinishHandler(end);
   output::SaveResult result =
       services.saveDialog->savePicture(std::move(picture), JPEG_QUALITY, services.jpeg, file_name + SAVE_EXTENSION);
-  reportEnd(what, result);
+  end(result);
   return result.status != output::SaveResult::Status::Failed;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -24,8 +25,11 @@ class Output {
   // Draws the area (stage coordinates; the whole clip when none) on white, encodes it as JPEG
   // and offers it as `file_name` + ".jpg". Synchronous, so the caller can change the screen
   // just before and restore it just after. False when the picture could not be offered (the
-  // console says why); a kept picture prints where it went.
-  bool save(const std::string& file_name, std::optional<runtime::Rectangle> rect = std::nullopt);
+  // console says why); a kept picture prints where it went. `ended`, when given, hears once how
+  // the save ended (a chooser answers later: the player may still cancel it).
+  using SaveEnded = std::function<void(const runtime::output::SaveResult&)>;
+  bool save(const std::string& file_name, std::optional<runtime::Rectangle> rect = std::nullopt,
+            SaveEnded ended = {});
   // Prints the whole clip on one page, scaled to fit (turned a quarter in portrait); the clip
   // is left unrotated at scale 1 afterwards. The print service always prints a raster, so
   // `bitmap` changes nothing there.

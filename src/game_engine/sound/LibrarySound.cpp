@@ -1,6 +1,11 @@
 #include "game_engine/sound/LibrarySound.h"
 
+#include <exception>
 #include <map>
+#include <vector>
+
+#include "game_engine/warnings/Warning.h"
+#include "runtime/content/ArrivingContent.h"
 
 namespace game_engine::sound {
 
@@ -8,23 +13,63 @@ RT_REGISTER(LibrarySound, "game_engine.sound")
 
 namespace {
 
-std::map<std::string, runtime::sound::SoundDataPtr>& symbolData() {
-  static std::map<std::string, runtime::sound::SoundDataPtr> data;
-  return data;
+struct SymbolSound {
+  runtime::sound::SoundDataPtr data;
+  // While the file is on its way, the instances made so far, to be given the data once decoded.
+  bool arriving = false;
+  std::vector<std::weak_ptr<LibrarySound>> waiting;
+};
+
+std::map<std::string, SymbolSound>& symbols() {
+  static std::map<std::string, SymbolSound> sounds;
+  return sounds;
+}
+
+void defineWhenArrived(const std::string& class_name, const std::string& file) {
+  runtime::ArrivingContent::whenArrived(file, [class_name, file] {
+    try {
+      LibrarySound::defineSymbol(class_name, runtime::sound::SoundData::load(file));
+    } catch (const std::exception& e) {
+      LibrarySound::defineSymbol(class_name, nullptr);
+      warnings::Warning::show("SoundLoader", "The content's sounds cannot be read:", std::string(e.what()));
+    }
+  });
 }
 
 }  // namespace
 
+bool LibrarySound::arriving() const {
+  auto it = symbols().find(qualifiedClassName());
+  return !data_ && it != symbols().end() && it->second.arriving;
+}
+
 runtime::Class& LibrarySound::defineSymbol(const std::string& qualified_name, runtime::sound::SoundDataPtr data) {
-  symbolData()[qualified_name] = std::move(data);
+  SymbolSound& symbol = symbols()[qualified_name];
+  symbol.data = std::move(data);
+  symbol.arriving = false;
+  for (const auto& weak : symbol.waiting) {
+    if (auto sound = weak.lock()) sound->setData(symbol.data);
+  }
+  symbol.waiting.clear();
   // A class once defined keeps its factory, so the factory reads the data by name.
   return runtime::Class::define(qualified_name, &LibrarySound::classInfo(), [qualified_name] {
-    return std::static_pointer_cast<runtime::Object>(std::make_shared<LibrarySound>(symbolData()[qualified_name]));
+    SymbolSound& s = symbols()[qualified_name];
+    auto sound = std::make_shared<LibrarySound>(s.data);
+    if (s.arriving) s.waiting.push_back(sound);
+    return std::static_pointer_cast<runtime::Object>(sound);
   });
 }
 
 void LibrarySound::defineLibrary(const runtime::SoundLibrary& library) {
-  for (const auto& record : library.records()) defineSymbol(record.className, runtime::sound::SoundData::load(record.file));
+  for (const auto& record : library.records()) {
+    if (!runtime::ArrivingContent::isArriving(record.file)) {
+      defineSymbol(record.className, runtime::sound::SoundData::load(record.file));
+      continue;
+    }
+    defineSymbol(record.className, nullptr);
+    symbols()[record.className].arriving = true;
+    defineWhenArrived(record.className, record.file);
+  }
 }
 
 }  // namespace game_engine::sound

@@ -23,8 +23,13 @@ class LibrarySound : public runtime::Object {
   // a library sound with that data.
   static runtime::Class& defineSymbol(const std::string& qualified_name, runtime::sound::SoundDataPtr data);
   // Decodes every sound of the content library once and defines its symbol. A file that cannot
-  // be decoded raises SoundFormatError naming what was wrong.
+  // be decoded raises SoundFormatError naming what was wrong. A file still arriving (a page
+  // fetching its sounds while the preloader runs) defines its symbol without data now; its
+  // instances get the data when the file has arrived (a fault then is a warning).
   static void defineLibrary(const runtime::SoundLibrary& library);
+
+  // No data yet because the symbol's file is still arriving.
+  bool arriving() const;
 
  private:
   runtime::sound::SoundDataPtr data_;

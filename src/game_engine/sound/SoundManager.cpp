@@ -23,7 +23,8 @@ SoundManager& SoundManager::singleton() {
 std::string SoundManager::nameOf(const LibrarySound& sound) { return sound.qualifiedClassName(); }
 
 ExtSoundPtr SoundManager::wrap(const LibrarySoundPtr& sound, double volume) const {
-  if (!sound || !sound->data()) return nullptr;
+  // A sound still arriving is kept: it plays once its data is there.
+  if (!sound || (!sound->data() && !sound->arriving())) return nullptr;
   auto ext = runtime::make<ExtSound>(sound);
   ext->setVolume(volume);
   return ext;

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <functional>
 
+#include "runtime/content/ArrivingContent.h"
 #include "runtime/content/BitmapDecoder.h"
 #include "runtime/display/Bitmap.h"
 #include "runtime/display/Clip.h"
@@ -224,6 +225,9 @@ void LibraryBinder::checkParams(const PlacementDef& p, const Class* cls, Content
 }
 
 bool LibraryBinder::checkFile(const std::string& file, const std::string& path, const std::string& what, ContentErrors& errors) {
+  // A page fetches some files (its sounds) while the program starts; they come from the page's
+  // own folder.
+  if (ArrivingContent::isArriving(fullPath(file))) return true;
   std::error_code ec;
   if (!std::filesystem::is_regular_file(fullPath(file), ec)) {
     errors.push_back(source_.errorAt(path, "missing " + what + " file '" + file + "' (looked in " + dir_ + ")"));

@@ -4,6 +4,7 @@
 
 #include "runtime/content/Settings.h"
 #include "runtime/content/SoundLibrary.h"
+#include "runtime/content/ArrivingContent.h"
 #include "runtime/host/LoaderInfo.h"
 #include "runtime/platform/Clock.h"
 #include "runtime/platform/Console.h"
@@ -35,6 +36,7 @@ void resetRuntime() {
   SoundLibrary::install(SoundLibrary());
   LoaderInfo::setUrl("");
   LoaderInfo::setBytes(0, 0);
+  ArrivingContent::reset();
   FontAliases::reset();
   services::Services::install(services::Services::headless());
 }

@@ -13,7 +13,8 @@ namespace runtime {
 //   - the console: standard output, nothing captured;
 //   - program exit: no request recorded, a request ends the process;
 //   - the clock: virtual (as a fresh process starts);
-//   - settings, library sounds, the game's address and loading counts, font aliases: none;
+//   - settings, library sounds, the game's address and loading counts, content still arriving,
+//     font aliases: none;
 //   - the services: the headless set;
 //   - then every reset a package added with addReset, in the order added (the engine's registry
 //     and singletons, the dress-up's shared state, ...).

@@ -33,6 +33,9 @@ class SaveDialog {
   virtual void poll() {}
   // Whether a save asked for has not been reported yet (the end of a run waits for it).
   virtual bool busy() const { return false; }
+  // Whether a pending save waits for the player to choose where it goes (and may be cancelled
+  // there); otherwise a pending save is being written.
+  virtual bool asksThePlayer() const { return false; }
   void setFinishHandler(FinishHandler handler) { onFinished_ = std::move(handler); }
 
  protected:

@@ -14,6 +14,10 @@
 namespace runtime::sound {
 
 // Mixes the playings of decoded sounds into one stereo float stream at SoundData::kRate.
+// Each sound plays from its own rate and channel count: a mono sound is spread to both channels
+// and another rate is resampled as it is mixed (4-point Catmull-Rom: barely dearer than linear
+// and far cleaner on the 22 kHz sounds, whose upsampling images linear lets through; a sound
+// at the output rate is copied sample for sample).
 //
 // Two threads meet here. The frame thread starts, stops and re-tunes playings and hears their
 // ends; the render side (an audio device callback calling mix(), or the frame thread itself
@@ -33,7 +37,15 @@ class Mixer {
   // time and advance() does nothing.
   enum class Clocking { Virtual, Device };
 
-  explicit Mixer(Clocking clocking = Clocking::Virtual) : clocking_(clocking) {}
+  // Positions are in the sound's own frames, 32.32 fixed point, so steps of other rates add up
+  // without drift and a same-rate sound stays on whole frames.
+  using Position = std::uint64_t;
+  static constexpr int kFractionBits = 32;
+
+  // Playings the render side takes on at once; more wait in the hand-over list for a later block.
+  static constexpr std::size_t kMostActive = 128;
+
+  explicit Mixer(Clocking clocking = Clocking::Virtual);
   ~Mixer();
   Mixer(const Mixer&) = delete;
   Mixer& operator=(const Mixer&) = delete;
@@ -68,7 +80,9 @@ class Mixer {
   struct Playing {
     ChannelId id = 0;
     SoundDataPtr sound;
-    std::atomic<std::size_t> position{0};
+    Position step = Position{1} << kFractionBits;  // source frames per output frame
+    Position end = 0;                              // the sound's length
+    std::atomic<Position> position{0};
     std::atomic<float> volume{1.0f};
     std::atomic<bool> stopRequested{false};
     std::atomic<bool> finished{false};
@@ -81,6 +95,7 @@ class Mixer {
   void takeHandedOver();
   void render(float* out, std::size_t frames);
   static bool renderOne(Playing& p, float* out, std::size_t frames);
+  static std::size_t outputFramesLeft(const Playing& p, Position pos);
 
   const Clocking clocking_;
   ChannelId nextId_ = 1;
@@ -89,7 +104,7 @@ class Mixer {
   std::mutex handOverMutex_;
   std::vector<PlayingPtr> handOver_;  // frame thread -> render side
 
-  std::vector<PlayingPtr> active_;  // render side
+  std::vector<PlayingPtr> active_;  // render side; its room is reserved up front, so it never allocates
   double virtualMs_ = 0;            // virtual clock, render side
   std::uint64_t virtualFrames_ = 0;
 };

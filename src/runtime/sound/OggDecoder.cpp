@@ -100,15 +100,21 @@ DecodedPcm OggDecoder::decode(const std::vector<std::uint8_t>& bytes) {
     throw SoundFormatError("OGG has " + std::to_string(pcm.channels) + " channels, expected 1 or 2");
   }
   SoundData::checkFits(0, pcm.rate);
+  const auto channels = static_cast<std::size_t>(pcm.channels);
+  // Straight into the kept samples, sized once from the stream's own length, so decoding never
+  // holds a second copy (a browser's memory never shrinks back after a peak). The length comes
+  // from the last page: trusted for the reserve only up to the longest sound allowed.
+  auto longest = static_cast<std::size_t>(SoundData::kMaxSeconds * pcm.rate);
+  pcm.samples.reserve(std::min<std::size_t>(stb_vorbis_stream_length_in_samples(stream.get()), longest) * channels);
   // Decoded in steps, so a small file that would unpack into hours is refused on the way.
-  std::vector<short> chunk(4096 * static_cast<std::size_t>(pcm.channels));
+  std::vector<short> chunk(4096 * channels);
   std::size_t frames = 0;
   for (;;) {
     int got = stb_vorbis_get_samples_short_interleaved(stream.get(), pcm.channels, chunk.data(), static_cast<int>(chunk.size()));
     if (got <= 0) break;
     frames += static_cast<std::size_t>(got);
     SoundData::checkFits(frames, pcm.rate);
-    for (std::size_t i = 0; i < static_cast<std::size_t>(got * pcm.channels); ++i) pcm.samples.push_back(static_cast<float>(chunk[i]) / 32768.0f);
+    pcm.samples.insert(pcm.samples.end(), chunk.begin(), chunk.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(got) * channels));
   }
   return pcm;
 }

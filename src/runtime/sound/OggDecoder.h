@@ -7,7 +7,8 @@
 
 namespace runtime::sound {
 
-// Decodes a whole OGG Vorbis file at once (stb_vorbis). Throws SoundFormatError.
+// Decodes a whole OGG Vorbis file at once (stb_vorbis) at its own rate and channel count.
+// Throws SoundFormatError.
 class OggDecoder {
  public:
   static bool looksLikeOgg(const std::vector<std::uint8_t>& bytes);

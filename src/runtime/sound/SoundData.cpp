@@ -1,44 +1,19 @@
 #include "runtime/sound/SoundData.h"
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <iterator>
 
 #include "runtime/sound/OggDecoder.h"
-#include "runtime/sound/WavDecoder.h"
 
 namespace runtime::sound {
 
 namespace {
 
-// Linear interpolation between neighbouring source frames; enough for effects and music
-// that were authored at common rates.
-std::vector<float> toMixerFormat(const std::vector<float>& in, int channels, int rate) {
-  std::size_t inFrames = in.size() / static_cast<std::size_t>(channels);
-  auto sample = [&](std::size_t frame, int channel) {
-    return in[frame * static_cast<std::size_t>(channels) + static_cast<std::size_t>(channels == 1 ? 0 : channel)];
-  };
-  if (rate == SoundData::kRate) {
-    std::vector<float> out(inFrames * 2);
-    for (std::size_t f = 0; f < inFrames; ++f) {
-      out[2 * f] = sample(f, 0);
-      out[2 * f + 1] = sample(f, 1);
-    }
-    return out;
-  }
-  std::size_t outFrames =
-      static_cast<std::size_t>(std::llround(static_cast<double>(inFrames) * SoundData::kRate / rate));
-  std::vector<float> out(outFrames * 2);
-  const double step = static_cast<double>(rate) / SoundData::kRate;
-  for (std::size_t f = 0; f < outFrames; ++f) {
-    double pos = static_cast<double>(f) * step;
-    std::size_t i = static_cast<std::size_t>(pos);
-    if (i >= inFrames) i = inFrames - 1;
-    std::size_t j = i + 1 < inFrames ? i + 1 : i;
-    float frac = static_cast<float>(pos - static_cast<double>(i));
-    for (int c = 0; c < 2; ++c) out[2 * f + static_cast<std::size_t>(c)] = sample(i, c) + (sample(j, c) - sample(i, c)) * frac;
-  }
-  return out;
+std::int16_t toSample(float v) {
+  if (!(v == v)) return 0;  // NaN
+  return static_cast<std::int16_t>(std::lround(std::clamp(v * 32768.0f, -32768.0f, 32767.0f)));
 }
 
 }  // namespace
@@ -50,21 +25,30 @@ void SoundData::checkFits(std::size_t frames, int rate) {
   }
 }
 
+std::shared_ptr<const SoundData> SoundData::fromPcm(DecodedPcm pcm) {
+  if (pcm.channels != 1 && pcm.channels != 2)
+    throw SoundFormatError("sound has " + std::to_string(pcm.channels) + " channels, expected 1 or 2");
+  checkFits(pcm.samples.size() / static_cast<std::size_t>(pcm.channels), pcm.rate);
+  pcm.samples.resize(pcm.samples.size() - pcm.samples.size() % static_cast<std::size_t>(pcm.channels));
+  pcm.samples.shrink_to_fit();
+  return std::shared_ptr<const SoundData>(new SoundData(std::move(pcm)));
+}
+
 std::shared_ptr<const SoundData> SoundData::fromSamples(const std::vector<float>& interleaved, int channels,
                                                         int rate) {
-  if (channels != 1 && channels != 2)
-    throw SoundFormatError("sound has " + std::to_string(channels) + " channels, expected 1 or 2");
-  checkFits(interleaved.size() / static_cast<std::size_t>(channels), rate);
-  return std::make_shared<const SoundData>(toMixerFormat(interleaved, channels, rate));
+  DecodedPcm pcm;
+  pcm.channels = channels;
+  pcm.rate = rate;
+  pcm.samples.resize(interleaved.size());
+  std::transform(interleaved.begin(), interleaved.end(), pcm.samples.begin(), toSample);
+  return fromPcm(std::move(pcm));
 }
 
 std::shared_ptr<const SoundData> SoundData::decode(const std::vector<std::uint8_t>& bytes, const std::string& what) {
   try {
-    DecodedPcm pcm;
-    if (OggDecoder::looksLikeOgg(bytes)) pcm = OggDecoder::decode(bytes);
-    else if (WavDecoder::looksLikeWav(bytes)) pcm = WavDecoder::decode(bytes);
-    else throw SoundFormatError("neither OGG Vorbis nor WAV");
-    return fromSamples(pcm.samples, pcm.channels, pcm.rate);
+    if (OggDecoder::looksLikeOgg(bytes)) return fromPcm(OggDecoder::decode(bytes));
+    if (WavDecoder::looksLikeWav(bytes)) return fromPcm(WavDecoder::decode(bytes));
+    throw SoundFormatError("neither OGG Vorbis nor WAV");
   } catch (const SoundFormatError& e) {
     throw SoundFormatError(what + ": " + e.what());
   }

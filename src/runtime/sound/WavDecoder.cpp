@@ -50,15 +50,15 @@ void checkFormat(const Format& f) {
   if (f.blockAlign != f.channels * f.bits / 8) throw SoundFormatError("WAV block size does not match its format");
 }
 
-std::vector<float> readSamples(const std::uint8_t* p, std::size_t bytes, const Format& f) {
+std::vector<std::int16_t> readSamples(const std::uint8_t* p, std::size_t bytes, const Format& f) {
   std::size_t frames = bytes / static_cast<std::size_t>(f.blockAlign);  // a torn last frame is dropped
   std::size_t count = frames * static_cast<std::size_t>(f.channels);
-  std::vector<float> out(count);
+  std::vector<std::int16_t> out(count);
   if (f.bits == 8) {
-    for (std::size_t i = 0; i < count; ++i) out[i] = (static_cast<float>(p[i]) - 128.0f) / 128.0f;
+    // Unsigned 8-bit widened to the top byte: 0 -> -32768, 128 -> 0, 255 -> 32512.
+    for (std::size_t i = 0; i < count; ++i) out[i] = static_cast<std::int16_t>((p[i] - 128) * 256);
   } else {
-    for (std::size_t i = 0; i < count; ++i)
-      out[i] = static_cast<float>(static_cast<std::int16_t>(readU16(p + 2 * i))) / 32768.0f;
+    for (std::size_t i = 0; i < count; ++i) out[i] = static_cast<std::int16_t>(readU16(p + 2 * i));
   }
   return out;
 }

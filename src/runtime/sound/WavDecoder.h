@@ -1,14 +1,13 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
 #include <vector>
 
 namespace runtime::sound {
 
-// Decoded PCM before conversion to the mixer format.
+// Decoded PCM as the file holds it: its own rate and channel count, 16-bit samples.
 struct DecodedPcm {
-  std::vector<float> samples;  // interleaved, -1..1
+  std::vector<std::int16_t> samples;  // interleaved
   int channels = 0;
   int rate = 0;
 };

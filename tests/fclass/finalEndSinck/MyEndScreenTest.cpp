@@ -45,11 +45,17 @@ class RecordingSaveDialog : public out::SaveDialog {
   out::SaveResult save(const std::vector<std::uint8_t>&, const std::string& name) override {
     names.push_back(name);
     if (on_save) on_save();
+    if (chooser || writer) return out::SaveResult::pending();
     return fail ? out::SaveResult::failed("the disk is full") : out::SaveResult::saved("/pictures/" + name);
   }
+  // How a pending save ended, reported later as a desktop chooser or a background writer does.
+  void answer(const out::SaveResult& result) { finished(result); }
+  bool asksThePlayer() const override { return chooser; }
   std::vector<std::string> names;
   std::function<void()> on_save;
   bool fail = false;
+  bool chooser = false;  // pending until the player answers
+  bool writer = false;   // pending while the picture is written
 };
 
 const runtime::Class& movie() { return game_engine::testing::TestMovieButton::classInfo(); }
@@ -181,6 +187,7 @@ TEST_F(MyEndScreenTest, OneClickOnSaveGivesOnePictureUnderTheGameNameWithoutTheL
   // Afterwards every listed child is visible, also the one hidden before the save.
   for (const auto& [name, visible] : visibility()) EXPECT_TRUE(visible) << name;
 
+  for (int i = 0; i < 20; ++i) g.stage->tick();  // past the flash: no double tap
   clickAt(20, 20);
   EXPECT_EQ(dialog->names.size(), 2u) << "the save button saves again on the next click";
 }
@@ -208,12 +215,15 @@ TEST_F(MyEndScreenTest, ASaveFlashesAndShowsTheSavedMarkAfterThePictureNeverInIt
   ASSERT_FALSE(lines().empty());
   EXPECT_EQ(lines().back(), "[Output] Picture saved: /pictures/Baby Party.jpg");
   for (int i = 0; i < 5; ++i) g.stage->tick();
-  clickAt(20, 20);  // while the first flash still shows
-  EXPECT_EQ(showing_during, (std::vector<bool>{false, false}));
-  for (int i = 0; i < 30; ++i) g.stage->tick();
+  clickAt(20, 20);  // a double tap: the first flash still shows
+  EXPECT_EQ(dialog->names.size(), 1u) << "a double tap keeps one picture";
+  for (int i = 0; i < 15; ++i) g.stage->tick();
   EXPECT_FALSE(feedback->getChildByName("save_flash")->visible()) << "the flash is short";
   EXPECT_TRUE(feedback->getChildByName("saved_mark")->visible());
-  for (int i = 0; i < 60; ++i) g.stage->tick();
+  clickAt(20, 20);  // a press of its own while the mark still shows
+  EXPECT_EQ(dialog->names.size(), 2u);
+  EXPECT_EQ(showing_during, (std::vector<bool>{false, false})) << "neither the flash nor the mark is in a picture";
+  for (int i = 0; i < 90; ++i) g.stage->tick();
   EXPECT_FALSE(feedback->showing()) << "the mark goes after a second or two";
 }
 
@@ -222,6 +232,40 @@ TEST_F(MyEndScreenTest, AFailedSaveShowsNoSavedMark) {
   dialog->fail = true;
   clickAt(20, 20);
   EXPECT_FALSE(std::dynamic_pointer_cast<SaveFeedback>(screen->getChildByName("save_feedback"))->showing());
+}
+
+// A save that ends later: the flash says the press was taken, the mark that the picture is
+// kept. A chooser is not answered yet, so its mark waits (and never shows for a cancelled one);
+// a picture being written shows the mark at once, and a write that fails takes it away.
+TEST_F(MyEndScreenTest, TheSavedMarkShowsOnlyForAPictureThatIsKept) {
+  show();
+  auto feedback = std::dynamic_pointer_cast<SaveFeedback>(screen->getChildByName("save_feedback"));
+  ASSERT_NE(feedback, nullptr);
+  auto mark = feedback->getChildByName("saved_mark");
+  struct Case {
+    const char* what;
+    bool chooser;
+    out::SaveResult answer;
+    bool marked_before, marked_after;
+  };
+  for (const Case& c : {Case{"chooser cancelled", true, out::SaveResult::cancelled(), false, false},
+                        Case{"chooser failed", true, out::SaveResult::failed("no room"), false, false},
+                        Case{"chooser saved", true, out::SaveResult::saved("/pictures/x.jpg"), false, true},
+                        Case{"write failed", false, out::SaveResult::failed("no room"), true, false},
+                        Case{"written", false, out::SaveResult::saved("/pictures/x.jpg"), true, true}}) {
+    for (int i = 0; i < 90; ++i) g.stage->tick();  // what the press before showed is gone
+    ASSERT_FALSE(feedback->showing()) << c.what;
+    dialog->chooser = c.chooser;
+    dialog->writer = !c.chooser;
+    clickAt(20, 20);
+    EXPECT_TRUE(feedback->getChildByName("save_flash")->visible()) << c.what;
+    EXPECT_EQ(mark->visible(), c.marked_before) << c.what << ": not answered yet";
+    for (int i = 0; i < 10; ++i) g.stage->tick();
+    dialog->answer(c.answer);
+    EXPECT_EQ(mark->visible(), c.marked_after) << c.what;
+  }
+  for (int i = 0; i < 30; ++i) g.stage->tick();
+  EXPECT_TRUE(mark->visible()) << "the mark stays a moment from the end of the save, not from the press";
 }
 
 TEST_F(MyEndScreenTest, AFailedSaveShowsTheHiddenChildrenAgain) {

@@ -14,7 +14,7 @@ namespace game_engine::sound::testing {
 // A silent library sound of the given length, made as the sound symbol `name`.
 inline LibrarySoundPtr librarySound(const std::string& name, double length_ms) {
   auto frames = static_cast<std::size_t>(length_ms * runtime::sound::SoundData::kRate / 1000.0);
-  auto data = std::make_shared<const runtime::sound::SoundData>(std::vector<float>(frames * 2, 0.0f));
+  auto data = runtime::sound::SoundData::fromSamples(std::vector<float>(frames * 2, 0.0f), 2, runtime::sound::SoundData::kRate);
   return std::static_pointer_cast<LibrarySound>(LibrarySound::defineSymbol(name, data).create());
 }
 

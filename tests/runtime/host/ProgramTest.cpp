@@ -154,7 +154,7 @@ TEST(Program, HelpExplainsEveryOptionAndVerbAndSucceeds) {
   EXPECT_EQ(r.status, 0) << r.output;
   for (const char* word : {"--content", "--check-content", "--headless", "--frames", "--script", "--seed", "--save-dir",
                            "--url-log", "--browser", "--host-url", "--set", "--fullscreen", "--simulate-banner",
-                           "--frame-stats", "--quit-after", "wait N", "move X Y", "click NAME", "key KEY", "type TEXT",
+                           "--frame-stats", "--quit-after", "--storm", "--storm-report", "wait N", "move X Y", "click NAME", "key KEY", "type TEXT",
                            "shot FILE", "dump FILE", "quit"}) {
     EXPECT_NE(r.output.find(word), std::string::npos) << word;
   }

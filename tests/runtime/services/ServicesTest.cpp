@@ -32,7 +32,7 @@ TEST(ServicesTest, TheHeadlessSetRunsOneTickAtATime) {
   auto marker = std::make_shared<Marker>();
   s.tweens->to(marker, {{"x", 10}}, 0.5, runtime::tween::Easing::Linear);
   bool soundEnded = false;
-  s.mixer->play(std::make_shared<const runtime::sound::SoundData>(std::vector<float>(4410 * 2)), 0, 1,
+  s.mixer->play(runtime::sound::SoundData::fromSamples(std::vector<float>(4410 * 2), 2, 44100), 0, 1,
                 [&] { soundEnded = true; });  // 100 ms
   std::string postError;
   s.http->postForm("http://log.example/", {{"a", "b"}}, nullptr, [&](const std::string& e) { postError = e; });

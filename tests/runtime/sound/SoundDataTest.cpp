@@ -76,10 +76,13 @@ std::vector<std::uint8_t> makeWav(const WavSpec& s) {
 
 }  // namespace
 
-TEST(SoundDataTest, MonoWavAt22050IsResampledToStereo44100) {
+TEST(SoundDataTest, MonoWavAt22050KeepsItsRateAndItsOneChannel) {
   auto s = SoundData::load(fixture("beep.wav"));
+  EXPECT_EQ(s->rate(), 22050);
+  EXPECT_EQ(s->channels(), 1);
   EXPECT_NEAR(s->lengthMs(), 250.0, 0.1);
-  EXPECT_NEAR(static_cast<double>(s->frames()), 11025.0, 1.0);
+  EXPECT_NEAR(static_cast<double>(s->frames()), 5512.5, 1.0);
+  EXPECT_EQ(s->sampleBytes(), s->frames() * 2);
   // A 440 Hz sine over 0.25 s crosses zero about 220 times, on both channels alike.
   EXPECT_NEAR(crossings(*s, 0), 220, 3);
   for (std::size_t f = 0; f < s->frames(); f += 97) EXPECT_EQ(s->left(f), s->right(f));

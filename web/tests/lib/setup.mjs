@@ -2,11 +2,14 @@
 // route, and where comparison pictures of a failure go.
 import { existsSync, mkdirSync, mkdtempSync } from "node:fs";
 import { tmpdir } from "node:os";
+import { after, before } from "node:test";
 import { join } from "node:path";
 import { BLOCK, compareImages, summarise, writeComparison } from "./images.mjs";
 import { readImage } from "./images.mjs";
 import { ROOT } from "./native.mjs";
+import { launchBrowser } from "./browser.mjs";
 import { SHOT_TICKS, shotFile } from "./route.mjs";
+import { serveBuild } from "./servers.mjs";
 
 export function webBuild() {
   const dir = process.env.WEB_BUILD || join(ROOT, "build", "web");
@@ -31,20 +34,21 @@ export function resultsDir() {
 // a word (about 11) is below these bounds.
 export const PICTURE_TOLERANCE = { mean: 2, worstBlock: 32 };
 
-// Compares with the closest of the candidates; on failure leaves the pair in resultsDir().
-export function closestMatch(actual, candidates, label) {
+// Compares with the closest of the candidates; on failure leaves the pair in resultsDir() unless
+// the failure is the one expected.
+export function closestMatch(actual, candidates, label, { keepFailure = true } = {}) {
   let best = null;
   for (const c of candidates) {
     const r = { ...compareImages(actual, c.image), candidate: c };
     if (!best || r.worstBlock < best.worstBlock) best = r;
   }
   const ok = best.mean <= PICTURE_TOLERANCE.mean && best.worstBlock <= PICTURE_TOLERANCE.worstBlock;
-  if (!ok) writeComparison(join(resultsDir(), `${label}.png`), actual, best.candidate.image);
+  if (!ok && keepFailure) writeComparison(join(resultsDir(), `${label}.png`), actual, best.candidate.image);
   return {
     ok,
     message: `${label}: ${summarise(best)} against ${best.candidate.name} ` +
       `(bounds: mean ${PICTURE_TOLERANCE.mean}, ${BLOCK}-pixel block ${PICTURE_TOLERANCE.worstBlock})` +
-      (ok ? "" : `; browser | desktop | difference in ${join(resultsDir(), `${label}.png`)}`),
+      (ok || !keepFailure ? "" : `; browser | desktop | difference in ${join(resultsDir(), `${label}.png`)}`),
   };
 }
 
@@ -54,4 +58,19 @@ export function desktopShots(dir, name, late) {
   const ticks = SHOT_TICKS.filter((t) => t >= late[0] - 1 && t <= late[1] + 1);
   const chosen = ticks.length ? ticks : [late[0] < SHOT_TICKS[0] ? SHOT_TICKS[0] : SHOT_TICKS.at(-1)];
   return chosen.map((t) => ({ name: `the desktop's ${name} at tick ${t >= 0 ? "+" : ""}${t}`, image: readImage(shotFile(dir, name, t)) }));
+}
+
+// The build served on 127.0.0.1 and one Chromium, for the tests of the calling suite: their
+// `server` and `browser` are there once the suite's own before hooks run.
+export function servedBuildAndBrowser() {
+  const env = {};
+  before(async () => {
+    env.server = await serveBuild(webBuild());
+    env.browser = await launchBrowser();
+  });
+  after(async () => {
+    await env.browser?.close();
+    await env.server?.stop();
+  });
+  return env;
 }

@@ -54,6 +54,7 @@ bool DesktopWindow::open(bool fullscreen, std::string& error) {
   // The frame is drawn at the window's size already; a plain surface (shared memory on X11) then
   // sends only the changed regions, where a GPU path would upload and present the whole window.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  WindowExtent::listenToTheWindowSystem();
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
   window_ = SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                              static_cast<int>(stage_->stageWidth()), static_cast<int>(stage_->stageHeight()), flags);
@@ -65,6 +66,7 @@ bool DesktopWindow::open(bool fullscreen, std::string& error) {
     error = std::string("cannot draw in the window: ") + SDL_GetError();
     return false;
   }
+  extent_ = std::make_unique<WindowExtent>(window_);
   arrow_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
   hand_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND);
   return true;
@@ -93,6 +95,8 @@ bool DesktopWindow::handleEvents() {
 bool DesktopWindow::handleQueuedEvents() {
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
+    // A size change shows in the frame buffer's size: the next frame is then drawn whole.
+    extent_->observe(e);
     switch (e.type) {
       case SDL_QUIT: return false;
       case SDL_WINDOWEVENT:
@@ -102,13 +106,7 @@ bool DesktopWindow::handleQueuedEvents() {
       case SDL_MOUSEMOTION:
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP: {
-        int w = 0, h = 0;
-        SDL_GetWindowSize(window_, &w, &h);
-        int mx = e.type == SDL_MOUSEMOTION ? e.motion.x : e.button.x;
-        int my = e.type == SDL_MOUSEMOTION ? e.motion.y : e.button.y;
-        double sx = 0, sy = 0;
-        windowToStage(mx, my, w, h, stage_->stageWidth(), stage_->stageHeight(), sx, sy);
-        stage_->pointerMove(sx, sy);
+        mapPointer(e.type == SDL_MOUSEMOTION ? e.motion.x : e.button.x, e.type == SDL_MOUSEMOTION ? e.motion.y : e.button.y);
         if (e.type == SDL_MOUSEBUTTONDOWN && e.button.button == SDL_BUTTON_LEFT) stage_->pointerDown();
         if (e.type == SDL_MOUSEBUTTONUP && e.button.button == SDL_BUTTON_LEFT) stage_->pointerUp();
         break;
@@ -136,6 +134,13 @@ bool DesktopWindow::handleQueuedEvents() {
   return true;
 }
 
+void DesktopWindow::mapPointer(int window_x, int window_y) {
+  const WindowSize area = extent_->pointerArea();
+  double sx = 0, sy = 0;
+  windowToStage(window_x, window_y, area.w, area.h, stage_->stageWidth(), stage_->stageHeight(), sx, sy);
+  stage_->pointerMove(sx, sy);
+}
+
 void DesktopWindow::ensureFrame(int w, int h) {
   if (w == frame_w_ && h == frame_h_) return;
   frame_w_ = w;
@@ -147,8 +152,10 @@ void DesktopWindow::ensureFrame(int w, int h) {
 void DesktopWindow::present() {
   // Asked for every frame: a resize replaces the surface.
   SDL_Surface* surface = SDL_GetWindowSurface(window_);
-  if (!surface || surface->w <= 0 || surface->h <= 0) return;
-  const int w = surface->w, h = surface->h;
+  if (!surface) return;
+  const WindowSize shown = extent_->drawable(*surface);
+  if (shown.w <= 0 || shown.h <= 0) return;
+  const int w = shown.w, h = shown.h;
   ensureFrame(w, h);
   Letterbox box = letterbox(w, h, stage_->stageWidth(), stage_->stageHeight());
   uint32_t* origin = frame_.data() + static_cast<std::size_t>(box.y) * w + box.x;
@@ -175,8 +182,8 @@ void DesktopWindow::show(SDL_Surface* surface, const std::vector<PixelRect>& reg
   if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
   for (const PixelRect& r : regions) {
     SDL_Rect rect{std::max(0, r.x), std::max(0, r.y), 0, 0};
-    rect.w = std::min(r.x + r.w, surface->w) - rect.x;
-    rect.h = std::min(r.y + r.h, surface->h) - rect.y;
+    rect.w = std::min({r.x + r.w, surface->w, frame_w_}) - rect.x;
+    rect.h = std::min({r.y + r.h, surface->h, frame_h_}) - rect.y;
     if (rect.w <= 0 || rect.h <= 0) continue;
     const uint32_t* from = frame_.data() + static_cast<std::size_t>(rect.y) * frame_w_ + rect.x;
     auto* to = static_cast<uint8_t*>(surface->pixels) + static_cast<std::ptrdiff_t>(rect.y) * surface->pitch +

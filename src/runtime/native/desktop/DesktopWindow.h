@@ -8,6 +8,7 @@
 
 #include "runtime/display/Stage.h"
 #include "runtime/host/FrameStats.h"
+#include "runtime/native/desktop/WindowExtent.h"
 
 struct SDL_Window;
 struct SDL_Surface;
@@ -29,6 +30,8 @@ using FramePainter =
 // paces frames at the stage frame rate on a steady clock, and turns window input into stage input.
 // The stage is drawn at the window's own size into a frame buffer, and only the regions that
 // changed go to the window's surface and on to the screen: a frame without change shows nothing.
+// Picture and pointer follow the size the window really has (WindowExtent), which is not always the
+// size SDL reports after a full-screen switch.
 class DesktopWindow {
  public:
   // Whether a display can be opened here.
@@ -58,6 +61,7 @@ class DesktopWindow {
   bool handleQueuedEvents();
   void present();
   void ensureFrame(int w, int h);
+  void mapPointer(int window_x, int window_y);
   // Copies the regions of the frame buffer to the window surface and shows them.
   void show(SDL_Surface* surface, const std::vector<PixelRect>& regions);
   void updateCursor();
@@ -66,6 +70,7 @@ class DesktopWindow {
   std::string title_;
   FramePainter painter_;
   SDL_Window* window_ = nullptr;
+  std::unique_ptr<WindowExtent> extent_;
   SDL_Cursor* arrow_ = nullptr;
   SDL_Cursor* hand_ = nullptr;
   bool hand_shown_ = false;

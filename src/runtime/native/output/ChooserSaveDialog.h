@@ -25,6 +25,7 @@ class ChooserSaveDialog : public runtime::output::SaveDialog {
 
   runtime::output::SaveResult save(const std::vector<std::uint8_t>& bytes, const std::string& proposedName) override;
   void poll() override;
+  bool asksThePlayer() const override { return true; }
   bool open() const { return static_cast<bool>(chooser_); }
 
  private:

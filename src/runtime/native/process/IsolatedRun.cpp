@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 
@@ -52,6 +53,12 @@ bool readAll(int fd, std::chrono::steady_clock::time_point until, std::string& d
   }
 }
 
+// Whatever handlers the process installed (a sanitizer's report-and-exit, say), a crash in the
+// copy ends it by its signal, so that it is reported as a crash.
+void endCrashesBySignal() {
+  for (int signal : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) std::signal(signal, SIG_DFL);
+}
+
 std::string howItEnded(int status) {
   if (WIFSIGNALED(status)) return "it crashed (signal " + std::to_string(WTERMSIG(status)) + ", " + strsignal(WTERMSIG(status)) + ")";
   return "it ended with status " + std::to_string(WEXITSTATUS(status)) + " before it answered";
@@ -71,6 +78,7 @@ std::vector<std::string> IsolatedRun::run(const Work& work, std::chrono::seconds
   }
   if (pid == 0) {
     ::close(fds[0]);
+    endCrashesBySignal();
     std::vector<std::string> lines = work();
     sendLines(fds[1], lines);
     // The copy must not run the parent's exit handlers nor flush its buffers twice.

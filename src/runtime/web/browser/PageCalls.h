@@ -18,6 +18,9 @@ void dressup_page_set_cursor(int hand, int visible);
 void dressup_page_show_fatal(const char* text);
 // The page's title.
 void dressup_page_set_title(const char* title);
+// The colour (0xRRGGBB) of the page around the letterboxed canvas: the stage's own, so the bars
+// of a portrait tablet or a phone belong to the game.
+void dressup_page_set_background(int rgb);
 // Starts the game's sound output: the page opens its audio context on the first tap or key and
 // then pulls mixed frames through dressup_on_audio.
 void dressup_page_start_audio(int rate, int channels);
@@ -35,9 +38,14 @@ bool dressup_page_print(const uint8_t* rgb, int width, int height);
 // the storage sets `error` (also from malloc) instead.
 char* dressup_page_storage_get(const char* key, char** error);
 void dressup_page_storage_set(const char* key, const char* value, char** error);
-// The real download progress of the content, for the preloader.
+// The real download progress of the content, for the preloader: the packed library and art,
+// then the files still arriving. Later counts come through dressup_on_content_bytes.
 double dressup_page_content_bytes_loaded();
 double dressup_page_content_bytes_total();
+// The content files (full paths, one a line) the page is still fetching while the program
+// starts; each one's arrival comes through dressup_on_content_arrived. From malloc, for the
+// caller to free.
+char* dressup_page_arriving_files();
 }
 
 extern "C" {

@@ -1,10 +1,16 @@
 #include "runtime/web/browser/WebBackend.h"
 
+#include <emscripten/emscripten.h>
+
+#include <cstdlib>
 #include <deque>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "runtime/art/svg/SvgArtSource.h"
 #include "runtime/content/Settings.h"
+#include "runtime/content/ArrivingContent.h"
 #include "runtime/host/LoaderInfo.h"
 #include "runtime/output/StbJpegEncoder.h"
 #include "runtime/platform/Console.h"
@@ -72,13 +78,27 @@ services::Services pageServices(double frame_rate, const std::string& host_url) 
   return s;
 }
 
+// The files the page is still fetching: whoever reads one waits for its arrival.
+void expectArrivingContent() {
+  char* listed = dressup_page_arriving_files();
+  std::vector<std::string> paths;
+  std::istringstream lines(listed ? listed : "");
+  std::free(listed);
+  for (std::string path; std::getline(lines, path);) {
+    if (!path.empty()) paths.push_back(path);
+  }
+  ArrivingContent::expect(paths);
+}
+
 }  // namespace
 
 WebBackend::WebBackend() : raster_backend_(std::make_shared<CanvasRasterBackend>()) {}
 
 void WebBackend::prepareContent() {
   ArtSource::install(std::make_shared<SvgArtSource>());
-  if (dressup_page_present()) RetainedRenderer::installBitmapDrawer(raster_backend_);
+  if (!dressup_page_present()) return;
+  RetainedRenderer::installBitmapDrawer(raster_backend_);
+  expectArrivingContent();
 }
 
 bool WebBackend::hasDisplay() const { return dressup_page_present(); }
@@ -92,7 +112,7 @@ void WebBackend::prepareRun(const Options& options, bool windowed, double frame_
   }
   keepConsoleLines();
   showExitOnThePage();
-  // The page fetched the content before the program started: these are the real counts.
+  // What has arrived so far of the content (the page keeps reporting as the rest arrives).
   double total = dressup_page_content_bytes_total();
   if (total > 0) LoaderInfo::setBytes(static_cast<uint64_t>(dressup_page_content_bytes_loaded()),
                                       static_cast<uint64_t>(total));
@@ -101,8 +121,20 @@ void WebBackend::prepareRun(const Options& options, bool windowed, double frame_
 
 int WebBackend::runWindow(const StagePtr& stage, const std::string& title, const Options&, std::string&) {
   dressup_page_set_title(title.c_str());
+  dressup_page_set_background(static_cast<int>(stage->color() & 0xFFFFFF));
   WebFrameLoop::start(stage, raster_backend_);
   return 0;
 }
 
 }  // namespace runtime::web
+
+extern "C" {
+
+// A content file the page fetched is now in the file system.
+EMSCRIPTEN_KEEPALIVE void dressup_on_content_arrived(const char* path) { runtime::ArrivingContent::arrived(path); }
+
+EMSCRIPTEN_KEEPALIVE void dressup_on_content_bytes(double loaded, double total) {
+  runtime::LoaderInfo::setBytes(static_cast<uint64_t>(loaded), static_cast<uint64_t>(total));
+}
+
+}

@@ -219,6 +219,7 @@ mergeInto(LibraryManager.library, {
   dressup_page_set_cursor: function (hand, visible) { window.dressupPage.setCursor(!!hand, !!visible); },
   dressup_page_show_fatal: function (text) { window.dressupPage.showFatal(UTF8ToString(text)); },
   dressup_page_set_title: function (title) { document.title = UTF8ToString(title); },
+  dressup_page_set_background: function (rgb) { window.dressupPage.setBackground(rgb); },
   dressup_page_start_audio: function (rate, channels) { window.dressupPage.startAudio(rate, channels); },
   dressup_page_frame: function (frames, drew) { window.dressupPage.frameDone(frames, !!drew); },
   dressup_page_open_url: function (url) { return window.dressupPage.openUrl(UTF8ToString(url)) ? 1 : 0; },
@@ -253,6 +254,10 @@ mergeInto(LibraryManager.library, {
     } catch (e) {
       HEAPU32[error >> 2] = DPString(String((e && e.message) || e));
     }
+  },
+  dressup_page_arriving_files__deps: ['$DPString', 'malloc'],
+  dressup_page_arriving_files: function () {
+    return DPString(window.dressupPage.arrivingFiles().join('\n'));
   },
   dressup_page_content_bytes_loaded: function () {
     return typeof window !== 'undefined' && window.dressupPage ? window.dressupPage.contentBytes.loaded : 0;

@@ -17,8 +17,19 @@ if (at >= 0) {
 delete globalThis.fetch;
 process.chdir(path.dirname(program));
 process.argv = [process.argv[0], program].concat(args);
+const fs = require('fs');
+// The files a page fetches beside the packed content (arriving.json) are there from the start.
+function putArrivingFiles() {
+  const list = path.join(path.dirname(program), 'arriving.json');
+  if (!fs.existsSync(list)) return;
+  for (const file of JSON.parse(fs.readFileSync(list, 'utf8')).files) {
+    Module.FS.mkdirTree(path.posix.dirname(file.path));
+    Module.FS.writeFile(file.path, fs.readFileSync(path.join(path.dirname(program), file.url)));
+  }
+}
 const Module = {
   preRun: [function () {
+    putArrivingFiles();
     if (!work) return;
     Module.FS.mkdir('/work');
     Module.FS.mount(Module.NODEFS, { root: work }, '/work');
@@ -26,7 +37,6 @@ const Module = {
   }],
 };
 // The program takes a Module object only from its own scope, so it runs inside one that has it.
-const fs = require('fs');
 const vm = require('vm');
 const source = fs.readFileSync(program, 'utf8');
 vm.runInThisContext('(function (Module, require, __filename, __dirname, module) {' + source + '\n})', { filename: program })(

@@ -2,20 +2,22 @@
 // key input, sound, the content's download progress, and what the browser backend asks of
 // the page (js/library_dressup.js reaches it as window.dressupPage). Tests wait on
 // window.dressup: { ready, frames, drawn, error, audio, audioFrames (mixed frames played),
-// saved } and may use
+// saved, background (the page's colour around the canvas, '#rrggbb'), content ({ loaded, total }:
+// bytes of the content arrived, as the game's preloader sees them) } and may use
 // dressup.locate(name) -> {x, y} (page coordinates of a visible node's centre, or null).
 // Served from this machine, index.html?seed=7 plays a repeatable run, as the desktop's --seed 7.
 (function () {
   'use strict';
   var canvas = document.getElementById('game');
   var loading = document.getElementById('loading');
-  var state = window.dressup = { ready: false, frames: 0, drawn: 0, error: null, audio: 'waiting', audioFrames: 0, saved: [] };
+  var state = window.dressup = { ready: false, frames: 0, drawn: 0, error: null, audio: 'waiting', audioFrames: 0, saved: [], background: null };
   var stage = { width: 0, height: 0 };
   var page = window.dressupPage = {
     canvas: canvas,
     ctx: canvas.getContext('2d', { alpha: false }),
     contentBytes: { loaded: 0, total: 0 },
   };
+  state.content = page.contentBytes;
 
   // ---- canvas size: the stage fitted into the window, letterboxed; the frame is drawn at the
   // device's pixel ratio and the canvas's own pixels follow the frame's size.
@@ -60,6 +62,30 @@
     };
     watchRatio();
   }
+
+  // ---- the page around the canvas: the stage's colour, so the letterbox bars of a portrait
+  // tablet or a phone belong to the game. It is kept for the next visit, whose loading screen
+  // then starts in it too (before the program can say so).
+  var BACKGROUND_KEY = 'dressup.pageBackground';
+  function showBackground(css) {
+    document.documentElement.style.background = css;
+    document.body.style.background = css;
+    var theme = document.querySelector('meta[name="theme-color"]');
+    if (theme) theme.setAttribute('content', css);
+    // Light stage colours want dark loading text and bar track; dark ones light.
+    var rgb = parseInt(css.slice(1), 16), r = rgb >> 16, g = (rgb >> 8) & 255, b = rgb & 255;
+    loading.classList.toggle('on-light', 0.299 * r + 0.587 * g + 0.114 * b > 150);
+  }
+  page.setBackground = function (rgb) {
+    var css = '#' + (0x1000000 + (rgb & 0xFFFFFF)).toString(16).slice(1);
+    state.background = css;
+    showBackground(css);
+    try { localStorage.setItem(BACKGROUND_KEY, css); } catch (ignored) {}
+  };
+  try {
+    var remembered = localStorage.getItem(BACKGROUND_KEY);
+    if (/^#[0-9a-f]{6}$/.test(remembered || '')) showBackground(remembered);
+  } catch (ignored) {}
 
   // ---- pointer: mouse, pen and one finger; a second finger is ignored
   var active = null;
@@ -253,12 +279,98 @@
     overlay.classList.add('shown');
   };
 
-  // ---- loading: the content's real progress, and the font before the first frame
-  function progress(loaded, total) {
-    page.contentBytes.loaded = loaded;
-    page.contentBytes.total = total;
-    loading.querySelector('.fill').style.width = total ? (100 * loaded / total) + '%' : '0';
+  // ---- loading: the content's real progress, and the font before the first frame.
+  // dressup.data (the library and its art) must be there before the program starts; the files
+  // listed in arriving.json (the sounds) are fetched meanwhile and handed to the running
+  // program as they arrive, so the game's own preloader shows their download too.
+  var packed = { loaded: 0, total: 0 };
+  var arriving = { files: [], loaded: 0, total: 0, asked: false };
+  function progress() {
+    page.contentBytes.loaded = packed.loaded + arriving.loaded;
+    page.contentBytes.total = packed.total + arriving.total;
+    var total = page.contentBytes.total;
+    loading.querySelector('.fill').style.width = total ? (100 * page.contentBytes.loaded / total) + '%' : '0';
+    if (arriving.asked) Module._dressup_on_content_bytes(page.contentBytes.loaded, total);
   }
+  // The program asks once, as it starts, which files are still on their way.
+  page.arrivingFiles = function () {
+    arriving.asked = true;
+    return arriving.files.filter(function (f) { return !f.there; }).map(function (f) { return f.path; });
+  };
+  function putInFiles(file, bytes) {
+    var folder = file.path.slice(0, file.path.lastIndexOf('/'));
+    Module.FS.mkdirTree(folder);
+    if (bytes) Module.FS.writeFile(file.path, bytes);
+    file.there = true;
+    if (!arriving.asked) return;
+    var text = Module._malloc(Module.lengthBytesUTF8(file.path) + 1);
+    Module.stringToUTF8(file.path, text, Module.lengthBytesUTF8(file.path) + 1);
+    Module._dressup_on_content_arrived(text);
+    Module._free(text);
+  }
+  // One file, its bytes counted as they come; tried three times. A file that never comes is
+  // handed over missing (the program says what it lacks) so the game never waits for ever.
+  function fetchArriving(file, attempt) {
+    var counted = 0;
+    // A file's last byte is counted once the program has it, so a full bar means playable.
+    function count(n) {
+      n = Math.min(n, file.bytes - 1 - counted);
+      if (n <= 0) return;
+      counted += n;
+      arriving.loaded += n;
+      progress();
+    }
+    function uncount() { arriving.loaded -= counted; counted = 0; }
+    return fetch(file.url).then(function (r) {
+      if (!r.ok) throw new Error('HTTP ' + r.status);
+      if (!r.body || !r.body.getReader) return r.arrayBuffer().then(function (b) { count(b.byteLength); return new Uint8Array(b); });
+      var reader = r.body.getReader(), chunks = [], size = 0;
+      function pump() {
+        return reader.read().then(function (step) {
+          if (step.done) return;
+          chunks.push(step.value);
+          size += step.value.length;
+          count(step.value.length);
+          return pump();
+        });
+      }
+      return pump().then(function () {
+        var bytes = new Uint8Array(size), at = 0;
+        chunks.forEach(function (c) { bytes.set(c, at); at += c.length; });
+        return bytes;
+      });
+    }).then(function (bytes) {
+      whenFilesReady(function () {
+        putInFiles(file, bytes);
+        arriving.loaded += file.bytes - counted;
+        progress();
+      });
+    }, function (e) {
+      uncount();
+      if (attempt < 3) return new Promise(function (next) { setTimeout(next, 500 * attempt); }).then(function () { return fetchArriving(file, attempt + 1); });
+      console.warn('the game could not fetch ' + file.url + ': ' + ((e && e.message) || e));
+      whenFilesReady(function () {
+        putInFiles(file, null);
+        arriving.loaded += file.bytes;
+        progress();
+      });
+    });
+  }
+  // The program's file system exists from its preRun on.
+  var filesReady = false, filesWaiting = [];
+  function whenFilesReady(then) { if (filesReady) then(); else filesWaiting.push(then); }
+  function startArriving() {
+    return fetch('arriving.json').then(function (r) { return r.ok ? r.json() : { files: [] }; })
+      .catch(function () { return { files: [] }; })
+      .then(function (list) {
+        arriving.files = list.files || [];
+        // Received bytes are counted as they come; the rest of a file once it is in place.
+        arriving.files.forEach(function (f) { arriving.total += f.bytes; });
+        progress();
+        arriving.files.forEach(function (f) { fetchArriving(f, 1); });
+      });
+  }
+  var arrivingListed = startArriving();
   var fonts = [['Comfortaa-Regular.ttf', 'normal'], ['Comfortaa-Bold.ttf', 'bold']].map(function (f) {
     var face = new FontFace('Comfortaa', 'url(' + f[0] + ')', { weight: f[1] });
     document.fonts.add(face);
@@ -283,15 +395,23 @@
     printErr: function (line) { console.warn(line); },
     setStatus: function (text) {
       var m = /\((\d+(?:\.\d+)?)\/(\d+)\)/.exec(text || '');
-      if (m) progress(+m[1], +m[2]);
+      if (!m) return;
+      packed.loaded = +m[1];
+      packed.total = +m[2];
+      progress();
     },
     preRun: [function () {
       Module.addRunDependency('fonts');
       Promise.all(fonts).catch(function (e) { console.warn('the font did not load: ' + e); })
         .then(function () { Module.removeRunDependency('fonts'); });
+      // The program asks at its start which files are still arriving: the list comes first.
+      Module.addRunDependency('arriving');
+      arrivingListed.then(function () { Module.removeRunDependency('arriving'); });
+      filesReady = true;
+      filesWaiting.splice(0).forEach(function (then) { then(); });
     }],
     onRuntimeInitialized: function () {
-      if (!page.contentBytes.total) progress(1, 1);
+      if (!packed.total) { packed.loaded = packed.total = 1; progress(); }
       loading.style.display = 'none';
       state.ready = true;
       canvas.focus();

@@ -26,7 +26,7 @@ TEST(SdlAudioDeviceTest, TheDeviceThreadPlaysTheMixerAndItsEndIsDelivered) {
   ::unsetenv("SDL_DISKAUDIOFILE");
   if (!device) GTEST_SKIP() << "no SDL disk audio driver here: " << error;
 
-  auto sound = std::make_shared<const SoundData>(std::vector<float>(4410 * 2, 0.5f));  // 100 ms
+  auto sound = SoundData::fromSamples(std::vector<float>(4410 * 2, 0.5f), 2, SoundData::kRate);  // 100 ms
   bool ended = false;
   mixer->play(sound, 0, 0.5, [&] { ended = true; });
   auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);

@@ -1,0 +1,129 @@
+// The page around the game: on screens of another shape than the stage (a portrait tablet, a
+// phone) the letterbox bars take the stage's colour, and a second visit starts in it too. The
+// sounds arrive while the game's preloader runs: it shows their download and lets the player
+// on only once they are there (or have failed for good).
+import assert from "node:assert/strict";
+import { readFileSync } from "node:fs";
+import { join } from "node:path";
+import { describe, it } from "node:test";
+import { watchPage } from "./lib/browser.mjs";
+import { decodePng } from "./lib/images.mjs";
+import { ROOT } from "./lib/native.mjs";
+import { STAGE } from "./lib/game.mjs";
+import { servedBuildAndBrowser } from "./lib/setup.mjs";
+
+// The stage's colour as the content library gives it (the library starts with comment lines).
+function stageColour() {
+  const text = readFileSync(join(ROOT, "content", "library.json"), "utf8").replace(/^\s*\/\/.*$/gm, "");
+  const hex = JSON.parse(text).stage.color.replace("#", "");
+  return [0, 2, 4].map((i) => parseInt(hex.slice(i, i + 2), 16));
+}
+
+const SCREENS = [
+  // name, viewport, device pixel ratio, a page point inside a bar
+  { name: "portrait tablet", viewport: { width: 768, height: 1024 }, dpr: 2, touch: true, bar: { x: 384, y: 40 } },
+  { name: "landscape phone", viewport: { width: 844, height: 390 }, dpr: 3, touch: true, bar: { x: 20, y: 195 } },
+];
+
+function pixelAt(png, x, y) {
+  const i = (y * png.width + x) * 4;
+  return [png.data[i], png.data[i + 1], png.data[i + 2]];
+}
+
+function assertColour(actual, expected, where) {
+  const off = Math.max(...actual.map((v, i) => Math.abs(v - expected[i])));
+  assert.ok(off <= 2, `${where}: rgb(${actual}) is not the stage's rgb(${expected})`);
+}
+
+describe("the page around the canvas", () => {
+  const env = servedBuildAndBrowser();
+  const colour = stageColour();
+
+  for (const screen of SCREENS) {
+    it(`fills the bars of a ${screen.name} with the stage's colour`, { timeout: 60000 }, async () => {
+      const context = await env.browser.newContext({
+        viewport: screen.viewport, deviceScaleFactor: screen.dpr, hasTouch: screen.touch, isMobile: screen.touch });
+      const page = await context.newPage();
+      const faults = watchPage(page);
+      try {
+        await page.goto(env.server.url);
+        await page.waitForFunction(() => window.dressup?.drawn > 0, null, { timeout: 30000 });
+        const box = await page.locator("#game").boundingBox();
+        // The bar really is outside the canvas, and the canvas keeps the stage's shape.
+        const inside = screen.bar.x >= box.x && screen.bar.x < box.x + box.width &&
+          screen.bar.y >= box.y && screen.bar.y < box.y + box.height;
+        assert.ok(!inside, `the point ${JSON.stringify(screen.bar)} lies on the canvas ${JSON.stringify(box)}`);
+        assert.ok(Math.abs(box.width / box.height - 1024 / 768) < 0.01, `canvas ${JSON.stringify(box)}`);
+        const shot = decodePng(await page.screenshot());
+        assertColour(pixelAt(shot, screen.bar.x * screen.dpr, screen.bar.y * screen.dpr), colour, "bar");
+        assert.deepEqual(faults, []);
+      } finally {
+        await context.close();
+      }
+    });
+  }
+
+  // The preloader's play button shows once the content is complete; the route presses it at 120.
+  const PAST_PRELOADER = 150;
+  const playShown = () => window.dressup.locate("play_button") !== null;
+
+  it("keeps the preloader until the music has arrived, counting its bytes", { timeout: 90000 }, async () => {
+    const context = await env.browser.newContext({ viewport: STAGE, serviceWorkers: "block" });
+    const page = await context.newPage();
+    const faults = watchPage(page);
+    let release;
+    const held = new Promise((resolve) => { release = resolve; });
+    await page.route("**/content/sounds/Music.ogg", async (route) => { await held; await route.continue(); });
+    try {
+      await page.goto(env.server.url);
+      await page.waitForFunction((t) => window.dressup?.ready && window.dressup.frames >= t, PAST_PRELOADER, { timeout: 60000 });
+      const waiting = await page.evaluate((shown) => ({ ...window.dressup.content, play: eval(shown)() }), `(${playShown})`);
+      assert.ok(waiting.total > waiting.loaded && waiting.loaded > 0, `content counts ${JSON.stringify(waiting)}`);
+      assert.equal(waiting.play, false, "the play button showed before the music arrived");
+      release();
+      await page.waitForFunction(playShown, null, { timeout: 30000 });
+      const done = await page.evaluate(() => window.dressup.content);
+      assert.equal(done.loaded, done.total);
+      assert.deepEqual(faults, []);
+    } finally {
+      release();
+      await context.close();
+    }
+  });
+
+  it("lets the player on when a sound cannot be fetched at all", { timeout: 90000 }, async () => {
+    // The service worker's precache would answer the page's second try.
+    const context = await env.browser.newContext({ viewport: STAGE, serviceWorkers: "block" });
+    const page = await context.newPage();
+    const lines = [];
+    page.on("console", (m) => lines.push(m.text()));
+    let tries = 0;
+    await page.route("**/content/sounds/Click.ogg", (route) => { tries++; return route.abort(); });
+    try {
+      await page.goto(env.server.url);
+      await page.waitForFunction(playShown, null, { timeout: 60000 });
+      assert.equal(tries, 3);
+      assert.ok(lines.some((l) => l.includes("could not fetch content/sounds/Click.ogg")), lines.join("\n"));
+      assert.ok(lines.some((l) => l.includes("The content's sounds cannot be read:")), lines.join("\n"));
+    } finally {
+      await context.close();
+    }
+  });
+
+  it("starts a second visit in the stage's colour before the program runs", { timeout: 60000 }, async () => {
+    const context = await env.browser.newContext({ viewport: { width: 768, height: 1024 } });
+    const page = await context.newPage();
+    try {
+      await page.goto(env.server.url);
+      await page.waitForFunction(() => window.dressup?.drawn > 0, null, { timeout: 30000 });
+      // The program never arrives on the second visit: only what the page kept can colour it.
+      await page.route("**/dressup.js", (route) => route.abort());
+      await page.reload();
+      const shown = await page.evaluate(() => ({ ready: window.dressup.ready, css: getComputedStyle(document.body).backgroundColor }));
+      assert.equal(shown.ready, false);
+      assert.equal(shown.css, `rgb(${colour.join(", ")})`);
+    } finally {
+      await context.close();
+    }
+  });
+});
