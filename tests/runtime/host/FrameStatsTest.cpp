@@ -25,6 +25,14 @@ std::vector<std::pair<double, double>> twentyWithOneSlowTick() {
   return f;
 }
 
+TEST(FrameStats, AMillionFramesAreCountedWithoutKeepingEachOne) {
+  runtime::FrameStats stats;
+  for (long i = 0; i < 1000000; ++i) stats.record(i % 20 == 19 ? 40.0 : 16.5, i % 2 ? 3.25 : 2.75);
+  EXPECT_EQ(stats.countedTimes(), 4u) << "two different times in each series";
+  EXPECT_EQ(stats.summary(), "frames 1000000, tick mean 17.68 ms, p95 16.50 ms, max 40.00 ms, render mean 3.00 ms, p95 3.25 ms, "
+                             "max 3.25 ms, worst frame 43.25 ms");
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Runs, FrameStatsTest,
     testing::Values(
