@@ -151,7 +151,7 @@ TEST(DesktopRoute, AChildPlaysTheRouteInARealWindow) {
     x.xdotool("click 1");
   };
   auto grabWhen = [&](const std::function<bool(const e2e::ScreenImage&)>& ok, double seconds, e2e::ScreenImage& img) {
-    auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds * e2e::waitFactor());
     std::string error;
     while (std::chrono::steady_clock::now() < until) {
       if (x.grab(img, error) && ok(img)) return true;

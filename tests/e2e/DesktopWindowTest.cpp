@@ -45,7 +45,7 @@ WindowBox windowBox(const e2e::XvfbSession& x, const std::string& window) {
 
 // Grabs the screen until `shows` holds for it; false after about six seconds.
 bool grabUntil(const e2e::XvfbSession& x, e2e::ScreenImage& screen, const std::function<bool()>& shows) {
-  for (int attempt = 0; attempt < 40; ++attempt) {
+  for (int attempt = 0; attempt < 40 * e2e::waitFactor(); ++attempt) {
     std::this_thread::sleep_for(std::chrono::milliseconds(150));
     std::string error;
     if (x.grab(screen, error) && shows()) return true;

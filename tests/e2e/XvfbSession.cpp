@@ -46,6 +46,20 @@ uint32_t be32(const unsigned char* p) { return (uint32_t(p[0]) << 24) | (uint32_
 
 }  // namespace
 
+double waitFactor() {
+#if defined(__SANITIZE_ADDRESS__)
+  return 4;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+  return 4;
+#else
+  return 1;
+#endif
+#else
+  return 1;
+#endif
+}
+
 // Xvfb picks a free display itself and writes its number to a pipe (-displayfd): choosing one
 // from the lock files races with every other test and program starting a server at the same time.
 XvfbSession::XvfbSession(int width, int height) {
@@ -112,7 +126,7 @@ std::string XvfbSession::xdotool(const std::string& args) const {
 }
 
 std::string XvfbSession::waitForWindow(const std::string& name, double seconds) const {
-  auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+  auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds * waitFactor());
   while (std::chrono::steady_clock::now() < until) {
     std::string id = xdotool("search --onlyvisible --name '" + name + "'");
     if (!id.empty()) return id.substr(0, id.find('\n'));

@@ -14,6 +14,10 @@ struct ScreenImage {
   uint32_t at(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
 };
 
+// How much longer than usual a wait for a window may take: a sanitized program starts and draws
+// several times slower, and the waits end as soon as what they wait for is there.
+double waitFactor();
+
 // A private X server (Xvfb) for one test: programs started through it open their windows there,
 // and real X input is sent with xdotool.
 class XvfbSession {
