@@ -10,7 +10,7 @@ file(MAKE_DIRECTORY ${WEB_HOST_HEADERS})
 file(CREATE_LINK /usr/include/nlohmann ${WEB_HOST_HEADERS}/nlohmann SYMBOLIC)
 target_include_directories(engine_core SYSTEM PUBLIC ${WEB_HOST_HEADERS})
 
-set(WEB_FLAGS -fexceptions)
+set(WEB_FLAGS -fwasm-exceptions)
 target_compile_options(engine_core PUBLIC ${WEB_FLAGS})
 
 set(WEB_DIR ${PROJECT_SOURCE_DIR}/src/runtime/web)

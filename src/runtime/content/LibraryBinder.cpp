@@ -208,8 +208,9 @@ void LibraryBinder::checkPlacement(const PlacementDef& p, ContentErrors& errors)
 void LibraryBinder::checkParams(const PlacementDef& p, const Class* cls, ContentErrors& errors) {
   if (!p.hasParams) return;
   for (const auto& [name, value] : p.params) {
-    std::string at = JsonLocator::memberPath(JsonLocator::memberPath(p.path, "params"), name);
     if (cls->findParameter(name)) continue;
+    // Where the parameter stands, spelled out only past the usual case of a known parameter.
+    std::string at = JsonLocator::memberPath(JsonLocator::memberPath(p.path, "params"), name);
     if (acceptsProperty(*cls, name)) {
       std::string fault = faultOfPropertyValue(name, value);
       if (!fault.empty()) errors.push_back(source_.errorAt(at, fault + " for '" + name + "', found " + describeValue(value)));
@@ -228,6 +229,7 @@ bool LibraryBinder::checkFile(const std::string& file, const std::string& path, 
   // A page fetches some files (its sounds) while the program starts; they come from the page's
   // own folder.
   if (ArrivingContent::isArriving(fullPath(file))) return true;
+  if (files_found_.count(file)) return true;
   std::error_code ec;
   if (!std::filesystem::is_regular_file(fullPath(file), ec)) {
     errors.push_back(source_.errorAt(path, "missing " + what + " file '" + file + "' (looked in " + dir_ + ")"));
@@ -237,7 +239,10 @@ bool LibraryBinder::checkFile(const std::string& file, const std::string& path, 
   std::error_code real_ec, folder_ec;
   std::filesystem::path real = std::filesystem::canonical(fullPath(file), real_ec);
   std::filesystem::path folder = std::filesystem::canonical(dir_, folder_ec);
-  if (!real_ec && !folder_ec && isInside(real, folder)) return true;
+  if (!real_ec && !folder_ec && isInside(real, folder)) {
+    files_found_.insert(file);
+    return true;
+  }
   errors.push_back(source_.errorAt(path, what + " file '" + file + "' leads outside the content folder (to " + real.string() + ")"));
   return false;
 }

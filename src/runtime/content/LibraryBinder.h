@@ -73,6 +73,9 @@ class LibraryBinder {
   std::map<std::string, SymbolInfo> info_;
   std::map<std::string, std::shared_ptr<const Graphic>> art_cache_;
   std::map<std::string, BitmapDataPtr> bitmaps_;
+  // Files that passed checkFile: many placements name one art file, and resolving a path is slow
+  // where the file system is the browser's.
+  std::set<std::string> files_found_;
   std::map<std::string, Class*> classes_;
   const Class* document_ = nullptr;
 };

@@ -224,7 +224,9 @@
   // ---- frames
   page.frameDone = function (frames, drew) {
     state.frames = frames;
-    if (drew) state.drawn++;
+    if (!drew) return;
+    if (!state.drawn) setTimeout(firstFrameShown, 0);
+    state.drawn++;
   };
 
   // ---- links and form posts
@@ -307,17 +309,31 @@
     loading.querySelector('.fill').style.width = total ? (100 * page.contentBytes.loaded / total) + '%' : '0';
     if (arriving.asked) Module._dressup_on_content_bytes(page.contentBytes.loaded, total);
   }
-  // The program asks once, as it starts, which files are still on their way.
+  // The program asks once, as it starts, which files are still on their way: all of them, even
+  // those already fetched. Each is handed over only after the first frame is on the screen, so
+  // their decoding (the music's alone takes tens of milliseconds) never delays that frame.
   page.arrivingFiles = function () {
     arriving.asked = true;
-    return arriving.files.filter(function (f) { return !f.there; }).map(function (f) { return f.path; });
+    return arriving.files.map(function (f) { return f.path; });
   };
+  var shown = false;
+  function firstFrameShown() {
+    shown = true;
+    arriving.files.forEach(function (f) { if (f.there) handOver(f); });
+  }
+  // Written into the program's files (empty for a file that never came), handed over when it may be.
   function putInFiles(file, bytes) {
     var folder = file.path.slice(0, file.path.lastIndexOf('/'));
     Module.FS.mkdirTree(folder);
     if (bytes) Module.FS.writeFile(file.path, bytes);
     file.there = true;
-    if (!arriving.asked) return;
+    if (shown) handOver(file);
+  }
+  function handOver(file) {
+    if (file.handed) return;
+    file.handed = true;
+    arriving.loaded += file.bytes - file.counted;
+    progress();
     var text = Module._malloc(Module.lengthBytesUTF8(file.path) + 1);
     Module.stringToUTF8(file.path, text, Module.lengthBytesUTF8(file.path) + 1);
     Module._dressup_on_content_arrived(text);
@@ -326,16 +342,15 @@
   // One file, its bytes counted as they come; tried three times. A file that never comes is
   // handed over missing (the program says what it lacks) so the game never waits for ever.
   function fetchArriving(file, attempt) {
-    var counted = 0;
     // A file's last byte is counted once the program has it, so a full bar means playable.
     function count(n) {
-      n = Math.min(n, file.bytes - 1 - counted);
+      n = Math.min(n, file.bytes - 1 - file.counted);
       if (n <= 0) return;
-      counted += n;
+      file.counted += n;
       arriving.loaded += n;
       progress();
     }
-    function uncount() { arriving.loaded -= counted; counted = 0; }
+    function uncount() { arriving.loaded -= file.counted; file.counted = 0; }
     return fetch(file.url).then(function (r) {
       if (!r.ok) throw new Error('HTTP ' + r.status);
       if (!r.body || !r.body.getReader) return r.arrayBuffer().then(function (b) { count(b.byteLength); return new Uint8Array(b); });
@@ -355,20 +370,12 @@
         return bytes;
       });
     }).then(function (bytes) {
-      whenFilesReady(function () {
-        putInFiles(file, bytes);
-        arriving.loaded += file.bytes - counted;
-        progress();
-      });
+      whenFilesReady(function () { putInFiles(file, bytes); });
     }, function (e) {
       uncount();
       if (attempt < 3) return new Promise(function (next) { setTimeout(next, 500 * attempt); }).then(function () { return fetchArriving(file, attempt + 1); });
       console.warn('the game could not fetch ' + file.url + ': ' + ((e && e.message) || e));
-      whenFilesReady(function () {
-        putInFiles(file, null);
-        arriving.loaded += file.bytes;
-        progress();
-      });
+      whenFilesReady(function () { putInFiles(file, null); });
     });
   }
   // The program's file system exists from its preRun on.
@@ -379,8 +386,8 @@
       .catch(function () { return { files: [] }; })
       .then(function (list) {
         arriving.files = list.files || [];
-        // Received bytes are counted as they come; the rest of a file once it is in place.
-        arriving.files.forEach(function (f) { arriving.total += f.bytes; });
+        // Received bytes are counted as they come; the rest of a file once the program has it.
+        arriving.files.forEach(function (f) { arriving.total += f.bytes; f.counted = 0; });
         progress();
         arriving.files.forEach(function (f) { fetchArriving(f, 1); });
       });
