@@ -10,6 +10,8 @@ file(MAKE_DIRECTORY ${WEB_HOST_HEADERS})
 file(CREATE_LINK /usr/include/nlohmann ${WEB_HOST_HEADERS}/nlohmann SYMBOLIC)
 target_include_directories(engine_core SYSTEM PUBLIC ${WEB_HOST_HEADERS})
 
+# WebAssembly's own exceptions: emscripten's JavaScript ones send every call that may throw
+# through a JavaScript wrapper and back, thousands of crossings before the first frame.
 set(WEB_FLAGS -fwasm-exceptions)
 target_compile_options(engine_core PUBLIC ${WEB_FLAGS})
 
