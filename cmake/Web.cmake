@@ -42,7 +42,8 @@ target_link_options(dressup_web PRIVATE ${WEB_FLAGS}
   -lnodefs.js
   -sEXIT_RUNTIME=0 -sMINIFY_HTML=0 -sENVIRONMENT=web,node)
 
-set(WEB_PAGE_FILES ${WEB_DIR}/page/index.html ${WEB_DIR}/page/page.js ${WEB_DIR}/page/icon.svg)
+set(WEB_PAGE_FILES ${WEB_DIR}/page/index.html ${WEB_DIR}/page/page.js ${WEB_DIR}/page/audio-worklet.js
+  ${WEB_DIR}/page/icon.svg)
 # Copied on every build (not only when the program links), so an edit of the page alone arrives.
 add_custom_target(web_page ALL
   COMMAND ${CMAKE_COMMAND} -E make_directory ${WEB_OUT}

@@ -173,52 +173,49 @@
   // ---- cursor
   page.setCursor = function (hand, visible) { canvas.style.cursor = !visible ? 'none' : hand ? 'pointer' : 'default'; };
 
-  // ---- sound: the mixer's frames through a ScriptProcessor, from the first tap or key
-  var audio = { rate: 0, channels: 0, context: null };
+  // ---- sound: from the first tap or key (browsers allow none before), the mixer's frames go to
+  // an AudioWorklet (audio-worklet.js) on the audio thread, which asks for them ahead of need.
+  var AUDIO_AHEAD_FRAMES = 4096, AUDIO_LEAST_FRAMES = 1024;
+  var audio = { rate: 0, channels: 0, tried: false, context: null };
   page.startAudio = function (rate, channels) { audio.rate = rate; audio.channels = channels; };
-  function startAudio() {
-    if (audio.context || !audio.rate) return;
-    var Context = window.AudioContext || window.webkitAudioContext;
-    if (!Context) { state.audio = 'unavailable'; return; }
-    try { audio.context = new Context({ sampleRate: audio.rate }); } catch (e) { audio.context = new Context(); }
-    var node = audio.context.createScriptProcessor(2048, 0, audio.channels);
-    // A browser that keeps its own rate gets the mixer's frames resampled (linearly) to it:
-    // `pending` holds source frames not yet passed, `pos` where the next output lies in them.
-    var step = audio.rate / audio.context.sampleRate, channels = audio.channels;
-    var pending = new Float32Array(0), pos = 0;
-    node.onaudioprocess = function (event) {
-      var out = event.outputBuffer, frames = out.length;
-      var have = pending.length / channels;
-      var consumed = Math.floor(pos + frames * step);
-      var required = Math.max(consumed, Math.floor(pos + (frames - 1) * step) + 2);
-      var ptr = required > have ? Module._dressup_on_audio(required - have) : 0;
-      if (required > have && !ptr) return;
-      state.audioFrames += required - have;
-      var source = new Float32Array(required * channels);
-      source.set(pending);
-      if (ptr) source.set(HEAPF32_view(ptr, (required - have) * channels), have * channels);
-      for (var c = 0; c < out.numberOfChannels && c < channels; ++c) {
-        var data = out.getChannelData(c);
-        for (var i = 0; i < frames; ++i) {
-          var at = pos + i * step, k = Math.floor(at), frac = at - k;
-          var a = source[k * channels + c], b = source[(k + 1) * channels + c];
-          data[i] = a + (b - a) * frac;
-        }
-      }
-      pending = source.slice(consumed * channels);
-      pos = pos + frames * step - consumed;
-    };
-    node.connect(audio.context.destination);
-    audio.context.resume();
-    state.audio = 'playing';
+  function noSound(why) {
+    state.audio = 'unavailable';
+    console.warn('the game plays without sound: ' + why);
   }
-  function HEAPF32_view(ptr, count) { return new Float32Array(Module.HEAPF32.buffer, ptr, count); }
+  function startAudio() {
+    if (audio.tried || !audio.rate) return;
+    audio.tried = true;
+    var Context = window.AudioContext || window.webkitAudioContext;
+    // No worklet: an old browser, or a page not served securely (https or this machine).
+    if (!Context || typeof AudioWorkletNode !== 'function') { noSound('this browser offers no AudioWorklet here'); return; }
+    try { audio.context = new Context({ sampleRate: audio.rate }); } catch (e) { audio.context = new Context(); }
+    // Resumed within the gesture itself, which is what lets it play.
+    audio.context.resume();
+    state.audio = 'starting';
+    audio.context.audioWorklet.addModule('audio-worklet.js').then(function () {
+      var node = new AudioWorkletNode(audio.context, 'dressup-mixer', {
+        numberOfInputs: 0,
+        outputChannelCount: [audio.channels],
+        processorOptions: { rate: audio.rate, channels: audio.channels, ahead: AUDIO_AHEAD_FRAMES, least: AUDIO_LEAST_FRAMES },
+      });
+      node.port.onmessage = function (e) { feedAudio(node.port, e.data); };
+      node.connect(audio.context.destination);
+      state.audio = document.hidden ? 'suspended' : 'playing';
+    }).catch(function (e) { noSound((e && e.message) || e); });
+  }
+  // The frames the worklet asked for, in a buffer of their own that moves to the audio thread.
+  function feedAudio(port, frames) {
+    var ptr = Module._dressup_on_audio(frames), count = frames * audio.channels;
+    var samples = ptr ? Module.HEAPF32.slice(ptr >> 2, (ptr >> 2) + count) : new Float32Array(count);
+    state.audioFrames += frames;
+    port.postMessage(samples, [samples.buffer]);
+  }
   // A hidden tab gets no repaints, so the game waits; its sound waits with it.
   document.addEventListener('visibilitychange', function () {
     if (!audio.context) return;
     if (document.hidden) audio.context.suspend();
     else audio.context.resume();
-    state.audio = document.hidden ? 'suspended' : 'playing';
+    if (state.audio === 'playing' || state.audio === 'suspended') state.audio = document.hidden ? 'suspended' : 'playing';
   });
 
   // ---- frames
