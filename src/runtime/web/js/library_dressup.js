@@ -48,22 +48,115 @@ mergeInto(LibraryManager.library, {
       }
       return p;
     },
+    // The box [x0, y0, x1, y1] of a path's points (control points too: it may be larger than the ink).
+    pathBox: function (verbs, count, points) {
+      var box = [Infinity, Infinity, -Infinity, -Infinity], k = points >> 3;
+      for (var i = 0; i < count; ++i) {
+        var verb = HEAPU8[verbs + i], n = verb === 2 ? 3 : verb === 3 ? 0 : 1;
+        for (var j = 0; j < n; ++j, k += 2) DP.include(box, HEAPF64[k], HEAPF64[k + 1]);
+      }
+      return box;
+    },
+    include: function (box, x, y) {
+      box[0] = Math.min(box[0], x); box[1] = Math.min(box[1], y);
+      box[2] = Math.max(box[2], x); box[3] = Math.max(box[3], y);
+    },
+    // The box of `box`'s corners through the matrix m (a DOMMatrix).
+    mapBox: function (m, box) {
+      var out = [Infinity, Infinity, -Infinity, -Infinity];
+      [[box[0], box[1]], [box[2], box[1]], [box[0], box[3]], [box[2], box[3]]].forEach(function (c) {
+        DP.include(out, m.a * c[0] + m.c * c[1] + m.e, m.b * c[0] + m.d * c[1] + m.f);
+      });
+      return out;
+    },
+    // What of `box` (in the context's current coordinates) can reach the raster's pixels.
+    onRaster: function (ctx, box) {
+      var raster = DP.mapBox(ctx.getTransform().inverse(), [0, 0, ctx.canvas.width, ctx.canvas.height]);
+      return [Math.max(box[0], raster[0]), Math.max(box[1], raster[1]), Math.min(box[2], raster[2]), Math.min(box[3], raster[3])];
+    },
 
-    // A paint (CanvasPaint) as a fill or stroke style, with the gradient's own matrix.
-    paint: function (ctx, ptr) {
+    spreadOf: function (ptr) { return ptr ? HEAPF64[(ptr >> 3) + 1] : 0; },
+    // A paint (CanvasPaint) as a fill or stroke style, with the gradient's own matrix. A spread
+    // gradient covers `box` (the path's, in the context's coordinates) and `reach` more around it.
+    paint: function (ctx, ptr, box, reach) {
       var v = ptr >> 3, f = HEAPF64;
       var kind = f[v];
       if (kind === 0) return { style: DP.rgba(f[v + 2], f[v + 3], f[v + 4], f[v + 5]), matrix: null };
-      var g = kind === 1 ? ctx.createLinearGradient(f[v + 6], f[v + 7], f[v + 8], f[v + 9])
-                         : ctx.createRadialGradient(f[v + 13], f[v + 14], 0, f[v + 10], f[v + 11], f[v + 12]);
-      var stops = f[v + 21];
-      for (var i = 0; i < stops; ++i) {
-        var s = v + 22 + i * 5;
-        g.addColorStop(Math.min(1, Math.max(0, f[s])), DP.rgba(f[s + 1], f[s + 2], f[s + 3], f[s + 4]));
-      }
       var m = [f[v + 15], f[v + 16], f[v + 17], f[v + 18], f[v + 19], f[v + 20]];
       var identity = m[0] === 1 && m[1] === 0 && m[2] === 0 && m[3] === 1 && m[4] === 0 && m[5] === 0;
+      if (f[v + 1]) {
+        // Into the gradient's own coordinates, where it is drawn.
+        box = DP.onRaster(ctx, [box[0] - reach, box[1] - reach, box[2] + reach, box[3] + reach]);
+        var inverse = identity ? null : DP.invert(m);
+        if (inverse) box = DP.mapBox(inverse, box);
+      }
+      var stops = [];
+      for (var i = 0; i < f[v + 21]; ++i) {
+        var s = v + 22 + i * 5;
+        stops.push({ offset: Math.min(1, Math.max(0, f[s])), color: DP.rgba(f[s + 1], f[s + 2], f[s + 3], f[s + 4]) });
+      }
+      var g = kind === 1 ? DP.linearGradient(ctx, f.subarray(v + 6, v + 10), f[v + 1], stops, box)
+                         : DP.radialGradient(ctx, f.subarray(v + 10, v + 15), f[v + 1], stops, box);
       return { style: g, matrix: identity ? null : m };
+    },
+
+    // Canvas gradients only pad. A reflecting or repeating one (spread 1 or 2) is drawn as one
+    // gradient stretched over the periods from `from` to `to` that the box reaches, the stops laid
+    // anew in each (reversed in every other for reflect), as cairo draws it on the desktop.
+    maxPeriods: 2048,
+    linearGradient: function (ctx, p, spread, stops, box) {
+      var dx = p[2] - p[0], dy = p[3] - p[1], length2 = dx * dx + dy * dy;
+      var from = 0, to = 1;
+      if (spread && length2 > 0) {
+        // Along the gradient, the box spans what its corners span.
+        var ts = [[box[0], box[1]], [box[2], box[1]], [box[0], box[3]], [box[2], box[3]]].map(function (c) {
+          return ((c[0] - p[0]) * dx + (c[1] - p[1]) * dy) / length2;
+        });
+        from = Math.floor(Math.min.apply(null, ts));
+        to = Math.max(from + 1, Math.ceil(Math.max.apply(null, ts)));
+      }
+      if (!DP.spreads(spread, from, to)) { from = 0; to = 1; spread = 0; }
+      var g = ctx.createLinearGradient(p[0] + from * dx, p[1] + from * dy, p[0] + to * dx, p[1] + to * dy);
+      DP.addStops(g, stops, spread, from, to);
+      return g;
+    },
+    // p: cx, cy, r, fx, fy. The circle of period t is centred at f + t (c - f) with radius t r.
+    radialGradient: function (ctx, p, spread, stops, box) {
+      var dx = p[0] - p[3], dy = p[1] - p[4], r = p[2], a = r * r - dx * dx - dy * dy, to = 1;
+      // Only with the focal point inside the circle does every point lie on one circle of t >= 0.
+      if (spread && a > 0) {
+        // The furthest t the box reaches is at a corner (each circle's inside is convex).
+        [[box[0], box[1]], [box[2], box[1]], [box[0], box[3]], [box[2], box[3]]].forEach(function (c) {
+          var qx = c[0] - p[3], qy = c[1] - p[4], qd = qx * dx + qy * dy;
+          to = Math.max(to, Math.ceil((Math.sqrt(qd * qd + a * (qx * qx + qy * qy)) - qd) / a));
+        });
+      }
+      if (!DP.spreads(spread, 0, to)) { to = 1; spread = 0; }
+      var g = ctx.createRadialGradient(p[3], p[4], 0, p[3] + to * dx, p[4] + to * dy, to * r);
+      DP.addStops(g, stops, spread, 0, to);
+      return g;
+    },
+    // Whether the periods can be laid out (a finite, not absurd number of them).
+    spreads: function (spread, from, to) {
+      return spread !== 0 && isFinite(from) && isFinite(to) && to - from <= DP.maxPeriods;
+    },
+    addStops: function (g, stops, spread, from, to) {
+      if (!spread) {
+        stops.forEach(function (s) { g.addColorStop(s.offset, s.color); });
+        return;
+      }
+      // Cairo orders the stops by offset; each period is padded out to its own ends.
+      var sorted = stops.map(function (s, i) { return [s, i]; })
+        .sort(function (x, y) { return x[0].offset - y[0].offset || x[1] - y[1]; }).map(function (x) { return x[0]; });
+      if (!sorted.length) return;
+      var periods = to - from;
+      for (var k = from; k < to; ++k) {
+        var reversed = spread === 1 && (k & 1) !== 0;
+        var laid = reversed ? sorted.slice().reverse().map(function (s) { return { offset: 1 - s.offset, color: s.color }; }) : sorted;
+        g.addColorStop((k - from) / periods, laid[0].color);
+        laid.forEach(function (s) { g.addColorStop((k - from + s.offset) / periods, s.color); });
+        g.addColorStop((k + 1 - from) / periods, laid[laid.length - 1].color);
+      }
     },
     invert: function (m) {
       var det = m[0] * m[3] - m[1] * m[2];
@@ -138,9 +231,11 @@ mergeInto(LibraryManager.library, {
     var t = DP.top(), ctx = t.ctx;
     DP.setMatrix(t, DP.matrix(matrix));
     var path = DP.path(verbs, verbCount, points), rule = evenOdd ? 'evenodd' : 'nonzero';
+    // Only a reflecting or repeating gradient needs to know what the item covers.
+    var box = DP.spreadOf(fill) || DP.spreadOf(stroke) ? DP.pathBox(verbs, verbCount, points) : null;
     ctx.globalAlpha = opacity;
     if (fill) {
-      var p = DP.paint(ctx, fill);
+      var p = DP.paint(ctx, fill, box, 0);
       ctx.fillStyle = p.style;
       if (!p.matrix) {
         ctx.fill(path, rule);
@@ -155,7 +250,8 @@ mergeInto(LibraryManager.library, {
     }
     if (stroke) {
       var s = HEAPF64.subarray(strokeStyle >> 3, (strokeStyle >> 3) + 4);
-      var q = DP.paint(ctx, stroke);
+      // A stroke reaches half its width past the path, a miter join up to its limit times that.
+      var q = DP.paint(ctx, stroke, box, s[0] / 2 * Math.max(1, s[3]));
       ctx.lineWidth = s[0];
       ctx.lineJoin = ['miter', 'round', 'bevel'][s[1]] || 'miter';
       ctx.lineCap = ['butt', 'round', 'square'][s[2]] || 'butt';
