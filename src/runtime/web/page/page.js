@@ -1,7 +1,8 @@
 // The page around the game: the canvas letterboxed at the device's pixel ratio, pointer and
 // key input, sound, the content's download progress, and what the browser backend asks of
 // the page (js/library_dressup.js reaches it as window.dressupPage). Tests wait on
-// window.dressup: { ready, frames, drawn, error, audio, audioFrames (mixed frames played),
+// window.dressup: { ready, frames, drawn, error, audio ('waiting' for a gesture, 'starting',
+// 'playing', 'suspended' while hidden, 'unavailable'), audioFrames (mixed frames sent to play),
 // saved, background (the page's colour around the canvas, '#rrggbb'), content ({ loaded, total }:
 // bytes of the content arrived, as the game's preloader sees them) } and may use
 // dressup.locate(name) -> {x, y} (page coordinates of a visible node's centre, or null).
