@@ -133,7 +133,8 @@ describe("the page around the canvas", () => {
   });
 
   it("starts a second visit in the stage's colour before the program runs", { timeout: 60000 }, async () => {
-    const context = await env.browser.newContext({ viewport: { width: 768, height: 1024 } });
+    // The service worker would answer the page's request for the program, past the test's route.
+    const context = await env.browser.newContext({ viewport: { width: 768, height: 1024 }, serviceWorkers: "block" });
     const page = await context.newPage();
     try {
       await page.goto(env.server.url);

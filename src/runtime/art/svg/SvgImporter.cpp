@@ -2,7 +2,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include "runtime/art/svg/SvgDocumentReader.h"
 
@@ -38,9 +37,11 @@ std::shared_ptr<const SvgImporter> SvgImporter::open(const std::string& path) {
 
   std::ifstream in(path, std::ios::binary);
   if (!in) throw ArtError(path, 0, 0, "cannot read the file");
-  std::ostringstream text;
-  text << in.rdbuf();
-  entry.importer = std::make_shared<const SvgImporter>(text.str(), path);
+  // In one read of the size asked for: a stream copied through its buffer goes a character at a
+  // time, slow in the browser build.
+  std::string text(static_cast<std::size_t>(size), '\0');
+  if (!in.read(text.data(), static_cast<std::streamsize>(text.size()))) throw ArtError(path, 0, 0, "cannot read the file");
+  entry.importer = std::make_shared<const SvgImporter>(text, path);
   entry.modified = modified;
   entry.size = size;
   return entry.importer;
