@@ -21,6 +21,9 @@ file(GLOB_RECURSE WEB_SOURCES CONFIGURE_DEPENDS ${WEB_DIR}/browser/*.cpp ${PROJE
 file(GLOB_RECURSE WEB_CONTENT CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/content/*)
 set(WEB_JS_LIBRARY ${WEB_DIR}/js/library_dressup.js)
 
+# Function names kept in the wasm, for profiles (web/bench/startup-profile.mjs): a larger download.
+option(DRESSUP_WEB_PROFILING "Keep function names in the browser build's wasm" OFF)
+
 add_executable(dressup_web ${WEB_SOURCES} $<TARGET_OBJECTS:engine_core>)
 target_link_libraries(dressup_web PRIVATE engine_core)
 set_target_properties(dressup_web PROPERTIES OUTPUT_NAME dressup SUFFIX .js
@@ -41,6 +44,9 @@ target_link_options(dressup_web PRIVATE ${WEB_FLAGS}
   # Node runs (src/runtime/web/node/run.js) mount a host folder as the working folder.
   -lnodefs.js
   -sEXIT_RUNTIME=0 -sMINIFY_HTML=0 -sENVIRONMENT=web,node)
+if(DRESSUP_WEB_PROFILING)
+  target_link_options(dressup_web PRIVATE --profiling-funcs)
+endif()
 
 set(WEB_PAGE_FILES ${WEB_DIR}/page/index.html ${WEB_DIR}/page/page.js ${WEB_DIR}/page/audio-worklet.js
   ${WEB_DIR}/page/icon.svg)

@@ -10,6 +10,7 @@ import { playNative, readTree, SEED } from "../tests/lib/native.mjs";
 import { routeFor } from "../tests/lib/route.mjs";
 import { serveBuild } from "../tests/lib/servers.mjs";
 import { webBuild, workDir } from "../tests/lib/setup.mjs";
+import { instrument } from "./lib/instrument.mjs";
 
 const TARGETS = { downloadBytes: 1.5e6, firstFrameMs: 1000, scriptMsPerFrame: 4, wasmBytes: 64 * 2 ** 20 };
 const RUNS = Number(process.env.RUNS || 5);
@@ -18,29 +19,6 @@ const STEADY_TICKS = Number(process.env.STEADY_TICKS || 300);
 const kb = (n) => `${(n / 1000).toFixed(1)} kB`;
 const verdict = (ok) => (ok ? "meets" : "MISSES");
 const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
-
-// Records, before any script of the page runs, when the first picture reaches a canvas on the
-// page, and every wasm memory the page instantiates.
-function instrument() {
-  window.firstDrawnAt = null;
-  window.wasmMemories = [];
-  const mark = function () {
-    if (window.firstDrawnAt === null && this.canvas?.isConnected) window.firstDrawnAt = performance.now();
-  };
-  for (const name of ["putImageData", "drawImage"]) {
-    const original = CanvasRenderingContext2D.prototype[name];
-    CanvasRenderingContext2D.prototype[name] = function (...args) { mark.call(this); return original.apply(this, args); };
-  }
-  const keep = (result) => {
-    const exports = (result.instance || result).exports;
-    for (const value of Object.values(exports)) if (value instanceof WebAssembly.Memory) window.wasmMemories.push(value);
-    return result;
-  };
-  for (const name of ["instantiate", "instantiateStreaming"]) {
-    const original = WebAssembly[name];
-    WebAssembly[name] = (...args) => original.apply(WebAssembly, args).then(keep);
-  }
-}
 
 function files(dir, top = dir) {
   return readdirSync(dir, { withFileTypes: true }).flatMap((e) => {
