@@ -330,12 +330,13 @@
   function handOver(file) {
     if (file.handed) return;
     file.handed = true;
-    arriving.loaded += file.bytes - file.counted;
-    progress();
     var text = Module._malloc(Module.lengthBytesUTF8(file.path) + 1);
     Module.stringToUTF8(file.path, text, Module.lengthBytesUTF8(file.path) + 1);
     Module._dressup_on_content_arrived(text);
     Module._free(text);
+    // Its last byte counts only now that the program has it.
+    arriving.loaded += file.bytes - file.counted;
+    progress();
   }
   // One file, its bytes counted as they come; tried three times. A file that never comes is
   // handed over missing (the program says what it lacks) so the game never waits for ever.
