@@ -30,8 +30,10 @@ function processorAt(sampleRate, processorOptions) {
   const p = new Processor({ processorOptions });
   return {
     p,
-    // What the processor asked for since the last call.
-    asks() { return p.port.sent.splice(0); },
+    // The frames the processor asked for since the last call, and the count of starved blocks
+    // its last request told.
+    asks() { return p.port.sent.splice(0).map((m) => { this.told = m.starved; return m.want; }); },
+    starved() { this.asks(); return this.told; },
     give(samples) { p.port.onmessage({ data: Float32Array.from(samples) }); },
     // One block of output per channel.
     block(channels) {
@@ -61,6 +63,7 @@ describe("the sound worklet's processor", () => {
     // What it asked for but has not received counts as queued: no second request for it.
     w.block(2);
     assert.deepEqual(w.asks(), [BLOCK]);
+    assert.deepEqual(w.starved(), 0);
   });
 
   it("plays the frames it is given in order, each channel its own, across messages", () => {
@@ -83,8 +86,9 @@ describe("the sound worklet's processor", () => {
     assert.deepEqual([...first.slice(0, 64)], [0, ...Array.from({ length: 63 }, (_, i) => i + 1)]);
     assert.ok(first.slice(64).every((v) => v === 0), "sound past the frames given");
     assert.ok(w.block(2)[0].every((v) => v === 0));
-    w.give(stereoRamp(65, 512));
+    w.give(stereoRamp(65, 448));
     assert.deepEqual([...w.block(2)[0].slice(0, 3)], [64, 65, 66]);
+    assert.equal(w.starved(), 2, "the two blocks that ran short");
   });
 
   const RATES = [

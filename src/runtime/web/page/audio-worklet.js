@@ -1,6 +1,7 @@
 // The game's sound on the audio thread. The mixer runs in the program on the page's thread; its
 // frames come here by message and play from a queue kept a few blocks ahead, so a slow frame of
-// the page is not heard. The processor asks for more (a count of frames) as the queue drains.
+// the page is not heard. The processor asks for more as the queue drains ({ want: frames,
+// starved: blocks it has played silent so far for want of frames }).
 // A context running at another rate than the mixer's gets the frames resampled linearly.
 'use strict';
 
@@ -17,6 +18,7 @@ class MixerOutput extends AudioWorkletProcessor {
     this.offset = 0;  // the next frame's place in chunks[0]
     this.queued = 0;
     this.asked = 0;
+    this.starved = 0;
     // Output lies `frac` of the way from the frame `last` to the frame `next`.
     this.last = new Float32Array(this.channels);
     this.next = new Float32Array(this.channels);
@@ -38,7 +40,7 @@ class MixerOutput extends AudioWorkletProcessor {
     const want = this.ahead - this.queued - this.asked;
     if (want < this.least) return;
     this.asked += want;
-    this.port.postMessage(want);
+    this.port.postMessage({ want: want, starved: this.starved });
   }
 
   // Moves on by one source frame; false when none has arrived.
@@ -64,6 +66,7 @@ class MixerOutput extends AudioWorkletProcessor {
         // Starved: silence until frames come, then on from where it stopped.
         if (!this.advance()) {
           for (const channel of out) channel.fill(0, i);
+          this.starved++;
           this.ask();
           return true;
         }

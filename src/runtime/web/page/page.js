@@ -3,6 +3,7 @@
 // the page (js/library_dressup.js reaches it as window.dressupPage). Tests wait on
 // window.dressup: { ready, frames, drawn, error, audio ('waiting' for a gesture, 'starting',
 // 'playing', 'suspended' while hidden, 'unavailable'), audioFrames (mixed frames sent to play),
+// audioStarved (blocks of 128 frames the audio thread played silent, short of mixed frames),
 // saved, background (the page's colour around the canvas, '#rrggbb'), content ({ loaded, total }:
 // bytes of the content arrived, as the game's preloader sees them) } and may use
 // dressup.locate(name) -> {x, y} (page coordinates of a visible node's centre, or null).
@@ -11,7 +12,7 @@
   'use strict';
   var canvas = document.getElementById('game');
   var loading = document.getElementById('loading');
-  var state = window.dressup = { ready: false, frames: 0, drawn: 0, error: null, audio: 'waiting', audioFrames: 0, saved: [], background: null };
+  var state = window.dressup = { ready: false, frames: 0, drawn: 0, error: null, audio: 'waiting', audioFrames: 0, audioStarved: 0, saved: [], background: null };
   var stage = { width: 0, height: 0 };
   var page = window.dressupPage = {
     canvas: canvas,
@@ -199,7 +200,10 @@
         outputChannelCount: [audio.channels],
         processorOptions: { rate: audio.rate, channels: audio.channels, ahead: AUDIO_AHEAD_FRAMES, least: AUDIO_LEAST_FRAMES },
       });
-      node.port.onmessage = function (e) { feedAudio(node.port, e.data); };
+      node.port.onmessage = function (e) {
+        state.audioStarved = e.data.starved;
+        feedAudio(node.port, e.data.want);
+      };
       node.connect(audio.context.destination);
       state.audio = document.hidden ? 'suspended' : 'playing';
     }).catch(function (e) { noSound((e && e.message) || e); });
