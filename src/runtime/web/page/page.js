@@ -295,11 +295,15 @@
   };
 
   // ---- loading: the content's real progress, and the font before the first frame.
-  // dressup.data (the library and its art) must be there before the program starts; the files
-  // listed in arriving.json (the sounds) are fetched meanwhile and handed to the running
-  // program as they arrive, so the game's own preloader shows their download too.
+  // dressup.data (the library, its settings and the preloader's art) must be there before the
+  // program starts; the files listed in arriving.json (the rest of the art, the sounds) are
+  // fetched meanwhile and handed to the running program as they arrive, so the game's own
+  // preloader shows their download and lets the player on once they are there.
   var packed = { loaded: 0, total: 0 };
   var arriving = { files: [], loaded: 0, total: 0, asked: false };
+  // A fetch that brings no byte for this long is given up and tried again: a stalled line must
+  // end in a try that fails, never in a bar that waits for ever.
+  var STALL_MS = 15000;
   function progress() {
     page.contentBytes.loaded = packed.loaded + arriving.loaded;
     page.contentBytes.total = packed.total + arriving.total;
@@ -307,21 +311,35 @@
     loading.querySelector('.fill').style.width = total ? (100 * page.contentBytes.loaded / total) + '%' : '0';
     if (arriving.asked) Module._dressup_on_content_bytes(page.contentBytes.loaded, total);
   }
-  // The program asks once, as it starts, which files are still on their way.
+  // The program asks once, as it starts, which files are still on their way. Those that failed
+  // before are among them: the program hears of them once it has started.
   page.arrivingFiles = function () {
     arriving.asked = true;
+    var failed = arriving.files.filter(function (f) { return f.failed; });
+    if (failed.length) setTimeout(function () { failed.forEach(tellMissing); }, 0);
     return arriving.files.filter(function (f) { return !f.there; }).map(function (f) { return f.path; });
   };
-  function putInFiles(file, bytes) {
-    var folder = file.path.slice(0, file.path.lastIndexOf('/'));
-    Module.FS.mkdirTree(folder);
-    if (bytes) Module.FS.writeFile(file.path, bytes);
-    file.there = true;
-    if (!arriving.asked) return;
-    var text = Module._malloc(Module.lengthBytesUTF8(file.path) + 1);
-    Module.stringToUTF8(file.path, text, Module.lengthBytesUTF8(file.path) + 1);
-    Module._dressup_on_content_arrived(text);
+  function withPath(file, call) {
+    var size = Module.lengthBytesUTF8(file.path) + 1, text = Module._malloc(size);
+    Module.stringToUTF8(file.path, text, size);
+    call(text);
     Module._free(text);
+  }
+  function putInFiles(file, bytes) {
+    Module.FS.mkdirTree(file.path.slice(0, file.path.lastIndexOf('/')));
+    Module.FS.writeFile(file.path, bytes);
+    file.there = true;
+    if (arriving.asked) withPath(file, Module._dressup_on_content_arrived);
+  }
+  // The program decides what a missing file costs: a sound stays silent, art ends the game.
+  function tellMissing(file) {
+    withPath(file, function (path) {
+      Module.ccall('dressup_on_content_missing', null, ['number', 'string'], [path, file.failed]);
+    });
+  }
+  function giveUp(file, reason) {
+    file.failed = reason + ' (tried 3 times)';
+    if (arriving.asked) tellMissing(file);
   }
   // One file, its bytes counted as they come; tried three times. A file that never comes is
   // handed over missing (the program says what it lacks) so the game never waits for ever.
@@ -335,14 +353,21 @@
       arriving.loaded += n;
       progress();
     }
-    function uncount() { arriving.loaded -= counted; counted = 0; }
-    return fetch(file.url).then(function (r) {
+    function uncount() { arriving.loaded -= counted; counted = 0; progress(); }
+    var abort = typeof AbortController === 'function' ? new AbortController() : null, stall = 0;
+    function watch() {
+      clearTimeout(stall);
+      if (abort) stall = setTimeout(function () { abort.abort(); }, STALL_MS);
+    }
+    watch();
+    return fetch(file.url, abort ? { signal: abort.signal } : {}).then(function (r) {
       if (!r.ok) throw new Error('HTTP ' + r.status);
       if (!r.body || !r.body.getReader) return r.arrayBuffer().then(function (b) { count(b.byteLength); return new Uint8Array(b); });
       var reader = r.body.getReader(), chunks = [], size = 0;
       function pump() {
         return reader.read().then(function (step) {
           if (step.done) return;
+          watch();
           chunks.push(step.value);
           size += step.value.length;
           count(step.value.length);
@@ -355,17 +380,20 @@
         return bytes;
       });
     }).then(function (bytes) {
+      clearTimeout(stall);
       whenFilesReady(function () {
         putInFiles(file, bytes);
         arriving.loaded += file.bytes - counted;
         progress();
       });
     }, function (e) {
+      clearTimeout(stall);
       uncount();
+      var reason = e && e.name === 'AbortError' ? 'no data for ' + STALL_MS / 1000 + ' s' : String((e && e.message) || e);
       if (attempt < 3) return new Promise(function (next) { setTimeout(next, 500 * attempt); }).then(function () { return fetchArriving(file, attempt + 1); });
-      console.warn('the game could not fetch ' + file.url + ': ' + ((e && e.message) || e));
+      console.warn('the game could not fetch ' + file.url + ': ' + reason);
       whenFilesReady(function () {
-        putInFiles(file, null);
+        giveUp(file, reason);
         arriving.loaded += file.bytes;
         progress();
       });
