@@ -341,6 +341,16 @@
     file.failed = reason + ' (tried 3 times)';
     if (arriving.asked) tellMissing(file);
   }
+  // A step of a fetch (the answer, the next bytes) that takes longer than STALL_MS fails.
+  function inTime(step, onStall) {
+    return new Promise(function (resolve, reject) {
+      var timer = setTimeout(function () {
+        if (onStall) onStall();
+        reject(new Error('no data for ' + STALL_MS / 1000 + ' s'));
+      }, STALL_MS);
+      step.then(function (v) { clearTimeout(timer); resolve(v); }, function (e) { clearTimeout(timer); reject(e); });
+    });
+  }
   // One file, its bytes counted as they come; tried three times. A file that never comes is
   // handed over missing (the program says what it lacks) so the game never waits for ever.
   function fetchArriving(file, attempt) {
@@ -354,20 +364,13 @@
       progress();
     }
     function uncount() { arriving.loaded -= counted; counted = 0; progress(); }
-    var abort = typeof AbortController === 'function' ? new AbortController() : null, stall = 0;
-    function watch() {
-      clearTimeout(stall);
-      if (abort) stall = setTimeout(function () { abort.abort(); }, STALL_MS);
-    }
-    watch();
-    return fetch(file.url, abort ? { signal: abort.signal } : {}).then(function (r) {
+    return inTime(fetch(file.url)).then(function (r) {
       if (!r.ok) throw new Error('HTTP ' + r.status);
-      if (!r.body || !r.body.getReader) return r.arrayBuffer().then(function (b) { count(b.byteLength); return new Uint8Array(b); });
+      if (!r.body || !r.body.getReader) return inTime(r.arrayBuffer()).then(function (b) { count(b.byteLength); return new Uint8Array(b); });
       var reader = r.body.getReader(), chunks = [], size = 0;
       function pump() {
-        return reader.read().then(function (step) {
+        return inTime(reader.read(), function () { reader.cancel().catch(function () {}); }).then(function (step) {
           if (step.done) return;
-          watch();
           chunks.push(step.value);
           size += step.value.length;
           count(step.value.length);
@@ -380,16 +383,14 @@
         return bytes;
       });
     }).then(function (bytes) {
-      clearTimeout(stall);
       whenFilesReady(function () {
         putInFiles(file, bytes);
         arriving.loaded += file.bytes - counted;
         progress();
       });
     }, function (e) {
-      clearTimeout(stall);
       uncount();
-      var reason = e && e.name === 'AbortError' ? 'no data for ' + STALL_MS / 1000 + ' s' : String((e && e.message) || e);
+      var reason = String((e && e.message) || e);
       if (attempt < 3) return new Promise(function (next) { setTimeout(next, 500 * attempt); }).then(function () { return fetchArriving(file, attempt + 1); });
       console.warn('the game could not fetch ' + file.url + ': ' + reason);
       whenFilesReady(function () {
