@@ -2,9 +2,10 @@
 """Splits the content for the browser into what the program starts with and what arrives later.
 
 The boot folder (packed into dressup.data, there before main() runs) holds the library, the
-settings and the art the preloader screen shows: the art of every symbol placed on the document's
-first frame, and of every symbol no placement places (code makes those, a parent gate on the
-preloader for one). The rest of the art and the sounds are copied beside the page and listed in
+settings, the bitmaps and the vector art the preloader screen shows: the art of every symbol placed
+on the document's first frame, and of every symbol no placement places (code makes those, a parent
+gate on the preloader for one). A document without a preloader on its first frame goes on at once,
+so it keeps all its art. The rest of the art and the sounds are copied beside the page and listed in
 arriving.json with their sizes: the page fetches them while the game's preloader runs and counts
 their bytes on its bar.
 
@@ -45,10 +46,10 @@ def placements(symbol):
 
 
 def art_file(placement):
-    """The file a placement shows, relative to the content folder, or None."""
-    for kind in ("art", "bitmap"):
-        if isinstance(placement.get(kind), str):
-            return os.path.normpath(placement[kind].split("#", 1)[0])
+    """The vector art file a placement shows, relative to the content folder, or None. Bitmaps
+    are decoded as the library loads, so they are always packed."""
+    if isinstance(placement.get("art"), str):
+        return os.path.normpath(placement["art"].split("#", 1)[0])
     return None
 
 
@@ -60,14 +61,31 @@ def first_frame(document):
     return [p for p in frames[0].get("placements") or [] if isinstance(p, dict)]
 
 
+def is_preloader(placement, symbols):
+    """Whether a placement is a preloader: an instance name with the part "preloader" (as the
+    document looks for one), or a symbol made from a class so named."""
+    if "preloader" in str(placement.get("name", "")).split("_"):
+        return True
+    name, seen = placement.get("symbol"), set()
+    while isinstance(name, str) and name not in seen:
+        if "preloader" in name.lower():
+            return True
+        seen.add(name)
+        name = symbols[name].get("extends") if name in symbols else None
+    return False
+
+
 def boot_art(library):
-    """The art files the program needs before its preloader can show, or None for all of them."""
+    """The art files the program needs before its preloader can show, or None for all of them
+    (also where no preloader holds the document until the rest has arrived)."""
     symbols = library["symbols"]
     document = symbols.get(library.get("document"))
     if not isinstance(document, dict) or not all(isinstance(s, dict) for s in symbols.values()):
         return None
     placed = {p["symbol"] for s in symbols.values() for p in placements(s) if isinstance(p.get("symbol"), str)}
     shown = first_frame(document)
+    if not any(is_preloader(p, symbols) for p in shown):
+        return None
     files = {art_file(p) for p in shown if art_file(p)}
     start = [p["symbol"] for p in shown if isinstance(p.get("symbol"), str)]
     start += [n for n in symbols if n not in placed and n != library.get("document")]
@@ -153,6 +171,7 @@ def main():
     if not os.path.isfile(os.path.join(args.content, "library.json")):
         sys.exit(f"split_content: no library.json in {args.content}")
 
+    os.makedirs(args.out, exist_ok=True)
     later = arriving_art(args.content, read_library(args.content)) + sounds(args.content)
     mirror(args.content, [f for f in packed_files(args.content) if f not in later], args.boot)
     mirror(args.content, later, os.path.join(args.out, "content"))
