@@ -403,7 +403,10 @@
   // The program's file system exists from its preRun on.
   var filesReady = false, filesWaiting = [];
   function whenFilesReady(then) { if (filesReady) then(); else filesWaiting.push(then); }
-  function startArriving() {
+  // The list comes at once; the files only once the program and its pack are there (preRun): on
+  // a slow line they would otherwise share it with the program, and the first picture, the
+  // game's preloader, would wait for them too.
+  function listArriving() {
     return fetch('arriving.json').then(function (r) { return r.ok ? r.json() : { files: [] }; })
       .catch(function () { return { files: [] }; })
       .then(function (list) {
@@ -411,10 +414,9 @@
         // Received bytes are counted as they come; the rest of a file once it is in place.
         arriving.files.forEach(function (f) { arriving.total += f.bytes; });
         progress();
-        arriving.files.forEach(function (f) { fetchArriving(f, 1); });
       });
   }
-  var arrivingListed = startArriving();
+  var arrivingListed = listArriving();
   var fonts = [['Comfortaa-Regular.ttf', 'normal'], ['Comfortaa-Bold.ttf', 'bold']].map(function (f) {
     var face = new FontFace('Comfortaa', 'url(' + f[0] + ')', { weight: f[1] });
     document.fonts.add(face);
@@ -450,7 +452,10 @@
         .then(function () { Module.removeRunDependency('fonts'); });
       // The program asks at its start which files are still arriving: the list comes first.
       Module.addRunDependency('arriving');
-      arrivingListed.then(function () { Module.removeRunDependency('arriving'); });
+      arrivingListed.then(function () {
+        Module.removeRunDependency('arriving');
+        arriving.files.forEach(function (f) { fetchArriving(f, 1); });
+      });
       filesReady = true;
       filesWaiting.splice(0).forEach(function (then) { then(); });
     }],
