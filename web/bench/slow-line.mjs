@@ -2,7 +2,7 @@
 // to the first drawn frame (the game's preloader), to its play button, and how much of the content
 // had arrived at the first frame, the rest being what the game's own bar shows arriving.
 // node web/bench/slow-line.mjs [BUILD_DIR ...]   (default build/web; several builds run in turn)
-// MBIT (1.5), LATENCY (150 ms) and RUNS (3) set the line and the repetitions.
+// MBIT (1.5; 0 for no throttling), LATENCY (150 ms) and RUNS (3) set the line and the repetitions.
 import { launchBrowser } from "../tests/lib/browser.mjs";
 import { STAGE } from "../tests/lib/game.mjs";
 import { SEED } from "../tests/lib/native.mjs";
@@ -28,11 +28,13 @@ async function visit(browser, url) {
   const context = await browser.newContext({ viewport: STAGE, serviceWorkers: "block" });
   await context.addInitScript(instrument);
   const page = await context.newPage();
-  const cdp = await context.newCDPSession(page);
-  await cdp.send("Network.enable");
-  await cdp.send("Network.emulateNetworkConditions", {
-    offline: false, latency: LATENCY, downloadThroughput: (MBIT * 1e6) / 8, uploadThroughput: (MBIT * 1e6) / 16,
-  });
+  if (MBIT > 0) {
+    const cdp = await context.newCDPSession(page);
+    await cdp.send("Network.enable");
+    await cdp.send("Network.emulateNetworkConditions", {
+      offline: false, latency: LATENCY, downloadThroughput: (MBIT * 1e6) / 8, uploadThroughput: (MBIT * 1e6) / 16,
+    });
+  }
   await page.goto(`${url}?seed=${SEED}`, { waitUntil: "commit" });
   await page.waitForFunction(() => window.firstDrawnAt !== null, null, { timeout: 120000, polling: 50 });
   const first = await page.evaluate(() => ({ at: window.firstDrawnAt, ...window.dressup.content }));
@@ -50,7 +52,8 @@ const runs = dirs.map(() => []);
 for (let i = 0; i < RUNS; i++) {
   for (const [k, server] of servers.entries()) runs[k].push(await visit(browser, server.url));
 }
-console.log(`A line of ${MBIT} Mbit/s with ${LATENCY} ms latency, ${RUNS} fresh visits each (ms after navigation):`);
+const line = MBIT > 0 ? `A line of ${MBIT} Mbit/s with ${LATENCY} ms latency` : "No throttling";
+console.log(`${line}, ${RUNS} fresh visits each (ms after navigation):`);
 for (const [k, dir] of dirs.entries()) {
   const r = runs[k];
   const list = (key) => r.map((x) => x[key].toFixed(0)).join(", ");
