@@ -99,26 +99,35 @@ describe("the content arriving on a slow line", () => {
     }
   });
 
-  it("stops with the reason on the page when art cannot be downloaded at all", { timeout: 90000 }, async () => {
-    const context = await browser.newContext({ viewport: STAGE, serviceWorkers: "block" });
-    const page = await context.newPage();
-    let tries = 0;
-    await page.route("**/content/art/hair.svg", (route) => { tries++; return route.abort(); });
-    try {
-      await page.goto(server.url);
-      await page.waitForFunction(() => window.dressup?.error, null, { timeout: 60000 });
-      const shown = await page.evaluate(() => ({
-        error: window.dressup.error,
-        overlay: document.getElementById("fatal").classList.contains("shown"),
-        frames: window.dressup.frames,
-      }));
-      assert.equal(tries, 3);
-      assert.ok(shown.overlay, "the error is not shown over the game");
-      assert.match(shown.error, /library\.json:\d+:\d+: .*art file 'art\/hair\.svg' could not be downloaded: .*tried 3 times/);
-      await page.waitForTimeout(500);
-      assert.equal(await page.evaluate(() => window.dressup.frames), shown.frames, "the game went on without its art");
-    } finally {
-      await context.close();
-    }
-  });
+  // A refused fetch, and one that never answers (the page gives a step 0.5 s here, 15 s for real).
+  const FAILURES = [
+    { name: "is refused", answer: (route) => route.abort(), reason: /Failed to fetch/ },
+    { name: "never answers", answer: () => new Promise(() => {}), reason: /no data for 0\.5 s/ },
+  ];
+  for (const failure of FAILURES) {
+    it(`stops with the reason on the page when art ${failure.name} three times`, { timeout: 90000 }, async () => {
+      const context = await browser.newContext({ viewport: STAGE, serviceWorkers: "block" });
+      await context.addInitScript(() => { window.dressupStallMs = 500; });
+      const page = await context.newPage();
+      let tries = 0;
+      await page.route("**/content/art/hair.svg", (route) => { tries++; return failure.answer(route); });
+      try {
+        await page.goto(server.url);
+        await page.waitForFunction(() => window.dressup?.error, null, { timeout: 60000 });
+        const shown = await page.evaluate(() => ({
+          error: window.dressup.error,
+          overlay: document.getElementById("fatal").classList.contains("shown"),
+          frames: window.dressup.frames,
+        }));
+        assert.equal(tries, 3);
+        assert.ok(shown.overlay, "the error is not shown over the game");
+        assert.match(shown.error, /library\.json:\d+:\d+: .*art file 'art\/hair\.svg' could not be downloaded: .*\(tried 3 times\)/);
+        assert.match(shown.error, failure.reason);
+        await page.waitForTimeout(500);
+        assert.equal(await page.evaluate(() => window.dressup.frames), shown.frames, "the game went on without its art");
+      } finally {
+        await context.close();
+      }
+    });
+  }
 });

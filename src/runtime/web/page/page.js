@@ -302,8 +302,9 @@
   var packed = { loaded: 0, total: 0 };
   var arriving = { files: [], loaded: 0, total: 0, asked: false };
   // A fetch that brings no byte for this long is given up and tried again: a stalled line must
-  // end in a try that fails, never in a bar that waits for ever.
-  var STALL_MS = 15000;
+  // end in a try that fails, never in a bar that waits for ever. A test may shorten it
+  // (window.dressupStallMs, set before the page runs).
+  var STALL_MS = window.dressupStallMs > 0 ? window.dressupStallMs : 15000;
   function progress() {
     page.contentBytes.loaded = packed.loaded + arriving.loaded;
     page.contentBytes.total = packed.total + arriving.total;
