@@ -7,9 +7,10 @@ import { describe, it } from "node:test";
 import { watchPage } from "./lib/browser.mjs";
 import { GamePage, STAGE } from "./lib/game.mjs";
 import { decodeJpeg, isJpeg, readImage } from "./lib/images.mjs";
-import { playNative, readTree, SEED } from "./lib/native.mjs";
+import { playNative, SEED } from "./lib/native.mjs";
+import { playRoute } from "./lib/play.mjs";
 import { routeFor } from "./lib/route.mjs";
-import { closestMatch, desktopShots, servedBuildAndBrowser, workDir } from "./lib/setup.mjs";
+import { closestMatch, servedBuildAndBrowser, workDir } from "./lib/setup.mjs";
 
 // The touch screen is a tablet's: 1024 x 768 at twice the pixels.
 const INPUTS = [
@@ -44,28 +45,10 @@ describe("the route in Chromium", () => {
       const page = await context.newPage();
       const faults = watchPage(page);
       const game = new GamePage(page, { touch: input.touch });
-      const mismatches = [];
       const label = input.label;
-      let download = null;
       try {
         await game.open(`${env.server.url}?seed=${SEED}`);
-        for (const [i, step] of route.entries()) {
-          game.step = `step ${i} ${JSON.stringify(step)}`;
-          const tree = () => readTree(`${desktop.dir}/step-${i}.json`);
-          if (step.wait) await game.waitTicks(step.wait);
-          if (step.shot) {
-            const { image, late } = await game.shot(route[i - 1].wait);
-            const match = closestMatch(image, desktopShots(desktop.dir, step.shot, late), `${label}-${step.shot}`);
-            if (!match.ok) mismatches.push(match.message);
-          }
-          if (step.click) await game.press(tree(), step.click);
-          if (step.key) await game.typeKey(step.key);
-          if (step.save) {
-            const arriving = page.waitForEvent("download", { timeout: 15000 });
-            await game.press(tree(), step.save);
-            download = await arriving;
-          }
-        }
+        const { mismatches, download } = await playRoute(game, route, desktop, label);
         // Everything is checked before the test says what failed, so one run shows every fault.
         const problems = [...mismatches, ...game.layoutFaults, ...faults];
         // Browsers start sound only after a gesture: the first press must have started it.
