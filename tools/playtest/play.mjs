@@ -73,6 +73,12 @@ async function play(browser, name) {
   await page.goto(url);
   await page.waitForFunction(() => window.dressup?.ready === true, null, { timeout: 60000 });
   await child.shot("loading");
+  // Held upright, a phone asks to be turned; the grown-up's way past it plays on.
+  if (await page.locator("#turn").isVisible()) {
+    log.push(`${name}: the page asks to turn the phone`);
+    await page.locator("#turn .anyway").tap();
+    await child.shot("played-upright");
+  }
   // (A tap on the loading screen's background or title opens the portal, as the preloader is
   // specified to: left out, or the child leaves the game.) A fast double tap on play.
   const box = await page.locator("canvas").boundingBox();
