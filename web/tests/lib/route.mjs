@@ -28,10 +28,12 @@ const ROUTE = [
 
 // The route as one input plays it: the name typed on the keyboard, or tapped on the story's letter
 // tiles, a letter a tick, in both programs alike (a tap also moves the pointer, and its trail).
-export function routeFor({ tiles }) {
+// `taps` replaces the name by tiles of its own ("back" is the backspace tile).
+export function routeFor({ tiles, taps = null }) {
   return ROUTE.flatMap((step) => {
     if (!step.name) return [step];
-    return [...step.name].flatMap((letter, k) => [...(k ? [{ wait: 1 }] : []), tiles ? { click: `key_${letter}` } : { key: letter }]);
+    const keys = taps || [...step.name];
+    return keys.flatMap((letter, k) => [...(k ? [{ wait: 1 }] : []), tiles ? { click: `key_${letter}` } : { key: letter }]);
   });
 }
 
