@@ -39,28 +39,33 @@ describe("the page around the canvas", () => {
   const env = servedBuildAndBrowser();
   const colour = stageColour();
 
+  // The game drawn on a screen of that size and kind, then `check`; nothing on the page may fail.
+  async function onScreen(screen, check) {
+    const context = await env.browser.newContext({
+      viewport: screen.viewport, deviceScaleFactor: screen.dpr, hasTouch: screen.touch, isMobile: screen.touch });
+    const page = await context.newPage();
+    const faults = watchPage(page);
+    try {
+      await page.goto(env.server.url);
+      await page.waitForFunction(() => window.dressup?.drawn > 0, null, { timeout: 30000 });
+      await check(page);
+      assert.deepEqual(faults, []);
+    } finally {
+      await context.close();
+    }
+  }
+
   for (const screen of SCREENS) {
-    it(`fills the bars of a ${screen.name} with the stage's colour`, { timeout: 60000 }, async () => {
-      const context = await env.browser.newContext({
-        viewport: screen.viewport, deviceScaleFactor: screen.dpr, hasTouch: screen.touch, isMobile: screen.touch });
-      const page = await context.newPage();
-      const faults = watchPage(page);
-      try {
-        await page.goto(env.server.url);
-        await page.waitForFunction(() => window.dressup?.drawn > 0, null, { timeout: 30000 });
-        const box = await page.locator("#game").boundingBox();
-        // The bar really is outside the canvas, and the canvas keeps the stage's shape.
-        const inside = screen.bar.x >= box.x && screen.bar.x < box.x + box.width &&
-          screen.bar.y >= box.y && screen.bar.y < box.y + box.height;
-        assert.ok(!inside, `the point ${JSON.stringify(screen.bar)} lies on the canvas ${JSON.stringify(box)}`);
-        assert.ok(Math.abs(box.width / box.height - 1024 / 768) < 0.01, `canvas ${JSON.stringify(box)}`);
-        const shot = decodePng(await page.screenshot());
-        assertColour(pixelAt(shot, screen.bar.x * screen.dpr, screen.bar.y * screen.dpr), colour, "bar");
-        assert.deepEqual(faults, []);
-      } finally {
-        await context.close();
-      }
-    });
+    it(`fills the bars of a ${screen.name} with the stage's colour`, { timeout: 60000 }, () => onScreen(screen, async (page) => {
+      const box = await page.locator("#game").boundingBox();
+      // The bar really is outside the canvas, and the canvas keeps the stage's shape.
+      const inside = screen.bar.x >= box.x && screen.bar.x < box.x + box.width &&
+        screen.bar.y >= box.y && screen.bar.y < box.y + box.height;
+      assert.ok(!inside, `the point ${JSON.stringify(screen.bar)} lies on the canvas ${JSON.stringify(box)}`);
+      assert.ok(Math.abs(box.width / box.height - 1024 / 768) < 0.01, `canvas ${JSON.stringify(box)}`);
+      const shot = decodePng(await page.screenshot());
+      assertColour(pixelAt(shot, screen.bar.x * screen.dpr, screen.bar.y * screen.dpr), colour, "bar");
+    }));
   }
 
   // Upright, a phone would show the stage too small to play: the page asks to turn it, and only there.
@@ -81,31 +86,20 @@ describe("the page around the canvas", () => {
   };
 
   for (const screen of TURN_ASKED) {
-    it(`${screen.asks ? "asks" : "does not ask"} to turn a ${screen.name}`, { timeout: 60000 }, async () => {
-      const context = await env.browser.newContext({
-        viewport: screen.viewport, deviceScaleFactor: screen.dpr, hasTouch: screen.touch, isMobile: screen.touch });
-      const page = await context.newPage();
-      const faults = watchPage(page);
-      try {
-        await page.goto(env.server.url);
-        await page.waitForFunction(() => window.dressup?.drawn > 0, null, { timeout: 30000 });
-        assert.equal(await page.locator("#turn").isVisible(), screen.asks);
-        await fingerLandsOn(page, screen.asks ? "turn" : "game");
-        if (screen.asks) {
-          // Turned, the game is there; held upright again, the question is back.
-          await page.setViewportSize({ width: screen.viewport.height, height: screen.viewport.width });
-          await fingerLandsOn(page, "game");
-          await page.setViewportSize(screen.viewport);
-          await fingerLandsOn(page, "turn");
-          // A grown-up may play upright: the game then takes the taps.
-          await page.locator("#turn .anyway").tap();
-          await fingerLandsOn(page, "game");
-        }
-        assert.deepEqual(faults, []);
-      } finally {
-        await context.close();
+    it(`${screen.asks ? "asks" : "does not ask"} to turn a ${screen.name}`, { timeout: 60000 }, () => onScreen(screen, async (page) => {
+      assert.equal(await page.locator("#turn").isVisible(), screen.asks);
+      await fingerLandsOn(page, screen.asks ? "turn" : "game");
+      if (screen.asks) {
+        // Turned, the game is there; held upright again, the question is back.
+        await page.setViewportSize({ width: screen.viewport.height, height: screen.viewport.width });
+        await fingerLandsOn(page, "game");
+        await page.setViewportSize(screen.viewport);
+        await fingerLandsOn(page, "turn");
+        // A grown-up may play upright: the game then takes the taps.
+        await page.locator("#turn .anyway").tap();
+        await fingerLandsOn(page, "game");
       }
-    });
+    }));
   }
 
   // The preloader's play button shows once the content is complete; the route presses it at 120.
