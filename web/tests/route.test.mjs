@@ -2,37 +2,19 @@
 // each still point looks like the desktop program's picture of it, the save downloads the same
 // picture, and nothing on the page fails.
 import assert from "node:assert/strict";
-import { readFileSync } from "node:fs";
 import { describe, it } from "node:test";
 import { watchPage } from "./lib/browser.mjs";
 import { GamePage, STAGE } from "./lib/game.mjs";
-import { decodeJpeg, isJpeg, readImage } from "./lib/images.mjs";
 import { playNative, SEED } from "./lib/native.mjs";
 import { playRoute } from "./lib/play.mjs";
 import { routeFor } from "./lib/route.mjs";
-import { closestMatch, servedBuildAndBrowser, workDir } from "./lib/setup.mjs";
+import { checkDownload, servedBuildAndBrowser, workDir } from "./lib/setup.mjs";
 
 // The touch screen is a tablet's: 1024 x 768 at twice the pixels.
 const INPUTS = [
   { name: "mouse and keyboard", label: "mouse", options: { viewport: STAGE, deviceScaleFactor: 1 } },
   { name: "touch", label: "touch", options: { viewport: STAGE, deviceScaleFactor: 2, hasTouch: true, isMobile: true }, touch: true },
 ];
-
-// The saved picture: offered under the desktop's file name, a 1024 x 768 JPEG showing what the
-// desktop's does.
-async function checkDownload(download, desktop, label) {
-  if (!download) return ["no download arrived"];
-  const problems = [];
-  if (download.suggestedFilename() !== desktop.savedName) {
-    problems.push(`the picture is offered as '${download.suggestedFilename()}', the desktop saves '${desktop.savedName}'`);
-  }
-  const bytes = readFileSync(await download.path());
-  if (!isJpeg(bytes)) return [...problems, "the download is no JPEG"];
-  const picture = decodeJpeg(bytes);
-  if (picture.width !== 1024 || picture.height !== 768) return [...problems, `the picture is ${picture.width} x ${picture.height}, not 1024 x 768`];
-  const saved = closestMatch(picture, [{ name: "the desktop's saved picture", image: readImage(desktop.savedPath) }], `${label}-saved`);
-  return saved.ok ? problems : [...problems, saved.message];
-}
 
 describe("the route in Chromium", () => {
   const env = servedBuildAndBrowser();

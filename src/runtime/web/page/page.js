@@ -290,6 +290,11 @@
     return true;
   };
 
+  // ---- a phone held upright is asked to turn (index.html's #turn); a grown-up may play upright
+  document.querySelector('#turn .anyway').addEventListener('click', function () {
+    document.documentElement.classList.add('upright-anyway');
+  });
+
   // ---- a fatal error: its sentence stays on the page
   page.showFatal = function (text) {
     state.error = text;
