@@ -180,8 +180,10 @@ TEST_F(RetainedRendererTest, ArtFarLargerThanTheStageIsDrawnOnlyNearIt) {
     for (auto [x, y] : {std::pair{0, 0}, {199, 0}, {0, 99}, {199, 99}, {100, 50}})
       ASSERT_EQ(at(x, y), 0xFF00AA00u) << "scale " << s << " at " << x << "," << y;
   }
-  EXPECT_GT(renderer.stats().rastersMoved, 0u);
-  EXPECT_GT(backend->artCalls, 2);  // drawn anew where the crop fell short
+  // The cropped raster is shown shrunk while it still reaches over the stage, and drawn anew
+  // where it fell short.
+  EXPECT_GT(renderer.stats().rastersMoved, 10u);
+  EXPECT_GT(backend->artCalls, 1);
 }
 
 // A node placed beyond the int range of pixels (a pointer at 2^31 or 2^32 + 50 is followed by
