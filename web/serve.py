@@ -7,7 +7,6 @@ Every answer says no-cache: the browser revalidates, and a new build (and its se
 seen on the next visit.
 """
 import argparse
-import email.utils
 import http.server
 import json
 import os
@@ -75,36 +74,38 @@ class BuildHandler(http.server.SimpleHTTPRequestHandler):
         path = self.translate_path(self.path)
         if os.path.isdir(path):
             path = os.path.join(path, "index.html")
-        if os.path.isfile(path):
-            accepted = accepted_encodings(self.headers.get("Accept-Encoding"))
-            for coding, suffix in ENCODINGS:
-                if coding in accepted and os.path.isfile(path + suffix):
-                    return self.send_encoded(path, path + suffix, coding)
-        return super().send_head()
+        if not os.path.isfile(path):
+            return super().send_head()
+        accepted = accepted_encodings(self.headers.get("Accept-Encoding"))
+        for coding, suffix in ENCODINGS:
+            if coding in accepted and os.path.isfile(path + suffix):
+                return self.send_file(path, path + suffix, coding)
+        return self.send_file(path, path, None)
 
-    def not_modified_since(self, path):
-        since = self.headers.get("If-Modified-Since")
-        if not since or self.headers.get("If-None-Match"):
-            return False
+    def send_file(self, path, served_path, coding):
+        # Revalidation by an entity tag of the file's (and its sent copy's) nanosecond time: a
+        # Last-Modified date has whole seconds, so a file rebuilt within the second of the copy a
+        # browser holds would be answered "not modified" and the old build kept.
         try:
-            when = email.utils.parsedate_to_datetime(since)
-        except (TypeError, ValueError):
-            return False
-        return when is not None and int(os.path.getmtime(path)) <= when.timestamp()
-
-    def send_encoded(self, path, encoded_path, coding):
-        if self.not_modified_since(path):
-            self.send_response(304)
-            self.end_headers()
+            f = open(served_path, "rb")
+        except OSError:
+            self.send_error(404, "File not found")
             return None
-        f = open(encoded_path, "rb")
         try:
-            size = os.fstat(f.fileno()).st_size
+            stat, source = os.fstat(f.fileno()), os.stat(path)
+            tag = f'"{source.st_mtime_ns:x}-{source.st_size:x}-{stat.st_mtime_ns:x}-{coding or "identity"}"'
+            if tag in [t.strip() for t in self.headers.get("If-None-Match", "").split(",")]:
+                f.close()
+                self.send_response(304)
+                self.send_header("ETag", tag)
+                self.end_headers()
+                return None
             self.send_response(200)
             self.send_header("Content-Type", self.guess_type(path))
-            self.send_header("Content-Encoding", coding)
-            self.send_header("Content-Length", str(size))
-            self.send_header("Last-Modified", self.date_time_string(int(os.path.getmtime(path))))
+            if coding:
+                self.send_header("Content-Encoding", coding)
+            self.send_header("Content-Length", str(stat.st_size))
+            self.send_header("ETag", tag)
             self.end_headers()
             return f
         except Exception:

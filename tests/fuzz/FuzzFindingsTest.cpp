@@ -111,6 +111,22 @@ TEST(FuzzFindings, OggCommentsLongerThanTheirPacketAreRefusedBeforeTheyAreAlloca
   }
 }
 
+// A length near 2^32 that the decoder turns into a negative table size: refused as an unreadable
+// stream (under the address sanitizer the unbounded request aborted the program).
+TEST(FuzzFindings, AnOggTableSizeThatOverflowsIsRefusedNotAllocated) {
+  for (const char* file : {"vendor-length-overflows-int.ogg", "vendor-length-overflows-int-2.ogg"}) {
+    try {
+      runtime::sound::SoundData::decode(readBytes(fs::path(TEST_FIXTURES_DIR) / "fuzz/fuzz_ogg" / file), "x.ogg");
+      ADD_FAILURE() << file << " was decoded";
+    } catch (const runtime::sound::SoundFormatError& e) {
+      EXPECT_NE(std::string(e.what()).find("not a readable OGG Vorbis stream"), std::string::npos) << file << ": " << e.what();
+    }
+  }
+  for (const char* sound : {"Click.ogg", "Music.ogg", "PutItemDressup.ogg"}) {
+    EXPECT_NO_THROW(runtime::sound::SoundData::decode(readBytes(fs::path(PROJECT_ROOT_DIR) / "content/sounds" / sound), sound)) << sound;
+  }
+}
+
 TEST(FuzzFindings, AGradientTransformThatDoesNotParseIsALocatedArtError) {
   for (const char* file : {"gradient-transform-unparsable.svg", "gradient-transform-bad-function.svg"}) {
     std::vector<uint8_t> bytes = readBytes(fs::path(TEST_FIXTURES_DIR) / "fuzz/fuzz_svg" / file);

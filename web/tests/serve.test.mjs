@@ -2,7 +2,7 @@
 // accepts, revalidation, and plain errors.
 import assert from "node:assert/strict";
 import { spawnSync } from "node:child_process";
-import { mkdirSync, utimesSync, writeFileSync } from "node:fs";
+import { mkdirSync, statSync, utimesSync, writeFileSync } from "node:fs";
 import { request } from "node:http";
 import { join } from "node:path";
 import { fileURLToPath } from "node:url";
@@ -77,14 +77,31 @@ describe("the build server", () => {
     });
   }
 
-  it("revalidates a precompressed file with 304 until it changes", async () => {
-    const first = await get(server.url + "game.wasm", { "accept-encoding": "br" });
-    const since = first.headers["last-modified"];
-    assert.equal((await get(server.url + "game.wasm", { "accept-encoding": "br", "if-modified-since": since })).status, 304);
-    const later = new Date(Date.now() + 60000);
-    utimesSync(join(dir, "game.wasm"), later, later);
-    assert.equal((await get(server.url + "game.wasm", { "accept-encoding": "br", "if-modified-since": since })).status, 200);
-  });
+  // A rebuild can land within the same second as the copy a browser holds: revalidation must
+  // still see it, so it goes by entity tag, not by a Last-Modified date of whole seconds.
+  const CHANGES = [
+    ["a minute later", (t) => t + 60000],
+    ["within the same second", (t) => t + 1],
+  ];
+  for (const [accept, coding] of [["br", "br"], ["identity", undefined]]) {
+    for (const [when, later] of CHANGES) {
+      it(`revalidates ${coding || "the plain file"} with 304 until it changes ${when}`, async () => {
+        const file = join(dir, "game.wasm");
+        const first = await get(server.url + "game.wasm", { "accept-encoding": accept });
+        const tag = first.headers.etag;
+        assert.ok(tag, "an entity tag");
+        assert.equal(first.headers["content-encoding"], coding);
+        const again = await get(server.url + "game.wasm", { "accept-encoding": accept, "if-none-match": tag });
+        assert.equal(again.status, 304);
+        assert.equal(again.body.length, 0);
+        const mtime = statSync(file).mtimeMs;
+        utimesSync(file, new Date(later(mtime)), new Date(later(mtime)));
+        const changed = await get(server.url + "game.wasm", { "accept-encoding": accept, "if-none-match": tag });
+        assert.equal(changed.status, 200);
+        assert.notEqual(changed.headers.etag, tag);
+      });
+    }
+  }
 
   it("answers 404 for what the build lacks", async () => {
     assert.equal((await get(server.url + "missing.js")).status, 404);

@@ -1,6 +1,7 @@
 #include "runtime/sound/OggDecoder.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <memory>
@@ -8,7 +9,33 @@
 
 #include "runtime/sound/SoundData.h"
 
-// The one translation unit that holds the decoder's implementation.
+// The decoder sizes its setup tables in int: a hostile header overflows a size into a negative
+// number, which reaches malloc as a size near 2^64, or asks for many large tables. What one
+// stream's decoder allocates is bounded instead (real streams need well under a megabyte); a
+// refused allocation is the decoder's own out-of-memory error, which it checks after every table.
+namespace runtime::sound {
+namespace {
+constexpr std::size_t kDecoderMemoryBound = std::size_t{64} << 20;
+thread_local std::size_t decoderMemoryLeft = kDecoderMemoryBound;
+
+void* boundedDecoderAlloc(std::size_t size) {
+  if (size > decoderMemoryLeft) return nullptr;
+  decoderMemoryLeft -= size;
+  return std::malloc(size);
+}
+}  // namespace
+}  // namespace runtime::sound
+
+// The one translation unit that holds the decoder's implementation. Its C headers come first, so
+// the malloc macro below renames only the decoder's own calls.
+#include <alloca.h>
+#include <assert.h>
+#include <limits.h>
+#include <math.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#define malloc(size) runtime::sound::boundedDecoderAlloc(size)
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wall"
 #pragma GCC diagnostic ignored "-Wextra"
@@ -22,6 +49,7 @@
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
 #include <stb_vorbis.h>
 #pragma GCC diagnostic pop
+#undef malloc
 
 namespace runtime::sound {
 
@@ -88,6 +116,7 @@ bool OggDecoder::looksLikeOgg(const std::vector<std::uint8_t>& bytes) {
 DecodedPcm OggDecoder::decode(const std::vector<std::uint8_t>& bytes) {
   if (bytes.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) throw SoundFormatError("OGG file too large");
   if (!commentsFitTheirPacket(bytes)) throw SoundFormatError("OGG comments are longer than their packet");
+  decoderMemoryLeft = kDecoderMemoryBound;
   int error = 0;
   std::unique_ptr<stb_vorbis, decltype(&stb_vorbis_close)> stream(
       stb_vorbis_open_memory(bytes.data(), static_cast<int>(bytes.size()), &error, nullptr), &stb_vorbis_close);
