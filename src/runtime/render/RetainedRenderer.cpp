@@ -129,7 +129,7 @@ RetainedRenderer::Shown RetainedRenderer::rasterFor(const DisplayObject& node, c
   if (auto raster = cache_.find(key)) {
     ++stats_.cacheHits;
     shown = {raster, linear, key.part != 0};  // a part: a cropped raster
-  } else if (before && !moving && before->drawnFor == key) {
+  } else if (before && !moving && before->drawnFor == key && before->shown.raster) {
     // Drawn for this very transform while it moved: it is the raster at rest.
     shown = before->shown;
     cache_.insert(key, shown.raster, std::move(owner));
