@@ -149,6 +149,28 @@ describe("the page around the canvas", () => {
     }
   });
 
+  it("tells a browser without WebAssembly's exceptions that it is too old, and starts nothing", { timeout: 60000 }, async () => {
+    const context = await env.browser.newContext({ viewport: STAGE, serviceWorkers: "block" });
+    const page = await context.newPage();
+    const faults = watchPage(page);
+    // Such a browser refuses any module that uses them.
+    await page.addInitScript(() => {
+      const validate = WebAssembly.validate;
+      WebAssembly.validate = (bytes) => validate(bytes) && !Array.from(bytes).some((b, i, all) => b === 6 && all[i + 1] === 64);
+    });
+    try {
+      await page.goto(env.server.url);
+      await page.waitForFunction(() => document.querySelector("#fatal.shown") !== null, null, { timeout: 30000 });
+      assert.match(await page.textContent("#fatal pre"), /This browser is too old for the game/);
+      await page.waitForTimeout(2000);
+      assert.equal(await page.evaluate(() => Boolean(window.dressup?.ready)), false, "the program started");
+      assert.equal(await page.isVisible("#loading"), false, "the loading bar still shows");
+      assert.deepEqual(faults, []);
+    } finally {
+      await context.close();
+    }
+  });
+
   // Leaving by the back button or a link asks only once the player has done something.
   it("asks before leaving once the player has pressed a key, and not before", { timeout: 60000 }, async () => {
     const context = await env.browser.newContext({ viewport: STAGE, serviceWorkers: "block" });

@@ -454,6 +454,18 @@
     return args;
   }
 
+  // The program is built with WebAssembly's own exceptions. A browser without them would fail
+  // deep in its start with a compile error: it is told in a sentence instead, and nothing loads.
+  var EXCEPTIONS_PROBE = new Uint8Array([0, 97, 115, 109, 1, 0, 0, 0, 1, 4, 1, 96, 0, 0, 3, 2, 1, 0,
+    10, 8, 1, 6, 0, 6, 64, 25, 11, 11]);  // one function: try ... catch_all ... end
+  function browserCanRunTheGame() {
+    try {
+      return typeof WebAssembly === 'object' && WebAssembly.validate(EXCEPTIONS_PROBE);
+    } catch (e) {
+      return false;
+    }
+  }
+
   window.Module = {
     arguments: argumentsFromAddress(),
     canvas: canvas,
@@ -487,4 +499,10 @@
     },
     onAbort: function (what) { page.showFatal('The game stopped: ' + what); },
   };
+  if (!browserCanRunTheGame()) {
+    loading.style.display = 'none';
+    page.showFatal('This browser is too old for the game. Please update it, or play in another browser.');
+    // The program's script is already on its way: it is given a module that never arrives.
+    Module.instantiateWasm = function () { return {}; };
+  }
 })();
