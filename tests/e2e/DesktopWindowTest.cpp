@@ -178,7 +178,8 @@ TEST_P(FullScreenSwitch, PictureAndPointerFollowTheWindowsRealSize) {
   e2e::XvfbSession x(1280, 900);
   ASSERT_TRUE(x.ready()) << "Xvfb did not start";
   if (c.window_manager) {
-    ASSERT_TRUE(x.startWindowManager(10)) << "evilwm did not start (./dev installs it)";
+    // A generous wait: on a loaded machine the manager can take many seconds to announce itself.
+    ASSERT_TRUE(x.startWindowManager(30)) << "evilwm did not start (./dev installs it)";
   }
   setenv("DISPLAY", x.display().c_str(), 1);
   auto stage = runtime::Stage::create(400, 300, 30);

@@ -104,7 +104,7 @@ int XvfbSession::spawn(const std::vector<std::string>& argv, const std::string& 
 bool XvfbSession::startWindowManager(double seconds) {
   // The server's built-in font: a bare Xvfb has no other, and evilwm stops without one.
   if (spawn({"evilwm", "-fn", "fixed"}, "/dev/null") <= 0) return false;
-  auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+  auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds * waitFactor());
   while (std::chrono::steady_clock::now() < until) {
     // It announces its desktops on the root window once it runs.
     if (std::atoi(xdotool("get_num_desktops").c_str()) > 0) return true;

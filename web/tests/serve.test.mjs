@@ -94,7 +94,9 @@ describe("the build server", () => {
         const again = await get(server.url + "game.wasm", { "accept-encoding": accept, "if-none-match": tag });
         assert.equal(again.status, 304);
         assert.equal(again.body.length, 0);
-        const mtime = statSync(file).mtimeMs;
+        // Whole milliseconds: a Date drops the fraction, and a time just under a whole one (the last
+        // test's, read back through floating point) plus 1 ms would be set to the same time again.
+        const mtime = Math.round(statSync(file).mtimeMs);
         utimesSync(file, new Date(later(mtime)), new Date(later(mtime)));
         const changed = await get(server.url + "game.wasm", { "accept-encoding": accept, "if-none-match": tag });
         assert.equal(changed.status, 200);

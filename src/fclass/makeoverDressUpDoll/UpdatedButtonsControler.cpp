@@ -37,6 +37,14 @@ runtime::DisplayObject* receiverOf(const Value& event) {
   return dynamic_cast<runtime::DisplayObject*>(e->currentTarget() ? e->currentTarget() : e->target());
 }
 
+// What a pointer over an item button makes of it (hoverOn), for the renderer to draw ahead.
+std::shared_ptr<const runtime::ComingLooks> hoverLooks() {
+  static const auto looks = std::make_shared<const runtime::ComingLooks>(runtime::ComingLooks{
+      {glowing(UpdatedButtonsControler::hoverGlow()), UpdatedButtonsControler::HOVER_SCALE,
+       UpdatedButtonsControler::HOVER_SCALE}});
+  return looks;
+}
+
 }  // namespace
 
 const runtime::GlowFilter& UpdatedButtonsControler::categoryGlow() {
@@ -170,6 +178,7 @@ void UpdatedButtonsControler::buttonFunctionality() {
   ButtonsController::buttonFunctionality();
   if (!shared().item_btns) return;
   for (const auto& button : *shared().item_btns) {
+    button->setComingLooks(hoverLooks());
     listenToHover(*button, true);
     button->addEventListener(MouseEvent::MOUSE_DOWN, runtime::fn(this, &UpdatedButtonsControler::othersQuiet));
     button->addEventListener(MouseEvent::MOUSE_UP, runtime::fn(this, &UpdatedButtonsControler::othersAwake));

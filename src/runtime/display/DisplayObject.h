@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "runtime/display/ComingLook.h"
 #include "runtime/display/Filter.h"
 #include "runtime/events/EventDispatcher.h"
 #include "runtime/geom/ColorTransform.h"
@@ -57,6 +58,9 @@ class DisplayObject : public EventDispatcher {
   bool isMask() const { return masking_count_ > 0; }
   bool cacheAsBitmap() const { return cache_as_bitmap_; }
   void setCacheAsBitmap(bool v);
+  // Looks the node may soon take (see ComingLook); shared, since many nodes take the same ones.
+  const std::shared_ptr<const ComingLooks>& comingLooks() const { return coming_looks_; }
+  void setComingLooks(std::shared_ptr<const ComingLooks> looks) { coming_looks_ = std::move(looks); }
 
   DisplayContainer* parent() const { return parent_; }
   Stage* stage() const;
@@ -110,6 +114,7 @@ class DisplayObject : public EventDispatcher {
   bool cache_as_bitmap_ = false;
   ColorTransform color_transform_;
   FilterList filters_;
+  std::shared_ptr<const ComingLooks> coming_looks_;
   std::weak_ptr<DisplayObject> mask_;
   int masking_count_ = 0;
   DisplayContainer* parent_ = nullptr;

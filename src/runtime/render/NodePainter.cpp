@@ -87,11 +87,11 @@ void NodePainter::paintContent(Raster& target, const DisplayObject& node, const 
   }
 }
 
-Raster NodePainter::renderLayer(const DisplayObject& node, const Matrix& m, const ColorTransform& ct,
-                                const NodeSet& masks) {
+Raster NodePainter::renderLayer(const DisplayObject& node, const FilterList& filters, const Matrix& m,
+                                const ColorTransform& ct, const NodeSet& masks) {
   Rectangle area = m.apply(node.localBounds(true));
   int reachX = 0, reachY = 0;
-  for (const auto& f : node.filters())
+  for (const auto& f : filters)
     if (auto* g = dynamic_cast<const GlowFilter*>(f.get())) {
       reachX += GlowEffect::reachX(styleOf(*g));
       reachY += GlowEffect::reachY(styleOf(*g));
@@ -108,7 +108,7 @@ Raster NodePainter::renderLayer(const DisplayObject& node, const Matrix& m, cons
 
   Raster layer(static_cast<int>(px.width), static_cast<int>(px.height), static_cast<int>(px.x), static_cast<int>(px.y));
   paintContent(layer, node, m, ct, masks);
-  for (const auto& f : node.filters())
+  for (const auto& f : filters)
     if (auto* g = dynamic_cast<const GlowFilter*>(f.get())) layer = GlowEffect::apply(layer, styleOf(*g));
   if (mask) {
     // The mask's coverage, then only what lies under it is kept.

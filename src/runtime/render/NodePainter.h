@@ -36,7 +36,12 @@ class NodePainter {
   void paintContent(Raster& target, const DisplayObject& node, const Matrix& m, const ColorTransform& ct,
                     const NodeSet& masks);
   // The node with its filters and mask, in a raster of the area it covers under `m`.
-  Raster renderLayer(const DisplayObject& node, const Matrix& m, const ColorTransform& ct, const NodeSet& masks);
+  Raster renderLayer(const DisplayObject& node, const Matrix& m, const ColorTransform& ct, const NodeSet& masks) {
+    return renderLayer(node, node.filters(), m, ct, masks);
+  }
+  // The same with `filters` in place of the node's own (a look it is about to take).
+  Raster renderLayer(const DisplayObject& node, const FilterList& filters, const Matrix& m, const ColorTransform& ct,
+                     const NodeSet& masks);
 
  private:
   void paintLeaf(Raster& target, const DisplayObject& node, const Matrix& m, const ColorTransform& ct);

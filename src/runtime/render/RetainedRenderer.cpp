@@ -74,6 +74,7 @@ void RetainedRenderer::collect(const DisplayObject& node, const Matrix& parent, 
   Matrix m = parent * node.matrix();
   ColorTransform ct = RenderContent::colorOf(node, parent_ct);
   if (ct.alphaMultiplier <= 0 && ct.alphaOffset <= 0) return;
+  if (node.comingLooks() && !still_) looks_.push_back({&node, parent, parent_ct});
   if (needsLayer(node)) {
     emitLayer(node, m, ct);
   } else if (auto* c = dynamic_cast<const DisplayContainer*>(&node)) {
@@ -281,8 +282,8 @@ void RetainedRenderer::emitLeaf(const DisplayObject& node, const Matrix& m, cons
 
 // Names everything a layer's pixels depend on apart from its transform: its own content or
 // its children as they are now, its filters and its mask's place relative to it.
-uint64_t RetainedRenderer::layerContent(const DisplayObject& node) const {
-  uint64_t h = RasterKey::mix(reinterpret_cast<uintptr_t>(&node), RenderContent::filtersHash(node.filters()));
+uint64_t RetainedRenderer::layerContent(const DisplayObject& node, const FilterList& filters) const {
+  uint64_t h = RasterKey::mix(reinterpret_cast<uintptr_t>(&node), RenderContent::filtersHash(filters));
   if (auto* c = dynamic_cast<const DisplayContainer*>(&node)) {
     for (const auto& child : c->children())
       h = RasterKey::mix(RasterKey::mix(h, reinterpret_cast<uintptr_t>(child.get())), child->subtreeRevision());
@@ -304,7 +305,7 @@ void RetainedRenderer::emitLayer(const DisplayObject& node, const Matrix& m, con
   Matrix lin = linearPart(m);
   if (auto* bitmap = dynamic_cast<const Bitmap*>(&node); bitmap && bitmap->bitmapData())
     bitmaps_.push_back({bitmap->bitmapData(), bitmap->bitmapData()->version()});
-  RasterKey key = RasterKey::of(RasterKey::Kind::Layer, layerContent(node), lin, rct);
+  RasterKey key = RasterKey::of(RasterKey::Kind::Layer, layerContent(node, node.filters()), lin, rct);
   emit(node,
        rasterFor(node, key, node.weak_from_this(), m, {}, stats_.layersRendered,
                  [&] { return painter_.renderLayer(node, lin, rct, masks_); }),
@@ -381,7 +382,9 @@ std::vector<PixelRect> RetainedRenderer::changedAreas(const Stage& stage) {
 
 void RetainedRenderer::composite(const Stage& stage, const std::vector<PixelRect>& areas) {
   uint32_t background = 0xFF000000u | (stage.color() & 0xFFFFFFu);
+  composited_pixels_ = 0;
   for (const PixelRect& area : areas) {
+    composited_pixels_ += area.area();
     Compositor::fill(frame_, area, background);
     for (const DrawOp& op : ops_) {
       if (!op.rect.intersects(area)) continue;
@@ -419,6 +422,7 @@ void RetainedRenderer::render(const Stage& stage) {
 
   std::vector<PixelRect> areas = changedAreas(stage);
   composite(stage, areas);
+  if (!still_ && quietFrame()) prepareComingLook();
   changed_.clear();
   for (const PixelRect& r : areas)
     changed_.push_back({double(r.x0), double(r.y0), double(r.x1 - r.x0), double(r.y1 - r.y0)});
@@ -437,12 +441,44 @@ void RetainedRenderer::render(const Stage& stage) {
 
 void RetainedRenderer::walk(const Stage& stage) {
   drawn_pixels_ = 0;
+  looks_.clear();
   motion_.clear();
   ops_.clear();
   bitmaps_.clear();
   // The stage is the root: its own transform and colour are where the tree starts.
   Matrix root = Matrix::scaling(scale_, scale_) * stage.matrix();
   for (const auto& child : stage.children()) collect(*child, root, stage.colorTransform());
+}
+
+// A frame that drew nothing and composited less than a quarter of the picture: it has room for
+// drawing a coming look (about half a millisecond for a button's hover glow).
+bool RetainedRenderer::quietFrame() const {
+  return drawn_pixels_ == 0 && 4 * composited_pixels_ < long(frame_.width) * frame_.height;
+}
+
+// Draws the first coming look of the shown nodes that is not cached yet, as the node would be
+// drawn with it: the same key and pixels as in the frame it takes the look. Looks found cached
+// count as used, so they stay while their nodes are shown. A node changed since the last frame
+// waits: what it shows now may change again (a button growing in), its look would be drawn for
+// nothing.
+void RetainedRenderer::prepareComingLook() {
+  bool drawn = false;
+  for (const LookHolder& holder : looks_) {
+    const DisplayObject& node = *holder.node;
+    if (node.subtreeRevision() > rendered_revision_) continue;
+    ColorTransform rct;
+    double alpha;
+    splitAlpha(RenderContent::colorOf(node, holder.parentColor), rct, alpha);
+    for (const ComingLook& look : *node.comingLooks()) {
+      Matrix lin = linearPart(holder.parent * Matrix::compose(node.x(), node.y(), look.scaleX, look.scaleY, node.rotation()));
+      RasterKey key = RasterKey::of(RasterKey::Kind::Layer, layerContent(node, look.filters), lin, rct);
+      if (cache_.find(key) || drawn) continue;
+      cache_.insert(key, std::make_shared<const Raster>(painter_.renderLayer(node, look.filters, lin, rct, masks_)),
+                    node.weak_from_this());
+      ++stats_.looksPrepared;
+      drawn = true;
+    }
+  }
 }
 
 // Opaque rasters of the last frame, each over a quarter of the frame or more, the top-most first:

@@ -34,6 +34,10 @@ class BitmapData;
 // opaque cover (a screen built under a transition's cover) is drawn while it stays hidden, and
 // a node that comes to rest in a busy frame is drawn afresh a frame or few later.
 //
+// A shown node's coming looks (a button's hover glow) are drawn ahead, one a frame, in frames
+// that drew nothing and composited little, and kept while the node is shown: a pointer moving
+// onto the button then finds its look cached instead of drawing it in that frame.
+//
 // Vector art and text reach pixels through a RasterBackend; everything else here is plain C++.
 class RetainedRenderer : public Renderer {
  public:
@@ -47,6 +51,7 @@ class RetainedRenderer : public Renderer {
     uint64_t rastersDeferred = 0;   // drawings put off while what they show is hidden under a cover
     uint64_t restsPutOff = 0;       // nodes at rest shown as in motion for one more frame (busy frames)
     uint64_t framesUnchanged = 0;   // renders that found nothing to do
+    uint64_t looksPrepared = 0;     // coming looks of shown nodes drawn ahead, in quiet frames
     uint64_t opsComposited = 0;     // rasters painted onto the stage image
     double changedArea = 0;         // pixels composited again
   };
@@ -159,7 +164,9 @@ class RetainedRenderer : public Renderer {
   static Occluders::Shown shownBy(const DrawOp& op);
   bool occludersHeld();
   const Motion* lastShown(const DisplayObject& node, const RasterKey& key) const;
-  uint64_t layerContent(const DisplayObject& node) const;
+  uint64_t layerContent(const DisplayObject& node, const FilterList& filters) const;
+  void prepareComingLook();
+  bool quietFrame() const;
   std::vector<PixelRect> changedAreas(const Stage& stage);
   void composite(const Stage& stage, const std::vector<PixelRect>& areas);
 
@@ -175,6 +182,13 @@ class RetainedRenderer : public Renderer {
   std::unordered_map<const DisplayObject*, Motion> previous_motion_;
   std::vector<DrawOp> ops_;
   std::vector<DrawOp> previous_;
+  // A shown node with coming looks, and where its parent put it.
+  struct LookHolder {
+    const DisplayObject* node = nullptr;
+    Matrix parent;
+    ColorTransform parentColor;
+  };
+  std::vector<LookHolder> looks_;
   std::vector<ShownBitmap> bitmaps_;
   std::vector<ShownBitmap> previous_bitmaps_;
   uint64_t rendered_revision_ = 0;
@@ -184,6 +198,7 @@ class RetainedRenderer : public Renderer {
   bool settling_ = false;  // the next frame has work even if nothing changes (see render)
   Occluders occluders_;
   long drawn_pixels_ = 0;  // pixels rasterised in this frame
+  long composited_pixels_ = 0;  // pixels of the frame composited again
   PixelRect bounds_;       // the picture being drawn, in its pixels  // the last frame showed rasters transformed: the next one draws them afresh
   double scale_ = 1;
   const uint32_t* painted_buffer_ = nullptr;  // the caller's buffer paintInto last filled

@@ -18,6 +18,7 @@
 #include "game_engine/units/UnitFixtures.h"
 #include "runtime/display/Stage.h"
 #include "runtime/platform/Random.h"
+#include "runtime/render/RenderContent.h"
 #include "runtime/services/Services.h"
 #include "units/dressup/DressupFixtures.h"
 #include "units/dressup/DressupScreen.h"
@@ -264,6 +265,26 @@ TEST_F(UpdatedDressUpTest, ButtonsGlowUnderThePointerAndGoQuietWhileAnotherIsPre
   frames(22);  // 0.73 s
   stage().pointerMove(buttonX(1) + 20, 20);
   EXPECT_TRUE(glowsWith(*hair2, UpdatedButtonsControler::hoverGlow())) << "awake again 0.7 s after the release";
+}
+
+// The renderer draws a button's hover look ahead only if it is what the pointer really makes of
+// the button: the same glow (as the renderer tells glows apart) at the same scale.
+TEST_F(UpdatedDressUpTest, ItemButtonsOfEveryPageCarryTheLookThePointerGivesThem) {
+  auto hair1 = holderChild("item_1_1");
+  ASSERT_TRUE(hair1->comingLooks());
+  ASSERT_EQ(hair1->comingLooks()->size(), 1u);
+  const runtime::ComingLook look = hair1->comingLooks()->front();
+  stage().pointerMove(buttonX(0) + 20, 20);
+  EXPECT_EQ(runtime::RenderContent::filtersHash(look.filters), runtime::RenderContent::filtersHash(hair1->filters()));
+  EXPECT_EQ(look.scaleX, hair1->scaleX());
+  EXPECT_EQ(look.scaleY, hair1->scaleY());
+  stage().pointerMove(800, 700);
+
+  clickMovie("cat_2");
+  frames(20);
+  auto outfit7 = holderChild("item_7_1");
+  ASSERT_NE(outfit7, nullptr);
+  EXPECT_EQ(outfit7->comingLooks(), hair1->comingLooks()) << "the new page's buttons carry it too";
 }
 
 TEST_F(UpdatedDressUpTest, ACategoryPressMovesTheGlowShrinksTurnsThePageAndGrows) {

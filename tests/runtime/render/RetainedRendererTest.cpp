@@ -95,6 +95,53 @@ TEST_F(RetainedRendererTest, MasksAndGlowsAreMadeWithoutADrawingLibrary) {
   EXPECT_LT((halo >> 16) & 0xFF, 0xF0u);
 }
 
+// Buttons that will glow at a larger scale under the pointer: their glows are drawn ahead, one
+// in each frame that draws nothing else, and a button taking its look is drawn from that raster.
+TEST_F(RetainedRendererTest, ComingLooksAreDrawnAheadInQuietFramesAndTakenFromTheCache) {
+  auto glow = [] { return FilterList{std::make_shared<GlowFilter>(0xFFFFFF, 1, 10, 10, 4, 4)}; };
+  auto looks = std::make_shared<const ComingLooks>(ComingLooks{{glow(), 1.1, 1.1}});
+  auto row = make<DisplayContainer>();
+  row->setPosition(20, 30);
+  row->setScaleX(0.8);
+  row->setScaleY(0.8);
+  stage->addChild(row);
+  std::vector<std::shared_ptr<DisplayContainer>> buttons;
+  for (int i = 0; i < 3; ++i) {
+    auto button = make<DisplayContainer>();
+    button->addChild(std::make_shared<Shape>(square(0x2040C0, 30)));
+    button->setPosition(60.0 * i, 0);
+    button->setComingLooks(looks);
+    row->addChild(button);
+    buttons.push_back(button);
+  }
+  auto pointer = place(0xFF0000, 4, 0, 90);  // moves every frame, drawn once
+
+  auto frame = [&](int i) {
+    pointer->setX(i);
+    renderer.render(*stage);
+    return renderer.stats().looksPrepared;
+  };
+  EXPECT_EQ(frame(1), 0u);  // everything drawn: no room
+  EXPECT_EQ(frame(2), 1u);
+  place(0x00FF00, 10, 180, 0);
+  EXPECT_EQ(frame(3), 1u);  // new art drawn: no room
+  EXPECT_EQ(frame(4), 2u);
+  EXPECT_EQ(frame(5), 3u);
+  EXPECT_EQ(frame(6), 3u);  // all ready
+
+  int artBefore = backend->artCalls;
+  buttons[1]->setFilters(glow());
+  buttons[1]->setScaleX(1.1);
+  buttons[1]->setScaleY(1.1);
+  frame(7);
+  EXPECT_EQ(renderer.stats().layersRendered, 0u);
+  EXPECT_EQ(backend->artCalls, artBefore);
+  RetainedRenderer fresh(std::make_shared<BoxBackend>());
+  fresh.render(*stage);
+  EXPECT_EQ(fresh.stats().layersRendered, 1u);
+  EXPECT_EQ(renderer.frame().pixels, fresh.frame().pixels);
+}
+
 // A screen built under a cover that holds still is drawn a stage's worth of pixels a frame;
 // whatever is left when the cover goes is drawn at once.
 TEST_F(RetainedRendererTest, WhatIsHiddenUnderACoverIsDrawnOverSeveralFrames) {
