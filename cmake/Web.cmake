@@ -19,18 +19,29 @@ file(GLOB_RECURSE WEB_SOURCES CONFIGURE_DEPENDS ${WEB_DIR}/browser/*.cpp ${PROJE
 file(GLOB_RECURSE WEB_CONTENT CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/content/*)
 set(WEB_JS_LIBRARY ${WEB_DIR}/js/library_dressup.js)
 
+# The content the desktop plays, split (web/boot/split_content.py): the library, the settings and
+# the preloader's art are packed into dressup.data, there before the program starts; the rest of
+# the art and the sounds go beside the page (listed in arriving.json) and arrive while the game's
+# preloader shows their download.
+set(WEB_BOOT_CONTENT ${PROJECT_BINARY_DIR}/boot-content)
+set(WEB_SPLIT_SCRIPT ${PROJECT_SOURCE_DIR}/web/boot/split_content.py)
+set(WEB_SPLIT_STAMP ${PROJECT_BINARY_DIR}/boot-content.stamp)
+add_custom_command(OUTPUT ${WEB_SPLIT_STAMP}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${WEB_OUT}
+  COMMAND python3 ${WEB_SPLIT_SCRIPT} ${PROJECT_SOURCE_DIR}/content ${WEB_BOOT_CONTENT} ${WEB_OUT}
+  COMMAND ${CMAKE_COMMAND} -E touch ${WEB_SPLIT_STAMP}
+  DEPENDS ${WEB_SPLIT_SCRIPT} ${WEB_CONTENT}
+  COMMENT "the content split into the boot package and what arrives later")
+add_custom_target(web_content DEPENDS ${WEB_SPLIT_STAMP})
+
 add_executable(dressup_web ${WEB_SOURCES} $<TARGET_OBJECTS:engine_core>)
 target_link_libraries(dressup_web PRIVATE engine_core)
+add_dependencies(dressup_web web_content)
 set_target_properties(dressup_web PROPERTIES OUTPUT_NAME dressup SUFFIX .js
-  LINK_DEPENDS "${WEB_JS_LIBRARY};${WEB_CONTENT}")
+  LINK_DEPENDS "${WEB_JS_LIBRARY};${WEB_SPLIT_STAMP}")
 target_link_options(dressup_web PRIVATE ${WEB_FLAGS}
   --js-library ${WEB_JS_LIBRARY}
-  # The content library is packed from the same folder the desktop plays; the page fetches it
-  # and shows how much has arrived. The sounds are fetched beside it (cmake/WebArrivingContent.cmake)
-  # while the program starts, so the game's preloader shows their download.
-  --preload-file ${PROJECT_SOURCE_DIR}/content@/content
-  "--exclude-file=*/content/sounds" "--exclude-file=*.script" "--exclude-file=*.md" "--exclude-file=*.py" "--exclude-file=*.sh"
-  "--exclude-file=*.jsonc" "--exclude-file=*/samples" "--exclude-file=*/tools"
+  --preload-file ${WEB_BOOT_CONTENT}@/content
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=33554432 -sTOTAL_STACK=2097152
   # A tab has little memory: grow by what is asked, not by a fifth of all there is.
   -sMEMORY_GROWTH_GEOMETRIC_STEP=0.02
@@ -49,7 +60,5 @@ add_custom_target(web_page ALL
     $<TARGET_FILE_DIR:dressup_web>/dressup.data ${WEB_PAGE_FILES}
     /usr/share/fonts/truetype/comfortaa/Comfortaa-Regular.ttf /usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf
     ${WEB_OUT}
-  COMMAND ${CMAKE_COMMAND} -DCONTENT_DIR=${PROJECT_SOURCE_DIR}/content -DOUT_DIR=${WEB_OUT}
-    -P ${PROJECT_SOURCE_DIR}/cmake/WebArrivingContent.cmake
   DEPENDS dressup_web
   COMMENT "the page and the game in build/web/")

@@ -60,6 +60,8 @@ def accepted_encodings(header):
 
 
 class BuildHandler(http.server.SimpleHTTPRequestHandler):
+    # HTTP/1.1: a browser revalidates an HTTP/1.0 answer by its date alone, never by its entity tag.
+    protocol_version = "HTTP/1.1"
     extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map, **TYPES}
     quiet = False
     access_log = None

@@ -479,6 +479,11 @@ def button_spot(i):
     return 130 + (i % 3) * 120, 330 + (i // 3) * 120
 
 
+# The paging arrows at 86 stage pixels (44 CSS pixels on a phone in landscape), within the panel.
+PAGE_ARROW_SCALE = 1.2
+PAGE_ARROW_Y = 546
+
+
 def item_holder(symbols):
     mark = Frames()
     mark.place(mark.key(), A("deco", "worn_mark"))
@@ -492,9 +497,9 @@ def item_holder(symbols):
             x, y = button_spot(i)
             f.place(k, S("ItemButton%d_" % item), name="item_%d_1" % item, **look(x, y))
         if page < len(PAGES):
-            f.place(k, S("NextPage_"), name="nextMove", **look(420, 545))
+            f.place(k, S("NextPage_"), name="nextMove", **look(420, PAGE_ARROW_Y, scale=PAGE_ARROW_SCALE))
         if page > 1:
-            f.place(k, S("PrevPage_"), name="prevMove", **look(80, 545))
+            f.place(k, S("PrevPage_"), name="prevMove", **look(80, PAGE_ARROW_Y, scale=PAGE_ARROW_SCALE))
     sym(symbols, "ItemButtons_", ENTITY, f)
 
 
@@ -550,11 +555,11 @@ def story(symbols):
     f.place(k, A("screens", "story_baby"), name="baby")
     f.place(k, A("screens", "story_crib_rails"))
     f.place(k, S("Sparkles_"), **look(300, 190, scale=0.8))
-    f.place(k, A("deco", "name_panel"), **look(512, 680))
+    f.place(k, A("deco", "name_panel"), **look(512, NAME_Y))
     f.place(k, name="textUsed", textField={"font": "VAG Rounded", "size": 45, "color": "#FFFFFF", "bold": True,
                                             "align": "center", "width": 560, "height": 64, "maxChars": 10,
-                                            "letterSpacing": 10, "text": ""}, **look(232, 650))
-    f.place(k, S("NextButton_"), name="next_button", **look(950, 680))
+                                            "letterSpacing": 10, "text": ""}, **look(232, NAME_Y - 30))
+    f.place(k, S("NextButton_"), name="next_button", **look(950, NAME_Y))
     keyboard(f, k)
     place_switches(f, k, (70, 60), (170, 60))
     frame_buttons(f, k, {"logo_button": (535, 60), "facebook_button": (960, 60),
@@ -562,19 +567,24 @@ def story(symbols):
     sym(symbols, "Unit_Stor", STORY, f)
 
 
-KEY_PITCH = 69
-KEY_ROWS_Y = (510, 579)
+# A phone in landscape shows the stage at about half size: tiles of 87 stage pixels are 44 CSS
+# pixels there, the least a child's finger hits reliably. Nine to a row keeps them on the card.
+KEY_SCALE = 1.28  # 68 x 68 art shown at 87 x 87
+KEY_PITCH = 98
+KEY_ROWS_Y = (393, 487, 581)
+KEYS_PER_ROW = 9
+NAME_Y = 695
 
 
 def keyboard(f, key):
-    """The letter tiles on their card: a to n, then o to z and the backspace tile."""
-    f.place(key, A("deco", "keyboard_panel"), name="keyboard_panel", **look(512, 545))
-    rows = [[(l, "KeyTile_%s_" % l) for l in LETTERS[:14]],
-            [(l, "KeyTile_%s_" % l) for l in LETTERS[14:]] + [("back", "KeyTileBack_")]]
+    """The letter tiles on their card: a to i, j to r, then s to z and the backspace tile."""
+    f.place(key, A("deco", "keyboard_panel"), name="keyboard_panel", **look(512, KEY_ROWS_Y[1]))
+    keys = [(l, "KeyTile_%s_" % l) for l in LETTERS] + [("back", "KeyTileBack_")]
+    rows = [keys[i:i + KEYS_PER_ROW] for i in range(0, len(keys), KEYS_PER_ROW)]
     for row, y in zip(rows, KEY_ROWS_Y):
         first = 512 - (len(row) - 1) * KEY_PITCH / 2
         for i, (label, symbol) in enumerate(row):
-            f.place(key, S(symbol), name="key_" + label, **look(first + i * KEY_PITCH, y, scale=TILE_SCALE))
+            f.place(key, S(symbol), name="key_" + label, **look(first + i * KEY_PITCH, y, scale=KEY_SCALE))
 
 
 def dressup(symbols):

@@ -2,20 +2,22 @@
 // buttons, a finger dragged across the dress-up, taps during the cover, a second finger, the
 // browser's back. Writes a screenshot of the whole page after every step into OUT, and a log of
 // what it did and what the page said. Usage:
-//   node tools/playtest/play.mjs URL OUT [device ...]     (devices: tablet, portrait, phone)
+//   node tools/playtest/play.mjs URL OUT [device ...]     (devices: tablet, tablet-wide, portrait, phone, phone-portrait)
 import { mkdirSync, writeFileSync } from "node:fs";
 import { execFileSync } from "node:child_process";
 import { chromium } from "playwright-core";
 
 const DEVICES = {
   tablet: { viewport: { width: 1024, height: 768 }, deviceScaleFactor: 2 },
+  "tablet-wide": { viewport: { width: 1180, height: 820 }, deviceScaleFactor: 2 },
   portrait: { viewport: { width: 768, height: 1024 }, deviceScaleFactor: 2 },
   phone: { viewport: { width: 844, height: 390 }, deviceScaleFactor: 3 },
+  "phone-portrait": { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3 },
 };
 
 const [url, out, ...wanted] = process.argv.slice(2);
 if (!url || !out) {
-  console.error("usage: node play.mjs URL OUT [tablet|portrait|phone ...]");
+  console.error("usage: node play.mjs URL OUT [tablet|tablet-wide|portrait|phone|phone-portrait ...]");
   process.exit(2);
 }
 mkdirSync(out, { recursive: true });
@@ -71,6 +73,12 @@ async function play(browser, name) {
   await page.goto(url);
   await page.waitForFunction(() => window.dressup?.ready === true, null, { timeout: 60000 });
   await child.shot("loading");
+  // Held upright, a phone asks to be turned; the grown-up's way past it plays on.
+  if (await page.locator("#turn").isVisible()) {
+    log.push(`${name}: the page asks to turn the phone`);
+    await page.locator("#turn .anyway").tap();
+    await child.shot("played-upright");
+  }
   // (A tap on the loading screen's background or title opens the portal, as the preloader is
   // specified to: left out, or the child leaves the game.) A fast double tap on play.
   const box = await page.locator("canvas").boundingBox();
@@ -94,7 +102,10 @@ async function play(browser, name) {
   await child.tap("key_a", 2);                   // a double tap on a tile
   await child.tap("key_back");
   const a = await child.where("key_a"), b = await child.where("key_b");
-  if (a && b) await child.tapAt((a.x + b.x) / 2, a.y); // between two tiles
+  if (a && b) {
+    log.push(`${name}: letter tiles ${Math.hypot(b.x - a.x, b.y - a.y).toFixed(1)} CSS px apart`);
+    await child.tapAt((a.x + b.x) / 2, a.y); // between two tiles
+  }
   await child.ticks(10);
   await child.shot("story-named");
   await child.tap("next_button", 2);

@@ -1,6 +1,7 @@
 // Measures the browser build against its targets, served from 127.0.0.1 to headless Chromium:
 // what a first visit downloads, navigation to the first drawn frame, script time per frame of
-// the dress-up, and the wasm memory. Run with `./dev webbench` (or node web/bench/measure.mjs).
+// the dress-up, and the wasm memory. Run with `./dev webbench` (or node web/bench/measure.mjs;
+// RUNS, STEADY_TICKS and DPR, a list of device pixel ratios, shorten it).
 import { readFileSync, readdirSync, statSync } from "node:fs";
 import { join, relative } from "node:path";
 import { brotliCompressSync, constants, gzipSync } from "node:zlib";
@@ -14,6 +15,8 @@ import { webBuild, workDir } from "../tests/lib/setup.mjs";
 const TARGETS = { downloadBytes: 1.5e6, firstFrameMs: 1000, scriptMsPerFrame: 4, wasmBytes: 64 * 2 ** 20 };
 const RUNS = Number(process.env.RUNS || 5);
 const STEADY_TICKS = Number(process.env.STEADY_TICKS || 300);
+// The device pixel ratios the dress-up is measured at (DPR=2 for a tablet's alone).
+const RATIOS = (process.env.DPR || "1,2").split(",").map(Number);
 
 const kb = (n) => `${(n / 1000).toFixed(1)} kB`;
 const verdict = (ok) => (ok ? "meets" : "MISSES");
@@ -145,16 +148,19 @@ async function dressupFrames(browser, dir, deviceScaleFactor) {
   await game.open(`${server.url}?seed=${SEED}`);
   let memory = 0;
   const trace = [];
+  // Wasm memory never shrinks: what it has grown to when a screen is left is that screen's high-water mark.
   const readMemory = async (where) => {
     const now = await page.evaluate(() => Math.max(0, ...window.wasmMemories.map((m) => m.buffer.byteLength)));
     memory = Math.max(memory, now);
-    trace.push(`${where} ${(now / 2 ** 20).toFixed(0)}`);
+    trace.push(`${where} ${(now / 2 ** 20).toFixed(1)}`);
   };
+  let screen = "preloader";
   for (const [i, step] of route.entries()) {
     if (step.wait) await game.waitTicks(step.wait);
     if (step.shot === "dressup") break;
+    if (step.shot) screen = step.shot.replace(/-.*/, "");
     const tree = () => readTree(`${desktop.dir}/step-${i}.json`);
-    if (step.click) await readMemory(`before ${step.click}`);
+    if (step.click) await readMemory(`${screen} (before ${step.click})`);
     if (step.click) await game.press(tree(), step.click);
     if (step.key) await game.typeKey(step.key);
   }
@@ -162,7 +168,7 @@ async function dressupFrames(browser, dir, deviceScaleFactor) {
   await cdp.send("Performance.enable", { timeDomain: "threadTicks" });
   const still = await scriptTime(page, cdp, STEADY_TICKS, false);
   const moving = await scriptTime(page, cdp, STEADY_TICKS, true);
-  await readMemory("on the dress-up");
+  await readMemory("dress-up");
   await context.close();
   await server.stop();
   console.log(`\nThe dress-up's steady frame at a device pixel ratio of ${deviceScaleFactor} (stage ticks at 30 per second; main-thread script and task time per tick):`);
@@ -170,7 +176,7 @@ async function dressupFrames(browser, dir, deviceScaleFactor) {
     console.log(`  ${label}: ${r.script.toFixed(2)} ms script, ${r.task.toFixed(2)} ms all tasks, over ${r.ticks} ticks: ${verdict(r.script <= TARGETS.scriptMsPerFrame)} the target of ${TARGETS.scriptMsPerFrame} ms`);
   }
   console.log(`  wasm memory after the route to the dress-up: ${(memory / 2 ** 20).toFixed(1)} MiB: ${memory ? verdict(memory <= TARGETS.wasmBytes) : "NOT FOUND (no wasm memory seen)"} the target of 64 MiB`);
-  console.log(`    MiB after each step: ${trace.join(", ")}`);
+  console.log(`    high-water MiB by screen: ${trace.join(", ")}`);
 }
 
 const dir = webBuild();
@@ -180,8 +186,7 @@ try {
   sizeTable(dir);
   await firstVisit(browser, dir);
   await firstFrames(browser, dir);
-  await dressupFrames(browser, dir, 1);
-  await dressupFrames(browser, dir, 2);
+  for (const ratio of RATIOS) await dressupFrames(browser, dir, ratio);
 } finally {
   await browser.close();
 }

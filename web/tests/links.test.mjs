@@ -13,13 +13,14 @@ import { webBuild, workDir } from "./lib/setup.mjs";
 
 const TO_TITLE = [{ wait: 120, press: "play_button" }, { wait: 60, press: "more_games_button" }];
 
-// Where the desktop program sends the same click, and its display trees for the presses.
-function desktopLink(dir) {
+// Where the desktop program sends the same click from the same address (the page's: its links
+// name where the game is hosted), and its display trees for the presses.
+function desktopLink(dir, hostUrl) {
   const lines = [];
   TO_TITLE.forEach((s, i) => lines.push(`wait ${s.wait}`, `dump ${dir}/press-${i}.json`, `click ${s.press}`));
   writeFileSync(join(dir, "link.script"), [...lines, "wait 5", "quit"].join("\n") + "\n");
   execFileSync(nativeBinary(), ["--content", join(ROOT, "content"), "--headless", "--seed", String(SEED),
-    "--script", join(dir, "link.script"), "--url-log", join(dir, "urls.log"), "--save-dir", dir],
+    "--script", join(dir, "link.script"), "--url-log", join(dir, "urls.log"), "--save-dir", dir, "--host-url", hostUrl],
     { cwd: dir, env: { ...process.env, XDG_CONFIG_HOME: join(dir, "config") }, stdio: "ignore" });
   return { opened: readFileSync(join(dir, "urls.log"), "utf8").trim().split("\n"), trees: TO_TITLE.map((_, i) => readTree(join(dir, `press-${i}.json`))) };
 }
@@ -28,8 +29,8 @@ describe("a blocked link", () => {
   let browser, server, log, desktop;
 
   before(async () => {
-    desktop = desktopLink(workDir("desktop-link"));
     server = await serveBuild(webBuild());
+    desktop = desktopLink(workDir("desktop-link"), server.url);
     log = await startLogServer();
     browser = await launchBrowser();
   });
@@ -61,6 +62,8 @@ describe("a blocked link", () => {
       const fields = Object.fromEntries(new URLSearchParams(posted.body));
       assert.equal(fields.button_name, "more_games_button");
       assert.equal(fields.game_name, "Baby Fashion Party");
+      // The game's own address is the page's, not a file inside the program.
+      assert.equal(fields.domain_url, `${server.url}?seed=${SEED}&set=LOGGER_SCRIPT_URL=${encodeURIComponent(log.url)}`);
       assert.deepEqual(await page.evaluate(() => window.blockedOpens), desktop.opened, "what the game tried to open");
       assert.equal(log.received.length, 1, "one click, one log");
       assert.deepEqual(faults, [], "what failed on the page");

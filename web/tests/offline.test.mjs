@@ -94,6 +94,29 @@ describe("offline and installable", () => {
     }
   });
 
+  it("a first visit sends each file's body once: the service worker's copies are revalidations", { timeout: 90000 }, async () => {
+    const log = join(workDir("access"), "access.log");
+    const server = await serveBuild(dir, ["--access-log", log]);
+    const context = await browser.newContext({ viewport: STAGE });
+    const page = await context.newPage();
+    const faults = watchPage(page);
+    try {
+      // The page's own address without a query, so its cached copy is the one the worker revalidates.
+      await page.goto(server.url);
+      await page.waitForFunction(() => window.dressup?.ready === true && navigator.serviceWorker.controller !== null, null, { timeout: 30000 });
+      const answers = readFileSync(log, "utf8").trim().split("\n").map((line) => JSON.parse(line));
+      const bodies = new Map();
+      for (const a of answers.filter((a) => a.status === 200)) bodies.set(a.path, (bodies.get(a.path) || 0) + 1);
+      const twice = [...bodies].filter(([, count]) => count > 1).map(([path]) => path);
+      assert.deepEqual(twice, [], "files whose body was sent more than once");
+      assert.ok(answers.some((a) => a.status === 304), "no answer was a revalidation");
+      assert.deepEqual(faults, [], "what failed on the page");
+    } finally {
+      await context.close();
+      await server.stop();
+    }
+  });
+
   it("a new build takes over once the old one's pages are closed, and its cache replaces the old", { timeout: 90000 }, async () => {
     const copy = workDir("next-build");
     cpSync(dir, copy, { recursive: true });

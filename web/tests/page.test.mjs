@@ -1,7 +1,7 @@
 // The page around the game: on screens of another shape than the stage (a portrait tablet, a
-// phone) the letterbox bars take the stage's colour, and a second visit starts in it too. The
-// sounds arrive while the game's preloader runs: it shows their download and lets the player
-// on only once they are there (or have failed for good).
+// phone) the letterbox bars take the stage's colour, and a second visit starts in it too; a phone
+// held upright is asked to turn. The sounds arrive while the game's preloader runs: it shows their
+// download and lets the player on only once they are there (or have failed for good).
 import assert from "node:assert/strict";
 import { readFileSync } from "node:fs";
 import { join } from "node:path";
@@ -39,28 +39,67 @@ describe("the page around the canvas", () => {
   const env = servedBuildAndBrowser();
   const colour = stageColour();
 
+  // The game drawn on a screen of that size and kind, then `check`; nothing on the page may fail.
+  async function onScreen(screen, check) {
+    const context = await env.browser.newContext({
+      viewport: screen.viewport, deviceScaleFactor: screen.dpr, hasTouch: screen.touch, isMobile: screen.touch });
+    const page = await context.newPage();
+    const faults = watchPage(page);
+    try {
+      await page.goto(env.server.url);
+      await page.waitForFunction(() => window.dressup?.drawn > 0, null, { timeout: 30000 });
+      await check(page);
+      assert.deepEqual(faults, []);
+    } finally {
+      await context.close();
+    }
+  }
+
   for (const screen of SCREENS) {
-    it(`fills the bars of a ${screen.name} with the stage's colour`, { timeout: 60000 }, async () => {
-      const context = await env.browser.newContext({
-        viewport: screen.viewport, deviceScaleFactor: screen.dpr, hasTouch: screen.touch, isMobile: screen.touch });
-      const page = await context.newPage();
-      const faults = watchPage(page);
-      try {
-        await page.goto(env.server.url);
-        await page.waitForFunction(() => window.dressup?.drawn > 0, null, { timeout: 30000 });
-        const box = await page.locator("#game").boundingBox();
-        // The bar really is outside the canvas, and the canvas keeps the stage's shape.
-        const inside = screen.bar.x >= box.x && screen.bar.x < box.x + box.width &&
-          screen.bar.y >= box.y && screen.bar.y < box.y + box.height;
-        assert.ok(!inside, `the point ${JSON.stringify(screen.bar)} lies on the canvas ${JSON.stringify(box)}`);
-        assert.ok(Math.abs(box.width / box.height - 1024 / 768) < 0.01, `canvas ${JSON.stringify(box)}`);
-        const shot = decodePng(await page.screenshot());
-        assertColour(pixelAt(shot, screen.bar.x * screen.dpr, screen.bar.y * screen.dpr), colour, "bar");
-        assert.deepEqual(faults, []);
-      } finally {
-        await context.close();
+    it(`fills the bars of a ${screen.name} with the stage's colour`, { timeout: 60000 }, () => onScreen(screen, async (page) => {
+      const box = await page.locator("#game").boundingBox();
+      // The bar really is outside the canvas, and the canvas keeps the stage's shape.
+      const inside = screen.bar.x >= box.x && screen.bar.x < box.x + box.width &&
+        screen.bar.y >= box.y && screen.bar.y < box.y + box.height;
+      assert.ok(!inside, `the point ${JSON.stringify(screen.bar)} lies on the canvas ${JSON.stringify(box)}`);
+      assert.ok(Math.abs(box.width / box.height - 1024 / 768) < 0.01, `canvas ${JSON.stringify(box)}`);
+      const shot = decodePng(await page.screenshot());
+      assertColour(pixelAt(shot, screen.bar.x * screen.dpr, screen.bar.y * screen.dpr), colour, "bar");
+    }));
+  }
+
+  // Upright, a phone would show the stage too small to play: the page asks to turn it, and only there.
+  const TURN_ASKED = [
+    { name: "phone held upright", viewport: { width: 390, height: 844 }, dpr: 3, touch: true, asks: true },
+    { name: "phone in landscape", viewport: { width: 844, height: 390 }, dpr: 3, touch: true, asks: false },
+    { name: "portrait tablet", viewport: { width: 768, height: 1024 }, dpr: 2, touch: true, asks: false },
+    { name: "narrow desktop window", viewport: { width: 390, height: 844 }, dpr: 1, touch: false, asks: false },
+  ];
+  // What a finger at the canvas's middle lands on, once the page has followed a turn.
+  const fingerLandsOn = async (page, id) => {
+    const landsOn = (wanted) => {
+      const r = document.getElementById("game").getBoundingClientRect();
+      const hit = document.elementFromPoint(r.left + r.width / 2, r.top + r.height / 2);
+      return hit?.closest("[id]")?.id === wanted;
+    };
+    await page.waitForFunction(landsOn, id, { timeout: 5000 }).catch(() => assert.fail(`a finger on the game lands on no #${id}`));
+  };
+
+  for (const screen of TURN_ASKED) {
+    it(`${screen.asks ? "asks" : "does not ask"} to turn a ${screen.name}`, { timeout: 60000 }, () => onScreen(screen, async (page) => {
+      assert.equal(await page.locator("#turn").isVisible(), screen.asks);
+      await fingerLandsOn(page, screen.asks ? "turn" : "game");
+      if (screen.asks) {
+        // Turned, the game is there; held upright again, the question is back.
+        await page.setViewportSize({ width: screen.viewport.height, height: screen.viewport.width });
+        await fingerLandsOn(page, "game");
+        await page.setViewportSize(screen.viewport);
+        await fingerLandsOn(page, "turn");
+        // A grown-up may play upright: the game then takes the taps.
+        await page.locator("#turn .anyway").tap();
+        await fingerLandsOn(page, "game");
       }
-    });
+    }));
   }
 
   // The preloader's play button shows once the content is complete; the route presses it at 120.

@@ -2,36 +2,19 @@
 // each still point looks like the desktop program's picture of it, the save downloads the same
 // picture, and nothing on the page fails.
 import assert from "node:assert/strict";
-import { readFileSync } from "node:fs";
 import { describe, it } from "node:test";
 import { watchPage } from "./lib/browser.mjs";
 import { GamePage, STAGE } from "./lib/game.mjs";
-import { decodeJpeg, isJpeg, readImage } from "./lib/images.mjs";
-import { playNative, readTree, SEED } from "./lib/native.mjs";
+import { playNative, SEED } from "./lib/native.mjs";
+import { playRoute } from "./lib/play.mjs";
 import { routeFor } from "./lib/route.mjs";
-import { closestMatch, desktopShots, servedBuildAndBrowser, workDir } from "./lib/setup.mjs";
+import { checkDownload, servedBuildAndBrowser, workDir } from "./lib/setup.mjs";
 
 // The touch screen is a tablet's: 1024 x 768 at twice the pixels.
 const INPUTS = [
   { name: "mouse and keyboard", label: "mouse", options: { viewport: STAGE, deviceScaleFactor: 1 } },
   { name: "touch", label: "touch", options: { viewport: STAGE, deviceScaleFactor: 2, hasTouch: true, isMobile: true }, touch: true },
 ];
-
-// The saved picture: offered under the desktop's file name, a 1024 x 768 JPEG showing what the
-// desktop's does.
-async function checkDownload(download, desktop, label) {
-  if (!download) return ["no download arrived"];
-  const problems = [];
-  if (download.suggestedFilename() !== desktop.savedName) {
-    problems.push(`the picture is offered as '${download.suggestedFilename()}', the desktop saves '${desktop.savedName}'`);
-  }
-  const bytes = readFileSync(await download.path());
-  if (!isJpeg(bytes)) return [...problems, "the download is no JPEG"];
-  const picture = decodeJpeg(bytes);
-  if (picture.width !== 1024 || picture.height !== 768) return [...problems, `the picture is ${picture.width} x ${picture.height}, not 1024 x 768`];
-  const saved = closestMatch(picture, [{ name: "the desktop's saved picture", image: readImage(desktop.savedPath) }], `${label}-saved`);
-  return saved.ok ? problems : [...problems, saved.message];
-}
 
 describe("the route in Chromium", () => {
   const env = servedBuildAndBrowser();
@@ -44,28 +27,10 @@ describe("the route in Chromium", () => {
       const page = await context.newPage();
       const faults = watchPage(page);
       const game = new GamePage(page, { touch: input.touch });
-      const mismatches = [];
       const label = input.label;
-      let download = null;
       try {
         await game.open(`${env.server.url}?seed=${SEED}`);
-        for (const [i, step] of route.entries()) {
-          game.step = `step ${i} ${JSON.stringify(step)}`;
-          const tree = () => readTree(`${desktop.dir}/step-${i}.json`);
-          if (step.wait) await game.waitTicks(step.wait);
-          if (step.shot) {
-            const { image, late } = await game.shot(route[i - 1].wait);
-            const match = closestMatch(image, desktopShots(desktop.dir, step.shot, late), `${label}-${step.shot}`);
-            if (!match.ok) mismatches.push(match.message);
-          }
-          if (step.click) await game.press(tree(), step.click);
-          if (step.key) await game.typeKey(step.key);
-          if (step.save) {
-            const arriving = page.waitForEvent("download", { timeout: 15000 });
-            await game.press(tree(), step.save);
-            download = await arriving;
-          }
-        }
+        const { mismatches, download } = await playRoute(game, route, desktop, label);
         // Everything is checked before the test says what failed, so one run shows every fault.
         const problems = [...mismatches, ...game.layoutFaults, ...faults];
         // Browsers start sound only after a gesture: the first press must have started it.

@@ -7,7 +7,8 @@
 #include "runtime/web/browser/PageCalls.h"
 #include "runtime/web/browser/WebBackend.h"
 
-// The browser's program: the content was packed at /content. Under node the arguments come
+// The browser's program: the content was packed at /content (the art and sounds still arriving
+// come there as the page fetches them). Under node the arguments come
 // from the command line (headless runs); the page gives none and plays. What the program
 // reports (faulty content, a failed start) goes to the console and, in a page, over the game.
 int main(int argc, char** argv) {
@@ -18,6 +19,13 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (options->content_dir.empty()) options->content_dir = "/content";
+  // In a page the game lives at the page's address (its links and click logs say where it is
+  // hosted); under node it keeps the address of its library file, as the desktop does.
+  if (options->host_url.empty() && dressup_page_present()) {
+    char* address = dressup_page_address();
+    options->host_url = address ? address : "";
+    std::free(address);
+  }
   char* reported = nullptr;
   size_t length = 0;
   FILE* report = open_memstream(&reported, &length);

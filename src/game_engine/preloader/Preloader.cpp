@@ -1,5 +1,7 @@
 #include "game_engine/preloader/Preloader.h"
 
+#include <algorithm>
+
 #include "game_engine/entity/Container.h"
 #include "game_engine/log/LogOutgoing.h"
 #include "game_engine/network/Network.h"
@@ -79,13 +81,21 @@ void Preloader::onLoadingTick() {
   if (!loading_bar) return;
   uint64_t loaded = runtime::LoaderInfo::bytesLoaded();
   uint64_t total = runtime::LoaderInfo::bytesTotal();
-  bool full = loaded != 0 && total != 0
-                  ? loading_bar->load(static_cast<double>(loaded) / static_cast<double>(total))
-                  : loading_bar->move();
+  bool full = loaded != 0 && total != 0 ? loading_bar->load(loadedFraction(loaded, total)) : loading_bar->move();
   if (!full) return;
   stopListening(this, Event::ENTER_FRAME, loading_tick_);
   loading_done = true;
   loadingDone();
+}
+
+double Preloader::loadedFraction(uint64_t loaded, uint64_t total) const {
+  double fraction = static_cast<double>(loaded) / static_cast<double>(total);
+  // The bar takes a step while it is behind the fraction, so its last one would come with the
+  // fraction past (steps - 1) / steps: it waits for the last byte instead, or the game could go
+  // on while its art is still arriving.
+  uint32_t steps = loading_bar->steps();
+  if (loaded < total && steps > 0) fraction = std::min(fraction, static_cast<double>(steps - 1) / steps);
+  return fraction;
 }
 
 // ---- buttons ----

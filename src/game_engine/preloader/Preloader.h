@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
@@ -76,6 +77,8 @@ class Preloader : public entity::ZonedEntity {
 
   runtime::ClipPtr findTitle() const;
   void onLoadingTick();
+  // What the bar is given of the loaded bytes: never its last step before the last byte.
+  double loadedFraction(uint64_t loaded, uint64_t total) const;
   void onButtonsTick();
   void onTitleTick();
   void onPress(const std::shared_ptr<runtime::MouseEvent>& event);

@@ -1,5 +1,6 @@
 #include "runtime/content/ArrivingContent.h"
 
+#include <filesystem>
 #include <map>
 #include <utility>
 
@@ -11,16 +12,24 @@ std::map<std::string, std::vector<ArrivingContent::Arrival>>& arriving() {
   static std::map<std::string, std::vector<ArrivingContent::Arrival>> files;
   return files;
 }
+
+// Expected files that never came, with the reason.
+std::map<std::string, std::string>& missingFiles() {
+  static std::map<std::string, std::string> files;
+  return files;
+}
+
+std::string normal(const std::string& path) { return std::filesystem::path(path).lexically_normal().generic_string(); }
 }  // namespace
 
 void ArrivingContent::expect(const std::vector<std::string>& paths) {
-  for (const std::string& path : paths) arriving()[path];
+  for (const std::string& path : paths) arriving()[normal(path)];
 }
 
-bool ArrivingContent::isArriving(const std::string& path) { return arriving().count(path) != 0; }
+bool ArrivingContent::isArriving(const std::string& path) { return arriving().count(normal(path)) != 0; }
 
 void ArrivingContent::whenArrived(const std::string& path, Arrival then) {
-  auto it = arriving().find(path);
+  auto it = arriving().find(normal(path));
   if (it == arriving().end()) {
     then();
     return;
@@ -29,7 +38,7 @@ void ArrivingContent::whenArrived(const std::string& path, Arrival then) {
 }
 
 void ArrivingContent::arrived(const std::string& path) {
-  auto it = arriving().find(path);
+  auto it = arriving().find(normal(path));
   if (it == arriving().end()) return;
   // Taken out first: a call may itself ask about this file (it has arrived by then).
   std::vector<Arrival> waiting = std::move(it->second);
@@ -37,6 +46,20 @@ void ArrivingContent::arrived(const std::string& path) {
   for (Arrival& then : waiting) then();
 }
 
-void ArrivingContent::reset() { arriving().clear(); }
+void ArrivingContent::missing(const std::string& path, const std::string& reason) {
+  if (!isArriving(path)) return;
+  missingFiles()[normal(path)] = reason.empty() ? "it could not be fetched" : reason;
+  arrived(path);
+}
+
+std::string ArrivingContent::whyMissing(const std::string& path) {
+  auto it = missingFiles().find(normal(path));
+  return it == missingFiles().end() ? std::string() : it->second;
+}
+
+void ArrivingContent::reset() {
+  arriving().clear();
+  missingFiles().clear();
+}
 
 }  // namespace runtime

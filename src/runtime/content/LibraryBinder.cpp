@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <functional>
 
+#include "runtime/content/ArrivingArt.h"
 #include "runtime/content/ArrivingContent.h"
 #include "runtime/content/BitmapDecoder.h"
 #include "runtime/display/Bitmap.h"
@@ -225,8 +226,8 @@ void LibraryBinder::checkParams(const PlacementDef& p, const Class* cls, Content
 }
 
 bool LibraryBinder::checkFile(const std::string& file, const std::string& path, const std::string& what, ContentErrors& errors) {
-  // A page fetches some files (its sounds) while the program starts; they come from the page's
-  // own folder.
+  // A page fetches some files (most art, the sounds) while the program starts; they come from the
+  // page's own folder.
   if (ArrivingContent::isArriving(fullPath(file))) return true;
   std::error_code ec;
   if (!std::filesystem::is_regular_file(fullPath(file), ec)) {
@@ -256,13 +257,20 @@ void LibraryBinder::checkArt(const PlacementDef& p, ContentErrors& errors) {
     errors.push_back(source_.errorAt(at, "no art importer is installed to read '" + p.file + "'"));
     return;
   }
-  std::string error;
-  auto graphic = art_->load(fullPath(p.file), p.element, error);
-  if (!graphic) {
-    errors.push_back(source_.errorAt(at, "cannot load art '" + key + "': " + (error.empty() ? "no reason given" : error)));
+  // Art still on its way is read when it arrives, and its faults reported from this place then.
+  if (ArrivingContent::isArriving(fullPath(p.file))) {
+    auto slot = std::make_shared<ArtSlot>();
+    arriving_art_.add(fullPath(p.file), p.file, p.element, slot, source_.errorAt(at, ""));
+    art_cache_[key] = std::move(slot);
     return;
   }
-  art_cache_[key] = std::move(graphic);
+  std::string message;
+  auto graphic = ArrivingArt::read(*art_, fullPath(p.file), p.file, p.element, message);
+  if (!graphic) {
+    errors.push_back(source_.errorAt(at, message));
+    return;
+  }
+  art_cache_[key] = std::make_shared<ArtSlot>(std::move(graphic));
 }
 
 void LibraryBinder::checkBitmap(const PlacementDef& p, ContentErrors& errors) {
@@ -342,6 +350,7 @@ void LibraryBinder::commit() {
   for (const auto& [name, s] : def_.symbols) defineSymbol(name);
   for (const auto& [name, s] : def_.symbols) classes_.at(name)->setTimeline(buildTimeline(s));
   document_ = def_.symbols.count(def_.document) ? classes_.at(def_.document) : registered(def_.document);
+  arriving_art_.bindOnArrival(art_);
 }
 
 Class* LibraryBinder::defineSymbol(const std::string& name) {
@@ -390,12 +399,8 @@ PlacementSource LibraryBinder::sourceFor(const PlacementDef& p) const {
       break;
     }
     case PlacementDef::Kind::Art: {
-      std::shared_ptr<const Graphic> graphic = art_cache_.at(p.file + "#" + p.element);
-      src.make = [graphic] {
-        auto shape = std::make_shared<Shape>(graphic);
-        Shape::classInfo().prepare(*shape);
-        return std::static_pointer_cast<DisplayObject>(shape);
-      };
+      std::shared_ptr<ArtSlot> slot = art_cache_.at(p.file + "#" + p.element);
+      src.make = [slot] { return std::static_pointer_cast<DisplayObject>(slot->makeShape()); };
       break;
     }
     case PlacementDef::Kind::Bitmap: {

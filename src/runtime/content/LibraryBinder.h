@@ -6,6 +6,8 @@
 #include <set>
 #include <string>
 
+#include "runtime/content/ArrivingArt.h"
+#include "runtime/content/ArtSlot.h"
 #include "runtime/content/ContentSource.h"
 #include "runtime/content/LibraryDef.h"
 #include "runtime/content/SoundLibrary.h"
@@ -20,7 +22,7 @@ class Graphic;
 // Turns a library's symbols into classes. `check` resolves every class name, file and piece
 // of art and records what is wrong without touching the class registry; `commit` then defines
 // the symbol classes (or binds symbols to the C++ classes of their name) and gives each its
-// timeline.
+// timeline. Art whose file is still arriving is read when the file comes.
 class LibraryBinder {
  public:
   LibraryBinder(const LibraryDef& def, const ContentSource& source, std::string content_dir, ArtSource* art);
@@ -71,7 +73,8 @@ class LibraryBinder {
   std::string dir_;
   ArtSource* art_;
   std::map<std::string, SymbolInfo> info_;
-  std::map<std::string, std::shared_ptr<const Graphic>> art_cache_;
+  std::map<std::string, std::shared_ptr<ArtSlot>> art_cache_;
+  ArrivingArt arriving_art_;
   std::map<std::string, BitmapDataPtr> bitmaps_;
   std::map<std::string, Class*> classes_;
   const Class* document_ = nullptr;

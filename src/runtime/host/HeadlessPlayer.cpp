@@ -113,6 +113,7 @@ bool HeadlessPlayer::executeCommand(const ScriptCommand& c, std::string& error) 
     case ScriptCommand::Kind::Move: stage_->pointerMove(c.x, c.y); break;
     case ScriptCommand::Kind::Down: stage_->pointerDown(); break;
     case ScriptCommand::Kind::Up: stage_->pointerUp(); break;
+    case ScriptCommand::Kind::Leave: stage_->pointerLeave(); break;
     case ScriptCommand::Kind::ClickAt: clickAt(c.x, c.y); break;
     case ScriptCommand::Kind::ClickName: {
       DisplayObject* node = findVisibleByName(c.text);

@@ -57,6 +57,7 @@ std::string Options::helpText() {
          "  wait N               play N frames\n"
          "  move X Y             move the pointer to stage position X Y\n"
          "  down | up            press | release the pointer button\n"
+         "  leave                the pointer leaves the stage (a finger lifted from a touch screen)\n"
          "  click X Y            move there, press and release\n"
          "  click NAME           click the middle of the front-most visible node of that instance name\n"
          "  key KEY              press and release a key: a key code in digits (13) or a name (ENTER, SPACE,\n"

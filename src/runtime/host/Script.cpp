@@ -67,8 +67,11 @@ std::optional<Script> Script::parse(const std::string& source, const std::string
     } else if (verb == "move") {
       c.kind = ScriptCommand::Kind::Move;
       ok = readNumber(in, c.x) && readNumber(in, c.y) && nothingLeft(in);
-    } else if (verb == "down" || verb == "up" || verb == "quit") {
-      c.kind = verb == "down" ? ScriptCommand::Kind::Down : verb == "up" ? ScriptCommand::Kind::Up : ScriptCommand::Kind::Quit;
+    } else if (verb == "down" || verb == "up" || verb == "leave" || verb == "quit") {
+      c.kind = verb == "down"    ? ScriptCommand::Kind::Down
+               : verb == "up"    ? ScriptCommand::Kind::Up
+               : verb == "leave" ? ScriptCommand::Kind::Leave
+                                 : ScriptCommand::Kind::Quit;
       ok = nothingLeft(in);
     } else if (verb == "click") {
       std::string rest = trim(line.substr(5));

@@ -8,10 +8,10 @@
 namespace runtime {
 
 // A headless driving script: one command per line, '#' starts a comment.
-//   wait N | move X Y | down | up | click X Y | click NAME | key CODE-OR-NAME | type TEXT |
+//   wait N | move X Y | down | up | leave | click X Y | click NAME | key CODE-OR-NAME | type TEXT |
 //   shot FILE | dump FILE | quit
 struct ScriptCommand {
-  enum class Kind { Wait, Move, Down, Up, ClickAt, ClickName, Key, Type, Shot, Dump, Quit };
+  enum class Kind { Wait, Move, Down, Up, Leave, ClickAt, ClickName, Key, Type, Shot, Dump, Quit };
   Kind kind = Kind::Quit;
   double x = 0, y = 0;
   long count = 0;  // frames to wait; the key code of a key

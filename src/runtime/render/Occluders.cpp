@@ -77,4 +77,12 @@ void Occluders::passed(const DisplayObject* node) {
     if (o.shown.node == node) o.passed = true;
 }
 
+void Occluders::forget(const DisplayObject* node) {
+  for (Occluder& o : occluders_)
+    if (o.shown.node == node) {
+      o.passed = true;
+      o.shown.raster.reset();
+    }
+}
+
 }  // namespace runtime

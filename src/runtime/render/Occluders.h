@@ -37,6 +37,9 @@ class Occluders {
   bool hides(const PixelRect& area);
   // Notes that the walk reached `node`: what comes after it lies above it.
   void passed(const DisplayObject* node);
+  // Lets go of the node's raster as an occluder: the walk is at the node, so it hides nothing
+  // walked after it.
+  void forget(const DisplayObject* node);
   // Whether every occluder relied on still covers what it was relied on for, as shown now.
   // `now` finds a node's draw op of this frame (null node when it has none).
   template <class Find>

@@ -21,6 +21,16 @@ struct Raster {
   Raster(int w, int h, int origin_x = 0, int origin_y = 0)
       : width(w), height(h), originX(origin_x), originY(origin_y), pixels(static_cast<size_t>(w) * h, 0) {}
 
+  // Takes another size and place, keeping its storage (a buffer used again and again); the
+  // pixels are left as they happen to be.
+  void reshape(int w, int h, int origin_x, int origin_y) {
+    width = w;
+    height = h;
+    originX = origin_x;
+    originY = origin_y;
+    pixels.resize(static_cast<size_t>(w) * h);
+  }
+
   bool empty() const { return width <= 0 || height <= 0; }
   size_t byteSize() const { return pixels.size() * sizeof(uint32_t); }
   int stride() const { return width * 4; }

@@ -47,6 +47,18 @@ size_t RasterCache::nextFrame() {
   return freed + evict();
 }
 
+size_t RasterCache::makeRoom(size_t bytes) {
+  size_t freed = 0;
+  // Most recently used first: from the first entry used in this frame on, all are.
+  for (auto it = order_.end(); it != order_.begin() && bytes_ + bytes > max_bytes_;) {
+    auto entry = std::prev(it);
+    if (entry->lastUsed >= frame_) break;
+    if (entry->raster.use_count() > 1) it = entry;
+    else freed += erase(entry);
+  }
+  return freed;
+}
+
 void RasterCache::setMaxBytes(size_t max_bytes) {
   max_bytes_ = max_bytes;
   evict();

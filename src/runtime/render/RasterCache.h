@@ -31,6 +31,10 @@ class RasterCache {
   // Starts a frame: what was not used for the idle time goes, then what is over the bound.
   // Answers the bytes let go.
   size_t nextFrame();
+  // Before a raster of `bytes` is drawn: what this frame has not used and nothing but the cache
+  // holds goes, least recently used first, until the new raster fits within the bound, so that
+  // drawing never adds to pixels only the cache still keeps (a screen that was just left).
+  size_t makeRoom(size_t bytes);
 
   size_t bytes() const { return bytes_; }
   size_t size() const { return entries_.size(); }

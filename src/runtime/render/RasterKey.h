@@ -21,6 +21,9 @@ struct RasterKey {
   uint64_t content = 0;
   int64_t a = 0, b = 0, c = 0, d = 0;  // quantised linear transform
   ColorTransform color;
+  // Which part of the content the raster holds (a hash of its crop window); 0 for all of it.
+  // Apart from the content itself, so that a node whose window changes is still the same art.
+  uint64_t part = 0;
 
   bool operator==(const RasterKey&) const = default;
 
@@ -40,7 +43,7 @@ struct RasterKey {
   static uint64_t mixDouble(uint64_t h, double v) { return mix(h, static_cast<uint64_t>(quantise(v))); }
 
   size_t hash() const {
-    uint64_t h = mix(static_cast<uint64_t>(kind), content);
+    uint64_t h = mix(mix(static_cast<uint64_t>(kind), content), part);
     for (int64_t v : {a, b, c, d}) h = mix(h, static_cast<uint64_t>(v));
     for (double v : {color.redMultiplier, color.greenMultiplier, color.blueMultiplier, color.alphaMultiplier,
                      color.redOffset, color.greenOffset, color.blueOffset, color.alphaOffset})

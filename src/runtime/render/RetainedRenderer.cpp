@@ -129,8 +129,8 @@ RetainedRenderer::Shown RetainedRenderer::rasterFor(const DisplayObject& node, c
   int restsPutOff = 0;
   if (auto raster = cache_.find(key)) {
     ++stats_.cacheHits;
-    shown = {raster, linear};
-  } else if (before && !moving && before->drawnFor == key) {
+    shown = {raster, linear, key.part != 0};  // a part: a cropped raster
+  } else if (before && !moving && before->drawnFor == key && before->shown.raster) {
     // Drawn for this very transform while it moved: it is the raster at rest.
     shown = before->shown;
     cache_.insert(key, shown.raster, std::move(owner));
@@ -147,13 +147,41 @@ RetainedRenderer::Shown RetainedRenderer::rasterFor(const DisplayObject& node, c
     ++stats_.rastersDeferred;
     return {};
   } else {
-    shown = {std::make_shared<const Raster>(draw()), linear, !reach.empty() && !cropWindow(reach, m).empty()};
+    releaseLastRaster(node);
+    PixelRect window = reach.empty() ? PixelRect{} : cropWindow(reach, m);
+    cache_.makeRoom(static_cast<size_t>(window.empty() ? reach.area() : window.area()) * sizeof(uint32_t));
+    shown = {std::make_shared<const Raster>(draw()), linear, !window.empty()};
     ++drawn;
     drawn_pixels_ += shown.raster->width * long(shown.raster->height);
     if (!moving) cache_.insert(key, shown.raster, std::move(owner));
   }
   motion_[&node] = {key, shown, drawnFor, restsPutOff};
   return shown;
+}
+
+// The raster a node showed in the last frame is let go before the one that replaces it is
+// drawn, so the two never take memory at once (a zooming cover's rasters are the size of the
+// stage). The last frame's draw op keeps no pixels: it is compared as changed. Not while a
+// picture is drawn: the next frame still compares with the last one.
+void RetainedRenderer::releaseLastRaster(const DisplayObject& node) {
+  if (in_picture_) return;
+  auto it = previous_motion_.find(&node);
+  if (it == previous_motion_.end() || !it->second.shown.raster) return;
+  it->second.shown.raster.reset();
+  for (DrawOp& op : previous_)
+    if (op.node == &node) op.raster.reset();
+  occluders_.forget(&node);
+}
+
+// The last frame's rasters of nodes that have since left the stage (a screen that was left) are
+// held by nothing but the cache from here on, so that it can let them go before anything new is
+// drawn. Their draw ops are compared as changed.
+void RetainedRenderer::releaseLeftNodes() {
+  for (DrawOp& op : previous_) {
+    if (!op.raster || (!op.alive.expired() && op.node->isOnStage())) continue;
+    op.raster.reset();
+    if (auto it = previous_motion_.find(op.node); it != previous_motion_.end()) it->second.shown.raster.reset();
+  }
 }
 
 // Whether the raster a node had still serves now that its transform changed: its scale is close,
@@ -172,17 +200,21 @@ bool RetainedRenderer::movable(const Shown& shown, const Matrix& m, const PixelR
 // near the stage: in a window around it, snapped to a coarse grid in the art's raster
 // coordinates so that small moves keep the same window. Empty: the whole art.
 PixelRect RetainedRenderer::cropWindow(const PixelRect& reach, const Matrix& m) const {
-  if (reach.area() <= kCropFactor * bounds_.area()) return {};
+  if (double(reach.area()) <= crop_stages_ * double(bounds_.area())) return {};
   int dx = pixelPosition(m.tx), dy = pixelPosition(m.ty);
   PixelRect near = bounds_.grown(kCropMargin);
   auto down = [](int v) { return v >= 0 ? v / kCropGrid * kCropGrid : -((-v + kCropGrid - 1) / kCropGrid) * kCropGrid; };
   auto up = [&](int v) { return -down(-v); };
   PixelRect window{down(near.x0 - dx), down(near.y0 - dy), up(near.x1 - dx), up(near.y1 - dy)};
-  return window.intersection({reach.x0 - dx, reach.y0 - dy, reach.x1 - dx, reach.y1 - dy});
+  window = window.intersection({reach.x0 - dx, reach.y0 - dy, reach.x1 - dx, reach.y1 - dy});
+  // A window that holds all of the art crops nothing.
+  return window.area() < reach.area() ? window : PixelRect{};
 }
 
+void RetainedRenderer::setCropStages(double stages) { crop_stages_ = std::max(stages, 1.0); }
+
 bool RetainedRenderer::overBudget(long pixels) const {
-  return !still_ && drawn_pixels_ > 0 && drawn_pixels_ + pixels > long(frame_.width) * frame_.height;
+  return !still_ && drawn_pixels_ > 0 && drawn_pixels_ + pixels > long(width_) * height_;
 }
 
 // A node that just came to rest is drawn afresh for its transform, unless the frame has drawn
@@ -206,6 +238,7 @@ void RetainedRenderer::emit(const DisplayObject& node, const Shown& shown, const
   if (!raster || raster->empty() || alpha <= 0) return;
   DrawOp op;
   op.node = &node;
+  op.alive = node.weak_from_this();
   op.alpha = alpha;
   if (!(shown.linear == linearPart(m))) {
     emitTransformed(std::move(op), shown, m);
@@ -245,10 +278,10 @@ RetainedRenderer::Shown RetainedRenderer::leafRaster(const DisplayObject& node, 
     PixelRect reach{pixelPosition(std::floor(ink.x)) - 2, pixelPosition(std::floor(ink.y)) - 2,
                     pixelPosition(std::ceil(ink.right())) + 2, pixelPosition(std::ceil(ink.bottom())) + 2};
     PixelRect window = cropWindow(reach, m);
-    uint64_t content = art->serial();
+    RasterKey key = RasterKey::of(RasterKey::Kind::Art, art->serial(), lin, rct);
     if (!window.empty())
-      for (int v : {window.x0, window.y0, window.x1, window.y1}) content = RasterKey::mix(content, static_cast<uint64_t>(v));
-    return rasterFor(node, RasterKey::of(RasterKey::Kind::Art, content, lin, rct), {}, m, reach, stats_.artRasterized,
+      for (int v : {window.x0, window.y0, window.x1, window.y1}) key.part = RasterKey::mix(key.part, static_cast<uint64_t>(v));
+    return rasterFor(node, key, {}, m, reach, stats_.artRasterized,
                      [&] {
                        return window.empty() ? backend_->rasterizeArt(*art, lin, rct)
                                              : backend_->rasterizeArtWithin(*art, lin, rct, window);
@@ -316,8 +349,7 @@ void RetainedRenderer::emitLayer(const DisplayObject& node, const Matrix& m, con
 
 bool RetainedRenderer::nothingChanged(const Stage& stage) const {
   if (full_redraw_ || settling_ || DisplayObject::sceneRevision() != rendered_revision_) return false;
-  if (frame_.width != pixelSize(stage.stageWidth(), scale_) || frame_.height != pixelSize(stage.stageHeight(), scale_))
-    return false;
+  if (width_ != pixelSize(stage.stageWidth(), scale_) || height_ != pixelSize(stage.stageHeight(), scale_)) return false;
   for (const ShownBitmap& b : previous_bitmaps_) {
     auto d = b.data.lock();
     if (!d || d->version() != b.version) return false;
@@ -326,7 +358,7 @@ bool RetainedRenderer::nothingChanged(const Stage& stage) const {
 }
 
 std::vector<PixelRect> RetainedRenderer::changedAreas(const Stage& stage) {
-  PixelRect whole{0, 0, frame_.width, frame_.height};
+  PixelRect whole{0, 0, width_, height_};
   if (full_redraw_ || stage.color() != rendered_color_) return {whole};
 
   std::unordered_map<const DisplayObject*, size_t> before;
@@ -380,20 +412,15 @@ std::vector<PixelRect> RetainedRenderer::changedAreas(const Stage& stage) {
 
 // ---- compositing
 
-void RetainedRenderer::composite(const Stage& stage, const std::vector<PixelRect>& areas) {
-  uint32_t background = 0xFF000000u | (stage.color() & 0xFFFFFFu);
-  composited_pixels_ = 0;
-  for (const PixelRect& area : areas) {
-    composited_pixels_ += area.area();
-    Compositor::fill(frame_, area, background);
-    for (const DrawOp& op : ops_) {
-      if (!op.rect.intersects(area)) continue;
-      if (op.transformed) backend_->paintTransformed(frame_, *op.raster, op.place, op.alpha, Sampling::Bilinear, area);
-      else backend_->paintAt(frame_, *op.raster, op.x, op.y, op.alpha, area);
-      ++stats_.opsComposited;
-    }
-    stats_.changedArea += static_cast<double>(area.area());
+void RetainedRenderer::compositeArea(Raster& target, const PixelRect& area) {
+  Compositor::fill(target, area, background_);
+  for (const DrawOp& op : previous_) {
+    if (!op.rect.intersects(area)) continue;
+    if (op.transformed) backend_->paintTransformed(target, *op.raster, op.place, op.alpha, Sampling::Bilinear, area);
+    else backend_->paintAt(target, *op.raster, op.x, op.y, op.alpha, area);
+    ++stats_.opsComposited;
   }
+  stats_.changedArea += static_cast<double>(area.area());
 }
 
 void RetainedRenderer::render(const Stage& stage) {
@@ -403,13 +430,16 @@ void RetainedRenderer::render(const Stage& stage) {
     return;
   }
   int w = pixelSize(stage.stageWidth(), scale_), h = pixelSize(stage.stageHeight(), scale_);
-  if (frame_.width != w || frame_.height != h) {
-    frame_ = Raster(w, h);
+  if (width_ != w || height_ != h) {
+    width_ = w;
+    height_ = h;
+    frame_ = keeps_frame_ ? Raster(w, h) : Raster();
     full_redraw_ = true;
   }
-  bounds_ = {0, 0, frame_.width, frame_.height};
+  bounds_ = {0, 0, width_, height_};
   cache_.nextFrame();
   masks_ = NodePainter::masksIn(stage);
+  releaseLeftNodes();
   if (still_) occluders_.clear();
   else occluders_.reset(occludersOfLastFrame(), bounds_);
   uint64_t putOff = stats_.rastersDeferred + stats_.restsPutOff;
@@ -421,13 +451,18 @@ void RetainedRenderer::render(const Stage& stage) {
   }
 
   std::vector<PixelRect> areas = changedAreas(stage);
-  composite(stage, areas);
-  if (!still_ && quietFrame()) prepareComingLook();
   changed_.clear();
-  for (const PixelRect& r : areas)
+  composited_pixels_ = 0;
+  for (const PixelRect& r : areas) {
     changed_.push_back({double(r.x0), double(r.y0), double(r.x1 - r.x0), double(r.y1 - r.y0)});
+    composited_pixels_ += r.area();
+  }
 
   previous_.swap(ops_);
+  background_ = 0xFF000000u | (stage.color() & 0xFFFFFFu);
+  if (keeps_frame_)
+    for (const PixelRect& area : areas) compositeArea(frame_, area);
+  if (!still_ && quietFrame()) prepareComingLook();
   previous_bitmaps_.swap(bitmaps_);
   previous_motion_.swap(motion_);
   // Rasters shown transformed are drawn for their transform, and what was put off is drawn on,
@@ -453,7 +488,7 @@ void RetainedRenderer::walk(const Stage& stage) {
 // A frame that drew nothing and composited less than a quarter of the picture: it has room for
 // drawing a coming look (about half a millisecond for a button's hover glow).
 bool RetainedRenderer::quietFrame() const {
-  return drawn_pixels_ == 0 && 4 * composited_pixels_ < long(frame_.width) * frame_.height;
+  return drawn_pixels_ == 0 && 4 * composited_pixels_ < long(width_) * height_;
 }
 
 // Draws the first coming look of the shown nodes that is not cached yet, as the node would be
@@ -485,9 +520,10 @@ void RetainedRenderer::prepareComingLook() {
 // a cover over everything is the one most likely to be there again.
 std::vector<Occluders::Shown> RetainedRenderer::occludersOfLastFrame() const {
   std::vector<Occluders::Shown> out;
-  PixelRect whole{0, 0, frame_.width, frame_.height};
+  PixelRect whole{0, 0, width_, height_};
   for (auto it = previous_.rbegin(); it != previous_.rend(); ++it)
-    if (it->alpha >= 1 && 4 * it->rect.intersection(whole).area() >= whole.area()) out.push_back(shownBy(*it));
+    if (it->raster && it->alpha >= 1 && 4 * it->rect.intersection(whole).area() >= whole.area())
+      out.push_back(shownBy(*it));
   return out;
 }
 
@@ -511,6 +547,13 @@ void RetainedRenderer::renderStill(const Stage& stage) {
   still_ = false;
 }
 
+void RetainedRenderer::setKeepsFrame(bool keeps) {
+  if (keeps == keeps_frame_) return;
+  keeps_frame_ = keeps;
+  frame_ = keeps ? Raster(width_, height_) : Raster();
+  full_redraw_ = true;
+}
+
 void RetainedRenderer::setScale(double scale) {
   if (!(scale > 0) || scale == scale_) return;
   scale_ = scale;
@@ -521,7 +564,7 @@ std::vector<Rectangle> RetainedRenderer::paintInto(const Stage& stage, uint32_t*
                                                    int stride, double scale) {
   setScale(scale);
   render(stage);
-  int w = std::min(width, frame_.width), h = std::min(height, frame_.height);
+  int w = std::min(width, frame_.width), h = std::min(height, frame_.height);  // empty without a frame of its own
   bool inSync = pixels == painted_buffer_ && width == painted_width_ && height == painted_height_;
   std::vector<Rectangle> areas = inSync ? changed_ : std::vector<Rectangle>{{0, 0, double(w), double(h)}};
   for (const Rectangle& r : areas) {
@@ -584,6 +627,7 @@ void RetainedRenderer::drawFromRasters(BitmapData& target, const DisplayObject& 
   bounds_ = {0, 0, target.width(), target.height()};
   occluders_.clear();
   still_ = true;
+  in_picture_ = true;
 
   ColorTransform root = ct ? *ct : ColorTransform{};
   if (auto* c = dynamic_cast<const DisplayContainer*>(&source)) {
@@ -594,6 +638,7 @@ void RetainedRenderer::drawFromRasters(BitmapData& target, const DisplayObject& 
   ops.swap(ops_);
 
   still_ = false;
+  in_picture_ = false;
   ops_.swap(frameOps);
   bitmaps_.swap(frameBitmaps);
   motion_ = std::move(frameMotion);

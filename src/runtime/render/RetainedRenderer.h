@@ -72,6 +72,7 @@ class RetainedRenderer : public Renderer {
   // a raster of another scale (shots and saved pictures look as a frame at rest does). A node
   // still in motion is not cached.
   void renderStill(const Stage& stage);
+  // The picture of the last render (empty when it keeps no frame of its own).
   const Raster& frame() const override { return frame_; }
   const std::vector<Rectangle>& changedRegions() const override { return changed_; }
   // From this renderer's rasters (drawFromRasters) unless `m` enlarges, from the vectors then.
@@ -91,6 +92,19 @@ class RetainedRenderer : public Renderer {
   // bytes a row) up to date; answers the areas of the buffer that changed.
   std::vector<Rectangle> paintInto(const Stage& stage, uint32_t* pixels, int width, int height, int stride,
                                    double scale);
+
+  // Without a frame of its own the renderer only finds what changed: the caller composites each
+  // changed region (compositeArea) into a target that keeps the rest, a page's canvas. At twice
+  // the pixels a frame is 12 MB that such a caller never reads.
+  void setKeepsFrame(bool keeps);
+  // Composites `area` (pixels of the picture) of the last render into `target`, whose origin is
+  // where its top-left pixel lies in the picture.
+  void compositeArea(Raster& target, const PixelRect& area);
+  // Art whose raster would cover more than this many stages (at least 1) is drawn only near the
+  // stage. Where memory is scarce, 1: no raster of art is then much larger than the stage.
+  void setCropStages(double stages);
+  int pictureWidth() const { return width_; }
+  int pictureHeight() const { return height_; }
 
   const Stats& stats() const { return stats_; }
   void resetStats() { stats_ = {}; }
@@ -112,6 +126,7 @@ class RetainedRenderer : public Renderer {
   static void paintOnto(BitmapData& target, const std::function<void(Raster&)>& paint);
   struct DrawOp {
     const DisplayObject* node = nullptr;
+    std::weak_ptr<const void> alive;  // expired once the node is gone
     std::shared_ptr<const Raster> raster;
     int x = 0, y = 0;  // stage position of the raster's top-left pixel
     double alpha = 1;
@@ -134,9 +149,9 @@ class RetainedRenderer : public Renderer {
   };
   static constexpr int kMostRestsPutOff = 3;
   static constexpr double kMostScaleFromRasters = 1.01;
-  // Art is cropped when its raster would cover more than kCropFactor stages: to the stage and
-  // kCropMargin around it, on a grid of kCropGrid pixels.
-  static constexpr long kCropFactor = 2;
+  // Art is cropped when its raster would cover more than kDefaultCropStages stages (setCropStages):
+  // to the stage and kCropMargin around it, on a grid of kCropGrid pixels.
+  static constexpr double kDefaultCropStages = 2;
   static constexpr int kCropMargin = 128;
   static constexpr int kCropGrid = 128;
   struct ShownBitmap {
@@ -157,6 +172,8 @@ class RetainedRenderer : public Renderer {
   bool movable(const Shown& shown, const Matrix& m, const PixelRect& reach) const;
   PixelRect cropWindow(const PixelRect& reach, const Matrix& m) const;
   bool deferHidden(const PixelRect& reach);
+  void releaseLastRaster(const DisplayObject& node);
+  void releaseLeftNodes();
   bool restLater(const Motion* before, const Matrix& linear) const;
   bool overBudget(long pixels) const;
   void walk(const Stage& stage);
@@ -168,12 +185,14 @@ class RetainedRenderer : public Renderer {
   void prepareComingLook();
   bool quietFrame() const;
   std::vector<PixelRect> changedAreas(const Stage& stage);
-  void composite(const Stage& stage, const std::vector<PixelRect>& areas);
 
   std::shared_ptr<RasterBackend> backend_;
   NodePainter painter_;
   RasterCache cache_;
   Raster frame_;
+  bool keeps_frame_ = true;
+  int width_ = 0, height_ = 0;  // of the picture, in pixels
+  uint32_t background_ = 0;     // the stage's colour, opaque, as the last render filled with it
   std::vector<Rectangle> changed_;
   Stats stats_;
 
@@ -195,11 +214,13 @@ class RetainedRenderer : public Renderer {
   uint32_t rendered_color_ = 0;
   bool full_redraw_ = true;
   bool still_ = false;     // this render draws no node from a raster of another transform
+  bool in_picture_ = false;  // drawFromRasters is walking: the frame's state is left alone
+  double crop_stages_ = kDefaultCropStages;
   bool settling_ = false;  // the next frame has work even if nothing changes (see render)
   Occluders occluders_;
   long drawn_pixels_ = 0;  // pixels rasterised in this frame
   long composited_pixels_ = 0;  // pixels of the frame composited again
-  PixelRect bounds_;       // the picture being drawn, in its pixels  // the last frame showed rasters transformed: the next one draws them afresh
+  PixelRect bounds_;       // the picture being drawn, in its pixels
   double scale_ = 1;
   const uint32_t* painted_buffer_ = nullptr;  // the caller's buffer paintInto last filled
   int painted_width_ = 0, painted_height_ = 0;

@@ -9,20 +9,12 @@ namespace {
 uint32_t premultiplied(uint32_t c, uint32_t a) { return (c * a + 127) / 255; }
 }  // namespace
 
-void RgbaPixels::fromRaster(const Raster& raster, const PixelRect& area, std::vector<uint8_t>& out) {
-  PixelRect r = area.intersection({0, 0, raster.width, raster.height});
-  out.resize(static_cast<size_t>(r.area()) * 4);
-  if (r.empty()) return;
-  uint8_t* q = out.data();
-  for (int y = r.y0; y < r.y1; ++y) {
-    for (int x = r.x0; x < r.x1; ++x, q += 4) {
-      uint32_t p = raster.pixel(x, y);
-      uint32_t rgb = Raster::straightRgb(p);
-      q[0] = static_cast<uint8_t>(rgb >> 16);
-      q[1] = static_cast<uint8_t>(rgb >> 8);
-      q[2] = static_cast<uint8_t>(rgb);
-      q[3] = static_cast<uint8_t>(p >> 24);
-    }
+void RgbaPixels::pixelsToRgbaInPlace(Raster& raster) {
+  for (uint32_t& word : raster.pixels) {
+    uint32_t rgb = Raster::straightRgb(word);
+    const uint8_t p[4] = {static_cast<uint8_t>(rgb >> 16), static_cast<uint8_t>(rgb >> 8), static_cast<uint8_t>(rgb),
+                          static_cast<uint8_t>(word >> 24)};
+    std::memcpy(&word, p, 4);
   }
 }
 

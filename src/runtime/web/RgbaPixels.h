@@ -12,9 +12,9 @@ namespace runtime::web {
 // of a canvas's ImageData.
 class RgbaPixels {
  public:
-  // The pixels of `area` (inside the raster's own grid) as RGBA rows of the area's width, into
-  // `out` (resized to fit; empty when the area is outside the raster).
-  static void fromRaster(const Raster& raster, const PixelRect& area, std::vector<uint8_t>& out);
+  // The raster's pixels turned into straight RGBA bytes in place (what a canvas's ImageData
+  // takes), so a band of the picture goes to the canvas with no second buffer.
+  static void pixelsToRgbaInPlace(Raster& raster);
   // A raster whose pixel words hold RGBA bytes (as a canvas wrote them there) turned into the
   // renderer's pixels in place, so reading a canvas back needs no second buffer.
   static void rgbaToPixelsInPlace(Raster& raster);

@@ -105,6 +105,22 @@ TEST_F(PreloaderTest, HalfLoadedTheBarWaitsAtHalfAndGoesOnWhenTheRestArrives) {
   EXPECT_TRUE(p->isLoadingDone());
 }
 
+// Past 59 of 60 the fraction would give the last step; it waits for the last byte, so the game
+// never goes on with content still arriving. A bar of one step waits for all of it.
+TEST_F(PreloaderTest, TheLastStepWaitsForTheLastByte) {
+  for (double delay : {2.0, 1.0 / 30}) {
+    LoaderInfo::setBytes(999, 1000);
+    Document d = start(delay);
+    d.tick(120);
+    uint32_t steps = p->loadingBar()->steps();
+    EXPECT_EQ(p->loadingBar()->count(), steps - 1) << steps << " steps";
+    EXPECT_FALSE(p->isLoadingDone()) << steps << " steps";
+    LoaderInfo::setBytes(1000, 1000);
+    d.tick();
+    EXPECT_TRUE(p->isLoadingDone()) << steps << " steps";
+  }
+}
+
 TEST_F(PreloaderTest, WithoutBothByteCountsTheBarMakesOneStepATick) {
   for (auto [loaded, total] : {std::pair<uint64_t, uint64_t>{0, 0}, {0, 1000}, {1000, 0}}) {
     LoaderInfo::setBytes(loaded, total);

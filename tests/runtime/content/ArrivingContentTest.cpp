@@ -63,6 +63,24 @@ TEST_F(ArrivingContentTest, TheProcessResetForgetsWhatWasArrivingAndWhoWaited) {
   EXPECT_TRUE(calls.empty());
 }
 
+// The page and the library may spell one file differently; a missing file says why to those
+// who read it, and nothing of it outlives the process reset.
+TEST_F(ArrivingContentTest, PathsMatchInTheirNormalFormAndAMissingFileKeepsItsReason) {
+  ArrivingContent::expect({"/content/art/hair.svg", "/content/art/bags.svg"});
+  EXPECT_TRUE(ArrivingContent::isArriving("/content/art/./hair.svg"));
+  ArrivingContent::whenArrived("/content/sounds/../art/hair.svg", note("hair"));
+  ArrivingContent::whenArrived("/content/art/bags.svg", [this] { calls.push_back("bags: " + ArrivingContent::whyMissing("/content/art/bags.svg")); });
+
+  ArrivingContent::arrived("/content//art/hair.svg");
+  ArrivingContent::missing("/content/art/bags.svg", "HTTP 404");
+  ArrivingContent::missing("/content/art/other.svg", "never expected");
+  EXPECT_EQ(calls, (std::vector<std::string>{"hair", "bags: HTTP 404"}));
+  EXPECT_EQ(ArrivingContent::whyMissing("/content/art/hair.svg"), "");
+  EXPECT_EQ(ArrivingContent::whyMissing("/content/art/other.svg"), "");
+  ProcessState::reset();
+  EXPECT_EQ(ArrivingContent::whyMissing("/content/art/bags.svg"), "");
+}
+
 // The library names a sound whose file is not there yet: while it is arriving the library
 // loads and names it; once the page gave up on it (it arrived missing) the check finds it missing.
 TEST_F(ArrivingContentTest, ALibraryLoadsWhileItsSoundIsArrivingAndNamesItsPath) {

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <unistd.h>
 #include <fstream>
+#include <functional>
 #include <regex>
 #include <string>
 
@@ -113,16 +114,39 @@ TEST(Program, BadContentOrSettingsNeverStartTheGame) {
 TEST(Script, ParsesEveryCommandAndRejectsMalformedOnes) {
   std::string error;
   auto s = runtime::Script::parse("wait 2\nmove 1 2\ndown\nup\nclick 3 4\nclick play_button\nkey 65\ntype Mia\nshot a.png\n"
-                                  "dump t.json\nquit\n",
+                                  "dump t.json\nleave\nquit\n",
                                   "x", error);
   ASSERT_TRUE(s) << error;
-  EXPECT_EQ(s->commands().size(), 11u);
+  EXPECT_EQ(s->commands().size(), 12u);
   EXPECT_EQ(s->commands()[5].kind, runtime::ScriptCommand::Kind::ClickName);
   EXPECT_EQ(s->commands()[7].text, "Mia");
-  for (const char* bad : {"wait -1", "wait x", "move 1", "down now", "shot", "key", "key ENTER now", "wait 3e70", "wait 1e10",
+  EXPECT_EQ(s->commands()[10].kind, runtime::ScriptCommand::Kind::Leave);
+  for (const char* bad : {"wait -1", "wait x", "move 1", "down now", "leave now", "shot", "key", "key ENTER now", "wait 3e70", "wait 1e10",
                           "wait 2.5", "key 9e99", "key 6.5", "move nan 1", "move 1 inf", "click 1e999 2"}) {
     EXPECT_FALSE(runtime::Script::parse(bad, "x", error)) << bad;
   }
+}
+
+// A finger lifted from a touch screen: the letter tile it tapped shows its hover look no longer.
+TEST(Script, LeaveTakesThePointerOffWhatItHovered) {
+  const std::string dir = testing::TempDir();
+  const std::string script = writeTemp("leave.script",
+                                       "wait 120\nclick play_button\nwait 60\nclick next_button\nwait 100\nclick key_a\n"
+                                       "dump " + dir + "hovered.json\nleave\ndump " + dir + "left.json\nquit\n");
+  ProgramRun r = runProgram("--headless --seed 7 --script " + script + " --content " + PROJECT_ROOT_DIR + "/content --save-dir " +
+                            dir + " --url-log " + dir + "leave_urls.log");
+  ASSERT_EQ(r.status, 0) << r.output;
+  auto frameOfTile = [](const std::string& path) {
+    std::function<long(const nlohmann::json&)> find = [&](const nlohmann::json& node) -> long {
+      if (node.value("name", "") == "key_a") return node.value("currentFrame", 0L);
+      for (const auto& child : node.value("children", nlohmann::json::array()))
+        if (long f = find(child)) return f;
+      return 0L;
+    };
+    return find(nlohmann::json::parse(readAll(path)));
+  };
+  EXPECT_EQ(frameOfTile(dir + "hovered.json"), 2) << "the tapped tile shows its hover look while the pointer stays";
+  EXPECT_EQ(frameOfTile(dir + "left.json"), 1) << "the tile is back to its normal look once the pointer has left";
 }
 
 // Keys by name or by code, with the character a window would report for them.
@@ -154,7 +178,7 @@ TEST(Program, HelpExplainsEveryOptionAndVerbAndSucceeds) {
   EXPECT_EQ(r.status, 0) << r.output;
   for (const char* word : {"--content", "--check-content", "--headless", "--frames", "--script", "--seed", "--save-dir",
                            "--url-log", "--browser", "--host-url", "--set", "--fullscreen", "--simulate-banner",
-                           "--frame-stats", "--quit-after", "--storm", "--storm-report", "wait N", "move X Y", "click NAME", "key KEY", "type TEXT",
+                           "--frame-stats", "--quit-after", "--storm", "--storm-report", "wait N", "move X Y", "leave", "click NAME", "key KEY", "type TEXT",
                            "shot FILE", "dump FILE", "quit"}) {
     EXPECT_NE(r.output.find(word), std::string::npos) << word;
   }

@@ -51,5 +51,26 @@ TEST(RasterCacheTest, AnEntryWhoseOwnerIsGoneIsNotFound) {
   EXPECT_EQ(cache.bytes(), 0u);
 }
 
+// Before a raster is drawn the cache lets go of what only it holds and this frame has not used,
+// least recently used first, until the new one fits; what is in use this frame or held elsewhere
+// (shown by the last frame) stays.
+TEST(RasterCacheTest, MakingRoomDropsOnlyWhatNothingElseHoldsAndThisFrameHasNotUsed) {
+  RasterCache cache(16 * 1024);
+  cache.nextFrame();
+  auto held = kilobytes(4);
+  cache.insert(keyOf(1), kilobytes(4));  // the least recently used: goes first
+  cache.insert(keyOf(2), held);          // still held by a draw op: stays
+  cache.insert(keyOf(3), kilobytes(4));
+  cache.nextFrame();
+  ASSERT_TRUE(cache.find(keyOf(3)));  // used in this frame: stays
+  EXPECT_EQ(cache.makeRoom(4 * 1024), 0u);  // fits as it is
+  EXPECT_EQ(cache.makeRoom(8 * 1024), 4u * 1024);
+  EXPECT_FALSE(cache.find(keyOf(1)));
+  EXPECT_EQ(cache.makeRoom(16 * 1024), 0u);  // nothing else may go, though it does not fit
+  EXPECT_TRUE(cache.find(keyOf(2)));
+  EXPECT_TRUE(cache.find(keyOf(3)));
+  EXPECT_EQ(cache.bytes(), 8u * 1024);
+}
+
 }  // namespace
 }  // namespace runtime

@@ -227,8 +227,10 @@ TEST_F(RetainedRendererTest, ArtFarLargerThanTheStageIsDrawnOnlyNearIt) {
     for (auto [x, y] : {std::pair{0, 0}, {199, 0}, {0, 99}, {199, 99}, {100, 50}})
       ASSERT_EQ(at(x, y), 0xFF00AA00u) << "scale " << s << " at " << x << "," << y;
   }
-  EXPECT_GT(renderer.stats().rastersMoved, 0u);
-  EXPECT_GT(backend->artCalls, 2);  // drawn anew where the crop fell short
+  // The cropped raster is shown shrunk while it still reaches over the stage, and drawn anew
+  // where it fell short.
+  EXPECT_GT(renderer.stats().rastersMoved, 10u);
+  EXPECT_GT(backend->artCalls, 1);
 }
 
 // A node placed beyond the int range of pixels (a pointer at 2^31 or 2^32 + 50 is followed by
@@ -253,6 +255,122 @@ TEST(RetainedRendererPixels, PositionsAreHeldWhereSumsCannotOverflow) {
   const Case cases[] = {{12.4, 12}, {-12.6, -13}, {2147483648.0, 1 << 28}, {-1e300, -(1 << 28)},
                         {std::numeric_limits<double>::infinity(), 1 << 28}, {NAN, 1 << 28}};
   for (const Case& c : cases) EXPECT_EQ(RetainedRenderer::pixelPosition(c.in), c.out) << c.in;
+}
+
+// Without a frame of its own the renderer leaves compositing to its caller: its changed regions,
+// composited band by band onto a picture the caller keeps (a page's canvas), give what a
+// renderer with a frame shows, through moves, a zoom past what a raster may be scaled by, a
+// screen replaced and a change of the stage's colour.
+TEST_F(RetainedRendererTest, ChangedRegionsCompositedOntoAKeptPictureGiveTheFrame) {
+  RetainedRenderer frameless(std::make_shared<BoxBackend>());
+  frameless.setKeepsFrame(false);
+  Raster canvas, band;
+  auto step = [&](const char* what) {
+    renderer.render(*stage);
+    frameless.render(*stage);
+    ASSERT_TRUE(frameless.frame().empty()) << what;
+    if (canvas.width != frameless.pictureWidth()) canvas = Raster(frameless.pictureWidth(), frameless.pictureHeight());
+    for (const Rectangle& r : frameless.changedRegions()) {
+      PixelRect area{int(r.x), int(r.y), int(r.right()), int(r.bottom())};
+      for (int y = area.y0; y < area.y1; y += 7) {  // bands of a few rows, one buffer for all
+        band.reshape(area.x1 - area.x0, std::min(7, area.y1 - y), area.x0, y);
+        frameless.compositeArea(band, {area.x0, y, area.x1, y + band.height});
+        for (int row = 0; row < band.height; ++row)
+          std::copy_n(band.pixels.begin() + row * band.width, band.width,
+                      canvas.pixels.begin() + (y + row) * canvas.width + area.x0);
+      }
+    }
+    EXPECT_EQ(canvas.pixels, renderer.frame().pixels) << what;
+  };
+  auto screen = place(0x3366CC, 150, 10, 10);
+  auto small = place(0xFF0000, 20, 30, 30);
+  step("first frame");
+  small->setPosition(90.3, 40);
+  step("moved");
+  small->setScaleX(2.5);
+  small->setScaleY(2.5);
+  step("zoomed");
+  step("at rest");
+  stage->removeChild(screen);
+  place(0x00FF00, 80, 100, 0);
+  step("screen replaced");
+  stage->setColor(0x202020);
+  step("stage colour");
+  EXPECT_EQ(canvas.pixelAt(5, 95), 0xFF202020u);
+}
+
+// Without a frame of its own (the browser's renderer), quiet frames still draw coming looks ahead.
+TEST_F(RetainedRendererTest, ComingLooksAreDrawnAheadWithoutAFrameToo) {
+  renderer.setKeepsFrame(false);
+  auto button = place(0x2040C0, 30, 20, 30);
+  FilterList glow{std::make_shared<GlowFilter>(0xFFFFFF, 1, 10, 10, 4, 4)};
+  button->setComingLooks(std::make_shared<const ComingLooks>(ComingLooks{{glow, 1.1, 1.1}}));
+  auto pointer = place(0xFF0000, 4, 0, 90);
+  renderer.render(*stage);
+  pointer->setX(1);
+  renderer.render(*stage);
+  EXPECT_EQ(renderer.stats().looksPrepared, 1u);
+}
+
+// A backend that notes how many bytes the renderer's cache holds whenever it draws.
+class WatchedBackend : public BoxBackend {
+ public:
+  Raster rasterizeArt(const VectorArt& art, const Matrix& m, const ColorTransform& ct) override {
+    if (cache) cachedAtDraw.push_back(cache->bytes());
+    return BoxBackend::rasterizeArt(art, m, ct);
+  }
+  RasterCache* cache = nullptr;
+  std::vector<size_t> cachedAtDraw;
+};
+
+// A screen that was left, and the raster that a zoom replaces, are held by nothing but the cache
+// once the frame moves on, so it lets them go before their successors are drawn: old and new never
+// take memory at once (at twice the pixels a stage's raster is 12.6 MB).
+TEST(RetainedRendererMemoryTest, RastersReplacedAreLetGoBeforeTheirSuccessorsAreDrawn) {
+  auto stage = Stage::create(200, 100);
+  auto backend = std::make_shared<WatchedBackend>();
+  constexpr size_t kScreen = 100 * 100 * 4;
+  RetainedRenderer renderer(backend, kScreen + kScreen / 2);
+  backend->cache = &renderer.cache();
+  auto screenOf = [](uint32_t rgb) {
+    auto clip = make<DisplayContainer>();
+    clip->addChild(std::make_shared<Shape>(square(rgb, 100)));
+    return clip;
+  };
+  auto left = screenOf(0xFF0000);
+  stage->addChild(left);
+  renderer.render(*stage);
+  stage->removeChild(left);
+  auto next = screenOf(0x00FF00);
+  stage->addChild(next);
+  renderer.render(*stage);
+  next->setScaleX(2.5);  // past twice its raster's scale: drawn afresh
+  next->setScaleY(2.5);
+  renderer.render(*stage);
+  ASSERT_EQ(backend->cachedAtDraw.size(), 3u);
+  EXPECT_EQ(backend->cachedAtDraw[1], 0u);  // the screen left went before the next was drawn
+  EXPECT_EQ(backend->cachedAtDraw[2], 0u);  // and the next before its zoomed raster
+  EXPECT_EQ(renderer.frame().pixelAt(150, 50), 0xFF00FF00u);
+}
+
+// Where memory is scarce (setCropStages(1)), art that outgrows the stage's window is drawn only
+// within it; by default only art past two stages is.
+TEST(RetainedRendererCropTest, ArtOutgrowingTheWindowIsCroppedFromTheStagesSet) {
+  for (double stages : {2.0, 1.0}) {  // 2: the default
+    auto stage = Stage::create(1024, 768);
+    RetainedRenderer renderer(std::make_shared<BoxBackend>());
+    renderer.setCropStages(stages);
+    auto cover = make<DisplayContainer>();
+    cover->addChild(std::make_shared<Shape>(square(0x00AA00, 1200)));  // 1.8 stages, taller than the window
+    cover->setPosition(-88, -400);
+    stage->addChild(cover);
+    renderer.render(*stage);
+    size_t whole = size_t{1200} * 1200 * 4;
+    if (stages == 1) EXPECT_LT(renderer.cache().bytes(), whole * 85 / 100);
+    else EXPECT_GE(renderer.cache().bytes(), whole);
+    EXPECT_EQ(renderer.frame().pixelAt(0, 0), 0xFF00AA00u) << stages;
+    EXPECT_EQ(renderer.frame().pixelAt(1023, 767), 0xFF00AA00u) << stages;
+  }
 }
 
 }  // namespace

@@ -24,15 +24,14 @@ TEST(RgbaPixelsTest, CanvasBytesBecomePremultipliedRasterPixelsInPlace) {
   EXPECT_EQ(r.pixel(1, 1), 0x40000040u);
 }
 
-TEST(RgbaPixelsTest, AnAreaOfTheFrameComesOutStraightAndClippedToTheFrame) {
-  Raster frame(3, 2);
-  frame.pixels = {0xFF102030u, 0x80402010u, 0x00000000u, 0xFFFFFFFFu, 0xFF000000u, 0x40200000u};
-  std::vector<uint8_t> area;
-  RgbaPixels::fromRaster(frame, {1, 0, 5, 2}, area);  // runs past the right edge
-  const std::vector<uint8_t> expected = {0x80, 0x40, 0x20, 0x80, 0, 0, 0, 0, 0, 0, 0, 0xFF, 0x80, 0, 0, 0x40};
-  EXPECT_EQ(area, expected);
-  RgbaPixels::fromRaster(frame, {3, 0, 6, 2}, area);
-  EXPECT_TRUE(area.empty());
+TEST(RgbaPixelsTest, PremultipliedPixelsBecomeStraightCanvasBytesInPlace) {
+  Raster band(3, 2, 40, 12);
+  band.pixels = {0xFF102030u, 0x80402010u, 0x00000000u, 0xFFFFFFFFu, 0xFF000000u, 0x40200000u};
+  RgbaPixels::pixelsToRgbaInPlace(band);
+  const std::vector<uint8_t> expected = {0x10, 0x20, 0x30, 0xFF, 0x80, 0x40, 0x20, 0x80, 0, 0, 0, 0,
+                                         0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0xFF, 0x80, 0, 0, 0x40};
+  EXPECT_EQ(std::vector<uint8_t>(band.data(), band.data() + band.byteSize()), expected);
+  EXPECT_EQ(band.originX, 40);
 }
 
 TEST(RgbaPixelsTest, OpaqueColoursSurviveTheWayThereAndBack) {
@@ -40,9 +39,8 @@ TEST(RgbaPixelsTest, OpaqueColoursSurviveTheWayThereAndBack) {
   for (int i = 0; i < 256; ++i) rgba.insert(rgba.end(), {uint8_t(i), uint8_t(255 - i), uint8_t(i / 2), 255});
   Raster r = canvasWrote(rgba, 256, 1);
   RgbaPixels::rgbaToPixelsInPlace(r);
-  std::vector<uint8_t> back;
-  RgbaPixels::fromRaster(r, {0, 0, 256, 1}, back);
-  EXPECT_EQ(back, rgba);
+  RgbaPixels::pixelsToRgbaInPlace(r);
+  EXPECT_EQ(std::vector<uint8_t>(r.data(), r.data() + r.byteSize()), rgba);
 }
 
 }  // namespace

@@ -11,7 +11,9 @@ const ROUTE = [
   { click: "next_button" },
   { wait: 100 },
   { name: NAME },
-  { wait: 10 },
+  // Long enough for the trail behind the taps to come to rest and fade: where its pieces lie along
+  // the way depends on the tick each tap fell on, which the page's own clock does not repeat.
+  { wait: 20 },
   { shot: "story" },
   { click: "next_button" },
   { wait: 100 },
@@ -28,10 +30,14 @@ const ROUTE = [
 
 // The route as one input plays it: the name typed on the keyboard, or tapped on the story's letter
 // tiles, a letter a tick, in both programs alike (a tap also moves the pointer, and its trail).
-export function routeFor({ tiles }) {
+// Tapped, every press lifts its finger: the desktop's pointer leaves the stage after it, as the
+// page's does. `taps` replaces the name by tiles of its own ("back" is the backspace tile).
+export function routeFor({ tiles, taps = null }) {
+  const lifted = (step) => (tiles && (step.click || step.save) ? { ...step, lift: true } : step);
   return ROUTE.flatMap((step) => {
-    if (!step.name) return [step];
-    return [...step.name].flatMap((letter, k) => [...(k ? [{ wait: 1 }] : []), tiles ? { click: `key_${letter}` } : { key: letter }]);
+    if (!step.name) return [lifted(step)];
+    const keys = taps || [...step.name];
+    return keys.flatMap((letter, k) => [...(k ? [{ wait: 1 }] : []), tiles ? lifted({ click: `key_${letter}` }) : { key: letter }]);
   });
 }
 
@@ -64,7 +70,7 @@ export function nativeScript(route, dir) {
     if (step.wait) lines.push(`wait ${next?.shot ? step.wait + SHOT_TICKS[0] : step.wait}`);
     if (step.shot) lines.push(...shotLines(dir, step.shot));
     const pressed = step.click || step.save;
-    if (pressed) lines.push(`dump ${dir}/step-${i}.json`, `click ${pressed}`);
+    if (pressed) lines.push(`dump ${dir}/step-${i}.json`, `click ${pressed}`, ...(step.lift ? ["leave"] : []));
     if (step.key) lines.push(`type ${step.key}`);
   });
   lines.push("quit");

@@ -1,8 +1,10 @@
 // The servers a browser test talks to, all on 127.0.0.1: the build (through web/serve.py, as a
-// player would serve it) and a click-log receiver standing in for the studio's logging script.
+// player would serve it, or trickled as a slow line brings it) and a click-log receiver standing
+// in for the studio's logging script.
 import { spawn } from "node:child_process";
+import { readFileSync } from "node:fs";
 import { createServer } from "node:http";
-import { dirname, join } from "node:path";
+import { dirname, extname, join } from "node:path";
 import { fileURLToPath } from "node:url";
 
 const WEB = join(dirname(fileURLToPath(import.meta.url)), "..", "..");
@@ -55,4 +57,45 @@ export async function startLogServer() {
     waiters.push((e) => { clearTimeout(timer); resolve(e); });
   });
   return { url, received, first, stop: () => new Promise((r) => server.close(r)) };
+}
+
+const TYPES = {
+  ".html": "text/html", ".js": "text/javascript", ".wasm": "application/wasm", ".json": "application/json",
+  ".svg": "image/svg+xml", ".ogg": "audio/ogg", ".ttf": "font/ttf", ".png": "image/png", ".ico": "image/x-icon",
+  ".webmanifest": "application/manifest+json",
+};
+
+// The build as a slow line brings it: files whose path matches `slow` come `chunk` bytes every
+// `everyMs` (the rest at once), uncompressed, so the page sees their bytes arrive in steps; the
+// last chunk of each waits `lastAfterMs`.
+export async function serveTrickling(dir, { slow = /^\/content\//, chunk = 4096, everyMs = 60, lastAfterMs = everyMs } = {}) {
+  const timers = new Set();
+  const server = createServer((req, res) => {
+    const path = decodeURIComponent(new URL(req.url, "http://x").pathname);
+    const file = join(dir, path.endsWith("/") ? `${path}index.html` : path);
+    let data;
+    try {
+      data = readFileSync(file);
+    } catch {
+      res.writeHead(404).end();
+      return;
+    }
+    res.writeHead(200, { "Content-Type": TYPES[extname(file)] || "application/octet-stream", "Cache-Control": "no-store" });
+    if (!slow.test(path)) return res.end(data);
+    let at = 0;
+    const next = () => {
+      timers.delete(timer);
+      if (res.destroyed) return;
+      res.write(data.subarray(at, at + chunk));
+      at += chunk;
+      if (at >= data.length) return res.end();
+      timer = setTimeout(next, at + chunk >= data.length ? lastAfterMs : everyMs);
+      timers.add(timer);
+    };
+    let timer = setTimeout(next, everyMs);
+    timers.add(timer);
+  });
+  await new Promise((r) => server.listen(0, "127.0.0.1", r));
+  const url = `http://127.0.0.1:${server.address().port}/`;
+  return { url, stop: () => { timers.forEach(clearTimeout); server.closeAllConnections(); return new Promise((r) => server.close(r)); } };
 }

@@ -1,11 +1,11 @@
 // What every browser test file shares: where the build is, the desktop program's pictures of the
 // route, and where comparison pictures of a failure go.
-import { existsSync, mkdirSync, mkdtempSync } from "node:fs";
+import { existsSync, mkdirSync, mkdtempSync, readFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { after, before } from "node:test";
 import { join } from "node:path";
 import { BLOCK, compareImages, summarise, writeComparison } from "./images.mjs";
-import { readImage } from "./images.mjs";
+import { decodeJpeg, isJpeg, readImage } from "./images.mjs";
 import { ROOT } from "./native.mjs";
 import { launchBrowser } from "./browser.mjs";
 import { SHOT_TICKS, shotFile } from "./route.mjs";
@@ -73,4 +73,20 @@ export function servedBuildAndBrowser() {
     await env.server?.stop();
   });
   return env;
+}
+
+// The saved picture: offered under the desktop's file name, a 1024 x 768 JPEG showing what the
+// desktop's does.
+export async function checkDownload(download, desktop, label) {
+  if (!download) return ["no download arrived"];
+  const problems = [];
+  if (download.suggestedFilename() !== desktop.savedName) {
+    problems.push(`the picture is offered as '${download.suggestedFilename()}', the desktop saves '${desktop.savedName}'`);
+  }
+  const bytes = readFileSync(await download.path());
+  if (!isJpeg(bytes)) return [...problems, "the download is no JPEG"];
+  const picture = decodeJpeg(bytes);
+  if (picture.width !== 1024 || picture.height !== 768) return [...problems, `the picture is ${picture.width} x ${picture.height}, not 1024 x 768`];
+  const saved = closestMatch(picture, [{ name: "the desktop's saved picture", image: readImage(desktop.savedPath) }], `${label}-saved`);
+  return saved.ok ? problems : [...problems, saved.message];
 }

@@ -43,9 +43,12 @@ void dressup_page_storage_set(const char* key, const char* value, char** error);
 double dressup_page_content_bytes_loaded();
 double dressup_page_content_bytes_total();
 // The content files (full paths, one a line) the page is still fetching while the program
-// starts; each one's arrival comes through dressup_on_content_arrived. From malloc, for the
-// caller to free.
+// starts; each one's arrival comes through dressup_on_content_arrived, or, when it could not be
+// fetched, dressup_on_content_missing. From malloc, for the caller to free.
 char* dressup_page_arriving_files();
+// The page's address as the browser knows it (http://host/path?query), the game's own address.
+// From malloc, for the caller to free.
+char* dressup_page_address();
 }
 
 extern "C" {

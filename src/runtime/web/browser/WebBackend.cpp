@@ -133,6 +133,11 @@ extern "C" {
 // A content file the page fetched is now in the file system.
 EMSCRIPTEN_KEEPALIVE void dressup_on_content_arrived(const char* path) { runtime::ArrivingContent::arrived(path); }
 
+// A content file the page gave up on, and why (its last failure).
+EMSCRIPTEN_KEEPALIVE void dressup_on_content_missing(const char* path, const char* reason) {
+  runtime::ArrivingContent::missing(path, reason);
+}
+
 EMSCRIPTEN_KEEPALIVE void dressup_on_content_bytes(double loaded, double total) {
   runtime::LoaderInfo::setBytes(static_cast<uint64_t>(loaded), static_cast<uint64_t>(total));
 }

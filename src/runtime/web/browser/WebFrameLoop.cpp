@@ -17,8 +17,8 @@ namespace {
 // Rasters kept for reuse. A tab's memory is small and the decoded music alone takes 22 MB; a
 // still dress-up screen stays near 1 ms of script a frame with this much even at twice the pixels.
 constexpr size_t kCacheBytes = size_t{16} << 20;
-// Pixels handed to the canvas at once: a full frame at twice the pixels would otherwise keep a
-// 12.6 MB buffer for good.
+// Pixels composited and handed to the canvas at once: a full frame at twice the pixels would
+// otherwise keep a 12.6 MB buffer for good.
 constexpr int kPutPixels = 256 * 1024;
 
 std::unique_ptr<WebFrameLoop>& running() {
@@ -30,7 +30,13 @@ std::unique_ptr<WebFrameLoop>& running() {
 WebFrameLoop::WebFrameLoop(StagePtr stage, std::shared_ptr<RasterBackend> backend)
     : stage_(std::move(stage)),
       pacing_(stage_->frameRate()),
-      renderer_(std::move(backend), kCacheBytes) {}
+      renderer_(std::move(backend), kCacheBytes) {
+  // The canvas keeps the picture: only changed regions are composited, a band at a time.
+  renderer_.setKeepsFrame(false);
+  // At twice the pixels a stage's raster is 12.6 MB: a cover zoomed past the stage is drawn
+  // within the stage's window as soon as it outgrows it.
+  renderer_.setCropStages(1);
+}
 
 void WebFrameLoop::start(StagePtr stage, std::shared_ptr<RasterBackend> backend) {
   running().reset(new WebFrameLoop(std::move(stage), std::move(backend)));
@@ -62,13 +68,15 @@ void WebFrameLoop::runFrame() {
 bool WebFrameLoop::present() {
   renderer_.setScale(dressup_page_pixel_scale(stage_->stageWidth(), stage_->stageHeight()));
   renderer_.render(*stage_);
-  const Raster& frame = renderer_.frame();
+  int width = renderer_.pictureWidth(), height = renderer_.pictureHeight();
   for (const Rectangle& r : renderer_.changedRegions()) {
     PixelRect area{static_cast<int>(r.x), static_cast<int>(r.y), static_cast<int>(r.right()), static_cast<int>(r.bottom())};
-    area = area.intersection({0, 0, frame.width, frame.height});
+    area = area.intersection({0, 0, width, height});
     for (const PixelRect& band : RgbaPixels::bands(area, kPutPixels)) {
-      RgbaPixels::fromRaster(frame, band, put_buffer_);
-      dressup_page_put(put_buffer_.data(), band.x0, band.y0, band.x1 - band.x0, band.y1 - band.y0, frame.width, frame.height);
+      band_.reshape(band.x1 - band.x0, band.y1 - band.y0, band.x0, band.y0);
+      renderer_.compositeArea(band_, band);
+      RgbaPixels::pixelsToRgbaInPlace(band_);
+      dressup_page_put(band_.data(), band.x0, band.y0, band_.width, band_.height, width, height);
     }
   }
   return !renderer_.changedRegions().empty();

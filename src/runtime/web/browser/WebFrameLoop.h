@@ -43,8 +43,9 @@ class WebFrameLoop {
   StagePtr stage_;
   PagePacing pacing_;
   RetainedRenderer renderer_;
-  // Changed regions on their way to the canvas; kept, since a heap that grows never shrinks.
-  std::vector<uint8_t> put_buffer_;
+  // A band of a changed region, composited and on its way to the canvas; kept, since a heap
+  // that grows never shrinks.
+  Raster band_;
   double frames_ = 0;
   int cursor_ = -1;
   bool stopped_ = false;

@@ -259,6 +259,11 @@ mergeInto(LibraryManager.library, {
   dressup_page_arriving_files: function () {
     return DPString(window.dressupPage.arrivingFiles().join('\n'));
   },
+  // The page's own address, as the browser has it (without its fragment).
+  dressup_page_address__deps: ['$DPString', 'malloc'],
+  dressup_page_address: function () {
+    return DPString(String(window.location.href).split('#')[0]);
+  },
   dressup_page_content_bytes_loaded: function () {
     return typeof window !== 'undefined' && window.dressupPage ? window.dressupPage.contentBytes.loaded : 0;
   },

@@ -286,6 +286,11 @@
     return true;
   };
 
+  // ---- a phone held upright is asked to turn (index.html's #turn); a grown-up may play upright
+  document.querySelector('#turn .anyway').addEventListener('click', function () {
+    document.documentElement.classList.add('upright-anyway');
+  });
+
   // ---- a fatal error: its sentence stays on the page
   page.showFatal = function (text) {
     state.error = text;
@@ -295,11 +300,16 @@
   };
 
   // ---- loading: the content's real progress, and the font before the first frame.
-  // dressup.data (the library and its art) must be there before the program starts; the files
-  // listed in arriving.json (the sounds) are fetched meanwhile and handed to the running
-  // program as they arrive, so the game's own preloader shows their download too.
+  // dressup.data (the library, its settings and the preloader's art) must be there before the
+  // program starts; the files listed in arriving.json (the rest of the art, the sounds) are
+  // fetched meanwhile and handed to the running program as they arrive, so the game's own
+  // preloader shows their download and lets the player on once they are there.
   var packed = { loaded: 0, total: 0 };
   var arriving = { files: [], loaded: 0, total: 0, asked: false };
+  // A fetch that brings no byte for this long is given up and tried again: a stalled line must
+  // end in a try that fails, never in a bar that waits for ever. A test may shorten it
+  // (window.dressupStallMs, set before the page runs).
+  var STALL_MS = window.dressupStallMs > 0 ? window.dressupStallMs : 15000;
   function progress() {
     page.contentBytes.loaded = packed.loaded + arriving.loaded;
     page.contentBytes.total = packed.total + arriving.total;
@@ -307,21 +317,45 @@
     loading.querySelector('.fill').style.width = total ? (100 * page.contentBytes.loaded / total) + '%' : '0';
     if (arriving.asked) Module._dressup_on_content_bytes(page.contentBytes.loaded, total);
   }
-  // The program asks once, as it starts, which files are still on their way.
+  // The program asks once, as it starts, which files are still on their way. Those that failed
+  // before are among them: the program hears of them once it has started.
   page.arrivingFiles = function () {
     arriving.asked = true;
+    var failed = arriving.files.filter(function (f) { return f.failed; });
+    if (failed.length) setTimeout(function () { failed.forEach(tellMissing); }, 0);
     return arriving.files.filter(function (f) { return !f.there; }).map(function (f) { return f.path; });
   };
-  function putInFiles(file, bytes) {
-    var folder = file.path.slice(0, file.path.lastIndexOf('/'));
-    Module.FS.mkdirTree(folder);
-    if (bytes) Module.FS.writeFile(file.path, bytes);
-    file.there = true;
-    if (!arriving.asked) return;
-    var text = Module._malloc(Module.lengthBytesUTF8(file.path) + 1);
-    Module.stringToUTF8(file.path, text, Module.lengthBytesUTF8(file.path) + 1);
-    Module._dressup_on_content_arrived(text);
+  function withPath(file, call) {
+    var size = Module.lengthBytesUTF8(file.path) + 1, text = Module._malloc(size);
+    Module.stringToUTF8(file.path, text, size);
+    call(text);
     Module._free(text);
+  }
+  function putInFiles(file, bytes) {
+    Module.FS.mkdirTree(file.path.slice(0, file.path.lastIndexOf('/')));
+    Module.FS.writeFile(file.path, bytes);
+    file.there = true;
+    if (arriving.asked) withPath(file, Module._dressup_on_content_arrived);
+  }
+  // The program decides what a missing file costs: a sound stays silent, art ends the game.
+  function tellMissing(file) {
+    withPath(file, function (path) {
+      Module.ccall('dressup_on_content_missing', null, ['number', 'string'], [path, file.failed]);
+    });
+  }
+  function giveUp(file, reason) {
+    file.failed = reason + ' (tried 3 times)';
+    if (arriving.asked) tellMissing(file);
+  }
+  // A step of a fetch (the answer, the next bytes) that takes longer than STALL_MS fails.
+  function inTime(step, onStall) {
+    return new Promise(function (resolve, reject) {
+      var timer = setTimeout(function () {
+        if (onStall) onStall();
+        reject(new Error('no data for ' + STALL_MS / 1000 + ' s'));
+      }, STALL_MS);
+      step.then(function (v) { clearTimeout(timer); resolve(v); }, function (e) { clearTimeout(timer); reject(e); });
+    });
   }
   // One file, its bytes counted as they come; tried three times. A file that never comes is
   // handed over missing (the program says what it lacks) so the game never waits for ever.
@@ -335,13 +369,13 @@
       arriving.loaded += n;
       progress();
     }
-    function uncount() { arriving.loaded -= counted; counted = 0; }
-    return fetch(file.url).then(function (r) {
+    function uncount() { arriving.loaded -= counted; counted = 0; progress(); }
+    return inTime(fetch(file.url)).then(function (r) {
       if (!r.ok) throw new Error('HTTP ' + r.status);
-      if (!r.body || !r.body.getReader) return r.arrayBuffer().then(function (b) { count(b.byteLength); return new Uint8Array(b); });
+      if (!r.body || !r.body.getReader) return inTime(r.arrayBuffer()).then(function (b) { count(b.byteLength); return new Uint8Array(b); });
       var reader = r.body.getReader(), chunks = [], size = 0;
       function pump() {
-        return reader.read().then(function (step) {
+        return inTime(reader.read(), function () { reader.cancel().catch(function () {}); }).then(function (step) {
           if (step.done) return;
           chunks.push(step.value);
           size += step.value.length;
@@ -362,10 +396,11 @@
       });
     }, function (e) {
       uncount();
+      var reason = String((e && e.message) || e);
       if (attempt < 3) return new Promise(function (next) { setTimeout(next, 500 * attempt); }).then(function () { return fetchArriving(file, attempt + 1); });
-      console.warn('the game could not fetch ' + file.url + ': ' + ((e && e.message) || e));
+      console.warn('the game could not fetch ' + file.url + ': ' + reason);
       whenFilesReady(function () {
-        putInFiles(file, null);
+        giveUp(file, reason);
         arriving.loaded += file.bytes;
         progress();
       });
@@ -374,7 +409,10 @@
   // The program's file system exists from its preRun on.
   var filesReady = false, filesWaiting = [];
   function whenFilesReady(then) { if (filesReady) then(); else filesWaiting.push(then); }
-  function startArriving() {
+  // The list comes at once; the files only once the program and its pack are there (preRun): on
+  // a slow line they would otherwise share it with the program, and the first picture, the
+  // game's preloader, would wait for them too.
+  function listArriving() {
     return fetch('arriving.json').then(function (r) { return r.ok ? r.json() : { files: [] }; })
       .catch(function () { return { files: [] }; })
       .then(function (list) {
@@ -382,10 +420,9 @@
         // Received bytes are counted as they come; the rest of a file once it is in place.
         arriving.files.forEach(function (f) { arriving.total += f.bytes; });
         progress();
-        arriving.files.forEach(function (f) { fetchArriving(f, 1); });
       });
   }
-  var arrivingListed = startArriving();
+  var arrivingListed = listArriving();
   var fonts = [['Comfortaa-Regular.ttf', 'normal'], ['Comfortaa-Bold.ttf', 'bold']].map(function (f) {
     var face = new FontFace('Comfortaa', 'url(' + f[0] + ')', { weight: f[1] });
     document.fonts.add(face);
@@ -421,7 +458,10 @@
         .then(function () { Module.removeRunDependency('fonts'); });
       // The program asks at its start which files are still arriving: the list comes first.
       Module.addRunDependency('arriving');
-      arrivingListed.then(function () { Module.removeRunDependency('arriving'); });
+      arrivingListed.then(function () {
+        Module.removeRunDependency('arriving');
+        arriving.files.forEach(function (f) { fetchArriving(f, 1); });
+      });
       filesReady = true;
       filesWaiting.splice(0).forEach(function (then) { then(); });
     }],
