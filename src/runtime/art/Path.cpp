@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 
 namespace runtime {
 
@@ -51,6 +52,10 @@ int segmentsFor(Point p0, Point p1, Point p2, Point p3, double tolerance) {
   double n = std::ceil(std::sqrt(0.75 * m / tolerance));
   if (!(n >= 1)) return 1;
   return static_cast<int>(std::min(n, 1000.0));
+}
+
+bool allFinite(std::initializer_list<double> values) {
+  return std::all_of(values.begin(), values.end(), [](double v) { return std::isfinite(v); });
 }
 
 double angleBetween(double ux, double uy, double vx, double vy) {
@@ -128,6 +133,12 @@ void Path::arcTo(double rx, double ry, double x_axis_rotation_deg, bool large_ar
   double dtheta = angleBetween((x1p - cxp) / rx, (y1p - cyp) / ry, (-x1p - cxp) / rx, (-y1p - cyp) / ry);
   if (!sweep && dtheta > 0) dtheta -= 2 * M_PI;
   if (sweep && dtheta < 0) dtheta += 2 * M_PI;
+  // Huge or non-finite numbers overflow the conversion into an ellipse with no angles (and no
+  // piece count to make an int of): the end point is then reached straight, as with zero radii.
+  if (!allFinite({rx, ry, cx, cy, theta1, dtheta})) {
+    lineTo(x, y);
+    return;
+  }
 
   int pieces = std::max(1, static_cast<int>(std::ceil(std::fabs(dtheta) / (M_PI / 2) - 1e-9)));
   double step = dtheta / pieces;

@@ -16,8 +16,13 @@ bool UrlLogOpener::open(const std::string& url, std::string& reason) {
       return false;
     }
   }
-  opened_.push_back(url);
+  remember(url);
   return true;
+}
+
+void UrlLogOpener::remember(const std::string& url) {
+  if (opened_.size() == kRemembered) opened_.erase(opened_.begin());
+  opened_.push_back(url);
 }
 
 }  // namespace runtime::net

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -8,17 +9,23 @@
 namespace runtime::net {
 
 // The opener of headless runs: nothing is opened; every accepted address is appended as one
-// line to the log file (`--url-log`), or only remembered when there is no file.
+// line to the log file (`--url-log`), and the latest ones are remembered for tests to read.
 class UrlLogOpener : public UrlOpener {
  public:
+  // Only this many are remembered: a long headless run (the soak opens one every ~35 frames)
+  // would otherwise grow without end; the log file holds them all.
+  static constexpr std::size_t kRemembered = 64;
+
   explicit UrlLogOpener(std::string logPath = {}) : logPath_(std::move(logPath)) {}
 
   bool open(const std::string& url, std::string& reason) override;
   using UrlOpener::open;
-  // Every address accepted so far, in order.
+  // The latest addresses accepted (at most kRemembered), oldest first.
   const std::vector<std::string>& opened() const { return opened_; }
 
  private:
+  void remember(const std::string& url);
+
   std::string logPath_;
   std::vector<std::string> opened_;
 };

@@ -108,3 +108,32 @@ TEST(PathTest, CurvesWithHugeOrNonFiniteControlPointsFlattenIntoBoundedPolylines
     EXPECT_LE(lines.front().points.size(), 1001u) << far;
   }
 }
+
+// Each arc ends where it was sent, through finite points only, however its numbers overflow.
+TEST(PathTest, ArcsWithHugeOrNonFiniteNumbersEndAtTheirEndPointWithoutNonFiniteCurves) {
+  const double inf = std::numeric_limits<double>::infinity();
+  const struct {
+    const char* what;
+    double rx, ry, rotation, x, y;
+  } cases[] = {
+      {"an infinite end point", 1, 1, 0, 7, inf},
+      {"a not-a-number end point", 1, 1, 0, std::nan(""), 7},
+      {"an infinite radius", inf, 1, 0, 7, 7},
+      {"an infinite rotation", 1, 1, inf, 7, 7},
+      {"radii whose squares overflow", 1e300, 1e-300, 0, 7, 7},
+      {"an end point too far for its radii to be scaled", 1e-300, 1e-300, 0, 1e300, -1e300},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    runtime::Path p;
+    p.moveTo(3, 5);
+    p.arcTo(c.rx, c.ry, c.rotation, false, true, c.x, c.y);
+    const auto& points = p.points();
+    ASSERT_GE(points.size(), 2u);
+    for (std::size_t i = 1; i + 1 < points.size(); ++i) {
+      EXPECT_TRUE(std::isfinite(points[i].x) && std::isfinite(points[i].y)) << "point " << i;
+    }
+    EXPECT_TRUE(std::isnan(c.x) ? std::isnan(points.back().x) : points.back().x == c.x);
+    EXPECT_EQ(points.back().y, c.y);
+  }
+}

@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "runtime/net/UrlLogOpener.h"
 
@@ -47,6 +49,22 @@ TEST(UrlLogOpenerTest, AppendsEachAcceptedAddressAsALine) {
   text << std::ifstream(log).rdbuf();
   EXPECT_EQ(text.str(), "earlier\nhttp://a.example/1\nfile:///x\n");
   EXPECT_EQ(opener.opened(), (std::vector<std::string>{"http://a.example/1", "file:///x"}));
+  std::filesystem::remove(log);
+}
+
+TEST(UrlLogOpenerTest, AfterManyOpeningsOnlyTheLatestAreRememberedButTheLogHoldsAll) {
+  std::string log = (std::filesystem::temp_directory_path() / "dressup-url-log-many-test.txt").string();
+  std::filesystem::remove(log);
+  UrlLogOpener opener(log);
+  const std::size_t total = UrlLogOpener::kRemembered * 3 + 5;
+  for (std::size_t i = 0; i < total; ++i) ASSERT_TRUE(opener.open("https://a.example/" + std::to_string(i)));
+  std::vector<std::string> latest;
+  for (std::size_t i = total - UrlLogOpener::kRemembered; i < total; ++i) latest.push_back("https://a.example/" + std::to_string(i));
+  EXPECT_EQ(opener.opened(), latest);
+  std::ifstream in(log);
+  std::size_t lines = 0;
+  for (std::string line; std::getline(in, line);) EXPECT_EQ(line, "https://a.example/" + std::to_string(lines++));
+  EXPECT_EQ(lines, total);
   std::filesystem::remove(log);
 }
 
