@@ -132,9 +132,23 @@ async function dressupFrames(browser, dir, deviceScaleFactor) {
     memory = Math.max(memory, now);
     trace.push(`${where} ${(now / 2 ** 20).toFixed(1)}`);
   };
+  const cdp = await context.newCDPSession(page);
+  await cdp.send("Performance.enable", { timeDomain: "threadTicks" });
+  const metric = async () => Object.fromEntries((await cdp.send("Performance.getMetrics")).metrics.map((m) => [m.name, m.value]));
+  // The wait after a next_button is a cover transition (about 95 ticks): its script time per tick.
+  const covers = [];
   let screen = "preloader";
   for (const [i, step] of route.entries()) {
+    const cover = step.wait && route[i - 1]?.click === "next_button";
+    const before = cover ? await metric() : null;
+    const f0 = cover ? await page.evaluate(() => window.dressup.frames) : 0;
     if (step.wait) await game.waitTicks(step.wait);
+    if (cover) {
+      const after = await metric();
+      const ticks = (await page.evaluate(() => window.dressup.frames)) - f0;
+      covers.push({ from: screen, ticks, script: (1000 * (after.ScriptDuration - before.ScriptDuration)) / ticks,
+                    task: (1000 * (after.TaskDuration - before.TaskDuration)) / ticks });
+    }
     if (step.shot === "dressup") break;
     if (step.shot) screen = step.shot.replace(/-.*/, "");
     const tree = () => readTree(`${desktop.dir}/step-${i}.json`);
@@ -142,8 +156,6 @@ async function dressupFrames(browser, dir, deviceScaleFactor) {
     if (step.click) await game.press(tree(), step.click);
     if (step.key) await game.typeKey(step.key);
   }
-  const cdp = await context.newCDPSession(page);
-  await cdp.send("Performance.enable", { timeDomain: "threadTicks" });
   const still = await scriptTime(page, cdp, STEADY_TICKS, false);
   const moving = await scriptTime(page, cdp, STEADY_TICKS, true);
   await readMemory("dress-up");
@@ -153,6 +165,7 @@ async function dressupFrames(browser, dir, deviceScaleFactor) {
   for (const [label, r] of [["pointer still ", still], ["pointer moving", moving]]) {
     console.log(`  ${label}: ${r.script.toFixed(2)} ms script, ${r.task.toFixed(2)} ms all tasks, over ${r.ticks} ticks: ${verdict(r.script <= TARGETS.scriptMsPerFrame)} the target of ${TARGETS.scriptMsPerFrame} ms`);
   }
+  for (const c of covers) console.log(`  cover transition from the ${c.from}: ${c.script.toFixed(2)} ms script, ${c.task.toFixed(2)} ms all tasks per tick, over ${c.ticks} ticks`);
   console.log(`  wasm memory after the route to the dress-up: ${(memory / 2 ** 20).toFixed(1)} MiB: ${memory ? verdict(memory <= TARGETS.wasmBytes) : "NOT FOUND (no wasm memory seen)"} the target of 64 MiB`);
   console.log(`    high-water MiB by screen: ${trace.join(", ")}`);
 }

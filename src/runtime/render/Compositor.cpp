@@ -45,20 +45,39 @@ uint32_t nearest(const Raster& s, double u, double v) {
   return tap(s, static_cast<int>(std::floor(u)), static_cast<int>(std::floor(v)));
 }
 
+// Red and blue, then alpha and green, each in a 32-bit lane: a lane holds a channel times a
+// 16-bit weight, and the sum of four such, without carrying into the next.
+uint64_t lanesOf(uint32_t p, int shift) {
+  return (uint64_t{(p >> (shift + 16)) & 0xFF} << 32) | ((p >> shift) & 0xFF);
+}
+
+// The four taps weighted (the weights sum to 65536), each channel rounded to 8 bits.
+uint32_t blend(const uint32_t (&p)[4], const uint32_t (&w)[4]) {
+  if (p[0] == p[1] && p[0] == p[2] && p[0] == p[3]) return p[0];
+  uint64_t rb = 0, ag = 0;
+  for (int i = 0; i < 4; ++i) {
+    rb += lanesOf(p[i], 0) * w[i];
+    ag += lanesOf(p[i], 8) * w[i];
+  }
+  constexpr uint64_t kHalf = (uint64_t{32768} << 32) | 32768;
+  constexpr uint64_t kLow = (uint64_t{0xFF} << 32) | 0xFF;
+  rb = ((rb + kHalf) >> 16) & kLow;
+  ag = ((ag + kHalf) >> 16) & kLow;
+  return static_cast<uint32_t>(rb | (rb >> 16) | (ag << 8) | (ag >> 8));
+}
+
 uint32_t bilinear(const Raster& s, double u, double v) {
   if (!nearSource(s, u, v)) return 0;
   double fu = std::floor(u), fv = std::floor(v);
   int x = static_cast<int>(fu), y = static_cast<int>(fv);
   auto wx = static_cast<uint32_t>((u - fu) * 256.0), wy = static_cast<uint32_t>((v - fv) * 256.0);
   uint32_t w[4] = {(256 - wx) * (256 - wy), wx * (256 - wy), (256 - wx) * wy, wx * wy};
-  uint32_t p[4] = {tap(s, x, y), tap(s, x + 1, y), tap(s, x, y + 1), tap(s, x + 1, y + 1)};
-  uint32_t out = 0;
-  for (int shift = 0; shift < 32; shift += 8) {
-    uint32_t sum = 0;
-    for (int i = 0; i < 4; ++i) sum += ((p[i] >> shift) & 0xFF) * w[i];
-    out |= std::min<uint32_t>((sum + 32768) >> 16, 255) << shift;
+  if (x >= 0 && y >= 0 && x + 1 < s.width && y + 1 < s.height) {
+    // Inside the source, the four taps are read without a bounds check each.
+    const uint32_t* row = s.pixels.data() + static_cast<size_t>(y) * s.width + x;
+    return blend({row[0], row[1], row[s.width], row[s.width + 1]}, w);
   }
-  return out;
+  return blend({tap(s, x, y), tap(s, x + 1, y), tap(s, x, y + 1), tap(s, x + 1, y + 1)}, w);
 }
 
 }  // namespace

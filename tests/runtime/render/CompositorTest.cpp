@@ -112,6 +112,40 @@ TEST(CompositorTest, TransformedPaintingScalesAndFilters) {
   EXPECT_EQ(clipped.pixelAt(1, 0), 0u);
 }
 
+// Each channel of a bilinear sample on its own: the four taps (transparent outside) weighted in 256ths.
+uint32_t referenceBilinear(const Raster& s, double u, double v) {
+  double fu = std::floor(u), fv = std::floor(v);
+  int x = int(fu), y = int(fv);
+  auto wx = uint32_t((u - fu) * 256), wy = uint32_t((v - fv) * 256);
+  auto at = [&](int i, int j) { return i < 0 || j < 0 || i >= s.width || j >= s.height ? 0u : s.pixelAt(i, j); };
+  uint32_t out = 0;
+  for (int shift = 0; shift < 32; shift += 8) {
+    uint32_t sum = channel(at(x, y), shift) * (256 - wx) * (256 - wy) + channel(at(x + 1, y), shift) * wx * (256 - wy) +
+                   channel(at(x, y + 1), shift) * (256 - wx) * wy + channel(at(x + 1, y + 1), shift) * wx * wy;
+    out |= ((sum + 32768) >> 16) << shift;
+  }
+  return out;
+}
+
+TEST(CompositorTest, BilinearSamplesWeighEveryChannelOnItsOwn) {
+  // Opaque and translucent premultiplied pixels, every channel different, a flat run among them,
+  // zoomed by a fraction so that taps fall inside, on the edges and outside the source.
+  Raster source(5, 4);
+  for (int i = 0; i < 20; ++i) {
+    uint32_t a = i % 3 ? 0xFF : 0x90, c = (i * 37) % a;
+    source.pixels[i] = i >= 6 && i <= 8 ? 0xFF204060u : (a << 24) | (c << 16) | (((c * 7) % a) << 8) | ((a - c) % a);
+  }
+  Matrix m = Matrix::translation(0.3, 0.45) * Matrix::scaling(1.7, 1.35);
+  Raster target(10, 7);
+  Compositor::overTransformed(target, source, m, 1, true, {0, 0, 10, 7});
+  Matrix inv = m.inverted();
+  for (int y = 0; y < 7; ++y)
+    for (int x = 0; x < 10; ++x) {
+      Point at = inv.apply(Point{x + 0.5, y + 0.5});
+      EXPECT_EQ(target.pixelAt(x, y), referenceBilinear(source, at.x - 0.5, at.y - 0.5)) << x << "," << y;
+    }
+}
+
 TEST(CompositorTest, TransformedPaintingIgnoresDegenerateAndFarAwayMatrices) {
   Raster source = filled(2, 2, 0xFFFFFFFFu);
   Raster untouched(4, 4);
