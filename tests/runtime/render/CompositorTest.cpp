@@ -136,11 +136,11 @@ TEST(CompositorTest, BilinearSamplesWeighEveryChannelOnItsOwn) {
     source.pixels[i] = i >= 6 && i <= 8 ? 0xFF204060u : (a << 24) | (c << 16) | (((c * 7) % a) << 8) | ((a - c) % a);
   }
   Matrix m = Matrix::translation(0.3, 0.45) * Matrix::scaling(1.7, 1.35);
-  Raster target(10, 7);
-  Compositor::overTransformed(target, source, m, 1, true, {0, 0, 10, 7});
+  Raster target(9, 6);  // the source's mapped bounds, rounded out
+  Compositor::overTransformed(target, source, m, 1, true, {0, 0, 9, 6});
   Matrix inv = m.inverted();
-  for (int y = 0; y < 7; ++y)
-    for (int x = 0; x < 10; ++x) {
+  for (int y = 0; y < 6; ++y)
+    for (int x = 0; x < 9; ++x) {
       Point at = inv.apply(Point{x + 0.5, y + 0.5});
       EXPECT_EQ(target.pixelAt(x, y), referenceBilinear(source, at.x - 0.5, at.y - 0.5)) << x << "," << y;
     }
