@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace runtime {
 
@@ -66,11 +67,20 @@ uint32_t blend(const uint32_t (&p)[4], const uint32_t (&w)[4]) {
   return static_cast<uint32_t>(rb | (rb >> 16) | (ag << 8) | (ag >> 8));
 }
 
-uint32_t bilinear(const Raster& s, double u, double v) {
-  if (!nearSource(s, u, v)) return 0;
-  double fu = std::floor(u), fv = std::floor(v);
-  int x = static_cast<int>(fu), y = static_cast<int>(fv);
-  auto wx = static_cast<uint32_t>((u - fu) * 256.0), wy = static_cast<uint32_t>((v - fv) * 256.0);
+// A source coordinate split into the tap before it and the weight (in 256ths) of the one after.
+struct Tap {
+  int at;
+  uint32_t weight;
+};
+
+Tap tapOf(double c) {
+  double f = std::floor(c);
+  return {static_cast<int>(f), static_cast<uint32_t>((c - f) * 256.0)};
+}
+
+uint32_t bilinearAt(const Raster& s, Tap tx, Tap ty) {
+  int x = tx.at, y = ty.at;
+  uint32_t wx = tx.weight, wy = ty.weight;
   uint32_t w[4] = {(256 - wx) * (256 - wy), wx * (256 - wy), (256 - wx) * wy, wx * wy};
   if (x >= 0 && y >= 0 && x + 1 < s.width && y + 1 < s.height) {
     // Inside the source, the four taps are read without a bounds check each.
@@ -78,6 +88,39 @@ uint32_t bilinear(const Raster& s, double u, double v) {
     return blend({row[0], row[1], row[s.width], row[s.width + 1]}, w);
   }
   return blend({tap(s, x, y), tap(s, x + 1, y), tap(s, x, y + 1), tap(s, x + 1, y + 1)}, w);
+}
+
+uint32_t bilinear(const Raster& s, double u, double v) {
+  if (!nearSource(s, u, v)) return 0;
+  return bilinearAt(s, tapOf(u), tapOf(v));
+}
+
+uint32_t overScaled(uint32_t p, uint32_t k, uint32_t dst) { return Compositor::over(k == 255 ? p : Compositor::scaled(p, k), dst); }
+
+// Bilinear painting under a matrix without rotation or skew: a column's source column and
+// weight are the same on every row, so they are worked out once.
+void overAxisAligned(Raster& target, const Raster& source, const Matrix& inv, uint32_t k, const PixelRect& covered) {
+  struct Column {
+    Tap tap;
+    bool near;
+  };
+  std::vector<Column> columns;
+  columns.reserve(static_cast<size_t>(std::max(0, covered.x1 - covered.x0)));
+  for (int x = covered.x0; x < covered.x1; ++x) {
+    double u = inv.a * (x + 0.5) + inv.tx - 0.5;
+    columns.push_back({tapOf(u), u > -2 && u < source.width + 2});
+  }
+  for (int y = covered.y0; y < covered.y1; ++y) {
+    double v = inv.d * (y + 0.5) + inv.ty - 0.5;
+    if (!(v > -2 && v < source.height + 2)) continue;
+    Tap row = tapOf(v);
+    uint32_t* d = rowOf(target, y - target.originY);
+    for (int x = covered.x0; x < covered.x1; ++x) {
+      const Column& c = columns[x - covered.x0];
+      if (!c.near) continue;
+      if (uint32_t p = bilinearAt(source, c.tap, row)) d[x - target.originX] = overScaled(p, k, d[x - target.originX]);
+    }
+  }
 }
 
 }  // namespace
@@ -148,6 +191,7 @@ void Compositor::overTransformed(Raster& target, const Raster& source, const Mat
              within(std::ceil(bounds.right()), covered.x0, covered.x1),
              within(std::ceil(bounds.bottom()), covered.y0, covered.y1)};
   Matrix inv = m.inverted();
+  if (smoothing && inv.b == 0 && inv.c == 0) return overAxisAligned(target, source, inv, k, covered);
   for (int y = covered.y0; y < covered.y1; ++y) {
     uint32_t* d = rowOf(target, y - target.originY);
     for (int x = covered.x0; x < covered.x1; ++x) {
@@ -156,7 +200,7 @@ void Compositor::overTransformed(Raster& target, const Raster& source, const Mat
       uint32_t p = smoothing ? bilinear(source, at.x - 0.5, at.y - 0.5) : nearest(source, at.x, at.y);
       if (!p) continue;
       uint32_t& out = d[x - target.originX];
-      out = over(k == 255 ? p : scaled(p, k), out);
+      out = overScaled(p, k, out);
     }
   }
 }

@@ -135,15 +135,21 @@ TEST(CompositorTest, BilinearSamplesWeighEveryChannelOnItsOwn) {
     uint32_t a = i % 3 ? 0xFF : 0x90, c = (i * 37) % a;
     source.pixels[i] = i >= 6 && i <= 8 ? 0xFF204060u : (a << 24) | (c << 16) | (((c * 7) % a) << 8) | ((a - c) % a);
   }
-  Matrix m = Matrix::translation(0.3, 0.45) * Matrix::scaling(1.7, 1.35);
-  Raster target(9, 6);  // the source's mapped bounds, rounded out
-  Compositor::overTransformed(target, source, m, 1, true, {0, 0, 9, 6});
-  Matrix inv = m.inverted();
-  for (int y = 0; y < 6; ++y)
-    for (int x = 0; x < 9; ++x) {
-      Point at = inv.apply(Point{x + 0.5, y + 0.5});
-      EXPECT_EQ(target.pixelAt(x, y), referenceBilinear(source, at.x - 0.5, at.y - 0.5)) << x << "," << y;
-    }
+  // Zoomed (sampled column by column), flipped, and turned a little (sampled pixel by pixel).
+  for (const Matrix& m : {Matrix::translation(0.3, 0.45) * Matrix::scaling(1.7, 1.35),
+                          Matrix::translation(9.2, 0.1) * Matrix::scaling(-1.6, 1.2),
+                          Matrix::translation(1.3, 0.2) * Matrix{1.5, 0.2, -0.3, 1.25, 0, 0}}) {
+    Rectangle b = m.apply(Rectangle{0, 0, 5, 4});
+    PixelRect painted{int(std::floor(b.x)), int(std::floor(b.y)), int(std::ceil(b.right())), int(std::ceil(b.bottom()))};
+    Raster target(painted.x1 - painted.x0, painted.y1 - painted.y0, painted.x0, painted.y0);
+    Compositor::overTransformed(target, source, m, 1, true, painted);
+    Matrix inv = m.inverted();
+    for (int y = painted.y0; y < painted.y1; ++y)
+      for (int x = painted.x0; x < painted.x1; ++x) {
+        Point at = inv.apply(Point{x + 0.5, y + 0.5});
+        EXPECT_EQ(target.pixelAt(x, y), referenceBilinear(source, at.x - 0.5, at.y - 0.5)) << x << "," << y;
+      }
+  }
 }
 
 TEST(CompositorTest, TransformedPaintingIgnoresDegenerateAndFarAwayMatrices) {
