@@ -61,10 +61,11 @@ mergeInto(LibraryManager.library, {
       box[0] = Math.min(box[0], x); box[1] = Math.min(box[1], y);
       box[2] = Math.max(box[2], x); box[3] = Math.max(box[3], y);
     },
+    corners: function (box) { return [[box[0], box[1]], [box[2], box[1]], [box[0], box[3]], [box[2], box[3]]]; },
     // The box of `box`'s corners through the matrix m (a DOMMatrix).
     mapBox: function (m, box) {
       var out = [Infinity, Infinity, -Infinity, -Infinity];
-      [[box[0], box[1]], [box[2], box[1]], [box[0], box[3]], [box[2], box[3]]].forEach(function (c) {
+      DP.corners(box).forEach(function (c) {
         DP.include(out, m.a * c[0] + m.c * c[1] + m.e, m.b * c[0] + m.d * c[1] + m.f);
       });
       return out;
@@ -109,7 +110,7 @@ mergeInto(LibraryManager.library, {
       var from = 0, to = 1;
       if (spread && length2 > 0) {
         // Along the gradient, the box spans what its corners span.
-        var ts = [[box[0], box[1]], [box[2], box[1]], [box[0], box[3]], [box[2], box[3]]].map(function (c) {
+        var ts = DP.corners(box).map(function (c) {
           return ((c[0] - p[0]) * dx + (c[1] - p[1]) * dy) / length2;
         });
         from = Math.floor(Math.min.apply(null, ts));
@@ -126,7 +127,7 @@ mergeInto(LibraryManager.library, {
       // Only with the focal point inside the circle does every point lie on one circle of t >= 0.
       if (spread && a > 0) {
         // The furthest t the box reaches is at a corner (each circle's inside is convex).
-        [[box[0], box[1]], [box[2], box[1]], [box[0], box[3]], [box[2], box[3]]].forEach(function (c) {
+        DP.corners(box).forEach(function (c) {
           var qx = c[0] - p[3], qy = c[1] - p[4], qd = qx * dx + qy * dy;
           to = Math.max(to, Math.ceil((Math.sqrt(qd * qd + a * (qx * qx + qy * qy)) - qd) / a));
         });

@@ -336,12 +336,6 @@
     shown = true;
     arriving.files.forEach(function (f) { if (f.there) handOver(f); });
   }
-  function withPath(file, call) {
-    var size = Module.lengthBytesUTF8(file.path) + 1, text = Module._malloc(size);
-    Module.stringToUTF8(file.path, text, size);
-    call(text);
-    Module._free(text);
-  }
   function putInFiles(file, bytes) {
     Module.FS.mkdirTree(file.path.slice(0, file.path.lastIndexOf('/')));
     Module.FS.writeFile(file.path, bytes);
@@ -351,16 +345,14 @@
   function handOver(file) {
     if (file.handed) return;
     file.handed = true;
-    withPath(file, Module._dressup_on_content_arrived);
+    Module.ccall('dressup_on_content_arrived', null, ['string'], [file.path]);
     // Its last byte counts only now that the program has it.
     arriving.loaded += file.bytes - file.counted;
     progress();
   }
   // The program decides what a missing file costs: a sound stays silent, art ends the game.
   function tellMissing(file) {
-    withPath(file, function (path) {
-      Module.ccall('dressup_on_content_missing', null, ['number', 'string'], [path, file.failed]);
-    });
+    Module.ccall('dressup_on_content_missing', null, ['string', 'string'], [file.path, file.failed]);
   }
   function giveUp(file, reason) {
     file.failed = reason + ' (tried 3 times)';
