@@ -69,8 +69,9 @@ int Program::run() {
 }
 
 int Program::checkContent(const std::string& dir) {
-  ContentErrors errors;
-  int symbols = ContentLibrary::check(dir, ArtSource::installed(), errors);
+  ContentErrors errors, warnings;
+  int symbols = ContentLibrary::check(dir, ArtSource::installed(), errors, &warnings);
+  for (const ContentError& w : warnings) std::fprintf(err_, "warning: %s\n", w.what());
   std::string settings_file = (fs::path(dir) / ContentLibrary::kSettingsFile).string();
   Settings settings = Settings::load(settings_file, settings_file, errors);
   std::vector<std::string> faults;

@@ -29,10 +29,14 @@ class SvgImporter {
   bool hasElement(const std::string& id) const { return doc_.elements.count(id) != 0; }
   // Throws ArtError when no `g` or shape has this id.
   std::shared_ptr<const VectorArt> element(const std::string& id) const;
+
   // Ids of the drawable elements, in document order.
   const std::vector<std::string>& elementIds() const { return doc_.elementIds; }
 
  private:
+  // A "did you mean" among the document's ids.
+  std::string suggestionFor(const std::string& id) const;
+
   std::string file_name_;
   SvgDocument doc_;
   std::shared_ptr<const VectorArt> document_;
