@@ -14,14 +14,14 @@
 #include "runtime/native/host/NativeBackend.h"
 #include "runtime/services/Services.h"
 
-// The tutorial's game (content/samples/tutorial, docs/tutorial.md) passes the content check and
+// The tutorial's game (templates/simple, docs/tutorial.md) passes the content check and
 // plays its route headless; without its transition the check refuses it.
 
 namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path kSample = fs::path(PROJECT_ROOT_DIR) / "content/samples/tutorial";
+const fs::path kSample = fs::path(PROJECT_ROOT_DIR) / "templates/simple";
 
 using test_support::ProgramRun;
 
