@@ -181,3 +181,25 @@ TEST(TemplateGame, ANewDressupGameChangedByItsAuthorPlaysToASavedPictureAndHome)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(TemplateGame, ADesignFaultFoundByPlayingNamesTheSymbolsPlace) {
+  fs::path work = freshFolder("template_design_fault");
+  ASSERT_EQ(dressup(work, "new game").status, 0);
+  std::string text = readText(work / "game/library.json");
+  const std::string transition = R"("symbol": "Transition_")";
+  ASSERT_NE(text.find(transition), std::string::npos);
+  text.replace(text.find(transition), transition.size(), R"("symbol": "runtime.display::Clip")");
+  writeText(work / "game/library.json", text);
+  const int game_line = 1 + static_cast<int>(std::count(text.begin(), text.begin() + text.find("\"Game_\": {"), '\n'));
+
+  ProgramRun r = dressup(work, "--check-content game");
+  EXPECT_EQ(r.status, 1) << r.output;
+  EXPECT_NE(r.output.find("Object of type \"Game_\" expects a child with type \"game_engine.elements::Transition\". (at game/library.json:" +
+                          std::to_string(game_line) + ":5, symbols.Game_)"),
+            std::string::npos)
+      << r.output;
+}
+
+}  // namespace

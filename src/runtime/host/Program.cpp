@@ -6,6 +6,7 @@
 #include "runtime/content/Settings.h"
 #include "runtime/display/Stage.h"
 #include "runtime/host/DesignCheck.h"
+#include "runtime/host/DesignFaultPlace.h"
 #include "runtime/host/HeadlessPlayer.h"
 #include "runtime/host/InputStorm.h"
 #include "runtime/host/LoaderInfo.h"
@@ -97,7 +98,8 @@ std::vector<std::string> Program::designFaults(const std::string& dir) {
   for (const ContentError& e : errors) faults.push_back(e.what());
   if (!library) return faults;
   DesignCheck check([this, library] { return startDocument(*library, false); }, library->documentClass().timeline());
-  for (const std::string& fault : check.run(*backend_)) faults.push_back(library->file() + ": " + fault);
+  for (const std::string& fault : check.run(*backend_))
+    faults.push_back(library->file() + ": " + DesignFaultPlace::locate(library->file(), fault));
   return faults;
 }
 
