@@ -108,3 +108,24 @@ TEST(TutorialSample, AClickOnTheNextButtonPlaysTheClickSound) {
   ASSERT_TRUE(mixer);
   EXPECT_EQ(mixer->trackedCount(), 1u) << "the click is playing";
 }
+
+TEST(TutorialSample, TheTutorialsListingsAreTheFilesAsTheyAre) {
+  std::ifstream in(fs::path(PROJECT_ROOT_DIR) / "docs/tutorial.md");
+  std::string doc((std::istreambuf_iterator<char>(in)), {});
+  // A listing: a line "`templates/...`:", an empty line, then a fenced block.
+  const std::string fence = "```";
+  int listings = 0;
+  for (std::size_t at = doc.find("\n`templates/"); at != std::string::npos; at = doc.find("\n`templates/", at + 1)) {
+    std::size_t name_end = doc.find("`:\n\n" + fence, at + 2);
+    if (name_end == std::string::npos || doc.find('\n', at + 1) < name_end) continue;
+    const std::string path = doc.substr(at + 2, name_end - at - 2);
+    std::size_t body = doc.find('\n', name_end + 4) + 1;
+    std::size_t end = doc.find("\n" + fence + "\n", body);
+    ASSERT_NE(end, std::string::npos) << path;
+    std::ifstream file(fs::path(PROJECT_ROOT_DIR) / path);
+    std::string text((std::istreambuf_iterator<char>(file)), {});
+    EXPECT_EQ(doc.substr(body, end + 1 - body), text) << path << " differs from its listing in docs/tutorial.md";
+    ++listings;
+  }
+  EXPECT_GE(listings, 3) << "the library, settings and script are listed";
+}
