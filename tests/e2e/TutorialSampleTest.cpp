@@ -112,10 +112,10 @@ TEST(TutorialSample, AClickOnTheNextButtonPlaysTheClickSound) {
 TEST(TutorialSample, TheTutorialsListingsAreTheFilesAsTheyAre) {
   std::ifstream in(fs::path(PROJECT_ROOT_DIR) / "docs/tutorial.md");
   std::string doc((std::istreambuf_iterator<char>(in)), {});
-  // A listing: a line "`templates/...`:", an empty line, then a fenced block.
+  // A listing: a line "`path`:", an empty line, then a fenced block.
   const std::string fence = "```";
   int listings = 0;
-  for (std::size_t at = doc.find("\n`templates/"); at != std::string::npos; at = doc.find("\n`templates/", at + 1)) {
+  for (std::size_t at = doc.find("\n`"); at != std::string::npos; at = doc.find("\n`", at + 1)) {
     std::size_t name_end = doc.find("`:\n\n" + fence, at + 2);
     if (name_end == std::string::npos || doc.find('\n', at + 1) < name_end) continue;
     const std::string path = doc.substr(at + 2, name_end - at - 2);
@@ -127,5 +127,5 @@ TEST(TutorialSample, TheTutorialsListingsAreTheFilesAsTheyAre) {
     EXPECT_EQ(doc.substr(body, end + 1 - body), text) << path << " differs from its listing in docs/tutorial.md";
     ++listings;
   }
-  EXPECT_GE(listings, 3) << "the library, settings and script are listed";
+  EXPECT_GE(listings, 8) << "the simple game's and the outside game's files are listed";
 }
