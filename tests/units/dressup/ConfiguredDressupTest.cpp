@@ -54,6 +54,20 @@ TEST_F(ConfiguredDressupTest, RandomDressingPicksAmongTheCategorysItems) {
   EXPECT_EQ(bracelets, (std::set<uint32_t>{4})) << "item 3 is skipped";
 }
 
+TEST_F(ConfiguredDressupTest, UndoBringsBackTheColourOfAPieceThatARandomDressingTookOff) {
+  open("RandomGame_");
+  bodyCtrl().handleItem({1, 1});
+  press(centreOf(*button("type_1_1_2")));
+  stage->pointerUp();
+  auto band = std::dynamic_pointer_cast<runtime::DisplayContainer>(element("item_1_1_1"))->getChildByName("color_2");
+  const runtime::ColorTransform coloured = band->colorTransform();
+  ASSERT_NE(coloured, runtime::ColorTransform{}) << "the colour button tinted the band";
+  clickChild("random_but");
+  unit->handleUndo();
+  EXPECT_EQ(wornItems(), (Ids{1}));
+  EXPECT_EQ(band->colorTransform(), coloured) << "the tint of the colour child comes back with the piece";
+}
+
 TEST_F(ConfiguredDressupTest, WithoutARandomButtonNothingDressesAtRandom) {
   open("UndoGame_");
   clickChild("random_but");
