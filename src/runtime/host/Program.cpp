@@ -10,6 +10,7 @@
 #include "runtime/host/HeadlessPlayer.h"
 #include "runtime/host/InputStorm.h"
 #include "runtime/host/LoaderInfo.h"
+#include "runtime/host/ProcessState.h"
 #include "runtime/host/Script.h"
 #include "runtime/platform/Clock.h"
 #include "runtime/platform/Console.h"
@@ -140,6 +141,7 @@ bool Program::loadLibrary() {
     return false;
   }
   if (!installSettings(dir)) return false;
+  content_dir_ = dir;
   ContentErrors errors;
   library_ = ContentLibrary::load(dir, ArtSource::installed(), errors);
   if (!library_) {
@@ -176,6 +178,7 @@ int Program::play() {
   if (windowed) {
     const Settings& settings = Settings::current();
     std::string title = settings.has("WINDOW_TITLE") ? settings.getString("WINDOW_TITLE") : "Dress Up";
+    if (options_.watch) watchContent();
     // Settling what is still on its way is the backend's: a browser's window loop only starts here.
     int status = backend_->runWindow(stage_, title, options_, error);
     if (status != 0) report(error);
@@ -195,6 +198,22 @@ int Program::play() {
     return 1;
   }
   return 0;
+}
+
+void Program::watchContent() {
+  live_reload_ = std::make_unique<LiveReload>(content_dir_, [this](const std::shared_ptr<ContentLibrary>& library) {
+    // A new run in this process: what the one before left behind goes first.
+    ProcessState::reset();
+    prepare();
+    installSettings(content_dir_);
+    library_ = library;
+    return startDocument(*library_, true);
+  });
+  backend_->setFrameHook([this] {
+    stage_ = live_reload_->poll(stage_);
+    return stage_;
+  });
+  Console::print("[watch] watching " + content_dir_);
 }
 
 int Program::playStorm(HeadlessPlayer& player) {
