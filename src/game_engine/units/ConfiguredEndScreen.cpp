@@ -26,8 +26,9 @@ void ConfiguredEndScreen::sizePicture() {
 
 void ConfiguredEndScreen::init() {
   EndScreen::init();
-  // It starts a move, so it answers one click, as every such button does.
-  if (!home_button.empty()) buttons::BaseButton::setButtonNameClick(*this, home_button, runtime::fn(this, &ConfiguredEndScreen::clickHome), true);
+  // Not one-time, as the game's own home button: a second press is stopped by the screen, which
+  // asks for one move only.
+  if (!home_button.empty()) buttons::BaseButton::setButtonNameClick(*this, home_button, runtime::fn(this, &ConfiguredEndScreen::clickHome));
 }
 
 void ConfiguredEndScreen::clickHome() { goBack(HOME_STEPS, true); }

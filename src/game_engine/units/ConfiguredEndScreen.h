@@ -8,7 +8,7 @@ namespace game_engine::units {
 
 // An end screen configured by its editor-set parameters, for a library without code of its own:
 //   home_button  ""   instance name of a button that leads back to the title (the level select
-//                     in a game with levels), one click
+//                     in a game with levels)
 //   save_width   0    width of the saved picture; 0: the stage's width
 //   save_height  0    height of the saved picture; 0: the stage's height
 class ConfiguredEndScreen : public EndScreen {

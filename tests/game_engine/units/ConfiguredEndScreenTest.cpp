@@ -76,7 +76,7 @@ TEST(ConfiguredEndScreen, TheHomeButtonGoesBackOverTheWholePathOnce) {
   clickAt(*p.stage, 220, 20);
   clickAt(*p.stage, 220, 20);
   auto done = p.game->of(GameEvent::UNIT_DONE);
-  ASSERT_EQ(done.size(), 1u) << "it starts a move, so it answers one click";
+  ASSERT_EQ(done.size(), 1u) << "the screen asks for one move";
   auto record = done[0]->paramsAs<events::GameEventUnitDoneParameter>();
   EXPECT_EQ(record->type, events::GameEventUnitDoneParameter::TYPE_BACK);
   EXPECT_GE(record->count, 100u);
