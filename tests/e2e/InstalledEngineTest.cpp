@@ -40,6 +40,11 @@ TEST(InstalledEngine, BuildsAGameWithItsOwnClassOutsideTheProject) {
   ASSERT_EQ(installed.status, 0) << installed.output;
   EXPECT_TRUE(fs::exists(prefix / "include/dressup/game_engine/entity/Entity.h"));
   EXPECT_TRUE(fs::exists(prefix / "lib/cmake/DressupEngine/DressupEngineConfig.cmake"));
+  // The installed program makes new games from its installed templates.
+  ProgramRun made = test_support::runCommand("cd / && " + quoted((prefix / "bin/dressup").string()) + " new " +
+                                             quoted((work / "fresh").string()) + " --template simple");
+  EXPECT_EQ(made.status, 0) << made.output;
+  EXPECT_TRUE(fs::exists(work / "fresh/library.json")) << made.output;
 
   // The same compiler and flags as this build (a sanitized engine needs its sanitizers).
   ProgramRun configured = test_support::runCommand(
