@@ -47,11 +47,12 @@ void checkNextFrames(RuleContext& context, const SymbolDef& game, const std::map
   for (const PlacementDef* p : Placements::making(context, game, units::GameFrame::classInfo())) {
     const runtime::Value* next = Placements::param(*p, "next_frame");
     if (!next || !next->isNumber() || next->toNumber() == 0) continue;
-    int frame = static_cast<int>(next->toNumber());
-    if (units.count(frame)) continue;
-    std::string where = frame > game.totalFrames ? "past the end of " + game.name + " (" + std::to_string(game.totalFrames) + " frames)"
-                                                 : "a frame of " + game.name + " where no unit stands";
-    context.error(Placements::paramPath(*p, "next_frame"), "next_frame " + std::to_string(frame) + " is " + where +
+    std::optional<uint32_t> frame = Placements::wholeNumber(*next);
+    if (frame && units.count(static_cast<int>(*frame))) continue;
+    bool past = !frame || static_cast<int64_t>(*frame) > game.totalFrames;
+    std::string where = past ? "past the end of " + game.name + " (" + std::to_string(game.totalFrames) + " frames)"
+                             : "a frame of " + game.name + " where no unit stands";
+    context.error(Placements::paramPath(*p, "next_frame"), "next_frame " + next->toString() + " is " + where +
                                                                "; frames with a unit: " + frameList(game, units) +
                                                                " (0 leads to the level select)");
   }
@@ -85,10 +86,10 @@ void checkCovers(RuleContext& context, const SymbolDef& game, const PlacementDef
   for (const PlacementDef* p : Placements::making(context, game, units::GameFrame::classInfo())) {
     const runtime::Value* no = Placements::param(*p, "transition_no");
     if (!no || !no->isNumber() || no->toNumber() == 0) continue;
-    int frame = static_cast<int>(no->toNumber());
-    if (std::find(covers.begin(), covers.end(), frame) != covers.end()) continue;
+    std::optional<uint32_t> frame = Placements::wholeNumber(*no);
+    if (frame && std::find(covers.begin(), covers.end(), static_cast<int>(*frame)) != covers.end()) continue;
     context.error(Placements::paramPath(*p, "transition_no"),
-                  "transition_no " + std::to_string(frame) + " names no cover of " + transition.symbol +
+                  "transition_no " + no->toString() + " names no cover of " + transition.symbol +
                       "; its covers: " + (covers.empty() ? std::string("none") : numberList(covers)) + " (0: no cover)");
   }
 }

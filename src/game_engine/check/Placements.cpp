@@ -97,6 +97,20 @@ std::vector<std::string> Placements::numberParts(const std::string& name) {
   return numbers;
 }
 
+std::optional<uint32_t> Placements::wholeNumber(const std::string& digits, uint32_t limit) {
+  if (!isNumber(digits) || digits.size() > 10) return std::nullopt;
+  uint64_t n = std::stoull(digits);
+  if (n < 1 || n > limit) return std::nullopt;
+  return static_cast<uint32_t>(n);
+}
+
+std::optional<uint32_t> Placements::wholeNumber(const runtime::Value& value, uint32_t limit) {
+  if (!value.isNumber() || !value.isInteger()) return std::nullopt;
+  double d = value.toNumber();
+  if (!(d >= 1 && d <= limit)) return std::nullopt;
+  return static_cast<uint32_t>(d);
+}
+
 std::string Placements::fill(const std::string& pattern, const std::vector<std::string>& numbers) {
   std::string out;
   std::size_t next = 0;

@@ -29,6 +29,11 @@ class Placements {
   static std::string pattern(const std::string& name);
   // The numbers of the whole-number parts, in order.
   static std::vector<std::string> numberParts(const std::string& name);
+  // A whole number from 1 up to `limit` as written (digits or a JSON number); none for anything
+  // else, however large, so hostile values are never converted out of range.
+  static std::optional<uint32_t> wholeNumber(const std::string& digits, uint32_t limit = kLargestId);
+  static std::optional<uint32_t> wholeNumber(const runtime::Value& value, uint32_t limit = kLargestId);
+  static constexpr uint32_t kLargestId = 1000000000;
   // A pattern with "#" replaced by the numbers given, then by "N".
   static std::string fill(const std::string& pattern, const std::vector<std::string>& numbers);
 };

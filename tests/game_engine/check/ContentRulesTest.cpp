@@ -116,6 +116,10 @@ TEST_F(ContentRulesTest, EachMistakeIsFoundAtItsPlaceWithWhatWouldBeRight) {
       {"a misspelt base class", R"("extends": "game_engine.units::ConfiguredEndScreen")", R"("extends": "game_engine.units::ConfiguredEndscreen")",
        false, "did you mean 'game_engine.units::ConfiguredEndScreen'?"},
       {"a misspelt symbol", R"("symbol": "Hat1_")", R"("symbol": "Hta1_")", false, "did you mean 'Hat1_'?"},
+      {"a next frame too large for any number", R"("next_frame": 5, "through_LS": false)", R"("next_frame": 1e300, "through_LS": false)",
+       false, " is past the end of Game_ (5 frames)"},
+      {"an element id too large for any number", R"("name": "item_6_1_1")", R"("name": "item_99999999999999999999_1_1")", false,
+       "item 6 is not on the body Figure_, whose items are 1, 2, 3, 4, 5", R"("categories": [[1, 2, 3], [4, 5, 6]])"},
       {"a misspelt art id", R"("art/game.svg#bg_end")", R"("art/game.svg#bg_edn")", false, "(did you mean 'bg_end'?)"},
   };
   for (const Mistake& m : mistakes) {

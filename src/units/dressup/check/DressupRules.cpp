@@ -38,7 +38,8 @@ std::string written(const Value& value) {
 std::set<uint32_t> bodyItems(const SymbolDef& body) {
   std::set<uint32_t> ids;
   for (const PlacementDef* p : Placements::of(body)) {
-    if (p->hasName && Placements::pattern(p->name) == "item_#_#_#") ids.insert(std::stoul(Placements::numberParts(p->name)[0]));
+    if (!p->hasName || Placements::pattern(p->name) != "item_#_#_#") continue;
+    if (auto id = Placements::wholeNumber(Placements::numberParts(p->name)[0])) ids.insert(*id);
   }
   return ids;
 }
@@ -71,11 +72,12 @@ bool checkIdLists(RuleContext& context, const std::string& path, const std::stri
     const runtime::ValueList& ids = nested && entries[i].isArray() ? itemsOf(entries[i]) : single;
     for (std::size_t j = 0; j < ids.size(); ++j) {
       std::string id_at = nested && entries[i].isArray() ? JsonLocator::indexPath(at, j) : at;
-      if (!ids[j].isInteger() || ids[j].toNumber() < 1) {
+      std::optional<uint32_t> id = Placements::wholeNumber(ids[j]);
+      if (!id) {
         context.error(id_at, "'" + parameter + "' must be " + example + ", found " + written(ids[j]));
         continue;
       }
-      each(static_cast<uint32_t>(ids[j].toNumber()), id_at);
+      each(*id, id_at);
     }
   }
   return true;
@@ -97,7 +99,8 @@ void checkCategories(RuleContext& context, const Unit& unit) {
     if (categorised.count(id)) continue;
     const PlacementDef* element = nullptr;
     for (const PlacementDef* p : Placements::of(*unit.body)) {
-      if (!element && p->hasName && Placements::pattern(p->name) == "item_#_#_#" && Placements::numberParts(p->name)[0] == std::to_string(id))
+      if (!element && p->hasName && Placements::pattern(p->name) == "item_#_#_#" &&
+          Placements::wholeNumber(Placements::numberParts(p->name)[0]) == id)
         element = p;
     }
     context.warning(element ? element->path : unit.body->path,
@@ -157,9 +160,9 @@ void checkHolder(RuleContext& context, const Unit& unit) {
     } else if (!read && nearest) {
       context.warning(at, "\"" + p->name + "\" is no name the button holder reads" + mean);
     } else if (read && pattern.rfind("item", 0) == 0 && unit.body && !unit.items.empty()) {
-      uint32_t id = static_cast<uint32_t>(std::stoul(Placements::numberParts(p->name)[0]));
-      if (!unit.items.count(id))
-        context.error(at, "the button \"" + p->name + "\" is for item " + std::to_string(id) + ", which is not on the body " + unit.body->name +
+      std::optional<uint32_t> id = Placements::wholeNumber(Placements::numberParts(p->name)[0]);
+      if (id && !unit.items.count(*id))
+        context.error(at, "the button \"" + p->name + "\" is for item " + std::to_string(*id) + ", which is not on the body " + unit.body->name +
                               " (items " + idList(unit.items) + ")");
     }
   }
