@@ -3,8 +3,9 @@
 
 Writes into the build folder: the app icons and favicon (rendered with rsvg-convert from the art
 web/offline/icon_art.py chooses: the content's WEB_ICON, else its title screen's art), the web app
-manifest, the service worker with this build's file list and version, its registration script, and a .br and .gz copy of every file that compresses (web/serve.py sends
-those; any static server that serves precompressed files can too).
+manifest, the service worker with this build's file list and version, its registration script, and
+a .br and .gz copy of every file that compresses (web/serve.py sends those; any static server that
+serves precompressed files can too).
 """
 import argparse
 import gzip
