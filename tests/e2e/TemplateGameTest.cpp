@@ -42,8 +42,12 @@ json placement(int id, const std::string& symbol, const std::string& name, doubl
   return {{"id", id}, {"symbol", symbol}, {"name", name}, {"x", x}, {"y", y}};
 }
 
-json oneFrame(const std::string& base, json placements, int duration = 1) {
-  json frame = {{"placements", std::move(placements)}};
+// The placements as a list whatever their number (a braced single json would be the element itself
+// for some compilers).
+json oneFrame(const std::string& base, const std::vector<json>& placements, int duration = 1) {
+  json list = json::array();
+  for (const json& p : placements) list.push_back(p);
+  json frame = {{"placements", list}};
   if (duration > 1) frame["duration"] = duration;
   return {{"extends", base}, {"frames", json::array({frame})}};
 }
