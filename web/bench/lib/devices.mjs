@@ -47,16 +47,22 @@ function recorder() {
 }
 
 class Run {
-  constructor(page, cdp) {
+  constructor(page, cdp, browserCdp) {
     this.page = page;
     this.cdp = cdp;
+    this.browserCdp = browserCdp;
+  }
+  // CPU seconds the GPU process has used (SwiftShader draws there).
+  async gpuSeconds() {
+    const { processInfo } = await this.browserCdp.send("SystemInfo.getProcessInfo");
+    return processInfo.filter((p) => p.type === "GPU").reduce((s, p) => s + p.cpuTime, 0);
   }
   async metric() {
     return Object.fromEntries((await this.cdp.send("Performance.getMetrics")).metrics.map((m) => [m.name, m.value]));
   }
   async mark() {
     const [m, t, frames] = [await this.metric(), await this.page.evaluate(() => performance.now()), await this.page.evaluate(() => window.dressup.frames)];
-    return { script: m.ScriptDuration, task: m.TaskDuration, t, frames };
+    return { script: m.ScriptDuration, task: m.TaskDuration, t, frames, gpu: await this.gpuSeconds() };
   }
   // What happened between two marks: stage ticks, wall time, script per tick, gaps between ticks.
   async between(a, b) {
@@ -65,7 +71,7 @@ class Run {
     const n = Math.max(1, b.frames - a.frames);
     return {
       ticks: b.frames - a.frames, wallMs: b.t - a.t,
-      scriptMs: (1000 * (b.script - a.script)) / n, taskMs: (1000 * (b.task - a.task)) / n,
+      scriptMs: (1000 * (b.script - a.script)) / n, taskMs: (1000 * (b.task - a.task)) / n, gpuMs: (1000 * (b.gpu - a.gpu)) / n,
       gapP95: quantile(gaps, 0.95), gapMax: gaps.length ? Math.max(...gaps) : NaN, gapMean: mean(gaps),
     };
   }
@@ -91,7 +97,7 @@ export async function deviceRun(browser, dir, { device, ratio, cpu, query = "" }
   const cdp = await context.newCDPSession(page);
   await cdp.send("Emulation.setCPUThrottlingRate", { rate: cpu });
   await cdp.send("Performance.enable");
-  const run = new Run(page, cdp);
+  const run = new Run(page, cdp, await browser.newBrowserCDPSession());
   const game = new GamePage(page, { touch: true });
   const out = { device, ratio, cpu };
   try {
@@ -170,7 +176,7 @@ const mib = (b) => (b / 2 ** 20).toFixed(1);
 export function printDeviceRun(r) {
   console.log(`\n${r.device} ${DEVICES[r.device].width}x${DEVICES[r.device].height}, pixel ratio ${r.ratio}, CPU x${r.cpu} (${r.mode}):`);
   console.log(`  first drawn frame ${f(r.firstFrameMs, 0)} ms`);
-  const phase = (label, p) => p && console.log(`  ${label.padEnd(11)} ${String(p.ticks).padStart(4)} ticks in ${f(p.wallMs / 1000, 2)} s (${f((1000 * p.ticks) / p.wallMs)} ticks/s), frame gaps p95 ${f(p.gapP95, 0)} ms, max ${f(p.gapMax, 0)} ms; script ${f(p.scriptMs, 2)} ms a tick, all tasks ${f(p.taskMs, 2)} ms`);
+  const phase = (label, p) => p && console.log(`  ${label.padEnd(11)} ${String(p.ticks).padStart(4)} ticks in ${f(p.wallMs / 1000, 2)} s (${f((1000 * p.ticks) / p.wallMs)} ticks/s), frame gaps p95 ${f(p.gapP95, 0)} ms, max ${f(p.gapMax, 0)} ms; script ${f(p.scriptMs, 2)} ms a tick, all tasks ${f(p.taskMs, 2)} ms, GPU process ${f(p.gpuMs, 2)} ms CPU`);
   phase("cover", r.cover);
   phase("steady", r.steady);
   phase("page turns", r.turn);
@@ -183,10 +189,10 @@ export function printDeviceRun(r) {
 }
 
 export function printDeviceTable(runs) {
-  console.log("\n| device | ratio | CPU | mode | cover s (ticks/s) | cover gap p95/max ms | cover script ms/tick | steady script ms/tick | turn gap p95/max ms | save handler ms | save gap p95/max ms | wasm MiB | textures MiB | first frame ms |");
-  console.log("|---|---|---|---|---|---|---|---|---|---|---|---|---|---|");
+  console.log("\n| device | ratio | CPU | mode | cover s (ticks/s) | cover gap p95/max ms | cover script ms/tick | cover GPU process ms/tick | steady script ms/tick | turn gap mean/p95/max ms | save handler ms | save gap p95/max ms | wasm MiB | textures MiB | first frame ms |");
+  console.log("|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|");
   for (const r of runs) {
     const c = r.cover, s = r.steady, t = r.turn, v = r.save, gpu = r.memory?.gpu;
-    console.log(`| ${r.device} | ${r.ratio} | x${r.cpu} | ${r.mode} | ${f(c?.wallMs / 1000, 1)} (${f((1000 * c?.ticks) / c?.wallMs)}) | ${f(c?.gapP95, 0)}/${f(c?.gapMax, 0)} | ${f(c?.scriptMs)} | ${f(s?.scriptMs, 2)} | ${f(t?.gapP95, 0)}/${f(t?.gapMax, 0)} | ${f(v?.handlerMs)} | ${f(v?.gapP95, 0)}/${f(v?.gapMax, 0)} | ${r.memory ? mib(r.memory.wasm) : "-"} | ${gpu ? mib(gpu.mostTextureBytes) : "-"} | ${f(r.firstFrameMs, 0)} |`);
+    console.log(`| ${r.device} | ${r.ratio} | x${r.cpu} | ${r.mode} | ${f(c?.wallMs / 1000, 1)} (${f((1000 * c?.ticks) / c?.wallMs)}) | ${f(c?.gapP95, 0)}/${f(c?.gapMax, 0)} | ${f(c?.scriptMs)} | ${f(c?.gpuMs)} | ${f(s?.scriptMs, 2)} | ${f(t?.gapMean, 0)}/${f(t?.gapP95, 0)}/${f(t?.gapMax, 0)} | ${f(v?.handlerMs)} | ${f(v?.gapP95, 0)}/${f(v?.gapMax, 0)} | ${r.memory ? mib(r.memory.wasm) : "-"} | ${gpu ? mib(gpu.mostTextureBytes) : "-"} | ${f(r.firstFrameMs, 0)} |`);
   }
 }
