@@ -16,10 +16,17 @@
   var stage = { width: 0, height: 0 };
   var page = window.dressupPage = {
     canvas: canvas,
-    ctx: canvas.getContext('2d', { alpha: false }),
+    ctx: null,  // the 2D context, made on the first put: with the GPU the game's canvas stays clear
     contentBytes: { loaded: 0, total: 0 },
   };
   state.content = page.contentBytes;
+  // The GPU compositor (compositor.js) draws on a canvas under the game's, which keeps the input;
+  // ?gpu=off keeps to the 2D canvas.
+  var compositor = window.dressupCompositor;
+  if (compositor) {
+    compositor.start(canvas, !/[?&]gpu=off(&|$)/.test(location.search));
+    state.gpu = compositor.stats;
+  }
 
   // ---- canvas size: the stage fitted into the window, letterboxed; the frame is drawn at the
   // device's pixel ratio and the canvas's own pixels follow the frame's size.
@@ -28,10 +35,13 @@
     if (!stage.width) return;
     var fit = Math.min(window.innerWidth / stage.width, window.innerHeight / stage.height);
     var cssWidth = stage.width * fit, cssHeight = stage.height * fit;
-    canvas.style.width = cssWidth + 'px';
-    canvas.style.height = cssHeight + 'px';
-    canvas.style.left = (window.innerWidth - cssWidth) / 2 + 'px';
-    canvas.style.top = (window.innerHeight - cssHeight) / 2 + 'px';
+    [canvas, compositor && compositor.canvas()].forEach(function (c) {
+      if (!c) return;
+      c.style.width = cssWidth + 'px';
+      c.style.height = cssHeight + 'px';
+      c.style.left = (window.innerWidth - cssWidth) / 2 + 'px';
+      c.style.top = (window.innerHeight - cssHeight) / 2 + 'px';
+    });
     var scale = fit * (window.devicePixelRatio || 1);
     if (scale !== pixelScale) {
       pixelScale = scale;
@@ -52,6 +62,7 @@
       canvas.width = frameWidth;
       canvas.height = frameHeight;
     }
+    if (!page.ctx) page.ctx = canvas.getContext('2d', { alpha: false });
     page.ctx.putImageData(new ImageData(rgba, width, height), x, y);
   };
   window.addEventListener('resize', layout);
