@@ -23,7 +23,8 @@ function harness({ frame, background }) {
   }
   const under = document.createElement("canvas");
   document.body.appendChild(under);
-  const started = window.dressupCompositor.start(under, true);
+  window.dressupCompositor.prepare(under, true);
+  const started = window.dressupCompositor.begin();
   window.test = {
     started, calls,
     // A raster of premultiplied 0xAARRGGBB words (B, G, R, A bytes): its byte address.

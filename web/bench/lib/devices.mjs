@@ -104,7 +104,6 @@ export async function deviceRun(browser, dir, { device, ratio, cpu, query = "" }
     await game.open(`${server.url}?seed=${SEED}${query}`);
     await page.waitForFunction(() => window.firstDrawnAt !== null, null, { timeout: 60000 });
     out.firstFrameMs = await page.evaluate(() => window.firstDrawnAt);
-    out.mode = await page.evaluate(() => window.dressup.gpu?.mode || "canvas");
     let screen = "preloader";
     for (const [i, step] of route.entries()) {
       game.step = `step ${i}`;
@@ -127,6 +126,7 @@ export async function deviceRun(browser, dir, { device, ratio, cpu, query = "" }
       }
     }
     out.memory = await memory(page);
+    out.mode = await page.evaluate(() => window.dressup.gpu?.mode || "canvas");
     out.screen = screen;
   } finally {
     await context.close();

@@ -1,6 +1,6 @@
 // The page's GPU compositor: the frame is drawn with WebGL2 from the retained renderer's draw
-// list (runtime/web/PageDrawList.h), one textured quad per raster, into a canvas under the
-// game's own (page.js keeps its input on that one). Each raster is uploaded once, as the
+// list (runtime/web/PageDrawList.h), one textured quad per raster, into a canvas over the
+// game's own (page.js keeps its input on that one), from the first frame shown on. Each raster is uploaded once, as the
 // premultiplied B, G, R, A bytes the program keeps, and read back as R, G, B, A by the shader;
 // only the changed regions are drawn again (scissored, into a drawing buffer that is kept), so a
 // quiet frame makes no GL call at all.
@@ -82,34 +82,45 @@
     gl.enable(gl.SCISSOR_TEST);
   }
 
-  // Starts on a canvas of its own, right after the game's `under` in the page and under it:
-  // false without WebGL2 (the canvas is then left out).
-  function start(under, wanted) {
+  var wanted = false;
+  // Readies a canvas of its own, laid over the game's `under` (which keeps the input: this one lets
+  // every pointer through). The context comes with begin(): the GPU process may take a quarter of a
+  // second to start, which the first frame should not wait for.
+  function prepare(under, want) {
     var canvas = document.createElement('canvas');
     canvas.setAttribute('aria-hidden', 'true');
     canvas.style.position = 'absolute';
     canvas.style.display = 'block';
     canvas.style.pointerEvents = 'none';
+    canvas.style.zIndex = '2';
     under.style.zIndex = '1';
+    under.after(canvas);
     glCanvas = canvas;
-    if (!wanted) { console.warn('the game draws without the GPU: switched off by the address'); return false; }
+    wanted = want;
+    if (!want) console.warn('the game draws without the GPU: switched off by the address');
+  }
+
+  // Makes the WebGL2 context; false without one (the canvas is then left out).
+  function begin() {
+    if (!wanted || gl) return !!gl;
+    wanted = false;
     try {
-      gl = canvas.getContext('webgl2', { alpha: false, antialias: false, depth: false, stencil: false,
-                                         premultipliedAlpha: true, preserveDrawingBuffer: true,
-                                         powerPreference: 'low-power' });
+      gl = glCanvas.getContext('webgl2', { alpha: false, antialias: false, depth: false, stencil: false,
+                                           premultipliedAlpha: true, preserveDrawingBuffer: true,
+                                           powerPreference: 'low-power' });
       if (!gl) throw new Error('this browser offers no WebGL2');
       setUp();
     } catch (e) {
       gl = null;
+      glCanvas.style.display = 'none';
       console.warn('the game draws without the GPU: ' + ((e && e.message) || e));
       return false;
     }
-    canvas.addEventListener('webglcontextlost', function (e) {
+    glCanvas.addEventListener('webglcontextlost', function (e) {
       e.preventDefault();
       stats.lost = true;
       fallBack('the WebGL2 context was lost');
     });
-    under.after(canvas);
     stats.mode = 'webgl2';
     return true;
   }
@@ -218,10 +229,11 @@
   }
 
   window.dressupCompositor = {
-    start: start,
+    prepare: prepare,
+    begin: begin,
     active: function () { return gl !== null && !gl.isContextLost(); },
-    // The canvas it draws on (laid out as the game's), null without WebGL2.
-    canvas: function () { return gl ? glCanvas : null; },
+    // The canvas it draws on (to be laid out as the game's).
+    canvas: function () { return glCanvas; },
     draw: draw,
     stats: stats,
   };

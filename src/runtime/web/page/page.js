@@ -20,11 +20,11 @@
     contentBytes: { loaded: 0, total: 0 },
   };
   state.content = page.contentBytes;
-  // The GPU compositor (compositor.js) draws on a canvas under the game's, which keeps the input;
-  // ?gpu=off keeps to the 2D canvas.
+  // The GPU compositor (compositor.js) draws on a canvas over the game's, which keeps the input,
+  // from the first frame shown on; ?gpu=off keeps to the 2D canvas.
   var compositor = window.dressupCompositor;
   if (compositor) {
-    compositor.start(canvas, !/[?&]gpu=off(&|$)/.test(location.search));
+    compositor.prepare(canvas, !/[?&]gpu=off(&|$)/.test(location.search));
     state.gpu = compositor.stats;
   }
 
@@ -239,6 +239,7 @@
     state.frames = frames;
     if (!drew) return;
     if (!state.drawn) setTimeout(firstFrameShown, 0);
+    if (!state.drawn && compositor) setTimeout(compositor.begin, 0);
     state.drawn++;
   };
 
