@@ -37,7 +37,7 @@ function harness({ frame, background }) {
     // draws: { id, at, width, height, alpha, m: [a, b, c, d, tx, ty], filtered }
     draw(regions, draws, forgotten = []) {
       const words = [regions.length, draws.length, forgotten.length, frame.width, frame.height, background];
-      for (const r of regions) words.push(...r);
+      for (const r of regions) words.push(...r, 0);
       for (const d of draws) words.push(d.id, d.at, d.width, d.height, d.alpha ?? 1, ...(d.m || [1, 0, 0, 1, 0, 0]), d.filtered ? 1 : 0);
       words.push(...forgotten);
       window.dressupCompositor.draw(Float64Array.from(words), heap);

@@ -1,10 +1,11 @@
 #include "runtime/web/PageDrawList.h"
 
+#include <algorithm>
 #include <cstdint>
 
 namespace runtime::web {
 
-double PageDrawList::idOf(const std::shared_ptr<const Raster>& raster) {
+PageDrawList::Known& PageDrawList::knownOf(const std::shared_ptr<const Raster>& raster) {
   auto [it, fresh] = ids_.try_emplace(raster.get());
   Known& known = it->second;
   // A raster at the address of one gone since: a new id, the old one is forgotten.
@@ -12,8 +13,19 @@ double PageDrawList::idOf(const std::shared_ptr<const Raster>& raster) {
     forgotten_.push_back(known.id);
     fresh = true;
   }
-  if (fresh) known = {raster, next_id_++};
-  return known.id;
+  if (fresh) known = {raster, next_id_++, -1};
+  return known;
+}
+
+bool PageDrawList::hides(const RetainedRenderer::ShownRaster& shown, const PixelRect& area) {
+  if (shown.filtered || shown.alpha < 1) return false;
+  const Raster& r = *shown.raster;
+  int x = int(shown.place.tx), y = int(shown.place.ty);
+  if (area.x0 < x || area.y0 < y || area.x1 > x + r.width || area.y1 > y + r.height) return false;
+  Known& known = knownOf(shown.raster);
+  if (known.opaque < 0)
+    known.opaque = std::all_of(r.pixels.begin(), r.pixels.end(), [](uint32_t p) { return p >= 0xFF000000u; }) ? 1 : 0;
+  return known.opaque == 1;
 }
 
 void PageDrawList::forgetGone() {
@@ -50,15 +62,35 @@ void PageDrawList::pack(const RetainedRenderer& renderer) {
   }
   shown_.clear();
   if (!regions.empty()) renderer.shownWithin(reach, shown_);
-  for (const PixelRect& area : regions) words_.insert(words_.end(), {double(area.x0), double(area.y0), double(area.x1), double(area.y1)});
+  // Per region, the top-most raster that hides it: what lies under it is not drawn there.
+  std::vector<size_t> firstShown(regions.size(), 0);
+  for (size_t k = 0; k < regions.size(); ++k)
+    for (size_t i = shown_.size(); i-- > 0;)
+      if (hides(shown_[i], regions[k])) {
+        firstShown[k] = i;
+        break;
+      }
+  std::vector<double> packedIndex(shown_.size(), -1);
   size_t draws = 0;
-  for (const auto& shown : shown_) {
+  for (size_t i = 0; i < shown_.size(); ++i) {
     bool reaches = false;
-    for (const PixelRect& area : regions) reaches = reaches || shown.rect.intersects(area);
-    if (!reaches || shown.raster->empty()) continue;
-    packDraw(shown);
-    ++draws;
+    for (size_t k = 0; k < regions.size(); ++k) reaches = reaches || (i >= firstShown[k] && shown_[i].rect.intersects(regions[k]));
+    if (!reaches || shown_[i].raster->empty()) continue;
+    packedIndex[i] = double(draws++);
   }
+  for (size_t k = 0; k < regions.size(); ++k) {
+    // The first packed draw at or above the region's first shown one.
+    double first = double(draws);
+    for (size_t i = firstShown[k]; i < shown_.size(); ++i)
+      if (packedIndex[i] >= 0) {
+        first = packedIndex[i];
+        break;
+      }
+    const PixelRect& area = regions[k];
+    words_.insert(words_.end(), {double(area.x0), double(area.y0), double(area.x1), double(area.y1), first});
+  }
+  for (size_t i = 0; i < shown_.size(); ++i)
+    if (packedIndex[i] >= 0) packDraw(shown_[i]);
   shown_.clear();  // the rasters stay owned by the renderer alone
   if (!regions.empty()) forgetGone();
   words_.insert(words_.end(), forgotten_.begin(), forgotten_.end());

@@ -17,14 +17,15 @@ namespace runtime::web {
 //
 // Layout (all numbers): a header of kHeader
 //   [regions, draws, forgotten, frame width, frame height, background 0xRRGGBB]
-// then per region [x0, y0, x1, y1] (pixels of the frame, right and bottom excluded), per draw
+// then per region [x0, y0, x1, y1, first] (pixels of the frame, right and bottom excluded; the draws
+// before `first` lie under an opaque raster that covers the region and are not drawn there), per draw
 // kDrawWords: [id, pixels (byte address), width, height, alpha, a, b, c, d, tx, ty, filtered],
 // the matrix mapping the raster's pixel grid to the frame's pixels, bottom-most draw first;
 // then the forgotten ids. Pixels are premultiplied 0xAARRGGBB words (bytes B, G, R, A).
 class PageDrawList {
  public:
   static constexpr int kHeader = 6;
-  static constexpr int kRegionWords = 4;
+  static constexpr int kRegionWords = 5;
   static constexpr int kDrawWords = 12;
 
   // Packs what the renderer's last render changed.
@@ -37,8 +38,12 @@ class PageDrawList {
   struct Known {
     std::weak_ptr<const Raster> raster;
     double id = 0;
+    int opaque = -1;  // every pixel opaque (1) or not (0); -1 until asked
   };
-  double idOf(const std::shared_ptr<const Raster>& raster);
+  Known& knownOf(const std::shared_ptr<const Raster>& raster);
+  double idOf(const std::shared_ptr<const Raster>& raster) { return knownOf(raster).id; }
+  // Whether `shown` paints every pixel of `area` opaque.
+  bool hides(const RetainedRenderer::ShownRaster& shown, const PixelRect& area);
   void forgetGone();
   void packDraw(const RetainedRenderer::ShownRaster& shown);
 

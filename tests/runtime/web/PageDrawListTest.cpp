@@ -51,7 +51,7 @@ class ListCompositor {
       const double* a = &w[PageDrawList::kHeader + size_t(r) * PageDrawList::kRegionWords];
       PixelRect area{int(a[0]), int(a[1]), int(a[2]), int(a[3])};
       Compositor::fill(canvas, area, 0xFF000000u | uint32_t(w[5]));
-      for (int d = 0; d < draws; ++d) composite(&w[firstDraw + size_t(d) * PageDrawList::kDrawWords], area);
+      for (int d = int(a[4]); d < draws; ++d) composite(&w[firstDraw + size_t(d) * PageDrawList::kDrawWords], area);
     }
   }
 
@@ -119,6 +119,20 @@ TEST_F(PageDrawListTest, TheListDrawnOverTheKeptPictureGivesTheFrame) {
   step("screen replaced");
   stage->setColor(0x202020);
   step("stage colour");
+}
+
+TEST_F(PageDrawListTest, WhatAnOpaqueCoverHidesIsLeftOutAndWhatItLeavesIsDrawn) {
+  auto small = place(0xFF0000, 20, 30, 30);
+  auto cover = place(0x00FF00, 120, 0, 0);
+  step("first frame");
+  small->setPosition(40, 40);
+  step("moved under the cover");
+  EXPECT_EQ(list.words()[1], 1) << "only the cover is drawn";
+  small->setPosition(150, 40);
+  step("moved out from under it");
+  EXPECT_EQ(list.words()[1], 2);
+  cover->setAlpha(0.9);
+  step("the cover no longer opaque");
 }
 
 TEST_F(PageDrawListTest, AQuietFrameHasNoRegionAndAMovedRasterKeepsItsId) {

@@ -17,7 +17,7 @@
   'use strict';
   var BUDGET_BYTES = 96 * 1024 * 1024;
   var IDLE_FRAMES = 90;  // a texture undrawn this long may go once over budget
-  var HEADER = 6, REGION = 4, DRAW = 12;
+  var HEADER = 6, REGION = 5, DRAW = 12;
 
   var VERTEX = '#version 300 es\n' +
     'in vec2 corner;\n' +
@@ -200,7 +200,8 @@
       var ra = HEADER + r * REGION, x0 = words[ra], y0 = words[ra + 1], x1 = words[ra + 2], y1 = words[ra + 3];
       gl.scissor(x0, height - y1, x1 - x0, y1 - y0);
       gl.clear(gl.COLOR_BUFFER_BIT);
-      for (var d = 0; d < draws; d++) {
+      // Draws before the region's first lie under an opaque raster that covers it.
+      for (var d = words[ra + 4]; d < draws; d++) {
         var at = firstDraw + d * DRAW;
         if (!reaches(words, at, x0, y0, x1, y1)) continue;
         textureFor(words, at, heap);

@@ -40,11 +40,20 @@
     };
   }
 
+  function available() {
+    return typeof Worker === 'function' && typeof OffscreenCanvas === 'function' &&
+           typeof OffscreenCanvas.prototype.convertToBlob === 'function' && typeof URL.createObjectURL === 'function';
+  }
+  // Starting the worker takes milliseconds the tap on save should not wait for: it starts once
+  // the page is idle.
+  if (available()) {
+    var early = function () { if (!worker) startWorker(); };
+    if (typeof requestIdleCallback === 'function') requestIdleCallback(early, { timeout: 5000 });
+    else setTimeout(early, 2000);
+  }
+
   window.dressupPictureEncoder = {
-    available: function () {
-      return typeof Worker === 'function' && typeof OffscreenCanvas === 'function' &&
-             typeof OffscreenCanvas.prototype.convertToBlob === 'function' && typeof URL.createObjectURL === 'function';
-    },
+    available: available,
     // A Promise of the JPEG file (a Blob); `pixels` (a Uint8Array of its own) moves to the worker.
     encode: function (pixels, width, height, quality) {
       if (!worker) startWorker();
