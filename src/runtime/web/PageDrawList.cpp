@@ -5,7 +5,7 @@
 
 namespace runtime::web {
 
-PageDrawList::Known& PageDrawList::knownOf(const std::shared_ptr<const Raster>& raster) {
+double PageDrawList::idOf(const std::shared_ptr<const Raster>& raster) {
   auto [it, fresh] = ids_.try_emplace(raster.get());
   Known& known = it->second;
   // A raster at the address of one gone since: a new id, the old one is forgotten.
@@ -13,19 +13,19 @@ PageDrawList::Known& PageDrawList::knownOf(const std::shared_ptr<const Raster>& 
     forgotten_.push_back(known.id);
     fresh = true;
   }
-  if (fresh) known = {raster, next_id_++, -1};
-  return known;
+  if (fresh) known = {raster, next_id_++};
+  return known.id;
 }
 
 bool PageDrawList::hides(const RetainedRenderer::ShownRaster& shown, const PixelRect& area) {
-  if (shown.filtered || shown.alpha < 1) return false;
-  const Raster& r = *shown.raster;
-  int x = int(shown.place.tx), y = int(shown.place.ty);
-  if (area.x0 < x || area.y0 < y || area.x1 > x + r.width || area.y1 > y + r.height) return false;
-  Known& known = knownOf(shown.raster);
-  if (known.opaque < 0)
-    known.opaque = std::all_of(r.pixels.begin(), r.pixels.end(), [](uint32_t p) { return p >= 0xFF000000u; }) ? 1 : 0;
-  return known.opaque == 1;
+  if (shown.alpha < 1 || shown.rect.intersection(area) != area) return false;
+  return opaque_.covers({nullptr, shown.raster, shown.place, !shown.filtered}, area);
+}
+
+void PageDrawList::addTiles(const PixelRect& area, std::vector<PixelRect>& out) {
+  for (int y = area.y0; y < area.y1; y += kTile)
+    for (int x = area.x0; x < area.x1; x += kTile)
+      out.push_back({x, y, std::min(area.x1, x + kTile), std::min(area.y1, y + kTile)});
 }
 
 void PageDrawList::forgetGone() {
@@ -57,11 +57,12 @@ void PageDrawList::pack(const RetainedRenderer& renderer) {
   for (const Rectangle& r : changed) {
     PixelRect area = PixelRect{int(r.x), int(r.y), int(r.right()), int(r.bottom())}.intersection(frame);
     if (area.empty()) continue;
-    regions.push_back(area);
+    addTiles(area, regions);
     reach = reach.united(area);
   }
   shown_.clear();
   if (!regions.empty()) renderer.shownWithin(reach, shown_);
+  opaque_.reset({}, frame);  // lets go of the opaque runs of rasters gone
   // Per region, the top-most raster that hides it: what lies under it is not drawn there.
   std::vector<size_t> firstShown(regions.size(), 0);
   for (size_t k = 0; k < regions.size(); ++k)

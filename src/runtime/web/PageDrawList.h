@@ -5,6 +5,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "runtime/render/Occluders.h"
 #include "runtime/render/RetainedRenderer.h"
 
 namespace runtime::web {
@@ -18,7 +19,9 @@ namespace runtime::web {
 // Layout (all numbers): a header of kHeader
 //   [regions, draws, forgotten, frame width, frame height, background 0xRRGGBB]
 // then per region [x0, y0, x1, y1, first] (pixels of the frame, right and bottom excluded; the draws
-// before `first` lie under an opaque raster that covers the region and are not drawn there), per draw
+// before `first` lie under an opaque raster that covers the region and are not drawn there; a
+// changed region is packed as tiles of at most kTile pixels a side, so that a cover over most of
+// the stage hides most of them), per draw
 // kDrawWords: [id, pixels (byte address), width, height, alpha, a, b, c, d, tx, ty, filtered],
 // the matrix mapping the raster's pixel grid to the frame's pixels, bottom-most draw first;
 // then the forgotten ids. Pixels are premultiplied 0xAARRGGBB words (bytes B, G, R, A).
@@ -27,6 +30,7 @@ class PageDrawList {
   static constexpr int kHeader = 6;
   static constexpr int kRegionWords = 5;
   static constexpr int kDrawWords = 12;
+  static constexpr int kTile = 256;
 
   // Packs what the renderer's last render changed.
   void pack(const RetainedRenderer& renderer);
@@ -38,12 +42,11 @@ class PageDrawList {
   struct Known {
     std::weak_ptr<const Raster> raster;
     double id = 0;
-    int opaque = -1;  // every pixel opaque (1) or not (0); -1 until asked
   };
-  Known& knownOf(const std::shared_ptr<const Raster>& raster);
-  double idOf(const std::shared_ptr<const Raster>& raster) { return knownOf(raster).id; }
+  double idOf(const std::shared_ptr<const Raster>& raster);
   // Whether `shown` paints every pixel of `area` opaque.
   bool hides(const RetainedRenderer::ShownRaster& shown, const PixelRect& area);
+  static void addTiles(const PixelRect& area, std::vector<PixelRect>& out);
   void forgetGone();
   void packDraw(const RetainedRenderer::ShownRaster& shown);
 
@@ -51,6 +54,7 @@ class PageDrawList {
   std::vector<RetainedRenderer::ShownRaster> shown_;
   std::vector<double> forgotten_;
   std::unordered_map<const Raster*, Known> ids_;
+  Occluders opaque_;  // only for its opaque runs of rasters
   double next_id_ = 1;
 };
 

@@ -135,6 +135,29 @@ TEST_F(PageDrawListTest, WhatAnOpaqueCoverHidesIsLeftOutAndWhatItLeavesIsDrawn) 
   step("the cover no longer opaque");
 }
 
+// A changed region larger than a tile is packed as tiles: those a growing cover hides draw only
+// the cover, those at its edge what lies under it too.
+TEST_F(PageDrawListTest, ACoverOverMostOfTheStageHidesTheTilesItCovers) {
+  stage = Stage::create(600, 300);
+  auto under = place(0xFF0000, 20, 40, 40);
+  auto beside = place(0x0000FF, 20, 520, 40);
+  auto cover = place(0x00FF00, 100, 0, 0);
+  step("first frame");
+  for (double scale : {2.0, 3.0, 4.0}) {
+    cover->setScaleX(scale);
+    cover->setScaleY(scale);
+    under->setPosition(40 + scale, 40);
+    beside->setPosition(520 - scale, 40);
+    step("the cover grows, filtered from the raster it had");
+  }
+  step("the cover at rest, drawn afresh");
+  under->setPosition(60, 60);
+  beside->setPosition(500, 60);
+  step("both moved");
+  size_t draws = size_t(list.words()[1]);
+  EXPECT_EQ(draws, 2u) << "the cover and the square beside it; the one under it is hidden";
+}
+
 TEST_F(PageDrawListTest, AQuietFrameHasNoRegionAndAMovedRasterKeepsItsId) {
   auto small = place(0xFF0000, 20, 30, 30);
   step("first frame");

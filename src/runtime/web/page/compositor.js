@@ -1,13 +1,15 @@
 // The page's GPU compositor: the frame is drawn with WebGL2 from the retained renderer's draw
 // list (runtime/web/PageDrawList.h), one textured quad per raster, into a canvas over the
-// game's own (page.js keeps its input on that one), from the first frame shown on. Each raster is uploaded once, as the
-// premultiplied B, G, R, A bytes the program keeps, and read back as R, G, B, A by the shader;
+// game's own (page.js keeps its input on that one), from the first frame shown on. Each raster
+// is uploaded once, as the premultiplied B, G, R, A bytes the program keeps, and read back as
+// R, G, B, A by the shader;
 // only the changed regions are drawn again (scissored, into a drawing buffer that is kept), so a
 // quiet frame makes no GL call at all.
 //
 // Textures live by budget: those of rasters the program let go are deleted, and past
 // BUDGET_BYTES those not drawn for a while go first (a texture drawn this frame always stays).
-// Without WebGL2, with ?gpu=off in a local address, or once the context is lost, the page draws
+// Without WebGL2, with ?gpu=off in the address, or once the context is lost (or a raster is larger
+// than the GPU's largest texture), the page draws
 // the program's composited pixels on the 2D canvas as before: window.dressupCompositor.active()
 // answers false then, and a console line says why.
 //
@@ -31,7 +33,8 @@
     '  gl_Position = vec4(2.0 * p.x / frame.x - 1.0, 1.0 - 2.0 * p.y / frame.y, 0.0, 1.0);\n' +
     '}\n';
   var FRAGMENT = '#version 300 es\n' +
-    'precision mediump float;\n' +
+    // highp: texture coordinates of a raster thousands of pixels wide need more than mediump's 11 bits.
+    'precision highp float;\n' +
     'in vec2 uv;\n' +
     'uniform sampler2D raster;\n' +
     'uniform float alpha;\n' +
@@ -40,7 +43,7 @@
 
   var stats = { mode: 'canvas', textures: 0, textureBytes: 0, mostTextureBytes: 0, budgetBytes: BUDGET_BYTES,
                 uploads: 0, uploadedBytes: 0, evicted: 0, lost: false };
-  var gl = null, glCanvas = null, program = null, where = {}, textures = new Map(), frameNo = 0;
+  var gl = null, glCanvas = null, program = null, where = {}, textures = new Map(), frameNo = 0, largest = 0, gameCanvas = null;
 
   function fallBack(why) {
     if (stats.mode !== 'webgl2') return;
@@ -80,6 +83,7 @@
     gl.blendFunc(gl.ONE, gl.ONE_MINUS_SRC_ALPHA);
     gl.pixelStorei(gl.UNPACK_ALIGNMENT, 4);
     gl.enable(gl.SCISSOR_TEST);
+    largest = gl.getParameter(gl.MAX_TEXTURE_SIZE);
   }
 
   var wanted = false;
@@ -96,6 +100,7 @@
     under.style.zIndex = '1';
     under.after(canvas);
     glCanvas = canvas;
+    gameCanvas = under;
     wanted = want;
     if (!want) console.warn('the game draws without the GPU: switched off by the address');
   }
@@ -121,6 +126,8 @@
       stats.lost = true;
       fallBack('the WebGL2 context was lost');
     });
+    // Hidden until its first frame is drawn: the game's canvas shows the picture until then.
+    glCanvas.style.visibility = 'hidden';
     stats.mode = 'webgl2';
     return true;
   }
@@ -188,6 +195,12 @@
     var firstDraw = HEADER + regions * REGION, firstForgotten = firstDraw + draws * DRAW;
     for (var f = 0; f < forgotten; f++) drop(words[firstForgotten + f]);
     if (!regions) return true;
+    for (var k = 0; k < draws; k++) {
+      if (Math.max(words[firstDraw + k * DRAW + 2], words[firstDraw + k * DRAW + 3]) > largest) {
+        fallBack('a picture is larger than the GPU\'s largest texture (' + largest + ' pixels)');
+        return false;
+      }
+    }
     if (glCanvas.width !== width || glCanvas.height !== height) {
       glCanvas.width = width;
       glCanvas.height = height;
@@ -213,6 +226,12 @@
         gl.uniform1f(where.alpha, words[at + 4]);
         gl.drawArrays(gl.TRIANGLE_STRIP, 0, 4);
       }
+    }
+    if (glCanvas.style.visibility !== 'visible') {
+      glCanvas.style.visibility = 'visible';
+      // The game's canvas keeps no picture of its own meanwhile (it is redrawn whole on a fallback).
+      gameCanvas.width = 0;
+      gameCanvas.height = 0;
     }
     evictIdle();
     stats.textures = textures.size;

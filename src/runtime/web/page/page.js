@@ -5,7 +5,7 @@
 // 'playing', 'suspended' while hidden, 'unavailable'), audioFrames (mixed frames sent to play),
 // audioStarved (blocks of 128 frames the audio thread played silent, short of mixed frames),
 // saved, background (the page's colour around the canvas, '#rrggbb'), content ({ loaded, total }:
-// bytes of the content arrived, as the game's preloader sees them) } and may use
+// bytes of the content arrived, as the game's preloader sees them), gpu (compositor.js's report) } and may use
 // dressup.locate(name) -> {x, y} (page coordinates of a visible node's centre, or null).
 // Served from this machine, index.html?seed=7 plays a repeatable run, as the desktop's --seed 7.
 (function () {
