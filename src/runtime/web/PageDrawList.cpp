@@ -22,10 +22,43 @@ bool PageDrawList::hides(const RetainedRenderer::ShownRaster& shown, const Pixel
   return opaque_.covers({nullptr, shown.raster, shown.place, !shown.filtered}, area);
 }
 
-void PageDrawList::addTiles(const PixelRect& area, std::vector<PixelRect>& out) {
-  for (int y = area.y0; y < area.y1; y += kTile)
-    for (int x = area.x0; x < area.x1; x += kTile)
-      out.push_back({x, y, std::min(area.x1, x + kTile), std::min(area.y1, y + kTile)});
+size_t PageDrawList::firstShownIn(const PixelRect& area) {
+  for (size_t i = shown_.size(); i-- > 0;)
+    if (hides(shown_[i], area)) return i;
+  return 0;
+}
+
+// Tiles of the area, each with the first draw it shows; neighbours that show the same are merged
+// along a row, then rows alike into one, so an area no cover hides stays one region.
+void PageDrawList::addTiles(const PixelRect& area, std::vector<PixelRect>& regions, std::vector<size_t>& first) {
+  using Run = std::pair<PixelRect, size_t>;
+  std::vector<std::vector<Run>> rows;
+  for (int y = area.y0; y < area.y1; y += kTile) {
+    std::vector<Run> runs;
+    for (int x = area.x0; x < area.x1; x += kTile) {
+      PixelRect tile{x, y, std::min(area.x1, x + kTile), std::min(area.y1, y + kTile)};
+      size_t f = firstShownIn(tile);
+      if (!runs.empty() && runs.back().second == f) runs.back().first.x1 = tile.x1;
+      else runs.push_back({tile, f});
+    }
+    auto alike = [&](const std::vector<Run>& above) {
+      if (above.size() != runs.size()) return false;
+      for (size_t k = 0; k < runs.size(); ++k)
+        if (above[k].second != runs[k].second || above[k].first.x0 != runs[k].first.x0 ||
+            above[k].first.x1 != runs[k].first.x1)
+          return false;
+      return true;
+    };
+    if (!rows.empty() && alike(rows.back()))
+      for (Run& run : rows.back()) run.first.y1 = runs.front().first.y1;
+    else
+      rows.push_back(std::move(runs));
+  }
+  for (const auto& row : rows)
+    for (const Run& run : row) {
+      regions.push_back(run.first);
+      first.push_back(run.second);
+    }
 }
 
 void PageDrawList::forgetGone() {
@@ -52,25 +85,21 @@ void PageDrawList::pack(const RetainedRenderer& renderer) {
   forgotten_.clear();
   const std::vector<Rectangle>& changed = renderer.changedRegions();
   PixelRect frame{0, 0, renderer.pictureWidth(), renderer.pictureHeight()};
-  std::vector<PixelRect> regions;
+  std::vector<PixelRect> areas;
   PixelRect reach;
   for (const Rectangle& r : changed) {
     PixelRect area = PixelRect{int(r.x), int(r.y), int(r.right()), int(r.bottom())}.intersection(frame);
     if (area.empty()) continue;
-    addTiles(area, regions);
+    areas.push_back(area);
     reach = reach.united(area);
   }
   shown_.clear();
-  if (!regions.empty()) renderer.shownWithin(reach, shown_);
+  if (!areas.empty()) renderer.shownWithin(reach, shown_);
   opaque_.reset({}, frame);  // lets go of the opaque runs of rasters gone
   // Per region, the top-most raster that hides it: what lies under it is not drawn there.
-  std::vector<size_t> firstShown(regions.size(), 0);
-  for (size_t k = 0; k < regions.size(); ++k)
-    for (size_t i = shown_.size(); i-- > 0;)
-      if (hides(shown_[i], regions[k])) {
-        firstShown[k] = i;
-        break;
-      }
+  std::vector<PixelRect> regions;
+  std::vector<size_t> firstShown;
+  for (const PixelRect& area : areas) addTiles(area, regions, firstShown);
   std::vector<double> packedIndex(shown_.size(), -1);
   size_t draws = 0;
   for (size_t i = 0; i < shown_.size(); ++i) {

@@ -21,7 +21,7 @@ namespace runtime::web {
 // then per region [x0, y0, x1, y1, first] (pixels of the frame, right and bottom excluded; the draws
 // before `first` lie under an opaque raster that covers the region and are not drawn there; a
 // changed region is packed as tiles of at most kTile pixels a side, so that a cover over most of
-// the stage hides most of them), per draw
+// the stage hides most of them, neighbours that show the same merged again), per draw
 // kDrawWords: [id, pixels (byte address), width, height, alpha, a, b, c, d, tx, ty, filtered],
 // the matrix mapping the raster's pixel grid to the frame's pixels, bottom-most draw first;
 // then the forgotten ids. Pixels are premultiplied 0xAARRGGBB words (bytes B, G, R, A).
@@ -46,7 +46,9 @@ class PageDrawList {
   double idOf(const std::shared_ptr<const Raster>& raster);
   // Whether `shown` paints every pixel of `area` opaque.
   bool hides(const RetainedRenderer::ShownRaster& shown, const PixelRect& area);
-  static void addTiles(const PixelRect& area, std::vector<PixelRect>& out);
+  // The index in shown_ of the top-most raster that hides `area` (0 when none does).
+  size_t firstShownIn(const PixelRect& area);
+  void addTiles(const PixelRect& area, std::vector<PixelRect>& regions, std::vector<size_t>& first);
   void forgetGone();
   void packDraw(const RetainedRenderer::ShownRaster& shown);
 
