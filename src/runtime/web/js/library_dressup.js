@@ -317,7 +317,7 @@ mergeInto(LibraryManager.library, {
 
   // ---- the page's services
   dressup_page_present: function () {
-    return typeof window !== 'undefined' && !!window.dressupPage && !!window.dressupPage.ctx;
+    return typeof window !== 'undefined' && !!window.dressupPage && !!window.dressupPage.canvas;
   },
   dressup_page_pixel_scale: function (stageWidth, stageHeight) {
     return window.dressupPage.pixelScale(stageWidth, stageHeight);
@@ -325,6 +325,13 @@ mergeInto(LibraryManager.library, {
   dressup_page_put: function (rgba, x, y, width, height, frameWidth, frameHeight) {
     window.dressupPage.put(new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4), x, y, width, height,
                            frameWidth, frameHeight);
+  },
+  dressup_page_gpu: function () {
+    var c = typeof window === 'object' && window.dressupCompositor;
+    return c && c.active() ? 1 : 0;
+  },
+  dressup_page_composite: function (words, count) {
+    window.dressupCompositor.draw(HEAPF64.subarray(words >> 3, (words >> 3) + count), HEAPU8);
   },
   dressup_page_set_cursor: function (hand, visible) { window.dressupPage.setCursor(!!hand, !!visible); },
   dressup_page_show_fatal: function (text) { window.dressupPage.showFatal(UTF8ToString(text)); },
@@ -338,6 +345,25 @@ mergeInto(LibraryManager.library, {
   },
   dressup_page_save: function (bytes, length, name, mime) {
     return window.dressupPage.save(HEAPU8.slice(bytes, bytes + length), UTF8ToString(name), UTF8ToString(mime)) ? 1 : 0;
+  },
+  dressup_page_encodes_pictures: function () {
+    var encoder = typeof window === 'object' && window.dressupPictureEncoder;
+    return encoder && encoder.available() ? 1 : 0;
+  },
+  // The pixels are copied at once; the end is reported from the encoder's answer, frames later.
+  dressup_page_save_picture__deps: ['$DPString', 'malloc', 'free'],
+  dressup_page_save_picture: function (pixels, width, height, quality, name) {
+    var fileName = UTF8ToString(name);
+    function report(ok, text) {
+      var ptr = DPString(text);
+      Module['_dressup_on_picture_saved'](ok ? 1 : 0, ptr);
+      _free(ptr);
+    }
+    window.dressupPictureEncoder.encode(HEAPU8.slice(pixels, pixels + width * height * 4), width, height, quality)
+      .then(function (blob) {
+        if (window.dressupPage.save(blob, fileName, 'image/jpeg')) report(true, fileName);
+        else report(false, 'the browser can neither download nor show the picture');
+      }, function (e) { report(false, 'the browser could not encode the picture: ' + ((e && e.message) || e)); });
   },
   dressup_page_print: function (rgb, width, height) {
     return window.dressupPage.print(HEAPU8.slice(rgb, rgb + width * height * 3), width, height) ? 1 : 0;
