@@ -68,6 +68,39 @@ describe("the page around the canvas", () => {
     }));
   }
 
+  // A test or a player taps as soon as the game is ready: the canvas must have its place by then,
+  // drawn by the GPU or not. The canvas is measured at the very moment the page sets ready.
+  const measureCanvasAtReady = () => {
+    let state;
+    Object.defineProperty(window, "dressup", { configurable: true, get: () => state, set(published) {
+      state = published;
+      let ready = published.ready;
+      Object.defineProperty(published, "ready", { enumerable: true, get: () => ready, set(now) {
+        if (now && !ready) {
+          const r = document.getElementById("game").getBoundingClientRect();
+          window.canvasAtReady = { x: r.x, y: r.y, width: r.width, height: r.height };
+        }
+        ready = now;
+      } });
+    } });
+  };
+  for (const gpu of ["", "?gpu=off"]) {
+    it(`is ready only with its canvas laid out over the stage${gpu ? " (without the GPU)" : ""}`, { timeout: 60000 }, async () => {
+      const context = await env.browser.newContext({ viewport: { width: 1000, height: 900 }, serviceWorkers: "block" });
+      const page = await context.newPage();
+      await page.addInitScript(measureCanvasAtReady);
+      try {
+        await page.goto(env.server.url + gpu);
+        await page.waitForFunction(() => window.dressup?.ready === true, null, { timeout: 30000 });
+        const box = await page.evaluate(() => window.canvasAtReady);
+        const fitted = { x: 0, y: (900 - 750) / 2, width: 1000, height: 750 };
+        for (const k of Object.keys(fitted)) assert.ok(Math.abs(box[k] - fitted[k]) < 1, `the canvas at ready is ${JSON.stringify(box)}`);
+      } finally {
+        await context.close();
+      }
+    });
+  }
+
   // Upright, a phone would show the stage too small to play: the page asks to turn it, and only there.
   const TURN_ASKED = [
     { name: "phone held upright", viewport: { width: 390, height: 844 }, dpr: 3, touch: true, asks: true },

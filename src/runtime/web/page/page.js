@@ -1,11 +1,12 @@
 // The page around the game: the canvas letterboxed at the device's pixel ratio, pointer and
 // key input, sound, the content's download progress, and what the browser backend asks of
 // the page (js/library_dressup.js reaches it as window.dressupPage). Tests wait on
-// window.dressup: { ready, frames, drawn, error, audio ('waiting' for a gesture, 'starting',
-// 'playing', 'suspended' while hidden, 'unavailable'), audioFrames (mixed frames sent to play),
-// audioStarved (blocks of 128 frames the audio thread played silent, short of mixed frames),
-// saved, background (the page's colour around the canvas, '#rrggbb'), content ({ loaded, total }:
-// bytes of the content arrived, as the game's preloader sees them), gpu (compositor.js's report) } and may use
+// window.dressup: { ready (the program runs and its canvas is laid out over the stage), frames,
+// drawn, error, audio ('waiting' for a gesture, 'starting', 'playing', 'suspended' while hidden,
+// 'unavailable'), audioFrames (mixed frames sent to play), audioStarved (blocks of 128 frames the
+// audio thread played silent, short of mixed frames), saved, background (the page's colour around
+// the canvas, '#rrggbb'), content ({ loaded, total }: bytes of the content arrived, as the game's
+// preloader sees them), gpu (compositor.js's report) } and may use
 // dressup.locate(name) -> {x, y} (page coordinates of a visible node's centre, or null).
 // Served from this machine, index.html?seed=7 plays a repeatable run, as the desktop's --seed 7.
 (function () {
@@ -48,14 +49,23 @@
       if (state.ready) Module._dressup_on_resize();
     }
   }
+  // Asked by the running program before each frame is drawn, so the canvas has its place from the
+  // first frame on: only then is the game ready, and a first tap lands where the player sees it.
   page.pixelScale = function (width, height) {
     if (width !== stage.width || height !== stage.height) {
       stage.width = width;
       stage.height = height;
       layout();
     }
+    if (!state.ready) showGame();
     return pixelScale;
   };
+  // The loading bar gives way to the canvas laid out over the stage.
+  function showGame() {
+    loading.style.display = 'none';
+    state.ready = true;
+    canvas.focus();
+  }
   // Changed regions of the frame, straight RGBA.
   page.put = function (rgba, x, y, width, height, frameWidth, frameHeight) {
     if (canvas.width !== frameWidth || canvas.height !== frameHeight) {
@@ -310,6 +320,7 @@
   // ---- a fatal error: its sentence stays on the page
   page.showFatal = function (text) {
     state.error = text;
+    loading.style.display = 'none';
     var overlay = document.getElementById('fatal');
     overlay.querySelector('pre').textContent = text;
     overlay.classList.add('shown');
@@ -497,14 +508,10 @@
     }],
     onRuntimeInitialized: function () {
       if (!packed.total) { packed.loaded = packed.total = 1; progress(); }
-      loading.style.display = 'none';
-      state.ready = true;
-      canvas.focus();
     },
     onAbort: function (what) { page.showFatal('The game stopped: ' + what); },
   };
   if (!browserCanRunTheGame()) {
-    loading.style.display = 'none';
     page.showFatal('This browser is too old for the game. Please update it, or play in another browser.');
     // The program's script is already on its way: it is given a module that never arrives.
     Module.instantiateWasm = function () { return {}; };
