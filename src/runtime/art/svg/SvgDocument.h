@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "runtime/art/ShapeItem.h"
+#include "runtime/geom/Rectangle.h"
 
 namespace runtime {
 
@@ -18,6 +19,10 @@ struct SvgDocument {
   std::vector<ShapeItem> items;
   std::map<std::string, ItemRange> elements;
   std::vector<std::string> elementIds;
+  // The root's size in pixels (0 when not given) and its viewBox (empty when none): what a
+  // whole-picture view of the file maps onto.
+  double width = 0, height = 0;
+  Rectangle viewBox;
 };
 
 }  // namespace runtime

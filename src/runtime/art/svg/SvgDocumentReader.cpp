@@ -197,17 +197,17 @@ class Reader {
     if (auto vb = attributeOf(svg, "viewBox")) {
       std::vector<double> n = parsing(svg, "viewBox", [&] { return SvgValueParser::numberList(vb->value()); });
       if (n.size() != 4 || n[2] < 0 || n[3] < 0) fail(svg, "viewBox must be four numbers: x y width height");
-      viewport_w_ = n[2];
-      viewport_h_ = n[3];
-      return;
+      doc_.viewBox = {n[0], n[1], n[2], n[3]};
     }
     bool pw = false, ph = false;
     if (auto w = attributeOf(svg, "width"))
-      viewport_w_ = parsing(svg, "width", [&] { return SvgValueParser::numberOrPercent(w->value(), pw); });
+      doc_.width = parsing(svg, "width", [&] { return SvgValueParser::numberOrPercent(w->value(), pw); });
     if (auto h = attributeOf(svg, "height"))
-      viewport_h_ = parsing(svg, "height", [&] { return SvgValueParser::numberOrPercent(h->value(), ph); });
-    if (pw) viewport_w_ = 0;
-    if (ph) viewport_h_ = 0;
+      doc_.height = parsing(svg, "height", [&] { return SvgValueParser::numberOrPercent(h->value(), ph); });
+    if (pw) doc_.width = 0;
+    if (ph) doc_.height = 0;
+    viewport_w_ = attributeOf(svg, "viewBox") ? doc_.viewBox.width : doc_.width;
+    viewport_h_ = attributeOf(svg, "viewBox") ? doc_.viewBox.height : doc_.height;
   }
 
   enum class Axis { X, Y, Diagonal };

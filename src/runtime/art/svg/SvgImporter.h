@@ -31,6 +31,10 @@ class SvgImporter {
   std::shared_ptr<const VectorArt> element(const std::string& id) const;
   // Ids of the drawable elements, in document order.
   const std::vector<std::string>& elementIds() const { return doc_.elementIds; }
+  // The root's size in pixels (0 when not given) and viewBox (empty when none).
+  double width() const { return doc_.width; }
+  double height() const { return doc_.height; }
+  const Rectangle& viewBox() const { return doc_.viewBox; }
 
  private:
   std::string file_name_;
