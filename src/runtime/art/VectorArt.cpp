@@ -72,8 +72,8 @@ bool nearPolyline(const Polyline& line, Point p, double radius) {
 
 }  // namespace
 
-VectorArt::VectorArt(std::vector<ShapeItem> items, std::string name)
-    : items_(std::move(items)), name_(std::move(name)), serial_(next_serial++) {
+VectorArt::VectorArt(std::vector<ShapeItem> items, std::string name, std::vector<ArtLayer> layers)
+    : items_(std::move(items)), layers_(std::move(layers)), name_(std::move(name)), serial_(next_serial++) {
   BoundsAccumulator fill, stroke, ink;
   geometry_.reserve(items_.size());
   for (const ShapeItem& item : items_) {

@@ -27,18 +27,60 @@ const char* valueOf(const XmlNode* node, const char* name) {
   return a ? a->value() : "";
 }
 
+bool hasPrefix(const std::string& name, const char* prefix) { return name.rfind(prefix, 0) == 0; }
+
 // Properties that may be given as attributes or in a style attribute.
 const std::set<std::string>& styleProperties() {
   static const std::set<std::string> names = {
       "fill",           "stroke",          "opacity",          "fill-opacity",      "stroke-opacity",
       "stroke-width",   "stroke-linejoin", "stroke-linecap",   "stroke-miterlimit", "fill-rule",
-      "display",        "stroke-dasharray", "stroke-dashoffset", "paint-order"};
+      "display",        "stroke-dasharray", "stroke-dashoffset", "paint-order",     "color",
+      "visibility"};
   return names;
+}
+
+// Properties that change nothing the art draws, with the values at which that holds (none listed:
+// any value): text properties on shapes, hints to the renderer, the values that turn an effect off.
+const std::map<std::string, std::set<std::string>>& inertProperties() {
+  static const std::set<std::string> any;
+  static const std::map<std::string, std::set<std::string>> names = {
+      {"marker", {"none"}}, {"marker-start", {"none"}}, {"marker-mid", {"none"}}, {"marker-end", {"none"}},
+      {"filter", {"none"}}, {"clip-path", {"none"}}, {"mask", {"none"}}, {"mix-blend-mode", {"normal"}},
+      {"isolation", {"auto", "isolate"}}, {"vector-effect", {"none"}}, {"clip-rule", {"nonzero", "evenodd"}},
+      {"font", any}, {"font-family", any}, {"font-size", any}, {"font-weight", any}, {"font-style", any},
+      {"font-variant", any}, {"font-stretch", any}, {"font-size-adjust", any}, {"font-kerning", any},
+      {"font-feature-settings", any}, {"font-variation-settings", any}, {"font-variant-ligatures", any},
+      {"font-variant-caps", any}, {"font-variant-numeric", any}, {"font-variant-east-asian", any},
+      {"line-height", any}, {"letter-spacing", any}, {"word-spacing", any}, {"text-anchor", any},
+      {"text-align", any}, {"text-decoration", any}, {"text-decoration-line", any}, {"text-decoration-style", any},
+      {"text-decoration-color", any}, {"text-indent", any}, {"text-transform", any}, {"text-orientation", any},
+      {"writing-mode", any}, {"direction", any}, {"unicode-bidi", any}, {"baseline-shift", any},
+      {"dominant-baseline", any}, {"alignment-baseline", any}, {"glyph-orientation-vertical", any},
+      {"glyph-orientation-horizontal", any}, {"kerning", any}, {"white-space", any}, {"inline-size", any},
+      {"shape-inside", any}, {"shape-padding", any}, {"shape-margin", any}, {"overflow", any},
+      {"enable-background", any}, {"shape-rendering", any}, {"color-rendering", any}, {"image-rendering", any},
+      {"text-rendering", any}, {"color-interpolation", any}, {"color-interpolation-filters", any},
+      {"color-profile", any}, {"buffered-rendering", any}, {"stop-color", any}, {"stop-opacity", any},
+      {"flood-color", any}, {"flood-opacity", any}, {"lighting-color", any}, {"solid-color", any},
+      {"solid-opacity", any}, {"pointer-events", any}, {"cursor", any}, {"transform-box", any},
+  };
+  return names;
+}
+
+// Vendor properties ("-inkscape-font-specification") are the editors' own.
+bool isVendorProperty(const std::string& name) { return !name.empty() && name[0] == '-'; }
+// Every font and text property acts on text alone.
+bool isTextProperty(const std::string& name) { return hasPrefix(name, "font-") || hasPrefix(name, "text-"); }
+bool isAnyProperty(const std::string& name) {
+  return styleProperties().count(name) || inertProperties().count(name) || isVendorProperty(name) ||
+         isTextProperty(name);
 }
 
 const std::set<std::string>& shapeAttributes(const std::string& element) {
   static const std::map<std::string, std::set<std::string>> byElement = {
-      {"svg", {"version", "baseProfile", "viewBox", "width", "height"}},
+      // Where the root sits and how its viewBox fits do not change the art's own coordinates.
+      {"svg", {"version", "baseProfile", "viewBox", "width", "height", "x", "y", "preserveAspectRatio", "zoomAndPan",
+               "contentScriptType", "contentStyleType"}},
       {"g", {"transform"}},
       {"path", {"transform", "d"}},
       {"rect", {"transform", "x", "y", "width", "height", "rx", "ry"}},
@@ -63,14 +105,19 @@ bool isShape(const std::string& n) {
 }
 bool isGradient(const std::string& n) { return n == "linearGradient" || n == "radialGradient"; }
 bool isMetadata(const std::string& n) { return n == "title" || n == "desc" || n == "metadata"; }
-bool hasPrefix(const std::string& name, const char* prefix) { return name.rfind(prefix, 0) == 0; }
-// Editor bookkeeping that never changes the drawing.
+// Elements and attributes of other namespaces (Inkscape's, sodipodi's, Illustrator's i:, x:, rdf:)
+// are the editors' bookkeeping, never drawn. xlink's href is the one that counts.
 bool isEditorNamespaced(const std::string& name) {
-  return hasPrefix(name, "inkscape:") || hasPrefix(name, "sodipodi:");
+  return name.find(':') != std::string::npos && !hasPrefix(name, "svg:") && name != "xlink:href";
+}
+// Attributes that mean nothing to a drawing: accessibility, scripting hooks, a misspelt xml:space.
+bool isInertAttribute(const std::string& name) {
+  return name == "space" || name == "role" || name == "focusable" || name == "tabindex" || name == "lang" ||
+         hasPrefix(name, "aria-") || hasPrefix(name, "data-");
 }
 
 struct PaintSpec {
-  enum class Kind { None, Color, Reference };
+  enum class Kind { None, Color, CurrentColor, Reference };
   Kind kind = Kind::None;
   Color color;
   std::string reference;  // gradient id
@@ -81,6 +128,8 @@ struct PaintSpec {
 struct InheritedStyle {
   PaintSpec fill{PaintSpec::Kind::Color, Color{0, 0, 0, 1}, {}, {}};
   PaintSpec stroke;
+  Color color{0, 0, 0, 1};  // what currentColor stands for
+  bool visible = true;
   double fillOpacity = 1;
   double strokeOpacity = 1;
   StrokeStyle strokeStyle;
@@ -89,7 +138,7 @@ struct InheritedStyle {
 
 struct ElementStyle {
   InheritedStyle inherited;
-  double opacity = 1;  // not inherited: multiplied into the items of the element
+  double opacity = 1;  // the element's own, not inherited: a group's fades it as one layer
   bool hidden = false;
 };
 
@@ -112,6 +161,11 @@ class Reader {
     collectGradients(root, 1);
     ElementStyle style = styleOf(root, ElementStyle{});
     walkChildren(root, Matrix{}, style, 1);
+    fadeAsLayer(0, style.opacity);
+    // Inner groups end first; painters want the outer layer of a run first.
+    std::stable_sort(doc_.layers.begin(), doc_.layers.end(), [](const ArtLayer& a, const ArtLayer& b) {
+      return a.begin != b.begin ? a.begin < b.begin : a.end > b.end;
+    });
     return std::move(doc_);
   }
 
@@ -185,9 +239,9 @@ class Reader {
     for (const XmlAttribute* a = node->first_attribute(); a; a = a->next_attribute()) {
       std::string name = a->name();
       if (name == "id" || name == "class" || name == "style" || name == "xmlns" || hasPrefix(name, "xmlns:") ||
-          hasPrefix(name, "xml:") || isEditorNamespaced(name))
+          hasPrefix(name, "xml:") || isEditorNamespaced(name) || isInertAttribute(name))
         continue;
-      if (own.count(name) || (styled && styleProperties().count(name))) continue;
+      if (own.count(name) || (styled && isAnyProperty(name))) continue;
       fail(node, "unsupported attribute '" + name + "'");
     }
   }
@@ -257,8 +311,8 @@ class Reader {
   }
 
   static std::string hrefOf(const XmlNode* g) {
-    const char* h = valueOf(g, "xlink:href");
-    if (!*h) h = valueOf(g, "href");
+    // The plain href of SVG 2 wins over the older xlink:href.
+    const char* h = attributeOf(g, "href") ? valueOf(g, "href") : valueOf(g, "xlink:href");
     std::string s = h;
     if (s.empty()) return s;
     return s[0] == '#' ? s.substr(1) : "\x01" + s;  // "\x01": not a local reference
@@ -341,7 +395,9 @@ class Reader {
   }
 
   // A gradient paint for an outline whose own bounds are `box`.
-  Paint gradientPaint(const XmlNode* user, const std::string& id, const Rectangle& box) const {
+  // Nothing when the gradient is in bounding-box units and the box has no area: it has no space to
+  // be drawn in.
+  std::optional<Paint> gradientPaint(const XmlNode* user, const std::string& id, const Rectangle& box) const {
     const Gradient& gradient = gradientById(user, id);
     std::vector<const XmlNode*> chain = gradientChain(gradient.node);
     std::vector<GradientStop> stops = stopsOf(chain);
@@ -350,7 +406,7 @@ class Reader {
 
     const XmlNode* unitsNode = withAttribute(chain, "gradientUnits");
     bool userSpace = unitsNode && std::string(valueOf(unitsNode, "gradientUnits")) == "userSpaceOnUse";
-    if (!userSpace && (box.width <= 0 || box.height <= 0)) return Paint::solid(stops.back().color);
+    if (!userSpace && (box.width <= 0 || box.height <= 0)) return std::nullopt;
 
     // In bounding-box units every coordinate is a fraction of the box; otherwise a length.
     auto coord = [&](const char* attr, Axis axis, const char* fallback) {
@@ -399,6 +455,10 @@ class Reader {
     std::string v(SvgValueParser::trim(value));
     PaintSpec paint_spec;
     if (v == "none") return paint_spec;
+    if (v == "currentColor" || v == "currentcolor") {
+      paint_spec.kind = PaintSpec::Kind::CurrentColor;
+      return paint_spec;
+    }
     if (v.rfind("url(", 0) == 0) {
       size_t close = v.find(')');
       std::string inner(close == std::string::npos ? "" : SvgValueParser::trim(std::string_view(v).substr(4, close - 4)));
@@ -468,16 +528,27 @@ class Reader {
     } else if (name == "stroke-dashoffset") {
       parsing(node, name, [&] { return SvgValueParser::number(value); });
     } else if (name == "paint-order") {
-      keyword({"normal"});
-    } else {
+      keyword({"normal", "fill", "fill stroke", "fill stroke markers", "fill markers stroke", "markers fill stroke"});
+    } else if (name == "color") {
+      if (value != "currentColor" && value != "currentcolor") in.color = parsing(node, name, [&] { return SvgValueParser::color(value); });
+    } else if (name == "visibility") {
+      keyword({"visible", "hidden", "collapse"});
+      in.visible = value == "visible";
+    } else if (auto inert = inertProperties().find(name); inert != inertProperties().end()) {
+      if (!inert->second.empty() && !inert->second.count(value)) {
+        std::string list;
+        for (const std::string& a : inert->second) list += (list.empty() ? "" : ", ") + a;
+        fail(node, "unsupported value '" + value + "' of " + name + " (accepted: " + list + ")");
+      }
+    } else if (!isVendorProperty(name) && !isTextProperty(name)) {
       fail(node, "unsupported style property '" + name + "'");
     }
   }
 
   ElementStyle styleOf(const XmlNode* node, const ElementStyle& parent) const {
-    ElementStyle s{parent.inherited, parent.opacity, parent.hidden};
+    ElementStyle s{parent.inherited, 1, parent.hidden};
     for (const XmlAttribute* a = node->first_attribute(); a; a = a->next_attribute())
-      if (styleProperties().count(a->name())) applyProperty(node, a->name(), a->value(), s);
+      if (isAnyProperty(a->name())) applyProperty(node, a->name(), a->value(), s);
     // The style attribute wins over presentation attributes.
     if (auto st = attributeOf(node, "style")) {
       auto decls = parsing(node, "style", [&] { return SvgValueParser::style(st->value()); });
@@ -515,7 +586,7 @@ class Reader {
     if (isMetadata(name) || isEditorNamespaced(name)) return;
     if (name == "defs") {
       checkAttributes(node);
-      checkDefs(node);
+      checkDefs(node, depth);
       return;
     }
     if (isGradient(name)) {
@@ -529,6 +600,7 @@ class Reader {
     size_t begin = doc_.items.size();
     if (name == "g") {
       walkChildren(node, ctm, style, depth);
+      fadeAsLayer(begin, style.opacity);
     } else {
       checkNoChildren(node);
       addShape(node, name, ctm, style);
@@ -541,13 +613,25 @@ class Reader {
     }
   }
 
-  void checkDefs(const XmlNode* defs) {
+  // What is defined is drawn only where it is used, so it is checked there; gradients are checked
+  // where they stand, nested <defs> and groups included.
+  // A group's opacity over the items drawn since `begin`. One item is faded on its own (its fill
+  // and stroke are one layer already); more are drawn together first.
+  void fadeAsLayer(size_t begin, double opacity) {
+    size_t end = doc_.items.size();
+    if (opacity >= 1 || end == begin) return;
+    if (end - begin == 1) doc_.items[begin].opacity *= opacity;
+    else doc_.layers.push_back({begin, end, opacity});
+  }
+
+  void checkDefs(const XmlNode* defs, int depth) {
+    checkDepth(defs, depth);
     for (const XmlNode* child = defs->first_node(); child; child = child->next_sibling()) {
       if (child->type() != rapidxml::node_element) continue;
       std::string name = child->name();
       if (isMetadata(name) || isEditorNamespaced(name)) continue;
-      if (!isGradient(name)) fail(child, "only gradients may be defined in <defs>");
-      checkGradient(child);
+      if (isGradient(name)) checkGradient(child);
+      else checkDefs(child, depth + 1);
     }
   }
 
@@ -585,6 +669,9 @@ class Reader {
       p.addEllipse(length(node, "cx", Axis::X), length(node, "cy", Axis::Y), r, r);
     } else if (name == "ellipse") {
       double rx = nonNegativeLength(node, "rx", Axis::X), ry = nonNegativeLength(node, "ry", Axis::Y);
+      // One radius alone stands for both (the other is auto).
+      if (!attributeOf(node, "ry")) ry = rx;
+      if (!attributeOf(node, "rx")) rx = ry;
       if (rx == 0 || ry == 0) return std::nullopt;
       p.addEllipse(length(node, "cx", Axis::X), length(node, "cy", Axis::Y), rx, ry);
     } else if (name == "line") {
@@ -601,28 +688,32 @@ class Reader {
   }
 
   std::optional<Paint> resolvePaint(const XmlNode* node, const PaintSpec& paint_spec, double opacity,
-                                    const Rectangle& box) const {
+                                    const Rectangle& box, const Color& current_color) const {
     switch (paint_spec.kind) {
       case PaintSpec::Kind::None:
         return std::nullopt;
       case PaintSpec::Kind::Color:
         return Paint::solid(paint_spec.color.withAlphaScaled(opacity));
+      case PaintSpec::Kind::CurrentColor:
+        return Paint::solid(current_color.withAlphaScaled(opacity));
       case PaintSpec::Kind::Reference:
-        return gradientPaint(node, paint_spec.reference, box).withAlphaScaled(opacity);
+        if (auto paint = gradientPaint(node, paint_spec.reference, box)) return paint->withAlphaScaled(opacity);
+        return std::nullopt;
     }
     return std::nullopt;
   }
 
   void addShape(const XmlNode* node, const std::string& name, const Matrix& ctm, const ElementStyle& style) {
     std::optional<Path> outline = outlineOf(node, name);
-    if (!outline || style.hidden) return;
+    // A transform that flattens the shape leaves nothing to draw.
+    if (!outline || style.hidden || !style.inherited.visible || !ctm.invertible()) return;
     const InheritedStyle& in = style.inherited;
     ShapeItem item;
     item.path = std::move(*outline);
     item.path.setFillRule(in.fillRule);
     Rectangle box = item.path.bounds();
-    if (name != "line") item.fill = resolvePaint(node, in.fill, in.fillOpacity, box);
-    item.stroke = resolvePaint(node, in.stroke, in.strokeOpacity, box);
+    if (name != "line") item.fill = resolvePaint(node, in.fill, in.fillOpacity, box, in.color);
+    item.stroke = resolvePaint(node, in.stroke, in.strokeOpacity, box, in.color);
     item.strokeStyle = in.strokeStyle;
     if (item.strokeStyle.width <= 0) item.stroke.reset();
     item.opacity = style.opacity;

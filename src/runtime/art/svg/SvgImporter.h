@@ -37,6 +37,8 @@ class SvgImporter {
   const Rectangle& viewBox() const { return doc_.viewBox; }
 
  private:
+  std::vector<ArtLayer> layersWithin(const SvgDocument::ItemRange& range) const;
+
   std::string file_name_;
   SvgDocument doc_;
   std::shared_ptr<const VectorArt> document_;

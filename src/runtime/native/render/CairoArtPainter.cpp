@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "runtime/art/ArtWalk.h"
+
 namespace runtime {
 
 namespace {
@@ -117,8 +119,13 @@ void CairoArtPainter::paintItem(cairo_t* cr, const ShapeItem& item, const ColorT
   bool fill = item.fill && !item.fill->isInvisible();
   bool stroke = item.hasVisibleStroke() && !item.stroke->isInvisible();
   if (!fill && !stroke) return;
+  // A transform that flattens the item draws nothing, and would put cairo into an error state that
+  // stops every later drawing on the context.
+  cairo_matrix_t m = toCairo(item.transform), combined, current;
+  cairo_get_matrix(cr, &current);
+  cairo_matrix_multiply(&combined, &m, &current);
+  if (cairo_matrix_invert(&combined) != CAIRO_STATUS_SUCCESS) return;
   cairo_save(cr);
-  cairo_matrix_t m = toCairo(item.transform);
   cairo_transform(cr, &m);
   // Fill and stroke of one item are one layer: overlapping halves must not double up.
   bool layered = fill && stroke && item.opacity < 1;
@@ -153,7 +160,12 @@ void CairoArtPainter::paintItem(cairo_t* cr, const ShapeItem& item, const ColorT
 }
 
 void CairoArtPainter::paint(cairo_t* cr, const VectorArt& art, const ColorTransform& ct) {
-  for (const ShapeItem& item : art.items()) paintItem(cr, item, ct);
+  ArtWalk::walk(
+      art, [&](const ArtLayer&) { cairo_push_group(cr); }, [&](const ShapeItem& item) { paintItem(cr, item, ct); },
+      [&](const ArtLayer& layer) {
+        cairo_pop_group_to_source(cr);
+        cairo_paint_with_alpha(cr, layer.opacity);
+      });
 }
 
 }  // namespace runtime

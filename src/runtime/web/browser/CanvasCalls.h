@@ -15,6 +15,10 @@ void dressup_raster_end(uint8_t* rgba);
 void dressup_canvas_item(const double* matrix, const uint8_t* verbs, int verb_count, const double* points,
                          int even_odd, const double* fill, const double* stroke, const double* stroke_style,
                          double opacity);
+// Starts a transparent layer the size of the raster; what follows is drawn on it until the
+// matching end, which lays it onto what lies below with the opacity given.
+void dressup_canvas_layer_begin();
+void dressup_canvas_layer_end(double opacity);
 // style: size, bold, italic, r, g, b, a, letter spacing, leading, align (0 left, 1 centre, 2 right),
 // multiline, word wrap, box width, box height.
 void dressup_canvas_text(const double* matrix, const char* text, const char* family, const double* style);

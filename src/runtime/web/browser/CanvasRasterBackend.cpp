@@ -3,6 +3,7 @@
 #include <cmath>
 #include <vector>
 
+#include "runtime/art/ArtWalk.h"
 #include "runtime/render/FontAliases.h"
 #include "runtime/web/CanvasPaint.h"
 #include "runtime/web/RgbaPixels.h"
@@ -27,6 +28,7 @@ void paintItem(const ShapeItem& item, const Matrix& m, const ColorTransform& ct)
   bool stroke = item.hasVisibleStroke() && !item.stroke->isInvisible();
   if (!fill && !stroke) return;
   Matrix at = m * item.transform;
+  if (!at.invertible()) return;  // flattened to nothing, as on the desktop
   const double matrix[6] = {at.a, at.b, at.c, at.d, at.tx, at.ty};
   std::vector<double> fillPaint = fill ? CanvasPaint::encode(*item.fill, ct) : std::vector<double>{};
   std::vector<double> strokePaint = stroke ? CanvasPaint::encode(*item.stroke, ct) : std::vector<double>{};
@@ -71,7 +73,10 @@ Raster CanvasRasterBackend::drawArt(const VectorArt& art, const Matrix& m, const
   if (area.empty() || area.x1 - area.x0 > kMaxSide || area.y1 - area.y0 > kMaxSide) return {};
   dressup_raster_begin(area.x1 - area.x0, area.y1 - area.y0);
   Matrix toRaster = Matrix::translation(-area.x0, -area.y0) * m;
-  for (const ShapeItem& item : art.items()) paintItem(item, toRaster, ct);
+  ArtWalk::walk(
+      art, [](const ArtLayer&) { dressup_canvas_layer_begin(); },
+      [&](const ShapeItem& item) { paintItem(item, toRaster, ct); },
+      [](const ArtLayer& layer) { dressup_canvas_layer_end(layer.opacity); });
   return readBack(area);
 }
 

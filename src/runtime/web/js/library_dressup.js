@@ -227,6 +227,23 @@ mergeInto(LibraryManager.library, {
     DP.release(t);
   },
 
+  dressup_canvas_layer_begin__deps: ['$DP'],
+  dressup_canvas_layer_begin: function () {
+    var below = DP.top(), t = DP.canvasLike(below.canvas.width, below.canvas.height);
+    t.scale = below.scale;
+    DP.targets.push(t);
+  },
+  dressup_canvas_layer_end__deps: ['$DP'],
+  dressup_canvas_layer_end: function (opacity) {
+    var t = DP.targets.pop(), below = DP.top(), ctx = below.ctx;
+    ctx.save();
+    ctx.setTransform(1, 0, 0, 1, 0, 0);
+    ctx.globalAlpha = opacity;
+    ctx.drawImage(t.canvas, 0, 0);
+    ctx.restore();
+    DP.release(t);
+  },
+
   dressup_canvas_item__deps: ['$DP'],
   dressup_canvas_item: function (matrix, verbs, verbCount, points, evenOdd, fill, stroke, strokeStyle, opacity) {
     var t = DP.top(), ctx = t.ctx;
