@@ -30,10 +30,13 @@ constexpr double kMaxShareOff = 0.005;
 constexpr int kFarOff = 64;
 
 // The document's user space onto a width x height picture, as a viewer shows the whole file: the
-// viewBox fitted and centred (xMidYMid meet), or user units as pixels.
-Matrix pictureTransform(const SvgImporter& svg, int width, int height) {
+// viewBox fitted and centred (xMidYMid meet) into the root's own size (the picture's when it has
+// none; a viewer rounds that size up to whole pixels), or user units as pixels.
+Matrix pictureTransform(const SvgImporter& svg, int picture_width, int picture_height) {
   const Rectangle& vb = svg.viewBox();
   if (vb.width <= 0 || vb.height <= 0) return {};
+  double width = svg.width() > 0 ? svg.width() : picture_width;
+  double height = svg.height() > 0 ? svg.height() : picture_height;
   double s = std::min(width / vb.width, height / vb.height);
   double tx = (width - vb.width * s) / 2 - vb.x * s, ty = (height - vb.height * s) / 2 - vb.y * s;
   return {s, 0, 0, s, tx, ty};

@@ -476,6 +476,27 @@ class Reader {
     return paint_spec;
   }
 
+  // A length property's value; a percentage is of the viewport along `axis`.
+  double lengthValue(const XmlNode* node, const std::string& property, const std::string& value, Axis axis) const {
+    bool percent = false;
+    double v = parsing(node, property, [&] { return SvgValueParser::numberOrPercent(value, percent); });
+    return percent ? v * viewportLength(axis) : v;
+  }
+
+  // Dash and gap lengths; an odd list is repeated to make it even, all zeros draw a solid line.
+  std::vector<double> dashArray(const XmlNode* node, const std::string& value) const {
+    std::vector<double> dashes;
+    for (const std::string& part : SvgValueParser::listItems(value)) {
+      double d = lengthValue(node, "stroke-dasharray", part, Axis::Diagonal);
+      if (d < 0) fail(node, "stroke-dasharray must not hold negative lengths, found '" + value + "'");
+      dashes.push_back(d);
+    }
+    if (dashes.empty()) fail(node, "stroke-dasharray: expected lengths or none, found '" + value + "'");
+    if (std::all_of(dashes.begin(), dashes.end(), [](double d) { return d == 0; })) return {};
+    if (dashes.size() % 2 != 0) dashes.insert(dashes.end(), dashes.begin(), dashes.end());
+    return dashes;
+  }
+
   double unitInterval(const XmlNode* node, const std::string& property, const std::string& value) const {
     return std::clamp(parsing(node, property, [&] { return SvgValueParser::number(value); }), 0.0, 1.0);
   }
@@ -524,9 +545,9 @@ class Reader {
       keyword({"inline", "block", "none"});
       s.hidden = s.hidden || value == "none";
     } else if (name == "stroke-dasharray") {
-      keyword({"none"});  // dashes are not drawn, so only their absence is accepted
+      in.strokeStyle.dashes = value == "none" ? std::vector<double>{} : dashArray(node, value);
     } else if (name == "stroke-dashoffset") {
-      parsing(node, name, [&] { return SvgValueParser::number(value); });
+      in.strokeStyle.dashOffset = lengthValue(node, name, value, Axis::Diagonal);
     } else if (name == "paint-order") {
       keyword({"normal", "fill", "fill stroke", "fill stroke markers", "fill markers stroke", "markers fill stroke"});
     } else if (name == "color") {

@@ -248,6 +248,21 @@ Matrix SvgValueParser::transform(std::string_view text) {
   return m;
 }
 
+std::vector<std::string> SvgValueParser::listItems(std::string_view text) {
+  std::vector<std::string> out;
+  std::string item;
+  for (char c : text) {
+    if (c == ',' || c == ' ' || c == '\t' || c == '\n' || c == '\r') {
+      if (!item.empty()) out.push_back(std::move(item));
+      item.clear();
+    } else {
+      item += c;
+    }
+  }
+  if (!item.empty()) out.push_back(std::move(item));
+  return out;
+}
+
 std::vector<double> SvgValueParser::numberList(std::string_view text) {
   std::vector<double> out;
   SvgNumberScanner scan(text);

@@ -147,6 +147,8 @@ void CairoArtPainter::paintItem(cairo_t* cr, const ShapeItem& item, const ColorT
     cairo_set_line_join(cr, joinOf(item.strokeStyle.join));
     cairo_set_line_cap(cr, capOf(item.strokeStyle.cap));
     cairo_set_miter_limit(cr, item.strokeStyle.miterLimit);
+    const std::vector<double>& dashes = item.strokeStyle.dashes;
+    cairo_set_dash(cr, dashes.data(), static_cast<int>(dashes.size()), item.strokeStyle.dashOffset);
     if (item.stroke->isGradient()) paintGradientThroughCoverage(cr, p, true);
     else cairo_stroke_preserve(cr);
     cairo_pattern_destroy(p);

@@ -12,6 +12,7 @@ void dressup_raster_begin(int width, int height);
 // Reads the raster's straight RGBA pixels into `rgba` (width * height * 4 bytes) and ends it.
 void dressup_raster_end(uint8_t* rgba);
 
+// stroke_style: width, join, cap, miter limit, dash offset, dash count, then the dash lengths.
 void dressup_canvas_item(const double* matrix, const uint8_t* verbs, int verb_count, const double* points,
                          int even_odd, const double* fill, const double* stroke, const double* stroke_style,
                          double opacity);

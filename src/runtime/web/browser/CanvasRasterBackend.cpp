@@ -33,13 +33,15 @@ void paintItem(const ShapeItem& item, const Matrix& m, const ColorTransform& ct)
   std::vector<double> fillPaint = fill ? CanvasPaint::encode(*item.fill, ct) : std::vector<double>{};
   std::vector<double> strokePaint = stroke ? CanvasPaint::encode(*item.stroke, ct) : std::vector<double>{};
   const StrokeStyle& s = item.strokeStyle;
-  const double strokeStyle[4] = {s.width, static_cast<double>(s.join), static_cast<double>(s.cap), s.miterLimit};
+  std::vector<double> strokeStyle = {s.width, static_cast<double>(s.join), static_cast<double>(s.cap), s.miterLimit,
+                                     s.dashOffset, static_cast<double>(s.dashes.size())};
+  strokeStyle.insert(strokeStyle.end(), s.dashes.begin(), s.dashes.end());
   static_assert(sizeof(Path::Verb) == 1 && sizeof(Point) == 2 * sizeof(double));
   const std::vector<Path::Verb>& verbs = item.path.verbs();
   dressup_canvas_item(matrix, reinterpret_cast<const uint8_t*>(verbs.data()), static_cast<int>(verbs.size()),
                       reinterpret_cast<const double*>(item.path.points().data()),
                       item.path.fillRule() == FillRule::EvenOdd ? 1 : 0, fill ? fillPaint.data() : nullptr,
-                      stroke ? strokePaint.data() : nullptr, strokeStyle, item.opacity);
+                      stroke ? strokePaint.data() : nullptr, strokeStyle.data(), item.opacity);
 }
 
 }  // namespace

@@ -267,7 +267,8 @@ mergeInto(LibraryManager.library, {
       }
     }
     if (stroke) {
-      var s = HEAPF64.subarray(strokeStyle >> 3, (strokeStyle >> 3) + 4);
+      var s = HEAPF64.subarray(strokeStyle >> 3, (strokeStyle >> 3) + 6);
+      var dashes = Array.from(HEAPF64.subarray((strokeStyle >> 3) + 6, (strokeStyle >> 3) + 6 + s[5]));
       // A stroke reaches half its width past the path, a miter join up to its limit times that.
       var q = DP.paint(ctx, stroke, box, s[0] / 2 * Math.max(1, s[3]));
       ctx.lineWidth = s[0];
@@ -275,6 +276,8 @@ mergeInto(LibraryManager.library, {
       ctx.lineCap = ['butt', 'round', 'square'][s[2]] || 'butt';
       ctx.miterLimit = s[3];
       ctx.strokeStyle = q.style;
+      ctx.setLineDash(dashes);
+      ctx.lineDashOffset = s[4];
       var inverse = q.matrix && DP.invert(q.matrix);
       if (!inverse) {
         ctx.stroke(path);
@@ -283,10 +286,15 @@ mergeInto(LibraryManager.library, {
         inGradientSpace.addPath(path, inverse);
         ctx.save();
         ctx.transform(q.matrix[0], q.matrix[1], q.matrix[2], q.matrix[3], q.matrix[4], q.matrix[5]);
-        ctx.lineWidth = s[0] / Math.sqrt(Math.abs(q.matrix[0] * q.matrix[3] - q.matrix[1] * q.matrix[2]));
+        var scale = 1 / Math.sqrt(Math.abs(q.matrix[0] * q.matrix[3] - q.matrix[1] * q.matrix[2]));
+        ctx.lineWidth = s[0] * scale;
+        ctx.setLineDash(dashes.map(function (d) { return d * scale; }));
+        ctx.lineDashOffset = s[4] * scale;
         ctx.stroke(inGradientSpace);
         ctx.restore();
       }
+      ctx.setLineDash([]);
+      ctx.lineDashOffset = 0;
     }
     ctx.globalAlpha = 1;
   },
