@@ -21,6 +21,10 @@ namespace {
 using XmlNode = rapidxml::xml_node<char>;
 using XmlAttribute = rapidxml::xml_attribute<char>;
 
+// Copies made through <use> in one file, at most: nested uses multiply, and a small hostile file
+// must not expand into millions of shapes.
+constexpr size_t kMaxInstances = 100000;
+
 const XmlAttribute* attributeOf(const XmlNode* node, const char* name) { return node->first_attribute(name); }
 const char* valueOf(const XmlNode* node, const char* name) {
   const XmlAttribute* a = attributeOf(node, name);
@@ -80,8 +84,11 @@ const std::set<std::string>& shapeAttributes(const std::string& element) {
   static const std::map<std::string, std::set<std::string>> byElement = {
       // Where the root sits and how its viewBox fits do not change the art's own coordinates.
       {"svg", {"version", "baseProfile", "viewBox", "width", "height", "x", "y", "preserveAspectRatio", "zoomAndPan",
-               "contentScriptType", "contentStyleType"}},
+               "contentScriptType", "contentStyleType", "transform"}},
       {"g", {"transform"}},
+      {"switch", {"transform"}},
+      {"use", {"transform", "x", "y", "width", "height", "href", "xlink:href"}},
+      {"symbol", {"viewBox", "preserveAspectRatio", "x", "y", "width", "height", "refX", "refY"}},
       {"path", {"transform", "d"}},
       {"rect", {"transform", "x", "y", "width", "height", "rx", "ry"}},
       {"circle", {"transform", "cx", "cy", "r"}},
@@ -112,7 +119,7 @@ bool isEditorNamespaced(const std::string& name) {
 }
 // Attributes that mean nothing to a drawing: accessibility, scripting hooks, a misspelt xml:space.
 bool isInertAttribute(const std::string& name) {
-  return name == "space" || name == "role" || name == "focusable" || name == "tabindex" || name == "lang" ||
+  return name == "space" || name == "requiredFeatures" || name == "requiredExtensions" || name == "systemLanguage" || name == "role" || name == "focusable" || name == "tabindex" || name == "lang" ||
          hasPrefix(name, "aria-") || hasPrefix(name, "data-");
 }
 
@@ -160,7 +167,7 @@ class Reader {
     readViewport(root);
     collectGradients(root, 1);
     ElementStyle style = styleOf(root, ElementStyle{});
-    walkChildren(root, Matrix{}, style, 1);
+    walkChildren(root, ownTransform(root), style, 1);
     fadeAsLayer(0, style.opacity);
     // Inner groups end first; painters want the outer layer of a run first.
     std::stable_sort(doc_.layers.begin(), doc_.layers.end(), [](const ArtLayer& a, const ArtLayer& b) {
@@ -296,10 +303,9 @@ class Reader {
       if (child->type() != rapidxml::node_element) continue;
       std::string name = child->name();
       if (isMetadata(name) || isEditorNamespaced(name)) continue;
-      if (isGradient(name)) {
-        std::string id = valueOf(child, "id");
-        if (!id.empty()) gradients_[id] = Gradient{child, name == "radialGradient"};
-      }
+      std::string id = valueOf(child, "id");
+      if (isGradient(name) && !id.empty()) gradients_[id] = Gradient{child, name == "radialGradient"};
+      if (!id.empty()) by_id_.emplace(id, child);
       collectGradients(child, depth + 1);
     }
   }
@@ -604,7 +610,7 @@ class Reader {
   void walkElement(const XmlNode* node, const Matrix& parent_ctm, const ElementStyle& parent_style, int depth) {
     checkDepth(node, depth);
     std::string name = node->name();
-    if (isMetadata(name) || isEditorNamespaced(name)) return;
+    if (isMetadata(name) || isEditorNamespaced(name) || name == "foreignObject") return;
     if (name == "defs") {
       checkAttributes(node);
       checkDefs(node, depth);
@@ -614,28 +620,133 @@ class Reader {
       checkGradient(node);
       return;
     }
-    if (name != "g" && !isShape(name)) fail(node, "unsupported element");
+    if (name == "symbol") return;  // drawn only through <use>
+    if (name != "g" && name != "switch" && name != "use" && name != "svg" && !isShape(name)) fail(node, "unsupported element");
     checkAttributes(node);
+    if (!passesConditions(node)) return;
     ElementStyle style = styleOf(node, parent_style);
     Matrix ctm = parent_ctm * ownTransform(node);
     size_t begin = doc_.items.size();
     if (name == "g") {
       walkChildren(node, ctm, style, depth);
-      fadeAsLayer(begin, style.opacity);
+    } else if (name == "switch") {
+      if (const XmlNode* chosen = chosenChild(node)) walkElement(chosen, ctm, style, depth + 1);
+    } else if (name == "use") {
+      walkUse(node, ctm, style, depth);
+    } else if (name == "svg") {
+      walkChildren(node, ctm * viewportTransform(node, node), style, depth);
     } else {
       checkNoChildren(node);
       addShape(node, name, ctm, style);
     }
-    std::string id = valueOf(node, "id");
-    if (!id.empty()) {
-      if (doc_.elements.count(id)) fail(node, "a second element with id '" + id + "'");
-      doc_.elements[id] = {begin, doc_.items.size()};
-      doc_.elementIds.push_back(id);
-    }
+    if (!isShape(name)) fadeAsLayer(begin, style.opacity);
+    registerElement(node, begin);
   }
 
-  // What is defined is drawn only where it is used, so it is checked there; gradients are checked
-  // where they stand, nested <defs> and groups included.
+  // Elements drawn through <use> are copies: their ids name the original, not the copy.
+  void registerElement(const XmlNode* node, size_t begin) {
+    std::string id = valueOf(node, "id");
+    if (id.empty() || !instancing_.empty()) return;
+    if (doc_.elements.count(id)) fail(node, "a second element with id '" + id + "'");
+    doc_.elements[id] = {begin, doc_.items.size()};
+    doc_.elementIds.push_back(id);
+  }
+
+  // Conditional processing: an extension this reader lacks (Illustrator's private data) is never
+  // drawn; a language list is met by English.
+  static bool passesConditions(const XmlNode* node) {
+    if (auto ext = attributeOf(node, "requiredExtensions"); ext && !SvgValueParser::trim(ext->value()).empty()) return false;
+    if (auto lang = attributeOf(node, "systemLanguage")) {
+      for (const std::string& item : SvgValueParser::listItems(lang->value()))
+        if (item == "en" || hasPrefix(item, "en-")) return true;
+      return false;
+    }
+    return true;
+  }
+
+  // The first child of a <switch> whose conditions hold.
+  const XmlNode* chosenChild(const XmlNode* sw) const {
+    for (const XmlNode* child = sw->first_node(); child; child = child->next_sibling()) {
+      if (child->type() != rapidxml::node_element) continue;
+      std::string name = child->name();
+      if (isMetadata(name) || isEditorNamespaced(name)) continue;
+      if (passesConditions(child)) return child;
+    }
+    return nullptr;
+  }
+
+  // A copy of the referenced element at (x, y); a <symbol> is fitted into the width and height.
+  void walkUse(const XmlNode* use, const Matrix& ctm, const ElementStyle& style, int depth) {
+    checkNoChildren(use);
+    std::string ref = hrefOf(use);
+    if (ref.empty()) return;  // refers to nothing: draws nothing
+    if (ref[0] == '\x01') fail(use, "href must refer to an element in this file (#id)");
+    auto it = by_id_.find(ref);
+    if (it == by_id_.end()) fail(use, "no element with id '" + ref + "'");
+    const XmlNode* target = it->second;
+    if (std::find(instancing_.begin(), instancing_.end(), target) != instancing_.end() || target == use ||
+        isAncestor(target, use))
+      fail(use, "<use> refers to itself through '" + ref + "'");
+    if (++instanced_ > kMaxInstances)
+      fail(use, "<use> elements make more than " + std::to_string(kMaxInstances) + " copies in all");
+    Matrix at = ctm * Matrix::translation(length(use, "x", Axis::X), length(use, "y", Axis::Y));
+    instancing_.push_back(target);
+    std::string name = target->name();
+    if (name == "symbol") {
+      checkAttributes(target);
+      ElementStyle inner = styleOf(target, style);
+      size_t begin = doc_.items.size();
+      walkChildren(target, at * viewportTransform(target, use), inner, depth + 1);
+      fadeAsLayer(begin, inner.opacity);
+    } else {
+      walkElement(target, at, style, depth + 1);
+    }
+    instancing_.pop_back();
+  }
+
+  static bool isAncestor(const XmlNode* maybe_ancestor, const XmlNode* node) {
+    for (const XmlNode* p = node->parent(); p; p = p->parent())
+      if (p == maybe_ancestor) return true;
+    return false;
+  }
+
+  // Where a nested <svg> or a used <symbol> puts its content: at its x and y, its viewBox fitted
+  // into its width and height as preserveAspectRatio says. `sized` gives the width and height (the
+  // <use> of a symbol may set them), 100 % when none does.
+  Matrix viewportTransform(const XmlNode* viewport, const XmlNode* sized) const {
+    double x = 0, y = 0;
+    if (sized == viewport) x = length(viewport, "x", Axis::X), y = length(viewport, "y", Axis::Y);  // else the <use> moved it
+    auto side = [&](const char* attr, Axis axis) {
+      const XmlNode* from = attributeOf(sized, attr) ? sized : attributeOf(viewport, attr) ? viewport : nullptr;
+      return from ? nonNegativeLength(from, attr, axis) : viewportLength(axis);
+    };
+    double w = side("width", Axis::X), h = side("height", Axis::Y);
+    Matrix place = Matrix::translation(x, y);
+    auto vb = attributeOf(viewport, "viewBox");
+    if (!vb) return place;
+    std::vector<double> n = parsing(viewport, "viewBox", [&] { return SvgValueParser::numberList(vb->value()); });
+    if (n.size() != 4 || n[2] <= 0 || n[3] <= 0) fail(viewport, "viewBox must be four numbers: x y width height");
+    return place * fitted(viewport, {n[0], n[1], n[2], n[3]}, w, h);
+  }
+
+  // A viewBox onto a w x h viewport by the element's preserveAspectRatio.
+  Matrix fitted(const XmlNode* node, const Rectangle& vb, double w, double h) const {
+    std::vector<std::string> words = SvgValueParser::listItems(valueOf(node, "preserveAspectRatio"));
+    std::string align = words.empty() ? "xMidYMid" : words[0];
+    bool slice = words.size() > 1 && words[1] == "slice";
+    if (words.size() > 1 && words[1] != "slice" && words[1] != "meet")
+      fail(node, "preserveAspectRatio must be an alignment and meet or slice");
+    double sx = w / vb.width, sy = h / vb.height;
+    if (align == "none") return Matrix{sx, 0, 0, sy, -vb.x * sx, -vb.y * sy};
+    static const std::set<std::string> aligns = {"xMinYMin", "xMidYMin", "xMaxYMin", "xMinYMid", "xMidYMid",
+                                                 "xMaxYMid", "xMinYMax", "xMidYMax", "xMaxYMax"};
+    if (!aligns.count(align)) fail(node, "preserveAspectRatio: unknown alignment '" + align + "'");
+    double s = slice ? std::max(sx, sy) : std::min(sx, sy);
+    auto share = [](const std::string& part) { return part == "Min" ? 0.0 : part == "Mid" ? 0.5 : 1.0; };
+    double tx = (w - vb.width * s) * share(align.substr(1, 3)), ty = (h - vb.height * s) * share(align.substr(5, 3));
+    return Matrix{s, 0, 0, s, tx - vb.x * s, ty - vb.y * s};
+  }
+
   // A group's opacity over the items drawn since `begin`. One item is faded on its own (its fill
   // and stroke are one layer already); more are drawn together first.
   void fadeAsLayer(size_t begin, double opacity) {
@@ -645,6 +756,8 @@ class Reader {
     else doc_.layers.push_back({begin, end, opacity});
   }
 
+  // What is defined is drawn only where it is used, so it is checked there; gradients are checked
+  // where they stand, nested <defs> and groups included.
   void checkDefs(const XmlNode* defs, int depth) {
     checkDepth(defs, depth);
     for (const XmlNode* child = defs->first_node(); child; child = child->next_sibling()) {
@@ -749,6 +862,9 @@ class Reader {
   std::vector<char> buffer_;
   rapidxml::xml_document<char> xml_;
   std::map<std::string, Gradient> gradients_;
+  std::map<std::string, const XmlNode*> by_id_;  // the first element of each id
+  std::vector<const XmlNode*> instancing_;       // the <use> elements being drawn, outermost first
+  size_t instanced_ = 0;                          // elements drawn through <use>, against runaway nesting
   double viewport_w_ = 0, viewport_h_ = 0;
   SvgDocument doc_;
 };

@@ -50,3 +50,98 @@ TEST(SvgFeaturesTest, DashesAreReadAsLengthsAndDrawnAlongTheStroke) {
 
 }  // namespace
 }  // namespace runtime
+
+namespace runtime {
+namespace {
+
+TEST(SvgFeaturesTest, UseDrawsACopyOfAnElementOrASymbolWhereItSays) {
+  SvgImporter svg = import(
+      "<defs><rect id=\"box\" width=\"10\" height=\"10\"/>"
+      "<symbol id=\"sym\" viewBox=\"0 0 10 10\"><rect width=\"10\" height=\"10\" fill=\"#0f0\"/></symbol></defs>"
+      "<use id=\"copy\" href=\"#box\" x=\"20\" y=\"30\" fill=\"#f00\"/>"
+      "<use id=\"moved\" xlink:href=\"#copy\" transform=\"translate(50 0)\"/>"
+      "<use id=\"fitted\" href=\"#sym\" x=\"0\" y=\"60\" width=\"40\" height=\"20\"/>");
+  // The copy inherits the <use>'s fill; a <use> of a <use> copies that.
+  ASSERT_EQ(svg.element("copy")->items().size(), 1u);
+  EXPECT_EQ(svg.element("copy")->items()[0].fill->color, Color::fromRgb(0xFF0000));
+  Rectangle copy = svg.element("copy")->bounds(false), moved = svg.element("moved")->bounds(false);
+  EXPECT_DOUBLE_EQ(copy.x, 20);
+  EXPECT_DOUBLE_EQ(copy.y, 30);
+  EXPECT_DOUBLE_EQ(moved.x, 70);
+  // The symbol's 10 x 10 viewBox fits a 40 x 20 box as 20 x 20, centred (xMidYMid meet).
+  Rectangle fitted = svg.element("fitted")->bounds(false);
+  EXPECT_DOUBLE_EQ(fitted.x, 10);
+  EXPECT_DOUBLE_EQ(fitted.y, 60);
+  EXPECT_DOUBLE_EQ(fitted.width, 20);
+  // Definitions are not drawn where they stand, nor their ids taken as pieces of the art.
+  EXPECT_EQ(svg.document()->items().size(), 3u);
+  EXPECT_FALSE(svg.hasElement("box"));
+}
+
+TEST(SvgFeaturesTest, NestedSvgFitsItsViewBoxAsPreserveAspectRatioSays) {
+  struct Case {
+    const char* aspect;
+    Rectangle box;
+  };
+  const Case cases[] = {
+      {"", {25, 0, 50, 50}},  // xMidYMid meet
+      {"xMinYMin meet", {0, 0, 50, 50}},
+      {"xMaxYMax", {50, 0, 50, 50}},
+      {"none", {0, 0, 100, 50}},
+      {"xMidYMid slice", {0, -25, 100, 100}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.aspect);
+    SvgImporter svg = import(std::string("<svg x=\"0\" y=\"0\" width=\"100\" height=\"50\" viewBox=\"0 0 10 10\" "
+                                         "preserveAspectRatio=\"") + c.aspect + "\"><rect width=\"10\" height=\"10\"/></svg>");
+    Rectangle box = svg.document()->bounds(false);
+    EXPECT_NEAR(box.x, c.box.x, 1e-9);
+    EXPECT_NEAR(box.y, c.box.y, 1e-9);
+    EXPECT_NEAR(box.width, c.box.width, 1e-9);
+    EXPECT_NEAR(box.height, c.box.height, 1e-9);
+  }
+}
+
+TEST(SvgFeaturesTest, SwitchDrawsTheFirstChildWhoseConditionsHold) {
+  // As Illustrator writes it: its private data first, for itself, then the drawing.
+  SvgImporter svg = import(
+      "<switch><foreignObject requiredExtensions=\"http://ns.adobe.com/AdobeIllustrator/10.0/\"/>"
+      "<g systemLanguage=\"fr\"><rect width=\"1\" height=\"1\"/></g>"
+      "<g id=\"drawn\"><rect width=\"5\" height=\"5\"/></g><g><rect width=\"9\" height=\"9\"/></g></switch>");
+  ASSERT_EQ(svg.document()->items().size(), 1u);
+  EXPECT_DOUBLE_EQ(svg.document()->bounds(false).width, 5);
+}
+
+TEST(SvgFeaturesTest, UseFaultsAreNamed) {
+  struct Case {
+    const char* body;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"<use href=\"#nothing\"/>", "no element with id 'nothing'"},
+      {"<g id=\"loop\"><use href=\"#loop\"/></g>", "<use> refers to itself through 'loop'"},
+      {"<use id=\"a\" href=\"#b\"/><use id=\"b\" href=\"#a\"/>", "refers to itself"},
+      {"<use href=\"other.svg#x\"/>", "href must refer to an element in this file"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.body);
+    try {
+      import(c.body);
+      ADD_FAILURE() << "accepted";
+    } catch (const ArtError& e) {
+      EXPECT_NE(e.message().find(c.says), std::string::npos) << e.what();
+    }
+  }
+  // Uses nested ten deep, ten each, would make ten billion copies: refused, quickly.
+  std::string body = "<defs><rect id=\"l0\" width=\"1\" height=\"1\"/>";
+  for (int level = 1; level <= 10; ++level) {
+    body += "<g id=\"l" + std::to_string(level) + "\">";
+    for (int i = 0; i < 10; ++i) body += "<use href=\"#l" + std::to_string(level - 1) + "\"/>";
+    body += "</g>";
+  }
+  body += "</defs><use href=\"#l10\"/>";
+  EXPECT_THROW(import(body), ArtError);
+}
+
+}  // namespace
+}  // namespace runtime
