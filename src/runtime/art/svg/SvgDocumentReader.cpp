@@ -87,6 +87,8 @@ const std::set<std::string>& shapeAttributes(const std::string& element) {
                "contentScriptType", "contentStyleType", "transform"}},
       {"g", {"transform"}},
       {"switch", {"transform"}},
+      {"text", {"transform", "x", "y"}},
+      {"tspan", {"x", "y"}},
       {"use", {"transform", "x", "y", "width", "height", "href", "xlink:href"}},
       {"symbol", {"viewBox", "preserveAspectRatio", "x", "y", "width", "height", "refX", "refY"}},
       {"path", {"transform", "d"}},
@@ -137,6 +139,10 @@ struct InheritedStyle {
   PaintSpec stroke;
   Color color{0, 0, 0, 1};  // what currentColor stands for
   bool visible = true;
+  std::string fontFamily = "sans-serif";
+  double fontSize = 16;
+  bool bold = false, italic = false;
+  TextAnchor anchor = TextAnchor::Start;
   double fillOpacity = 1;
   double strokeOpacity = 1;
   StrokeStyle strokeStyle;
@@ -489,6 +495,20 @@ class Reader {
     return percent ? v * viewportLength(axis) : v;
   }
 
+  // A font size: a length, a percentage or em of the inherited size, or a keyword of CSS.
+  double fontSize(const XmlNode* node, const std::string& value, double inherited) const {
+    static const std::map<std::string, double> keywords = {
+        {"xx-small", 9}, {"x-small", 10}, {"small", 13}, {"medium", 16}, {"large", 18}, {"x-large", 24},
+        {"xx-large", 32}, {"larger", 0}, {"smaller", 0}};
+    if (auto k = keywords.find(value); k != keywords.end()) return k->second > 0 ? k->second : inherited * (value == "larger" ? 1.2 : 1 / 1.2);
+    if (value.size() > 2 && value.substr(value.size() - 2) == "em")
+      return inherited * parsing(node, "font-size", [&] { return SvgValueParser::number(value.substr(0, value.size() - 2)); });
+    bool percent = false;
+    double v = parsing(node, "font-size", [&] { return SvgValueParser::numberOrPercent(value, percent); });
+    if (v < 0) fail(node, "font-size must not be negative");
+    return percent ? v * inherited : v;
+  }
+
   // Dash and gap lengths; an odd list is repeated to make it even, all zeros draw a solid line.
   std::vector<double> dashArray(const XmlNode* node, const std::string& value) const {
     std::vector<double> dashes;
@@ -556,6 +576,23 @@ class Reader {
       in.strokeStyle.dashOffset = lengthValue(node, name, value, Axis::Diagonal);
     } else if (name == "paint-order") {
       keyword({"normal", "fill", "fill stroke", "fill stroke markers", "fill markers stroke", "markers fill stroke"});
+    } else if (name == "font-family") {
+      std::string first = value.substr(0, value.find(','));
+      first = std::string(SvgValueParser::trim(first));
+      if (first.size() >= 2 && (first.front() == '\'' || first.front() == '"')) first = first.substr(1, first.size() - 2);
+      if (!first.empty()) in.fontFamily = first;
+    } else if (name == "font-size") {
+      in.fontSize = fontSize(node, value, in.fontSize);
+    } else if (name == "font-weight") {
+      if (value == "bold" || value == "bolder") in.bold = true;
+      else if (value == "normal" || value == "lighter") in.bold = false;
+      else in.bold = parsing(node, name, [&] { return SvgValueParser::number(value); }) >= 600;
+    } else if (name == "font-style") {
+      keyword({"normal", "italic", "oblique"});
+      in.italic = value != "normal";
+    } else if (name == "text-anchor") {
+      keyword({"start", "middle", "end"});
+      in.anchor = value == "middle" ? TextAnchor::Middle : value == "end" ? TextAnchor::End : TextAnchor::Start;
     } else if (name == "color") {
       if (value != "currentColor" && value != "currentcolor") in.color = parsing(node, name, [&] { return SvgValueParser::color(value); });
     } else if (name == "visibility") {
@@ -621,7 +658,8 @@ class Reader {
       return;
     }
     if (name == "symbol") return;  // drawn only through <use>
-    if (name != "g" && name != "switch" && name != "use" && name != "svg" && !isShape(name)) fail(node, "unsupported element");
+    if (name != "g" && name != "switch" && name != "use" && name != "svg" && name != "text" && !isShape(name))
+      fail(node, "unsupported element");
     checkAttributes(node);
     if (!passesConditions(node)) return;
     ElementStyle style = styleOf(node, parent_style);
@@ -635,12 +673,117 @@ class Reader {
       walkUse(node, ctm, style, depth);
     } else if (name == "svg") {
       walkChildren(node, ctm * viewportTransform(node, node), style, depth);
+    } else if (name == "text") {
+      readText(node, ctm, style);
     } else {
       checkNoChildren(node);
       addShape(node, name, ctm, style);
     }
-    if (!isShape(name)) fadeAsLayer(begin, style.opacity);
+    if (!isShape(name) && name != "text") fadeAsLayer(begin, style.opacity);
     registerElement(node, begin);
+  }
+
+  // ---- text: lines placed by x and y, each a run of one style
+  struct TextLine {
+    double x = 0, y = 0;
+    bool hasText = false;
+  };
+
+  // A <text> and its <tspan>s: each piece of text is a run where its element puts it. A piece
+  // that would follow another on the same line needs that one's width, which only the painter
+  // knows, so it is refused: each <tspan> of a line of its own has its own x and y, as editors write.
+  void readText(const XmlNode* text, const Matrix& ctm, const ElementStyle& style) {
+    TextLine line{textPosition(text, "x", Axis::X, 0), textPosition(text, "y", Axis::Y, 0), false};
+    size_t begin = doc_.items.size();
+    readTextContent(text, ctm, style, preservesSpace(text, false), line, 0);
+    if (doc_.items.size() - begin > 1) fadeAsLayer(begin, style.opacity);
+    else if (doc_.items.size() > begin) doc_.items[begin].opacity *= style.opacity;
+  }
+
+  static bool preservesSpace(const XmlNode* node, bool inherited) {
+    if (auto sp = attributeOf(node, "xml:space")) return std::string(sp->value()) == "preserve";
+    return inherited;
+  }
+
+  double textPosition(const XmlNode* node, const char* attr, Axis axis, double fallback) const {
+    const XmlAttribute* a = attributeOf(node, attr);
+    if (!a) return fallback;
+    std::vector<std::string> items = SvgValueParser::listItems(a->value());
+    if (items.size() > 1) fail(node, std::string("attribute '") + attr + "': a position for each character is not supported");
+    return items.empty() ? fallback : length(node, attr, axis);
+  }
+
+  void readTextContent(const XmlNode* node, const Matrix& ctm, const ElementStyle& style, bool preserve,
+                       TextLine& line, int depth) {
+    for (const XmlNode* child = node->first_node(); child; child = child->next_sibling()) {
+      if (child->type() == rapidxml::node_data || child->type() == rapidxml::node_cdata) {
+        addTextRun(node, child->value(), ctm, style, preserve, line);
+        continue;
+      }
+      if (child->type() != rapidxml::node_element) continue;
+      std::string name = child->name();
+      if (isMetadata(name) || isEditorNamespaced(name)) continue;
+      if (name != "tspan") fail(child, "unsupported element inside <" + std::string(node->name()) + ">");
+      checkDepth(child, depth + 2);
+      checkAttributes(child);
+      ElementStyle inner = styleOf(child, style);
+      bool placed = attributeOf(child, "x") || attributeOf(child, "y");
+      if (placed) line = {textPosition(child, "x", Axis::X, line.x), textPosition(child, "y", Axis::Y, line.y), false};
+      readTextContent(child, ctm, inner, preservesSpace(child, preserve), line, depth + 1);
+      if (inner.opacity < 1) fail(child, "opacity on a <tspan> is not supported");
+    }
+  }
+
+  // White space as the drawing shows it: line breaks dropped and tabs made spaces; unless space is
+  // preserved, runs of spaces made one and the ends trimmed.
+  static std::string drawnText(std::string_view raw, bool preserve) {
+    std::string out;
+    for (char c : raw) {
+      if (c == '\n' || c == '\r') {
+        if (preserve) out += ' ';
+        continue;
+      }
+      if (c == '\t') c = ' ';
+      if (!preserve && c == ' ' && (out.empty() || out.back() == ' ')) continue;
+      out += c;
+    }
+    if (!preserve)
+      while (!out.empty() && out.back() == ' ') out.pop_back();
+    return out;
+  }
+
+  void addTextRun(const XmlNode* owner, std::string_view raw, const Matrix& ctm, const ElementStyle& style,
+                  bool preserve, TextLine& line) {
+    std::string text = drawnText(raw, preserve);
+    if (text.empty()) return;
+    if (line.hasText)
+      fail(owner, "text that follows other text on its line is not supported: give each <tspan> its own x and y");
+    line.hasText = true;
+    if (style.hidden || !style.inherited.visible || !ctm.invertible()) return;
+    const InheritedStyle& in = style.inherited;
+    ShapeItem item;
+    item.text = TextRun{text, in.fontFamily, in.fontSize, in.bold, in.italic, in.anchor, line.x, line.y};
+    item.path = textBox(*item.text);
+    Rectangle box = item.path.bounds();
+    item.fill = resolvePaint(owner, in.fill, in.fillOpacity, box, in.color);
+    item.stroke = resolvePaint(owner, in.stroke, in.strokeOpacity, box, in.color);
+    item.strokeStyle = in.strokeStyle;
+    if (item.strokeStyle.width <= 0) item.stroke.reset();
+    item.transform = ctm;
+    if (!item.fill && !item.stroke) return;
+    doc_.items.push_back(std::move(item));
+  }
+
+  // Where the glyphs surely lie without knowing the font: an em wide for each character, an em
+  // above the baseline and a half below.
+  static Path textBox(const TextRun& run) {
+    size_t characters = 0;
+    for (unsigned char c : run.text) characters += (c & 0xC0) != 0x80;
+    double width = run.size * static_cast<double>(characters);
+    double left = run.anchor == TextAnchor::Middle ? run.x - width / 2 : run.anchor == TextAnchor::End ? run.x - width : run.x;
+    Path box;
+    box.addRect(left - run.size / 2, run.y - run.size, width + run.size, run.size * 1.5);
+    return box;
   }
 
   // Elements drawn through <use> are copies: their ids name the original, not the copy.

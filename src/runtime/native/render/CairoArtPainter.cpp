@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "runtime/art/ArtWalk.h"
+#include "runtime/native/render/CairoTextOutline.h"
 
 namespace runtime {
 
@@ -131,7 +132,8 @@ void CairoArtPainter::paintItem(cairo_t* cr, const ShapeItem& item, const ColorT
   bool layered = fill && stroke && item.opacity < 1;
   double opacity = layered ? 1 : item.opacity;
   if (layered) cairo_push_group(cr);
-  appendPath(cr, item.path);
+  if (item.text) CairoTextOutline::append(cr, *item.text);
+  else appendPath(cr, item.path);
   if (fill) {
     cairo_pattern_t* p = createPattern(*item.fill, ct, opacity);
     cairo_set_source(cr, p);

@@ -36,6 +36,16 @@ void paintItem(const ShapeItem& item, const Matrix& m, const ColorTransform& ct)
   std::vector<double> strokeStyle = {s.width, static_cast<double>(s.join), static_cast<double>(s.cap), s.miterLimit,
                                      s.dashOffset, static_cast<double>(s.dashes.size())};
   strokeStyle.insert(strokeStyle.end(), s.dashes.begin(), s.dashes.end());
+  if (item.text) {
+    const TextRun& run = *item.text;
+    Rectangle box = item.path.bounds();
+    std::string family = FontAliases::resolve(run.family);
+    const double values[10] = {run.size, run.bold ? 1.0 : 0.0, run.italic ? 1.0 : 0.0, static_cast<double>(run.anchor),
+                               run.x, run.y, box.x, box.y, box.right(), box.bottom()};
+    dressup_canvas_text_item(matrix, run.text.c_str(), family.c_str(), values, fill ? fillPaint.data() : nullptr,
+                             stroke ? strokePaint.data() : nullptr, strokeStyle.data(), item.opacity);
+    return;
+  }
   static_assert(sizeof(Path::Verb) == 1 && sizeof(Point) == 2 * sizeof(double));
   const std::vector<Path::Verb>& verbs = item.path.verbs();
   dressup_canvas_item(matrix, reinterpret_cast<const uint8_t*>(verbs.data()), static_cast<int>(verbs.size()),

@@ -227,6 +227,55 @@ mergeInto(LibraryManager.library, {
     DP.release(t);
   },
 
+  dressup_canvas_text_item__deps: ['$DP'],
+  dressup_canvas_text_item: function (matrix, textPtr, familyPtr, valuesPtr, fill, stroke, strokeStyle, opacity) {
+    var t = DP.top(), ctx = t.ctx, v = HEAPF64.slice(valuesPtr >> 3, (valuesPtr >> 3) + 10);
+    var text = UTF8ToString(textPtr), family = UTF8ToString(familyPtr);
+    var generic = ['serif', 'sans-serif', 'monospace', 'cursive', 'fantasy', 'system-ui'].indexOf(family) >= 0;
+    DP.setMatrix(t, DP.matrix(matrix));
+    ctx.font = (v[2] ? 'italic ' : '') + (v[1] ? 'bold ' : '') + v[0] + 'px ' + (generic ? family : '"' + family + '", sans-serif');
+    ctx.textAlign = ['left', 'center', 'right'][v[3]] || 'left';
+    ctx.textBaseline = 'alphabetic';
+    var box = [v[6], v[7], v[8], v[9]];
+    // A gradient under a matrix of its own paints through the text's coverage, on a layer.
+    var painted = function (ptr, reach, draw) {
+      var p = DP.paint(ctx, ptr, box, reach);
+      if (!p.matrix) { draw(ctx, p.style); return; }
+      var layer = DP.canvasLike(t.canvas.width, t.canvas.height), lc = layer.ctx;
+      lc.setTransform(ctx.getTransform());
+      lc.font = ctx.font; lc.textAlign = ctx.textAlign; lc.textBaseline = ctx.textBaseline;
+      lc.lineWidth = ctx.lineWidth; lc.lineJoin = ctx.lineJoin; lc.lineCap = ctx.lineCap; lc.miterLimit = ctx.miterLimit;
+      draw(lc, '#000');
+      lc.globalCompositeOperation = 'source-in';
+      lc.transform(p.matrix[0], p.matrix[1], p.matrix[2], p.matrix[3], p.matrix[4], p.matrix[5]);
+      lc.fillStyle = p.style;
+      lc.fillRect(-1e4, -1e4, 2e4, 2e4);
+      ctx.save();
+      ctx.setTransform(1, 0, 0, 1, 0, 0);
+      ctx.drawImage(layer.canvas, 0, 0);
+      ctx.restore();
+      DP.release(layer);
+    };
+    ctx.globalAlpha = opacity;
+    if (fill) painted(fill, 0, function (c, style) { c.fillStyle = style; c.fillText(text, v[4], v[5]); });
+    if (stroke) {
+      var s = HEAPF64.subarray(strokeStyle >> 3, (strokeStyle >> 3) + 6);
+      ctx.lineWidth = s[0];
+      ctx.lineJoin = ['miter', 'round', 'bevel'][s[1]] || 'miter';
+      ctx.lineCap = ['butt', 'round', 'square'][s[2]] || 'butt';
+      ctx.miterLimit = s[3];
+      ctx.setLineDash(Array.from(HEAPF64.subarray((strokeStyle >> 3) + 6, (strokeStyle >> 3) + 6 + s[5])));
+      ctx.lineDashOffset = s[4];
+      painted(stroke, s[0] / 2 * Math.max(1, s[3]), function (c, style) {
+        c.strokeStyle = style; c.setLineDash(ctx.getLineDash()); c.strokeText(text, v[4], v[5]);
+      });
+      ctx.setLineDash([]);
+      ctx.lineDashOffset = 0;
+    }
+    ctx.globalAlpha = 1;
+    ctx.textAlign = 'left';
+  },
+
   dressup_canvas_layer_begin__deps: ['$DP'],
   dressup_canvas_layer_begin: function () {
     var below = DP.top(), t = DP.canvasLike(below.canvas.width, below.canvas.height);

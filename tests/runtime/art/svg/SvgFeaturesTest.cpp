@@ -145,3 +145,74 @@ TEST(SvgFeaturesTest, UseFaultsAreNamed) {
 
 }  // namespace
 }  // namespace runtime
+
+namespace runtime {
+namespace {
+
+TEST(SvgFeaturesTest, TextIsReadAsRunsPlacedByTheirElementsWithTheirStyle) {
+  // As Inkscape writes a text of two lines: a <tspan> each, with its own x and y.
+  SvgImporter svg = import(
+      "<text x=\"10\" y=\"20\" style=\"font-size:12px;font-family:'DejaVu Sans', sans-serif;fill:#f00\" "
+      "text-anchor=\"middle\">\n  <tspan x=\"10\" y=\"20\">Hello   there</tspan>\n"
+      "  <tspan x=\"10\" y=\"35\" style=\"font-weight:bold;font-size:150%\">world</tspan></text>"
+      "<text x=\"0\" y=\"90\" xml:space=\"preserve\" font-style=\"italic\"> a  b </text>");
+  const auto& items = svg.document()->items();
+  ASSERT_EQ(items.size(), 3u);
+  ASSERT_TRUE(items[0].text);
+  EXPECT_EQ(*items[0].text, (TextRun{"Hello there", "DejaVu Sans", 12, false, false, TextAnchor::Middle, 10, 20}));
+  EXPECT_EQ(*items[1].text, (TextRun{"world", "DejaVu Sans", 18, true, false, TextAnchor::Middle, 10, 35}));
+  EXPECT_EQ(items[1].fill->color, Color::fromRgb(0xFF0000));
+  EXPECT_EQ(*items[2].text, (TextRun{" a  b ", "sans-serif", 16, false, true, TextAnchor::Start, 0, 90}));
+}
+
+TEST(SvgFeaturesTest, TextIsDrawnAsGlyphOutlinesWithinItsBox) {
+  SvgImporter svg = import("<text x=\"50\" y=\"60\" font-size=\"40\" text-anchor=\"middle\" fill=\"#00f\">II</text>");
+  auto art = svg.document();
+  Raster r = VectorRasterizer::rasterize(*art, {}, {});
+  // Somewhere on the baseline's left and right of the anchor there is ink, none far above.
+  int inked = 0, left = 0, right = 0;
+  for (int y = 20; y < 60; ++y)
+    for (int x = 0; x < 100; ++x)
+      if (Raster::alphaOf(r.pixelAt(x, y)) > 128) {
+        ++inked;
+        left += x < 50;
+        right += x >= 50;
+      }
+  EXPECT_GT(inked, 100);
+  EXPECT_GT(left, 20);
+  EXPECT_GT(right, 20);
+  for (int x = 0; x < 100; ++x) EXPECT_EQ(r.pixelAt(x, 10), 0u);
+  // The box the art reports holds every painted pixel.
+  Rectangle box = art->inkBounds();
+  for (int y = r.originY; y < r.originY + r.height; ++y)
+    for (int x = r.originX; x < r.originX + r.width; ++x)
+      if (r.pixelAt(x - r.originX, y - r.originY)) {
+        EXPECT_GE(x + 1, box.x);
+        EXPECT_LE(x, box.right());
+      }
+}
+
+TEST(SvgFeaturesTest, TextFaultsAreNamed) {
+  struct Case {
+    const char* body;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"<text x=\"1\" y=\"1\">a<tspan>b</tspan></text>", "text that follows other text on its line"},
+      {"<text x=\"1 2 3\" y=\"1\">abc</text>", "a position for each character is not supported"},
+      {"<text x=\"1\" y=\"1\" dx=\"3\">a</text>", "unsupported attribute 'dx'"},
+      {"<text><textPath href=\"#p\">a</textPath></text>", "<textPath>: unsupported element inside <text>"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.body);
+    try {
+      import(c.body);
+      ADD_FAILURE() << "accepted";
+    } catch (const ArtError& e) {
+      EXPECT_NE(e.message().find(c.says), std::string::npos) << e.what();
+    }
+  }
+}
+
+}  // namespace
+}  // namespace runtime

@@ -202,7 +202,7 @@ TEST(SvgImporterTest, FaultsNameTheFileLineAndElement) {
       {"<path id=\"p\" d=\"M 0 0 L 5 x\"/>", 2, "<path id=\"p\">: path data: expected a number"},
       {"<path d=\"L 0 0\"/>", 2, "<path>: path data: path data must start with a moveto"},
       {"<path d=\"M 0 0 A 1 1 0 2 1 5 5\"/>", 2, "arc flag"},
-      {"\n<text id=\"t\">hi</text>", 3, "<text id=\"t\">: unsupported element"},
+      {"\n<animate id=\"t\"/>", 3, "<animate id=\"t\">: unsupported element"},
       {"<g>\n\n<image/></g>", 4, "<image>: unsupported element"},
       {"<rect width=\"1\" height=\"1\" filter=\"url(#f)\"/>", 2, "<rect>: unsupported value 'url(#f)' of filter"},
       {"<rect width=\"1\" height=\"1\" style=\"glow:3\"/>", 2, "unsupported style property 'glow'"},
