@@ -39,7 +39,7 @@ const std::set<std::string>& styleProperties() {
       "fill",           "stroke",          "opacity",          "fill-opacity",      "stroke-opacity",
       "stroke-width",   "stroke-linejoin", "stroke-linecap",   "stroke-miterlimit", "fill-rule",
       "display",        "stroke-dasharray", "stroke-dashoffset", "paint-order",     "color",
-      "visibility"};
+      "visibility",     "clip-path",       "clip-rule"};
   return names;
 }
 
@@ -49,8 +49,8 @@ const std::map<std::string, std::set<std::string>>& inertProperties() {
   static const std::set<std::string> any;
   static const std::map<std::string, std::set<std::string>> names = {
       {"marker", {"none"}}, {"marker-start", {"none"}}, {"marker-mid", {"none"}}, {"marker-end", {"none"}},
-      {"filter", {"none"}}, {"clip-path", {"none"}}, {"mask", {"none"}}, {"mix-blend-mode", {"normal"}},
-      {"isolation", {"auto", "isolate"}}, {"vector-effect", {"none"}}, {"clip-rule", {"nonzero", "evenodd"}},
+      {"filter", {"none"}}, {"mask", {"none"}}, {"mix-blend-mode", {"normal"}},
+      {"isolation", {"auto", "isolate"}}, {"vector-effect", {"none"}},
       {"font", any}, {"font-family", any}, {"font-size", any}, {"font-weight", any}, {"font-style", any},
       {"font-variant", any}, {"font-stretch", any}, {"font-size-adjust", any}, {"font-kerning", any},
       {"font-feature-settings", any}, {"font-variation-settings", any}, {"font-variant-ligatures", any},
@@ -89,6 +89,7 @@ const std::set<std::string>& shapeAttributes(const std::string& element) {
       {"switch", {"transform"}},
       {"text", {"transform", "x", "y"}},
       {"tspan", {"x", "y"}},
+      {"clipPath", {"transform", "clipPathUnits"}},
       {"use", {"transform", "x", "y", "width", "height", "href", "xlink:href"}},
       {"symbol", {"viewBox", "preserveAspectRatio", "x", "y", "width", "height", "refX", "refY"}},
       {"path", {"transform", "d"}},
@@ -121,7 +122,7 @@ bool isEditorNamespaced(const std::string& name) {
 }
 // Attributes that mean nothing to a drawing: accessibility, scripting hooks, a misspelt xml:space.
 bool isInertAttribute(const std::string& name) {
-  return name == "space" || name == "requiredFeatures" || name == "requiredExtensions" || name == "systemLanguage" || name == "role" || name == "focusable" || name == "tabindex" || name == "lang" ||
+  return name == "space" || name == "collect" || name == "requiredFeatures" || name == "requiredExtensions" || name == "systemLanguage" || name == "role" || name == "focusable" || name == "tabindex" || name == "lang" ||
          hasPrefix(name, "aria-") || hasPrefix(name, "data-");
 }
 
@@ -147,12 +148,14 @@ struct InheritedStyle {
   double strokeOpacity = 1;
   StrokeStyle strokeStyle;
   FillRule fillRule = FillRule::NonZero;
+  FillRule clipRule = FillRule::NonZero;
 };
 
 struct ElementStyle {
   InheritedStyle inherited;
   double opacity = 1;  // the element's own, not inherited: a group's fades it as one layer
   bool hidden = false;
+  std::string clipPath;  // the element's own: the id of the <clipPath> it shows through
 };
 
 struct Gradient {
@@ -524,7 +527,8 @@ class Reader {
   }
 
   double unitInterval(const XmlNode* node, const std::string& property, const std::string& value) const {
-    return std::clamp(parsing(node, property, [&] { return SvgValueParser::number(value); }), 0.0, 1.0);
+    bool percent = false;
+    return std::clamp(parsing(node, property, [&] { return SvgValueParser::numberOrPercent(value, percent); }), 0.0, 1.0);
   }
 
   void applyProperty(const XmlNode* node, const std::string& name, const std::string& raw, ElementStyle& s) const {
@@ -593,6 +597,16 @@ class Reader {
     } else if (name == "text-anchor") {
       keyword({"start", "middle", "end"});
       in.anchor = value == "middle" ? TextAnchor::Middle : value == "end" ? TextAnchor::End : TextAnchor::Start;
+    } else if (name == "clip-rule") {
+      keyword({"nonzero", "evenodd"});
+      in.clipRule = value == "evenodd" ? FillRule::EvenOdd : FillRule::NonZero;
+    } else if (name == "clip-path") {
+      s.clipPath.clear();
+      if (value == "none") return;
+      if (clipping_ > 0) fail(node, "clip-path within a <clipPath> is not supported");
+      if (value.rfind("url(#", 0) != 0 || value.back() != ')')
+        fail(node, "clip-path must be none or url(#id), found '" + value + "'");
+      s.clipPath = value.substr(5, value.size() - 6);
     } else if (name == "color") {
       if (value != "currentColor" && value != "currentcolor") in.color = parsing(node, name, [&] { return SvgValueParser::color(value); });
     } else if (name == "visibility") {
@@ -657,7 +671,7 @@ class Reader {
       checkGradient(node);
       return;
     }
-    if (name == "symbol") return;  // drawn only through <use>
+    if (name == "symbol" || name == "clipPath") return;  // drawn only where used
     if (name != "g" && name != "switch" && name != "use" && name != "svg" && name != "text" && !isShape(name))
       fail(node, "unsupported element");
     checkAttributes(node);
@@ -679,7 +693,8 @@ class Reader {
       checkNoChildren(node);
       addShape(node, name, ctm, style);
     }
-    if (!isShape(name) && name != "text") fadeAsLayer(begin, style.opacity);
+    if (!style.clipPath.empty()) clipAsLayer(node, begin, ctm, isShape(name) || name == "text" ? 1 : style.opacity, style.clipPath, depth);
+    else if (!isShape(name) && name != "text") fadeAsLayer(begin, style.opacity);
     registerElement(node, begin);
   }
 
@@ -784,6 +799,63 @@ class Reader {
     Path box;
     box.addRect(left - run.size / 2, run.y - run.size, width + run.size, run.size * 1.5);
     return box;
+  }
+
+  // ---- clipping
+  // The items drawn since `begin` as one layer, faded by `opacity` and shown only inside the
+  // outlines of the <clipPath> `id`, which are read as any shapes are and then kept apart.
+  void clipAsLayer(const XmlNode* user, size_t begin, const Matrix& ctm, double opacity, const std::string& id, int depth) {
+    size_t end = doc_.items.size();
+    if (end == begin) return;
+    auto found = by_id_.find(id);
+    if (found == by_id_.end() || std::string(found->second->name()) != "clipPath")
+      fail(user, "clip-path: no <clipPath> with id '" + id + "'");
+    const XmlNode* clip = found->second;
+    checkAttributes(clip);
+    std::string units = valueOf(clip, "clipPathUnits");
+    if (!units.empty() && units != "userSpaceOnUse" && units != "objectBoundingBox")
+      fail(clip, "clipPathUnits must be userSpaceOnUse or objectBoundingBox");
+    ArtLayer layer{begin, end, opacity, true, {}};
+    Matrix m = ctm * ownTransform(clip);
+    if (units == "objectBoundingBox") {
+      Rectangle box = boundsInUserSpace(begin, end, ctm);
+      if (box.width <= 0 || box.height <= 0) {
+        doc_.layers.push_back(std::move(layer));  // no box to clip to: nothing shows
+        return;
+      }
+      m = m * Matrix{box.width, 0, 0, box.height, box.x, box.y};
+    }
+    size_t mark = doc_.items.size(), layers_mark = doc_.layers.size();
+    instancing_.push_back(clip);
+    ++clipping_;
+    ElementStyle base;
+    walkChildren(clip, m, styleOf(clip, base), depth);
+    --clipping_;
+    instancing_.pop_back();
+    for (size_t i = mark; i < doc_.items.size(); ++i) {
+      ShapeItem& item = doc_.items[i];
+      item.fill = Paint::solid(Color{0, 0, 0, 1});
+      item.stroke.reset();
+      item.opacity = 1;
+      layer.clip.push_back(std::move(item));
+    }
+    doc_.items.resize(mark);
+    doc_.layers.resize(layers_mark);  // a group's opacity inside a clip changes nothing
+    doc_.layers.push_back(std::move(layer));
+  }
+
+  // The bounding box of items in the user space of the element that drew them.
+  Rectangle boundsInUserSpace(size_t begin, size_t end, const Matrix& ctm) const {
+    if (!ctm.invertible()) return {};
+    Matrix back = ctm.inverted();
+    bool any = false;
+    double l = 0, t = 0, r = 0, b = 0;
+    for (size_t i = begin; i < end; ++i) {
+      Rectangle box = doc_.items[i].path.transformed(back * doc_.items[i].transform).bounds();
+      if (!any) l = box.x, t = box.y, r = box.right(), b = box.bottom(), any = true;
+      l = std::min(l, box.x), t = std::min(t, box.y), r = std::max(r, box.right()), b = std::max(b, box.bottom());
+    }
+    return any ? Rectangle{l, t, r - l, b - t} : Rectangle{};
   }
 
   // Elements drawn through <use> are copies: their ids name the original, not the copy.
@@ -987,7 +1059,7 @@ class Reader {
     const InheritedStyle& in = style.inherited;
     ShapeItem item;
     item.path = std::move(*outline);
-    item.path.setFillRule(in.fillRule);
+    item.path.setFillRule(clipping_ > 0 ? in.clipRule : in.fillRule);
     Rectangle box = item.path.bounds();
     if (name != "line") item.fill = resolvePaint(node, in.fill, in.fillOpacity, box, in.color);
     item.stroke = resolvePaint(node, in.stroke, in.strokeOpacity, box, in.color);
@@ -1007,7 +1079,8 @@ class Reader {
   std::map<std::string, Gradient> gradients_;
   std::map<std::string, const XmlNode*> by_id_;  // the first element of each id
   std::vector<const XmlNode*> instancing_;       // the <use> elements being drawn, outermost first
-  size_t instanced_ = 0;                          // elements drawn through <use>, against runaway nesting
+  size_t instanced_ = 0;
+  int clipping_ = 0;  // > 0 while the outlines of a <clipPath> are read                          // elements drawn through <use>, against runaway nesting
   double viewport_w_ = 0, viewport_h_ = 0;
   SvgDocument doc_;
 };

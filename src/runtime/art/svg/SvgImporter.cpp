@@ -56,7 +56,7 @@ std::vector<ArtLayer> SvgImporter::layersWithin(const SvgDocument::ItemRange& ra
   std::vector<ArtLayer> out;
   for (const ArtLayer& layer : doc_.layers) {
     size_t begin = std::max(layer.begin, range.begin), end = std::min(layer.end, range.end);
-    if (begin < end) out.push_back({begin - range.begin, end - range.begin, layer.opacity});
+    if (begin < end) out.push_back({begin - range.begin, end - range.begin, layer.opacity, layer.clipped, layer.clip});
   }
   return out;
 }

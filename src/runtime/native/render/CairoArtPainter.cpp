@@ -163,13 +163,50 @@ void CairoArtPainter::paintItem(cairo_t* cr, const ShapeItem& item, const ColorT
   cairo_restore(cr);
 }
 
+// The union of the clip's outlines as coverage, faded by the layer's opacity.
+cairo_pattern_t* CairoArtPainter::clipMask(cairo_t* cr, const ArtLayer& layer) {
+  cairo_push_group_with_content(cr, CAIRO_CONTENT_ALPHA);
+  for (const ShapeItem& item : layer.clip) {
+    cairo_matrix_t m = toCairo(item.transform), combined, current;
+    cairo_get_matrix(cr, &current);
+    cairo_matrix_multiply(&combined, &m, &current);
+    if (cairo_matrix_invert(&combined) != CAIRO_STATUS_SUCCESS) continue;
+    cairo_save(cr);
+    cairo_transform(cr, &m);
+    if (item.text) CairoTextOutline::append(cr, *item.text);
+    else appendPath(cr, item.path);
+    cairo_set_fill_rule(cr, item.path.fillRule() == FillRule::EvenOdd ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
+    cairo_set_source_rgba(cr, 0, 0, 0, 1);
+    cairo_fill(cr);
+    cairo_restore(cr);
+  }
+  if (layer.opacity < 1) {
+    cairo_set_operator(cr, CAIRO_OPERATOR_DEST_IN);
+    cairo_set_source_rgba(cr, 0, 0, 0, layer.opacity);
+    cairo_paint(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+  }
+  return cairo_pop_group(cr);
+}
+
+void CairoArtPainter::closeLayer(cairo_t* cr, const ArtLayer& layer) {
+  cairo_pattern_t* content = cairo_pop_group(cr);
+  if (!layer.clipped) {
+    cairo_set_source(cr, content);
+    cairo_paint_with_alpha(cr, layer.opacity);
+  } else {
+    cairo_pattern_t* mask = clipMask(cr, layer);
+    cairo_set_source(cr, content);
+    cairo_mask(cr, mask);
+    cairo_pattern_destroy(mask);
+  }
+  cairo_pattern_destroy(content);
+}
+
 void CairoArtPainter::paint(cairo_t* cr, const VectorArt& art, const ColorTransform& ct) {
   ArtWalk::walk(
       art, [&](const ArtLayer&) { cairo_push_group(cr); }, [&](const ShapeItem& item) { paintItem(cr, item, ct); },
-      [&](const ArtLayer& layer) {
-        cairo_pop_group_to_source(cr);
-        cairo_paint_with_alpha(cr, layer.opacity);
-      });
+      [&](const ArtLayer& layer) { closeLayer(cr, layer); });
 }
 
 }  // namespace runtime

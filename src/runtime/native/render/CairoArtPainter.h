@@ -23,6 +23,9 @@ class CairoArtPainter {
 
  private:
   static void paintItem(cairo_t* cr, const ShapeItem& item, const ColorTransform& ct);
+  // Lays a layer's group onto what lies below, faded and clipped.
+  static void closeLayer(cairo_t* cr, const ArtLayer& layer);
+  static cairo_pattern_t* clipMask(cairo_t* cr, const ArtLayer& layer);
 };
 
 }  // namespace runtime

@@ -25,6 +25,8 @@ void dressup_canvas_text_item(const double* matrix, const char* text, const char
 // matching end, which lays it onto what lies below with the opacity given.
 void dressup_canvas_layer_begin();
 void dressup_canvas_layer_end(double opacity);
+// Ends a layer begun for a clip's coverage: the layer below keeps its pixels only where it covers.
+void dressup_canvas_layer_end_as_mask();
 // style: size, bold, italic, r, g, b, a, letter spacing, leading, align (0 left, 1 centre, 2 right),
 // multiline, word wrap, box width, box height.
 void dressup_canvas_text(const double* matrix, const char* text, const char* family, const double* style);

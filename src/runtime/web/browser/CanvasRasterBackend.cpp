@@ -88,7 +88,15 @@ Raster CanvasRasterBackend::drawArt(const VectorArt& art, const Matrix& m, const
   ArtWalk::walk(
       art, [](const ArtLayer&) { dressup_canvas_layer_begin(); },
       [&](const ShapeItem& item) { paintItem(item, toRaster, ct); },
-      [](const ArtLayer& layer) { dressup_canvas_layer_end(layer.opacity); });
+      [&](const ArtLayer& layer) {
+        if (layer.clipped) {
+          // The clip's coverage on a layer of its own, which then masks the content's layer.
+          dressup_canvas_layer_begin();
+          for (const ShapeItem& outline : layer.clip) paintItem(outline, toRaster, {});
+          dressup_canvas_layer_end_as_mask();
+        }
+        dressup_canvas_layer_end(layer.opacity);
+      });
   return readBack(area);
 }
 

@@ -293,6 +293,17 @@ mergeInto(LibraryManager.library, {
     DP.release(t);
   },
 
+  dressup_canvas_layer_end_as_mask__deps: ['$DP'],
+  dressup_canvas_layer_end_as_mask: function () {
+    var mask = DP.targets.pop(), ctx = DP.top().ctx;
+    ctx.save();
+    ctx.setTransform(1, 0, 0, 1, 0, 0);
+    ctx.globalCompositeOperation = 'destination-in';
+    ctx.drawImage(mask.canvas, 0, 0);
+    ctx.restore();
+    DP.release(mask);
+  },
+
   dressup_canvas_item__deps: ['$DP'],
   dressup_canvas_item: function (matrix, verbs, verbCount, points, evenOdd, fill, stroke, strokeStyle, opacity) {
     var t = DP.top(), ctx = t.ctx;

@@ -216,3 +216,54 @@ TEST(SvgFeaturesTest, TextFaultsAreNamed) {
 
 }  // namespace
 }  // namespace runtime
+
+namespace runtime {
+namespace {
+
+TEST(SvgFeaturesTest, AClipPathShowsItsElementOnlyInsideItsOutlines) {
+  Raster r = drawn(
+      "<defs><clipPath id=\"left\"><rect width=\"50\" height=\"100\"/><circle cx=\"80\" cy=\"80\" r=\"10\"/></clipPath>"
+      "<clipPath id=\"box\" clipPathUnits=\"objectBoundingBox\"><rect width=\"0.5\" height=\"1\"/></clipPath>"
+      "<clipPath id=\"holed\"><path clip-rule=\"evenodd\" d=\"M0 0 H100 V100 H0 Z M40 40 H60 V60 H40 Z\"/></clipPath></defs>"
+      "<g clip-path=\"url(#left)\" opacity=\"0.5\"><rect width=\"100\" height=\"20\" fill=\"#f00\"/>"
+      "<rect y=\"70\" width=\"100\" height=\"20\" fill=\"#f00\"/><rect y=\"10\" width=\"30\" height=\"20\" fill=\"#00f\"/></g>"
+      "<rect x=\"20\" y=\"30\" width=\"40\" height=\"10\" fill=\"#0f0\" clip-path=\"url(#box)\"/>"
+      "<rect x=\"30\" y=\"45\" width=\"40\" height=\"10\" fill=\"#000\" clip-path=\"url(#holed)\"/>");
+  EXPECT_NEAR(Raster::alphaOf(r.pixelAt(10, 5)), 128, 1);  // inside the clip, faded as one layer
+  EXPECT_NEAR(Raster::alphaOf(r.pixelAt(10, 15)), 128, 1);
+  EXPECT_EQ(r.pixelAt(70, 5), 0u);                          // outside
+  EXPECT_NEAR(Raster::alphaOf(r.pixelAt(80, 80)), 128, 1);  // inside the clip's second outline
+  EXPECT_EQ(r.pixelAt(65, 75), 0u);
+  // In bounding-box units the clip is the left half of the rect's own box.
+  EXPECT_EQ(r.pixelAt(30, 35), 0xFF00FF00u);
+  EXPECT_EQ(r.pixelAt(50, 35), 0u);
+  // The clip's own fill rule cuts the hole out.
+  EXPECT_EQ(r.pixelAt(35, 50), 0xFF000000u);
+  EXPECT_EQ(r.pixelAt(50, 50), 0u);
+}
+
+TEST(SvgFeaturesTest, ClipFaultsAreNamed) {
+  struct Case {
+    const char* body;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"<rect width=\"5\" height=\"5\" clip-path=\"url(#none)\"/>", "clip-path: no <clipPath> with id 'none'"},
+      {"<rect id=\"r\" width=\"5\" height=\"5\"/><rect width=\"5\" height=\"5\" clip-path=\"url(#r)\"/>", "no <clipPath>"},
+      {"<clipPath id=\"c\"><rect width=\"5\" height=\"5\" clip-path=\"url(#c)\"/></clipPath>"
+       "<rect width=\"5\" height=\"5\" clip-path=\"url(#c)\"/>", "clip-path within a <clipPath> is not supported"},
+      {"<rect width=\"5\" height=\"5\" clip-path=\"inset(2px)\"/>", "clip-path must be none or url(#id)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.body);
+    try {
+      import(c.body);
+      ADD_FAILURE() << "accepted";
+    } catch (const ArtError& e) {
+      EXPECT_NE(e.message().find(c.says), std::string::npos) << e.what();
+    }
+  }
+}
+
+}  // namespace
+}  // namespace runtime
