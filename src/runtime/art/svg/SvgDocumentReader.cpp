@@ -39,7 +39,7 @@ const std::set<std::string>& styleProperties() {
       "fill",           "stroke",          "opacity",          "fill-opacity",      "stroke-opacity",
       "stroke-width",   "stroke-linejoin", "stroke-linecap",   "stroke-miterlimit", "fill-rule",
       "display",        "stroke-dasharray", "stroke-dashoffset", "paint-order",     "color",
-      "visibility",     "clip-path",       "clip-rule"};
+      "visibility",     "clip-path",       "clip-rule",        "filter"};
   return names;
 }
 
@@ -49,7 +49,7 @@ const std::map<std::string, std::set<std::string>>& inertProperties() {
   static const std::set<std::string> any;
   static const std::map<std::string, std::set<std::string>> names = {
       {"marker", {"none"}}, {"marker-start", {"none"}}, {"marker-mid", {"none"}}, {"marker-end", {"none"}},
-      {"filter", {"none"}}, {"mask", {"none"}}, {"mix-blend-mode", {"normal"}},
+      {"mask", {"none"}}, {"mix-blend-mode", {"normal"}},
       {"isolation", {"auto", "isolate"}}, {"vector-effect", {"none"}},
       {"font", any}, {"font-family", any}, {"font-size", any}, {"font-weight", any}, {"font-style", any},
       {"font-variant", any}, {"font-stretch", any}, {"font-size-adjust", any}, {"font-kerning", any},
@@ -90,6 +90,8 @@ const std::set<std::string>& shapeAttributes(const std::string& element) {
       {"text", {"transform", "x", "y"}},
       {"tspan", {"x", "y"}},
       {"clipPath", {"transform", "clipPathUnits"}},
+      {"filter", {"x", "y", "width", "height", "filterUnits", "primitiveUnits"}},
+      {"feGaussianBlur", {"in", "result", "stdDeviation"}},
       {"use", {"transform", "x", "y", "width", "height", "href", "xlink:href"}},
       {"symbol", {"viewBox", "preserveAspectRatio", "x", "y", "width", "height", "refX", "refY"}},
       {"path", {"transform", "d"}},
@@ -156,6 +158,7 @@ struct ElementStyle {
   double opacity = 1;  // the element's own, not inherited: a group's fades it as one layer
   bool hidden = false;
   std::string clipPath;  // the element's own: the id of the <clipPath> it shows through
+  std::string filter;    // the element's own: the id of its <filter>
 };
 
 struct Gradient {
@@ -607,6 +610,12 @@ class Reader {
       if (value.rfind("url(#", 0) != 0 || value.back() != ')')
         fail(node, "clip-path must be none or url(#id), found '" + value + "'");
       s.clipPath = value.substr(5, value.size() - 6);
+    } else if (name == "filter") {
+      s.filter.clear();
+      if (value == "none") return;
+      if (value.rfind("url(#", 0) != 0 || value.back() != ')')
+        fail(node, "filter must be none or url(#id), found '" + value + "'");
+      s.filter = value.substr(5, value.size() - 6);
     } else if (name == "color") {
       if (value != "currentColor" && value != "currentcolor") in.color = parsing(node, name, [&] { return SvgValueParser::color(value); });
     } else if (name == "visibility") {
@@ -671,7 +680,7 @@ class Reader {
       checkGradient(node);
       return;
     }
-    if (name == "symbol" || name == "clipPath") return;  // drawn only where used
+    if (name == "symbol" || name == "clipPath" || name == "filter") return;  // drawn only where used
     if (name != "g" && name != "switch" && name != "use" && name != "svg" && name != "text" && !isShape(name))
       fail(node, "unsupported element");
     checkAttributes(node);
@@ -693,6 +702,7 @@ class Reader {
       checkNoChildren(node);
       addShape(node, name, ctm, style);
     }
+    if (!style.filter.empty()) filterAsLayer(node, begin, ctm, style.filter);
     if (!style.clipPath.empty()) clipAsLayer(node, begin, ctm, isShape(name) || name == "text" ? 1 : style.opacity, style.clipPath, depth);
     else if (!isShape(name) && name != "text") fadeAsLayer(begin, style.opacity);
     registerElement(node, begin);
@@ -799,6 +809,71 @@ class Reader {
     Path box;
     box.addRect(left - run.size / 2, run.y - run.size, width + run.size, run.size * 1.5);
     return box;
+  }
+
+  // ---- filters: a lone Gaussian blur of the element, within the filter's region
+  void filterAsLayer(const XmlNode* user, size_t begin, const Matrix& ctm, const std::string& id) {
+    size_t end = doc_.items.size();
+    if (end == begin) return;
+    auto found = by_id_.find(id);
+    if (found == by_id_.end() || std::string(found->second->name()) != "filter")
+      fail(user, "filter: no <filter> with id '" + id + "'");
+    const XmlNode* filter = found->second;
+    checkAttributes(filter);
+    std::string units = valueOf(filter, "filterUnits"), primitive = valueOf(filter, "primitiveUnits");
+    bool userSpace = units == "userSpaceOnUse", primitiveBox = primitive == "objectBoundingBox";
+    if (!units.empty() && !userSpace && units != "objectBoundingBox")
+      fail(filter, "filterUnits must be userSpaceOnUse or objectBoundingBox");
+    if (!primitive.empty() && !primitiveBox && primitive != "userSpaceOnUse")
+      fail(filter, "primitiveUnits must be userSpaceOnUse or objectBoundingBox");
+    const XmlNode* blur = loneBlur(filter);
+    Rectangle box = boundsInUserSpace(begin, end, ctm);
+    ArtLayer layer{begin, end, 1, true, {}};
+    // The region, by default the box grown by a tenth on each side; nothing shows outside it.
+    auto coord = [&](const char* attr, Axis axis, const char* fallback, double origin, double size) {
+      std::string text = attributeOf(filter, attr) ? valueOf(filter, attr) : fallback;
+      bool percent = false;
+      double v = parsing(filter, std::string("attribute '") + attr + "'", [&] { return SvgValueParser::numberOrPercent(text, percent); });
+      if (userSpace) return percent ? v * viewportLength(axis) : v;
+      return origin + v * size;
+    };
+    double rx = coord("x", Axis::X, "-10%", box.x, box.width), ry = coord("y", Axis::Y, "-10%", box.y, box.height);
+    double rw = coord("width", Axis::X, "120%", 0, box.width), rh = coord("height", Axis::Y, "120%", 0, box.height);
+    if (rw > 0 && rh > 0) {
+      ShapeItem region;
+      region.path.addRect(rx, ry, rw, rh);
+      region.transform = ctm;
+      region.fill = Paint::solid(Color{0, 0, 0, 1});
+      layer.clip.push_back(std::move(region));
+    }
+    std::vector<double> deviation =
+        parsing(blur, "stdDeviation", [&] { return SvgValueParser::numberList(valueOf(blur, "stdDeviation")); });
+    if (deviation.empty() || deviation.size() > 2 || deviation[0] < 0 || deviation.back() < 0)
+      fail(blur, "stdDeviation must be one or two numbers, not negative");
+    double dx = deviation[0], dy = deviation.back();
+    if (primitiveBox) dx *= box.width, dy *= box.height;
+    // Into the art's axes: the element's user space may be scaled.
+    layer.blurX = dx * std::hypot(ctm.a, ctm.b);
+    layer.blurY = dy * std::hypot(ctm.c, ctm.d);
+    doc_.layers.push_back(std::move(layer));
+  }
+
+  // The one primitive of the filters this reader draws: a Gaussian blur of the element itself.
+  const XmlNode* loneBlur(const XmlNode* filter) const {
+    const XmlNode* blur = nullptr;
+    for (const XmlNode* child = filter->first_node(); child; child = child->next_sibling()) {
+      if (child->type() != rapidxml::node_element) continue;
+      std::string name = child->name();
+      if (isMetadata(name) || isEditorNamespaced(name)) continue;
+      if (name != "feGaussianBlur" || blur)
+        fail(child, "a <filter> may hold one <feGaussianBlur> only; other filter effects are not supported");
+      checkAttributes(child);
+      std::string in = valueOf(child, "in");
+      if (!in.empty() && in != "SourceGraphic") fail(child, "feGaussianBlur must blur the SourceGraphic");
+      blur = child;
+    }
+    if (!blur) fail(filter, "a <filter> without effects is not supported");
+    return blur;
   }
 
   // ---- clipping

@@ -5,6 +5,7 @@
 
 #include "runtime/art/ArtWalk.h"
 #include "runtime/native/render/CairoTextOutline.h"
+#include "runtime/render/BoxBlur.h"
 
 namespace runtime {
 
@@ -189,8 +190,47 @@ cairo_pattern_t* CairoArtPainter::clipMask(cairo_t* cr, const ArtLayer& layer) {
   return cairo_pop_group(cr);
 }
 
+// Three box blurs in a row, of the width SVG gives for a Gaussian of that deviation, over every
+// channel of the group's premultiplied pixels.
+void CairoArtPainter::blurGroup(cairo_t* cr, cairo_pattern_t* group, const ArtLayer& layer) {
+  cairo_matrix_t m;
+  cairo_get_matrix(cr, &m);
+  double sx = layer.blurX * std::hypot(m.xx, m.yx), sy = layer.blurY * std::hypot(m.xy, m.yy);
+  auto radius = [](double deviation) {
+    return static_cast<int>(std::floor(deviation * 3 * std::sqrt(2 * M_PI) / 4 + 0.5)) / 2;
+  };
+  int rx = radius(sx), ry = radius(sy);
+  cairo_surface_t* surface = nullptr;
+  if ((rx == 0 && ry == 0) || cairo_pattern_get_surface(group, &surface) != CAIRO_STATUS_SUCCESS) return;
+  cairo_surface_t* image = cairo_surface_map_to_image(surface, nullptr);
+  int w = cairo_image_surface_get_width(image), h = cairo_image_surface_get_height(image);
+  int stride = cairo_image_surface_get_stride(image);
+  unsigned char* data = cairo_image_surface_get_data(image);
+  if (data && w > 0 && h > 0 && cairo_image_surface_get_format(image) == CAIRO_FORMAT_ARGB32) {
+    cairo_surface_flush(image);
+    for (int shift = 0; shift < 32; shift += 8) {
+      CoveragePlane plane(w, h, 0);
+      for (int y = 0; y < h; ++y) {
+        const uint32_t* row = reinterpret_cast<const uint32_t*>(data + static_cast<size_t>(y) * stride);
+        for (int x = 0; x < w; ++x) plane.row(y)[x] = static_cast<float>((row[x] >> shift) & 0xFF) / 255.0f;
+      }
+      BoxBlur::apply(plane, rx, ry, 3);
+      for (int y = 0; y < h; ++y) {
+        uint32_t* row = reinterpret_cast<uint32_t*>(data + static_cast<size_t>(y) * stride);
+        for (int x = 0; x < w; ++x) {
+          uint32_t v = static_cast<uint32_t>(std::lround(std::clamp(plane.row(y)[x], 0.0f, 1.0f) * 255));
+          row[x] = (row[x] & ~(0xFFu << shift)) | (v << shift);
+        }
+      }
+    }
+    cairo_surface_mark_dirty(image);
+  }
+  cairo_surface_unmap_image(surface, image);
+}
+
 void CairoArtPainter::closeLayer(cairo_t* cr, const ArtLayer& layer) {
   cairo_pattern_t* content = cairo_pop_group(cr);
+  if (layer.blurX > 0 || layer.blurY > 0) blurGroup(cr, content, layer);
   if (!layer.clipped) {
     cairo_set_source(cr, content);
     cairo_paint_with_alpha(cr, layer.opacity);

@@ -25,6 +25,9 @@ void dressup_canvas_text_item(const double* matrix, const char* text, const char
 // matching end, which lays it onto what lies below with the opacity given.
 void dressup_canvas_layer_begin();
 void dressup_canvas_layer_end(double opacity);
+// Blurs the current layer: a Gaussian of these standard deviations in pixels (the canvas blurs by
+// one deviation: their mean).
+void dressup_canvas_layer_blur(double deviation_x, double deviation_y);
 // Ends a layer begun for a clip's coverage: the layer below keeps its pixels only where it covers.
 void dressup_canvas_layer_end_as_mask();
 // style: size, bold, italic, r, g, b, a, letter spacing, leading, align (0 left, 1 centre, 2 right),

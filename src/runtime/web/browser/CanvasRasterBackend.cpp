@@ -89,6 +89,9 @@ Raster CanvasRasterBackend::drawArt(const VectorArt& art, const Matrix& m, const
       art, [](const ArtLayer&) { dressup_canvas_layer_begin(); },
       [&](const ShapeItem& item) { paintItem(item, toRaster, ct); },
       [&](const ArtLayer& layer) {
+        if (layer.blurX > 0 || layer.blurY > 0)
+          dressup_canvas_layer_blur(layer.blurX * std::hypot(toRaster.a, toRaster.b),
+                                    layer.blurY * std::hypot(toRaster.c, toRaster.d));
         if (layer.clipped) {
           // The clip's coverage on a layer of its own, which then masks the content's layer.
           dressup_canvas_layer_begin();

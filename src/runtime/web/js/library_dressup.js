@@ -293,6 +293,20 @@ mergeInto(LibraryManager.library, {
     DP.release(t);
   },
 
+  dressup_canvas_layer_blur__deps: ['$DP'],
+  dressup_canvas_layer_blur: function (deviationX, deviationY) {
+    var t = DP.top(), copy = DP.canvasLike(t.canvas.width, t.canvas.height);
+    copy.ctx.drawImage(t.canvas, 0, 0);
+    var ctx = t.ctx;
+    ctx.save();
+    ctx.setTransform(1, 0, 0, 1, 0, 0);
+    ctx.clearRect(0, 0, t.canvas.width, t.canvas.height);
+    ctx.filter = 'blur(' + (deviationX + deviationY) / 2 + 'px)';
+    ctx.drawImage(copy.canvas, 0, 0);
+    ctx.restore();
+    DP.release(copy);
+  },
+
   dressup_canvas_layer_end_as_mask__deps: ['$DP'],
   dressup_canvas_layer_end_as_mask: function () {
     var mask = DP.targets.pop(), ctx = DP.top().ctx;

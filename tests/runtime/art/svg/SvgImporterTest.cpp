@@ -204,7 +204,7 @@ TEST(SvgImporterTest, FaultsNameTheFileLineAndElement) {
       {"<path d=\"M 0 0 A 1 1 0 2 1 5 5\"/>", 2, "arc flag"},
       {"\n<animate id=\"t\"/>", 3, "<animate id=\"t\">: unsupported element"},
       {"<g>\n\n<image/></g>", 4, "<image>: unsupported element"},
-      {"<rect width=\"1\" height=\"1\" filter=\"url(#f)\"/>", 2, "<rect>: unsupported value 'url(#f)' of filter"},
+      {"<rect width=\"1\" height=\"1\" filter=\"url(#f)\"/>", 2, "<rect>: filter: no <filter> with id 'f'"},
       {"<rect width=\"1\" height=\"1\" style=\"glow:3\"/>", 2, "unsupported style property 'glow'"},
       {"<rect width=\"1\" height=\"1\" wobble=\"3\"/>", 2, "<rect>: unsupported attribute 'wobble'"},
       {"<rect width=\"1\" height=\"1\" fill=\"#12\"/>", 2, "fill: bad colour '#12'"},
