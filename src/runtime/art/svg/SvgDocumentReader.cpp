@@ -10,6 +10,7 @@
 
 #include "runtime/art/ArtError.h"
 #include "runtime/art/svg/SvgPathParser.h"
+#include "runtime/art/svg/SvgStyleSheet.h"
 #include "runtime/art/svg/SvgSyntaxError.h"
 #include "runtime/art/svg/SvgValueParser.h"
 #include "runtime/art/svg/XmlNestingScanner.h"
@@ -39,7 +40,7 @@ const std::set<std::string>& styleProperties() {
       "fill",           "stroke",          "opacity",          "fill-opacity",      "stroke-opacity",
       "stroke-width",   "stroke-linejoin", "stroke-linecap",   "stroke-miterlimit", "fill-rule",
       "display",        "stroke-dasharray", "stroke-dashoffset", "paint-order",     "color",
-      "visibility",     "clip-path",       "clip-rule",        "filter"};
+      "visibility",     "clip-path",       "clip-rule",        "filter",            "transform-origin"};
   return names;
 }
 
@@ -89,6 +90,7 @@ const std::set<std::string>& shapeAttributes(const std::string& element) {
       {"switch", {"transform"}},
       {"text", {"transform", "x", "y"}},
       {"tspan", {"x", "y"}},
+      {"style", {"type", "media", "title"}},
       {"clipPath", {"transform", "clipPathUnits"}},
       {"filter", {"x", "y", "width", "height", "filterUnits", "primitiveUnits"}},
       {"feGaussianBlur", {"in", "result", "stdDeviation"}},
@@ -159,6 +161,7 @@ struct ElementStyle {
   bool hidden = false;
   std::string clipPath;  // the element's own: the id of the <clipPath> it shows through
   std::string filter;    // the element's own: the id of its <filter>
+  Point transformOrigin;  // the element's own: the point its transform turns and scales about
 };
 
 struct Gradient {
@@ -315,11 +318,24 @@ class Reader {
       if (child->type() != rapidxml::node_element) continue;
       std::string name = child->name();
       if (isMetadata(name) || isEditorNamespaced(name)) continue;
+      if (name == "style") readStyleSheet(child);
       std::string id = valueOf(child, "id");
       if (isGradient(name) && !id.empty()) gradients_[id] = Gradient{child, name == "radialGradient"};
       if (!id.empty()) by_id_.emplace(id, child);
       collectGradients(child, depth + 1);
     }
+  }
+
+  void readStyleSheet(const XmlNode* style) {
+    std::string type = valueOf(style, "type");
+    if (!type.empty() && type != "text/css") fail(style, "a style sheet must be text/css");
+    std::string css;
+    for (const XmlNode* c = style->first_node(); c; c = c->next_sibling())
+      if (c->type() == rapidxml::node_data || c->type() == rapidxml::node_cdata) css += c->value();
+    parsing(style, "style sheet", [&] {
+      sheet_.add(css);
+      return 0;
+    });
   }
 
   const Gradient& gradientById(const XmlNode* user, const std::string& id) const {
@@ -501,6 +517,22 @@ class Reader {
     return percent ? v * viewportLength(axis) : v;
   }
 
+  // A transform-origin: one or two lengths, percentages (of the viewport) or keywords.
+  Point origin(const XmlNode* node, const std::string& value) const {
+    std::vector<std::string> parts = SvgValueParser::listItems(value);
+    if (parts.empty() || parts.size() > 3) fail(node, "transform-origin must be one or two positions, found '" + value + "'");
+    if (parts.size() == 1) parts.push_back("center");
+    auto vertical = [](const std::string& p) { return p == "top" || p == "bottom"; };
+    if (vertical(parts[0]) || (parts[1] == "left" || parts[1] == "right")) std::swap(parts[0], parts[1]);
+    auto position = [&](const std::string& p, Axis axis) {
+      if (p == "left" || p == "top") return 0.0;
+      if (p == "center") return viewportLength(axis) / 2;
+      if (p == "right" || p == "bottom") return viewportLength(axis);
+      return lengthValue(node, "transform-origin", p, axis);
+    };
+    return {position(parts[0], Axis::X), position(parts[1], Axis::Y)};
+  }
+
   // A font size: a length, a percentage or em of the inherited size, or a keyword of CSS.
   double fontSize(const XmlNode* node, const std::string& value, double inherited) const {
     static const std::map<std::string, double> keywords = {
@@ -610,6 +642,8 @@ class Reader {
       if (value.rfind("url(#", 0) != 0 || value.back() != ')')
         fail(node, "clip-path must be none or url(#id), found '" + value + "'");
       s.clipPath = value.substr(5, value.size() - 6);
+    } else if (name == "transform-origin") {
+      s.transformOrigin = origin(node, value);
     } else if (name == "filter") {
       s.filter.clear();
       if (value == "none") return;
@@ -633,10 +667,14 @@ class Reader {
   }
 
   ElementStyle styleOf(const XmlNode* node, const ElementStyle& parent) const {
-    ElementStyle s{parent.inherited, 1, parent.hidden};
+    ElementStyle s;
+    s.inherited = parent.inherited;
+    s.hidden = parent.hidden;
     for (const XmlAttribute* a = node->first_attribute(); a; a = a->next_attribute())
       if (isAnyProperty(a->name())) applyProperty(node, a->name(), a->value(), s);
-    // The style attribute wins over presentation attributes.
+    // Style sheet rules win over presentation attributes, the style attribute over both.
+    if (!sheet_.empty())
+      for (auto& [k, v] : sheet_.matching(node->name(), valueOf(node, "id"), valueOf(node, "class"))) applyProperty(node, k, v, s);
     if (auto st = attributeOf(node, "style")) {
       auto decls = parsing(node, "style", [&] { return SvgValueParser::style(st->value()); });
       for (auto& [k, v] : decls) applyProperty(node, k, v, s);
@@ -681,12 +719,14 @@ class Reader {
       return;
     }
     if (name == "symbol" || name == "clipPath" || name == "filter") return;  // drawn only where used
+    if (name == "style") return;  // read before the drawing
     if (name != "g" && name != "switch" && name != "use" && name != "svg" && name != "text" && !isShape(name))
       fail(node, "unsupported element");
     checkAttributes(node);
     if (!passesConditions(node)) return;
     ElementStyle style = styleOf(node, parent_style);
-    Matrix ctm = parent_ctm * ownTransform(node);
+    Point o = style.transformOrigin;
+    Matrix ctm = parent_ctm * Matrix::translation(o.x, o.y) * ownTransform(node) * Matrix::translation(-o.x, -o.y);
     size_t begin = doc_.items.size();
     if (name == "g") {
       walkChildren(node, ctm, style, depth);
@@ -1152,6 +1192,7 @@ class Reader {
   std::vector<char> buffer_;
   rapidxml::xml_document<char> xml_;
   std::map<std::string, Gradient> gradients_;
+  SvgStyleSheet sheet_;
   std::map<std::string, const XmlNode*> by_id_;  // the first element of each id
   std::vector<const XmlNode*> instancing_;       // the <use> elements being drawn, outermost first
   size_t instanced_ = 0;

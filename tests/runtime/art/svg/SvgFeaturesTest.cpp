@@ -318,3 +318,62 @@ TEST(SvgFeaturesTest, FiltersBeyondALoneBlurAreRefusedWhereTheyStand) {
 
 }  // namespace
 }  // namespace runtime
+
+namespace runtime {
+namespace {
+
+TEST(SvgFeaturesTest, StyleSheetsApplyBySpecificityBetweenAttributesAndTheStyleAttribute) {
+  // As Illustrator's internal CSS writes it, with the selectors ranked: element, class, id.
+  SvgImporter svg = import(
+      "<style type=\"text/css\"><![CDATA[ /* Illustrator */\n"
+      "  .st0{fill:#FF0000;} .st1, #special {fill:#00FF00;stroke:#000;}\n"
+      "  rect {fill:#0000FF; stroke-width:3} path.st0.st2 {fill:#FFFF00} #over{fill:#00FFFF}\n"
+      "  @font-face { font-family: x; src: url(x.ttf) } @media screen { .late {fill:#FF00FF} }\n"
+      "]]></style>"
+      "<rect id=\"a\" class=\"st0\" fill=\"#123\" width=\"5\" height=\"5\"/>"
+      "<rect id=\"b\" class=\"st1\" width=\"5\" height=\"5\"/>"
+      "<rect id=\"special\" width=\"5\" height=\"5\"/>"
+      "<rect id=\"c\" width=\"5\" height=\"5\" fill=\"#000\"/>"
+      "<path id=\"d\" class=\"st2 st0\" d=\"M0 0 H5 V5 Z\"/>"
+      "<rect id=\"over\" class=\"st0\" width=\"5\" height=\"5\" style=\"fill:#808080\"/>"
+      "<rect id=\"e\" class=\"late\" width=\"5\" height=\"5\"/>");
+  auto fill = [&](const char* id) { return svg.element(id)->items()[0].fill->color; };
+  EXPECT_EQ(fill("a"), Color::fromRgb(0xFF0000));  // a class over the element's name and its attribute
+  EXPECT_EQ(fill("b"), Color::fromRgb(0x00FF00));
+  EXPECT_EQ(fill("special"), Color::fromRgb(0x00FF00));
+  EXPECT_EQ(fill("c"), Color::fromRgb(0x0000FF));  // the sheet over a presentation attribute
+  EXPECT_EQ(fill("d"), Color::fromRgb(0xFFFF00));  // two classes over one
+  EXPECT_EQ(fill("over"), Color::fromRgb(0x808080));  // the style attribute over all
+  EXPECT_EQ(fill("e"), Color::fromRgb(0xFF00FF));
+  EXPECT_DOUBLE_EQ(svg.element("b")->items()[0].strokeStyle.width, 3);
+  for (const char* sheet : {"g rect {fill:red}", "rect:hover {fill:red}", "[x] {fill:red}", "@import url(a.css);"}) {
+    SCOPED_TRACE(sheet);
+    EXPECT_THROW(import(std::string("<style>") + sheet + "</style>"), ArtError);
+  }
+}
+
+TEST(SvgFeaturesTest, TransformOriginMovesThePointATransformTurnsAbout) {
+  struct Case {
+    const char* origin;
+    Rectangle box;
+  };
+  const Case cases[] = {
+      {"10 10", {5, 5, 5, 5}},  // halved towards its far corner
+      {"0 0", {0, 0, 5, 5}},
+      {"center", {25, 25, 5, 5}},  // towards the viewport's centre (50, 50)
+      {"left top", {0, 0, 5, 5}},
+      {"100% 0", {50, 0, 5, 5}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.origin);
+    SvgImporter svg = import(std::string("<rect width=\"10\" height=\"10\" transform=\"scale(0.5)\" transform-origin=\"") +
+                             c.origin + "\"/>");
+    Rectangle box = svg.document()->bounds(false);
+    EXPECT_NEAR(box.x, c.box.x, 1e-9);
+    EXPECT_NEAR(box.y, c.box.y, 1e-9);
+    EXPECT_NEAR(box.width, c.box.width, 1e-9);
+  }
+}
+
+}  // namespace
+}  // namespace runtime
