@@ -4,7 +4,7 @@
     tools/svg-conformance/measure.py [--engine build/svg-compare] [--work DIR] [SET ...]
 
 SET is one of adwaita, openclipart, games (all by default): Debian's adwaita-icon-theme, every
-20th file of openclipart-svg, the SVG files of the game packages installed under /usr/share/games
+20th file of openclipart-svg (--every 1: all), the SVG files of the game packages installed under /usr/share/games
 and /usr/share/<game>. Each file is drawn by rsvg-convert (the reference) and by build/svg-compare
 (the engine's importer and cairo painter); a file passes when the mean difference is <= 1.0 per
 channel and <= 0.5 % of pixels are off by more than 64. Prints per set the counts of passes,
@@ -28,12 +28,12 @@ GAME_DIRS = ["/usr/share/games", "/usr/share/atomix", "/usr/share/gnome-chess", 
              "/usr/share/gnome-klotski", "/usr/share/gnome-tetravex", "/usr/share/hitori"]
 
 
-def files_of(name):
+def files_of(name, every):
     if name == "adwaita":
         return sorted(glob.glob("/usr/share/icons/Adwaita/scalable/**/*.svg", recursive=True))
     if name == "openclipart":
-        every = sorted(glob.glob("/usr/share/openclipart/svg/**/*.svg", recursive=True))
-        return every[::20]
+        everything = sorted(glob.glob("/usr/share/openclipart/svg/**/*.svg", recursive=True))
+        return everything[::every]
     if name == "games":
         found = []
         for d in GAME_DIRS:
@@ -80,12 +80,13 @@ def main():
     ap.add_argument("--engine", default=os.path.join(ROOT, "build", "svg-compare"))
     ap.add_argument("--work", default="/tmp/svg-conformance")
     ap.add_argument("--list", help="write every file's result to this file")
+    ap.add_argument("--every", type=int, default=20, help="take every Nth openclipart file (1: all of them)")
     ap.add_argument("sets", nargs="*", default=["adwaita", "openclipart", "games"])
     args = ap.parse_args()
     os.makedirs(args.work, exist_ok=True)
     listing = open(args.list, "w") if args.list else None
     for name in args.sets:
-        files = files_of(name)
+        files = files_of(name, args.every)
         results = collections.Counter()
         reasons = collections.Counter()
         with concurrent.futures.ThreadPoolExecutor(max_workers=os.cpu_count() or 2) as pool:

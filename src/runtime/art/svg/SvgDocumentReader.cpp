@@ -40,7 +40,8 @@ const std::set<std::string>& styleProperties() {
       "fill",           "stroke",          "opacity",          "fill-opacity",      "stroke-opacity",
       "stroke-width",   "stroke-linejoin", "stroke-linecap",   "stroke-miterlimit", "fill-rule",
       "display",        "stroke-dasharray", "stroke-dashoffset", "paint-order",     "color",
-      "visibility",     "clip-path",       "clip-rule",        "filter",            "transform-origin"};
+      "visibility",     "clip-path",       "clip-rule",        "filter",            "transform-origin",
+      "marker",         "marker-start",    "marker-mid",       "marker-end"};
   return names;
 }
 
@@ -49,7 +50,6 @@ const std::set<std::string>& styleProperties() {
 const std::map<std::string, std::set<std::string>>& inertProperties() {
   static const std::set<std::string> any;
   static const std::map<std::string, std::set<std::string>> names = {
-      {"marker", {"none"}}, {"marker-start", {"none"}}, {"marker-mid", {"none"}}, {"marker-end", {"none"}},
       {"mask", {"none"}}, {"mix-blend-mode", {"normal"}},
       {"isolation", {"auto", "isolate"}}, {"vector-effect", {"none"}},
       {"font", any}, {"font-family", any}, {"font-size", any}, {"font-weight", any}, {"font-style", any},
@@ -92,6 +92,7 @@ const std::set<std::string>& shapeAttributes(const std::string& element) {
       {"tspan", {"x", "y"}},
       {"style", {"type", "media", "title"}},
       {"clipPath", {"transform", "clipPathUnits"}},
+      {"marker", {"viewBox", "preserveAspectRatio", "refX", "refY", "markerUnits", "markerWidth", "markerHeight", "orient"}},
       {"filter", {"x", "y", "width", "height", "filterUnits", "primitiveUnits"}},
       {"feGaussianBlur", {"in", "result", "stdDeviation"}},
       {"use", {"transform", "x", "y", "width", "height", "href", "xlink:href"}},
@@ -153,6 +154,7 @@ struct InheritedStyle {
   StrokeStyle strokeStyle;
   FillRule fillRule = FillRule::NonZero;
   FillRule clipRule = FillRule::NonZero;
+  std::string markerStart, markerMid, markerEnd;  // ids of <marker>s
 };
 
 struct ElementStyle {
@@ -340,7 +342,12 @@ class Reader {
 
   const Gradient& gradientById(const XmlNode* user, const std::string& id) const {
     auto it = gradients_.find(id);
-    if (it == gradients_.end()) fail(user, "no gradient with id '" + id + "'");
+    if (it == gradients_.end()) {
+      auto other = by_id_.find(id);
+      if (other != by_id_.end())
+        fail(user, "paint from <" + std::string(other->second->name()) + " id=\"" + id + "\"> is not supported (gradients only)");
+      fail(user, "no gradient with id '" + id + "'");
+    }
     return it->second;
   }
 
@@ -642,6 +649,16 @@ class Reader {
       if (value.rfind("url(#", 0) != 0 || value.back() != ')')
         fail(node, "clip-path must be none or url(#id), found '" + value + "'");
       s.clipPath = value.substr(5, value.size() - 6);
+    } else if (name == "marker" || name == "marker-start" || name == "marker-mid" || name == "marker-end") {
+      std::string id;
+      if (value != "none") {
+        if (value.rfind("url(#", 0) != 0 || value.back() != ')')
+          fail(node, name + " must be none or url(#id), found '" + value + "'");
+        id = value.substr(5, value.size() - 6);
+      }
+      if (name != "marker-mid" && name != "marker-end") in.markerStart = id;
+      if (name != "marker-start" && name != "marker-end") in.markerMid = id;
+      if (name != "marker-start" && name != "marker-mid") in.markerEnd = id;
     } else if (name == "transform-origin") {
       s.transformOrigin = origin(node, value);
     } else if (name == "filter") {
@@ -718,7 +735,7 @@ class Reader {
       checkGradient(node);
       return;
     }
-    if (name == "symbol" || name == "clipPath" || name == "filter") return;  // drawn only where used
+    if (name == "symbol" || name == "clipPath" || name == "filter" || name == "marker") return;  // drawn only where used
     if (name == "style") return;  // read before the drawing
     if (name != "g" && name != "switch" && name != "use" && name != "svg" && name != "text" && !isShape(name))
       fail(node, "unsupported element");
@@ -1182,8 +1199,157 @@ class Reader {
     if (item.strokeStyle.width <= 0) item.stroke.reset();
     item.opacity = style.opacity;
     item.transform = ctm;
-    if (!item.fill && !item.stroke) return;
-    doc_.items.push_back(std::move(item));
+    bool marked = name != "rect" && name != "circle" && name != "ellipse" &&
+                  (!in.markerStart.empty() || !in.markerMid.empty() || !in.markerEnd.empty());
+    size_t begin = doc_.items.size();
+    Path outline_kept = marked ? item.path : Path{};
+    if (item.fill || item.stroke) doc_.items.push_back(std::move(item));
+    if (!marked) return;
+    if (doc_.items.size() > begin) doc_.items[begin].opacity = 1;
+    placeMarkers(node, outline_kept, ctm, in);
+    fadeAsLayer(begin, style.opacity);  // the shape and its markers fade together
+  }
+
+  // ---- markers: the <marker>'s content drawn at the vertices of a path, turned along it
+  struct Vertex {
+    Point at, in, out;  // the directions of the segments arriving and leaving (zero: none)
+  };
+
+  static Point startDirection(Point p0, Point c1, Point c2, Point p3) {
+    for (Point q : {c1, c2, p3})
+      if (q.x != p0.x || q.y != p0.y) return {q.x - p0.x, q.y - p0.y};
+    return {};
+  }
+
+  static std::vector<Vertex> verticesOf(const Path& path) {
+    std::vector<Vertex> v;
+    const auto& pts = path.points();
+    size_t i = 0, subpath = 0;
+    Point current, start;
+    auto leave = [&](Point d) {
+      if (!v.empty() && v.back().out.x == 0 && v.back().out.y == 0) v.back().out = d;
+    };
+    for (Path::Verb verb : path.verbs()) {
+      switch (verb) {
+        case Path::Verb::MoveTo:
+          current = start = pts[i++];
+          subpath = v.size();
+          v.push_back({current, {}, {}});
+          break;
+        case Path::Verb::LineTo: {
+          Point p = pts[i++], d{p.x - current.x, p.y - current.y};
+          leave(d);
+          v.push_back({p, d, {}});
+          current = p;
+          break;
+        }
+        case Path::Verb::CubicTo: {
+          Point c1 = pts[i], c2 = pts[i + 1], p = pts[i + 2];
+          i += 3;
+          leave(startDirection(current, c1, c2, p));
+          Point back = startDirection(p, c2, c1, current);
+          v.push_back({p, {-back.x, -back.y}, {}});
+          current = p;
+          break;
+        }
+        case Path::Verb::Close: {
+          if (current.x != start.x || current.y != start.y) {
+            Point d{start.x - current.x, start.y - current.y};
+            leave(d);
+            v.push_back({start, d, {}});
+          }
+          // The closing vertex turns from the last segment into the first.
+          v.back().out = v[subpath].out;
+          v[subpath].in = v.back().in;
+          current = start;
+          break;
+        }
+      }
+    }
+    return v;
+  }
+
+  static double bisectingAngle(const Vertex& v) {
+    bool hasIn = v.in.x != 0 || v.in.y != 0, hasOut = v.out.x != 0 || v.out.y != 0;
+    if (!hasIn && !hasOut) return 0;
+    if (!hasIn) return std::atan2(v.out.y, v.out.x);
+    if (!hasOut) return std::atan2(v.in.y, v.in.x);
+    double a = std::atan2(v.in.y, v.in.x), b = std::atan2(v.out.y, v.out.x);
+    double turn = std::remainder(b - a, 2 * M_PI);
+    return a + turn / 2;
+  }
+
+  void placeMarkers(const XmlNode* shape, const Path& path, const Matrix& ctm, const InheritedStyle& in) {
+    std::vector<Vertex> vertices = verticesOf(path);
+    for (size_t k = 0; k < vertices.size(); ++k) {
+      const std::string& id = k == 0 ? in.markerStart : k + 1 == vertices.size() ? in.markerEnd : in.markerMid;
+      if (!id.empty()) placeMarker(shape, id, vertices[k], ctm, in.strokeStyle.width, k == 0);
+    }
+  }
+
+  void placeMarker(const XmlNode* shape, const std::string& id, const Vertex& vertex, const Matrix& ctm,
+                   double stroke_width, bool first) {
+    auto found = by_id_.find(id);
+    if (found == by_id_.end() || std::string(found->second->name()) != "marker")
+      fail(shape, "no <marker> with id '" + id + "'");
+    const XmlNode* marker = found->second;
+    if (std::find(instancing_.begin(), instancing_.end(), marker) != instancing_.end())
+      fail(shape, "<marker> '" + id + "' is drawn within itself");
+    if (++instanced_ > kMaxInstances)
+      fail(shape, "<use> elements make more than " + std::to_string(kMaxInstances) + " copies in all");
+    checkAttributes(marker);
+    std::string orient = valueOf(marker, "orient"), units = valueOf(marker, "markerUnits");
+    if (!units.empty() && units != "strokeWidth" && units != "userSpaceOnUse")
+      fail(marker, "markerUnits must be strokeWidth or userSpaceOnUse");
+    double angle = 0;
+    if (orient == "auto" || orient == "auto-start-reverse") {
+      angle = bisectingAngle(vertex);
+      if (first && orient == "auto-start-reverse") angle += M_PI;
+    } else if (!orient.empty()) {
+      std::string degrees = orient.size() > 3 && orient.substr(orient.size() - 3) == "deg" ? orient.substr(0, orient.size() - 3) : orient;
+      angle = parsing(marker, "orient", [&] { return SvgValueParser::number(degrees); }) * M_PI / 180;
+    }
+    double w = attributeOf(marker, "markerWidth") ? nonNegativeLength(marker, "markerWidth", Axis::X) : 3;
+    double h = attributeOf(marker, "markerHeight") ? nonNegativeLength(marker, "markerHeight", Axis::Y) : 3;
+    if (w == 0 || h == 0) return;
+    Matrix fit;
+    if (auto vb = attributeOf(marker, "viewBox")) {
+      std::vector<double> n = parsing(marker, "viewBox", [&] { return SvgValueParser::numberList(vb->value()); });
+      if (n.size() != 4 || n[2] <= 0 || n[3] <= 0) fail(marker, "viewBox must be four numbers: x y width height");
+      fit = fitted(marker, {n[0], n[1], n[2], n[3]}, w, h);
+    }
+    Point ref = fit.apply(Point{length(marker, "refX", Axis::X), length(marker, "refY", Axis::Y)});
+    double scale = units == "userSpaceOnUse" ? 1 : stroke_width;
+    Matrix turn{std::cos(angle), std::sin(angle), -std::sin(angle), std::cos(angle), 0, 0};
+    Matrix viewport = ctm * Matrix::translation(vertex.at.x, vertex.at.y) * turn * Matrix::scaling(scale, scale) *
+                      Matrix::translation(-ref.x, -ref.y);
+    ElementStyle style = styleOf(marker, ElementStyle{});
+    size_t begin = doc_.items.size();
+    // Markers within markers recurse once for each: as deep as elements may nest, no deeper.
+    if (instancing_.size() >= SvgDocumentReader::kMaxNesting) fail(shape, tooDeep());
+    instancing_.push_back(marker);
+    walkChildren(marker, viewport * fit, style, static_cast<int>(instancing_.size()));
+    instancing_.pop_back();
+    // Content past the marker's box is cut off unless its overflow is visible.
+    std::string overflow = overflowOf(marker);
+    if (overflow != "visible" && overflow != "auto" && doc_.items.size() > begin) {
+      ArtLayer layer{begin, doc_.items.size(), 1, true, {}};
+      ShapeItem box;
+      box.path.addRect(0, 0, w, h);
+      box.transform = viewport;
+      box.fill = Paint::solid(Color{0, 0, 0, 1});
+      layer.clip.push_back(std::move(box));
+      doc_.layers.push_back(std::move(layer));
+    }
+  }
+
+  // The overflow an element gives itself, in an attribute or its style.
+  std::string overflowOf(const XmlNode* node) const {
+    std::string value = valueOf(node, "overflow");
+    if (auto st = attributeOf(node, "style"))
+      for (auto& [k, v] : parsing(node, "style", [&] { return SvgValueParser::style(st->value()); }))
+        if (k == "overflow") value = v;
+    return value;
   }
 
   const std::string& text_;

@@ -377,3 +377,51 @@ TEST(SvgFeaturesTest, TransformOriginMovesThePointATransformTurnsAbout) {
 
 }  // namespace
 }  // namespace runtime
+
+namespace runtime {
+namespace {
+
+TEST(SvgFeaturesTest, MarkersAreDrawnAtTheVerticesTurnedAlongThePath) {
+  // An arrowhead 4 x 4 pointing along +x, its tip at the reference point, in stroke widths.
+  SvgImporter svg = import(
+      "<defs><marker id=\"arrow\" markerWidth=\"4\" markerHeight=\"4\" refX=\"4\" refY=\"2\" orient=\"auto\">"
+      "<path d=\"M0 0 L4 2 L0 4 Z\" fill=\"#f00\"/></marker>"
+      "<marker id=\"dot\" markerUnits=\"userSpaceOnUse\" markerWidth=\"2\" markerHeight=\"2\" refX=\"1\" refY=\"1\">"
+      "<rect width=\"2\" height=\"2\" fill=\"#00f\"/><rect x=\"5\" width=\"2\" height=\"2\"/></marker></defs>"
+      "<path id=\"p\" d=\"M 10 10 H 50 V 50\" stroke=\"#000\" stroke-width=\"2\" marker-end=\"url(#arrow)\" "
+      "style=\"marker-mid:url(#dot)\"/>");
+  auto items = svg.element("p")->items();
+  ASSERT_EQ(items.size(), 4u);  // the path, the mid marker's two rects (the second cut off), the end
+  // The mid marker sits centred on (50, 10), unturned: user space units.
+  Rectangle mid = VectorArt::make({items[1]})->bounds(false);
+  EXPECT_NEAR(mid.x, 49, 1e-9);
+  EXPECT_NEAR(mid.y, 9, 1e-9);
+  EXPECT_NEAR(mid.width, 2, 1e-9);
+  // The end marker points down (the last segment's way), twice its size, its tip at (50, 50).
+  Rectangle end = VectorArt::make({items[3]})->bounds(false);
+  EXPECT_NEAR(end.x, 46, 1e-9);
+  EXPECT_NEAR(end.y, 42, 1e-9);
+  EXPECT_NEAR(end.width, 8, 1e-9);
+  EXPECT_NEAR(end.height, 8, 1e-9);
+  Raster r = VectorRasterizer::rasterize(*svg.document(), {}, {});
+  EXPECT_EQ(r.pixelAt(50, 46), 0xFFFF0000u);
+  EXPECT_EQ(r.pixelAt(55, 9), 0u);  // outside the dot marker's box
+}
+
+TEST(SvgFeaturesTest, MarkerAnglesBisectTheTurnAndCloseTheSubpath) {
+  SvgImporter svg = import(
+      "<defs><marker id=\"m\" markerUnits=\"userSpaceOnUse\" markerWidth=\"10\" markerHeight=\"2\" refX=\"0\" refY=\"1\" "
+      "orient=\"auto\" overflow=\"visible\"><rect width=\"10\" height=\"2\"/></marker></defs>"
+      "<path id=\"p\" d=\"M 0 0 L 10 0 L 10 10 Z\" fill=\"none\" stroke=\"#000\" marker=\"url(#m)\"/>");
+  auto items = svg.element("p")->items();
+  // Four vertices: start, two corners, and the closing one back at the start.
+  ASSERT_EQ(items.size(), 5u);
+  // At (10, 0) the path turns from +x to +y: the marker points at 45 degrees.
+  Rectangle corner = VectorArt::make({items[2]})->bounds(false);
+  EXPECT_NEAR(corner.x + corner.width / 2, 10 + 5 * M_SQRT1_2, 1e-6);
+  EXPECT_NEAR(corner.y + corner.height / 2, 5 * M_SQRT1_2, 1e-6);
+  EXPECT_THROW(import("<path d=\"M0 0 H9\" marker-end=\"url(#none)\"/>"), ArtError);
+}
+
+}  // namespace
+}  // namespace runtime
