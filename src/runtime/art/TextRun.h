@@ -13,7 +13,7 @@ struct TextRun {
   std::string text;    // UTF-8, its white space already as the drawing shows it
   std::string family;  // one family, or a generic one ("sans-serif", "serif", "monospace")
   double size = 16;    // em size in the art's units
-  bool bold = false;
+  int weight = 400;  // 100 (thin) to 900 (black); 400 normal, 700 bold
   bool italic = false;
   TextAnchor anchor = TextAnchor::Start;
   double x = 0, y = 0;

@@ -147,7 +147,8 @@ struct InheritedStyle {
   bool visible = true;
   std::string fontFamily = "sans-serif";
   double fontSize = 16;
-  bool bold = false, italic = false;
+  int weight = 400;
+  bool italic = false;
   TextAnchor anchor = TextAnchor::Start;
   double fillOpacity = 1;
   double strokeOpacity = 1;
@@ -630,9 +631,11 @@ class Reader {
     } else if (name == "font-size") {
       in.fontSize = fontSize(node, value, in.fontSize);
     } else if (name == "font-weight") {
-      if (value == "bold" || value == "bolder") in.bold = true;
-      else if (value == "normal" || value == "lighter") in.bold = false;
-      else in.bold = parsing(node, name, [&] { return SvgValueParser::number(value); }) >= 600;
+      if (value == "bold") in.weight = 700;
+      else if (value == "normal") in.weight = 400;
+      else if (value == "bolder") in.weight = in.weight < 400 ? 400 : in.weight < 600 ? 700 : 900;
+      else if (value == "lighter") in.weight = in.weight < 600 ? 100 : in.weight < 800 ? 400 : 700;
+      else in.weight = std::clamp(static_cast<int>(parsing(node, name, [&] { return SvgValueParser::number(value); })), 1, 1000);
     } else if (name == "font-style") {
       keyword({"normal", "italic", "oblique"});
       in.italic = value != "normal";
@@ -844,7 +847,7 @@ class Reader {
     if (style.hidden || !style.inherited.visible || !ctm.invertible()) return;
     const InheritedStyle& in = style.inherited;
     ShapeItem item;
-    item.text = TextRun{text, in.fontFamily, in.fontSize, in.bold, in.italic, in.anchor, line.x, line.y};
+    item.text = TextRun{text, in.fontFamily, in.fontSize, in.weight, in.italic, in.anchor, line.x, line.y};
     item.path = textBox(*item.text);
     Rectangle box = item.path.bounds();
     item.fill = resolvePaint(owner, in.fill, in.fillOpacity, box, in.color);

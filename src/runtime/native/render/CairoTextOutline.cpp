@@ -19,7 +19,7 @@ void CairoTextOutline::append(cairo_t* cr, const TextRun& run) {
   PangoFontDescription* font = pango_font_description_new();
   pango_font_description_set_family(font, FontAliases::resolve(run.family).c_str());
   pango_font_description_set_absolute_size(font, run.size * PANGO_SCALE);
-  pango_font_description_set_weight(font, run.bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
+  pango_font_description_set_weight(font, static_cast<PangoWeight>(run.weight));
   pango_font_description_set_style(font, run.italic ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
   pango_layout_set_font_description(layout, font);
   pango_font_description_free(font);

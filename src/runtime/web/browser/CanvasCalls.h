@@ -17,7 +17,7 @@ void dressup_canvas_item(const double* matrix, const uint8_t* verbs, int verb_co
                          int even_odd, const double* fill, const double* stroke, const double* stroke_style,
                          double opacity);
 // A run of text of vector art, filled and stroked as dressup_canvas_item does a path. values: size,
-// bold, italic, anchor (0 start, 1 middle, 2 end), x, y of the baseline's anchor point, then the box
+// weight (100 to 900), italic, anchor (0 start, 1 middle, 2 end), x, y of the baseline's anchor point, then the box
 // the glyphs lie in (x0, y0, x1, y1).
 void dressup_canvas_text_item(const double* matrix, const char* text, const char* family, const double* values,
                               const double* fill, const double* stroke, const double* stroke_style, double opacity);

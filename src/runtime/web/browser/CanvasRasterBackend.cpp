@@ -40,7 +40,7 @@ void paintItem(const ShapeItem& item, const Matrix& m, const ColorTransform& ct)
     const TextRun& run = *item.text;
     Rectangle box = item.path.bounds();
     std::string family = FontAliases::resolve(run.family);
-    const double values[10] = {run.size, run.bold ? 1.0 : 0.0, run.italic ? 1.0 : 0.0, static_cast<double>(run.anchor),
+    const double values[10] = {run.size, static_cast<double>(run.weight), run.italic ? 1.0 : 0.0, static_cast<double>(run.anchor),
                                run.x, run.y, box.x, box.y, box.right(), box.bottom()};
     dressup_canvas_text_item(matrix, run.text.c_str(), family.c_str(), values, fill ? fillPaint.data() : nullptr,
                              stroke ? strokePaint.data() : nullptr, strokeStyle.data(), item.opacity);

@@ -233,7 +233,7 @@ mergeInto(LibraryManager.library, {
     var text = UTF8ToString(textPtr), family = UTF8ToString(familyPtr);
     var generic = ['serif', 'sans-serif', 'monospace', 'cursive', 'fantasy', 'system-ui'].indexOf(family) >= 0;
     DP.setMatrix(t, DP.matrix(matrix));
-    ctx.font = (v[2] ? 'italic ' : '') + (v[1] ? 'bold ' : '') + v[0] + 'px ' + (generic ? family : '"' + family + '", sans-serif');
+    ctx.font = (v[2] ? 'italic ' : '') + v[1] + ' ' + v[0] + 'px ' + (generic ? family : '"' + family + '", sans-serif');
     ctx.textAlign = ['left', 'center', 'right'][v[3]] || 'left';
     ctx.textBaseline = 'alphabetic';
     var box = [v[6], v[7], v[8], v[9]];

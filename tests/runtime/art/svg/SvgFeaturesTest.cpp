@@ -155,14 +155,14 @@ TEST(SvgFeaturesTest, TextIsReadAsRunsPlacedByTheirElementsWithTheirStyle) {
       "<text x=\"10\" y=\"20\" style=\"font-size:12px;font-family:'DejaVu Sans', sans-serif;fill:#f00\" "
       "text-anchor=\"middle\">\n  <tspan x=\"10\" y=\"20\">Hello   there</tspan>\n"
       "  <tspan x=\"10\" y=\"35\" style=\"font-weight:bold;font-size:150%\">world</tspan></text>"
-      "<text x=\"0\" y=\"90\" xml:space=\"preserve\" font-style=\"italic\"> a  b </text>");
+      "<text x=\"0\" y=\"90\" xml:space=\"preserve\" font-style=\"italic\" font-weight=\"300\"> a  b </text>");
   const auto& items = svg.document()->items();
   ASSERT_EQ(items.size(), 3u);
   ASSERT_TRUE(items[0].text);
-  EXPECT_EQ(*items[0].text, (TextRun{"Hello there", "DejaVu Sans", 12, false, false, TextAnchor::Middle, 10, 20}));
-  EXPECT_EQ(*items[1].text, (TextRun{"world", "DejaVu Sans", 18, true, false, TextAnchor::Middle, 10, 35}));
+  EXPECT_EQ(*items[0].text, (TextRun{"Hello there", "DejaVu Sans", 12, 400, false, TextAnchor::Middle, 10, 20}));
+  EXPECT_EQ(*items[1].text, (TextRun{"world", "DejaVu Sans", 18, 700, false, TextAnchor::Middle, 10, 35}));
   EXPECT_EQ(items[1].fill->color, Color::fromRgb(0xFF0000));
-  EXPECT_EQ(*items[2].text, (TextRun{" a  b ", "sans-serif", 16, false, true, TextAnchor::Start, 0, 90}));
+  EXPECT_EQ(*items[2].text, (TextRun{" a  b ", "sans-serif", 16, 300, true, TextAnchor::Start, 0, 90}));
 }
 
 TEST(SvgFeaturesTest, TextIsDrawnAsGlyphOutlinesWithinItsBox) {
