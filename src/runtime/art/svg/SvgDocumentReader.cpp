@@ -105,8 +105,11 @@ const std::set<std::string>& shapeAttributes(const std::string& element) {
       {"polyline", {"transform", "points"}},
       {"polygon", {"transform", "points"}},
       {"defs", {}},
-      {"linearGradient", {"x1", "y1", "x2", "y2", "gradientUnits", "gradientTransform", "spreadMethod", "href", "xlink:href"}},
-      {"radialGradient", {"cx", "cy", "r", "fx", "fy", "gradientUnits", "gradientTransform", "spreadMethod", "href", "xlink:href"}},
+      // The other kind's geometry is left over when an editor turns one kind into the other: unused.
+      {"linearGradient", {"x1", "y1", "x2", "y2", "gradientUnits", "gradientTransform", "spreadMethod", "href", "xlink:href",
+                          "cx", "cy", "r", "fx", "fy", "fr"}},
+      {"radialGradient", {"cx", "cy", "r", "fx", "fy", "gradientUnits", "gradientTransform", "spreadMethod", "href",
+                          "xlink:href", "x1", "y1", "x2", "y2"}},
       {"stop", {"offset", "stop-color", "stop-opacity"}},
   };
   static const std::set<std::string> none;
@@ -525,6 +528,14 @@ class Reader {
     return percent ? v * viewportLength(axis) : v;
   }
 
+  // The id of "url(#id)", or "" for none.
+  std::string localReference(const XmlNode* node, const std::string& property, const std::string& value) const {
+    if (value == "none") return {};
+    if (value.rfind("url(#", 0) != 0 || value.back() != ')' || value.size() < 7)
+      fail(node, property + " must be none or url(#id), found '" + value + "'");
+    return value.substr(5, value.size() - 6);
+  }
+
   // A transform-origin: one or two lengths, percentages (of the viewport) or keywords.
   Point origin(const XmlNode* node, const std::string& value) const {
     std::vector<std::string> parts = SvgValueParser::listItems(value);
@@ -646,30 +657,17 @@ class Reader {
       keyword({"nonzero", "evenodd"});
       in.clipRule = value == "evenodd" ? FillRule::EvenOdd : FillRule::NonZero;
     } else if (name == "clip-path") {
-      s.clipPath.clear();
-      if (value == "none") return;
-      if (clipping_ > 0) fail(node, "clip-path within a <clipPath> is not supported");
-      if (value.rfind("url(#", 0) != 0 || value.back() != ')')
-        fail(node, "clip-path must be none or url(#id), found '" + value + "'");
-      s.clipPath = value.substr(5, value.size() - 6);
+      s.clipPath = localReference(node, name, value);
+      if (clipping_ > 0 && !s.clipPath.empty()) fail(node, "clip-path within a <clipPath> is not supported");
     } else if (name == "marker" || name == "marker-start" || name == "marker-mid" || name == "marker-end") {
-      std::string id;
-      if (value != "none") {
-        if (value.rfind("url(#", 0) != 0 || value.back() != ')')
-          fail(node, name + " must be none or url(#id), found '" + value + "'");
-        id = value.substr(5, value.size() - 6);
-      }
+      std::string id = localReference(node, name, value);
       if (name != "marker-mid" && name != "marker-end") in.markerStart = id;
       if (name != "marker-start" && name != "marker-end") in.markerMid = id;
       if (name != "marker-start" && name != "marker-mid") in.markerEnd = id;
     } else if (name == "transform-origin") {
       s.transformOrigin = origin(node, value);
     } else if (name == "filter") {
-      s.filter.clear();
-      if (value == "none") return;
-      if (value.rfind("url(#", 0) != 0 || value.back() != ')')
-        fail(node, "filter must be none or url(#id), found '" + value + "'");
-      s.filter = value.substr(5, value.size() - 6);
+      s.filter = localReference(node, name, value);
     } else if (name == "color") {
       if (value != "currentColor" && value != "currentcolor") in.color = parsing(node, name, [&] { return SvgValueParser::color(value); });
     } else if (name == "visibility") {
@@ -871,14 +869,19 @@ class Reader {
     return box;
   }
 
+  // The element of `kind` a property refers to by id.
+  const XmlNode* referenced(const XmlNode* user, const std::string& property, const std::string& id, const char* kind) const {
+    auto found = by_id_.find(id);
+    if (found == by_id_.end() || std::string(found->second->name()) != kind)
+      fail(user, property + ": no <" + kind + "> with id '" + id + "'");
+    return found->second;
+  }
+
   // ---- filters: a lone Gaussian blur of the element, within the filter's region
   void filterAsLayer(const XmlNode* user, size_t begin, const Matrix& ctm, const std::string& id) {
     size_t end = doc_.items.size();
     if (end == begin) return;
-    auto found = by_id_.find(id);
-    if (found == by_id_.end() || std::string(found->second->name()) != "filter")
-      fail(user, "filter: no <filter> with id '" + id + "'");
-    const XmlNode* filter = found->second;
+    const XmlNode* filter = referenced(user, "filter", id, "filter");
     checkAttributes(filter);
     std::string units = valueOf(filter, "filterUnits"), primitive = valueOf(filter, "primitiveUnits");
     bool userSpace = units == "userSpaceOnUse", primitiveBox = primitive == "objectBoundingBox";
@@ -942,10 +945,7 @@ class Reader {
   void clipAsLayer(const XmlNode* user, size_t begin, const Matrix& ctm, double opacity, const std::string& id, int depth) {
     size_t end = doc_.items.size();
     if (end == begin) return;
-    auto found = by_id_.find(id);
-    if (found == by_id_.end() || std::string(found->second->name()) != "clipPath")
-      fail(user, "clip-path: no <clipPath> with id '" + id + "'");
-    const XmlNode* clip = found->second;
+    const XmlNode* clip = referenced(user, "clip-path", id, "clipPath");
     checkAttributes(clip);
     std::string units = valueOf(clip, "clipPathUnits");
     if (!units.empty() && units != "userSpaceOnUse" && units != "objectBoundingBox")
@@ -1292,10 +1292,7 @@ class Reader {
 
   void placeMarker(const XmlNode* shape, const std::string& id, const Vertex& vertex, const Matrix& ctm,
                    double stroke_width, bool first) {
-    auto found = by_id_.find(id);
-    if (found == by_id_.end() || std::string(found->second->name()) != "marker")
-      fail(shape, "no <marker> with id '" + id + "'");
-    const XmlNode* marker = found->second;
+    const XmlNode* marker = referenced(shape, "marker", id, "marker");
     if (std::find(instancing_.begin(), instancing_.end(), marker) != instancing_.end())
       fail(shape, "<marker> '" + id + "' is drawn within itself");
     if (++instanced_ > kMaxInstances)

@@ -72,6 +72,18 @@ void paintGradientThroughCoverage(cairo_t* cr, cairo_pattern_t* gradient, bool s
 
 }  // namespace
 
+// Saves the context and goes into an item's coordinates, unless they flatten everything: drawn
+// nothing, they would put cairo into an error state that stops every later drawing.
+bool CairoArtPainter::savedInto(cairo_t* cr, const Matrix& transform) {
+  cairo_matrix_t m = toCairo(transform), combined, current;
+  cairo_get_matrix(cr, &current);
+  cairo_matrix_multiply(&combined, &m, &current);
+  if (cairo_matrix_invert(&combined) != CAIRO_STATUS_SUCCESS) return false;
+  cairo_save(cr);
+  cairo_transform(cr, &m);
+  return true;
+}
+
 void CairoArtPainter::appendPath(cairo_t* cr, const Path& path) {
   const auto& pts = path.points();
   size_t i = 0;
@@ -121,14 +133,7 @@ void CairoArtPainter::paintItem(cairo_t* cr, const ShapeItem& item, const ColorT
   bool fill = item.fill && !item.fill->isInvisible();
   bool stroke = item.hasVisibleStroke() && !item.stroke->isInvisible();
   if (!fill && !stroke) return;
-  // A transform that flattens the item draws nothing, and would put cairo into an error state that
-  // stops every later drawing on the context.
-  cairo_matrix_t m = toCairo(item.transform), combined, current;
-  cairo_get_matrix(cr, &current);
-  cairo_matrix_multiply(&combined, &m, &current);
-  if (cairo_matrix_invert(&combined) != CAIRO_STATUS_SUCCESS) return;
-  cairo_save(cr);
-  cairo_transform(cr, &m);
+  if (!savedInto(cr, item.transform)) return;
   // Fill and stroke of one item are one layer: overlapping halves must not double up.
   bool layered = fill && stroke && item.opacity < 1;
   double opacity = layered ? 1 : item.opacity;
@@ -168,12 +173,7 @@ void CairoArtPainter::paintItem(cairo_t* cr, const ShapeItem& item, const ColorT
 cairo_pattern_t* CairoArtPainter::clipMask(cairo_t* cr, const ArtLayer& layer) {
   cairo_push_group_with_content(cr, CAIRO_CONTENT_ALPHA);
   for (const ShapeItem& item : layer.clip) {
-    cairo_matrix_t m = toCairo(item.transform), combined, current;
-    cairo_get_matrix(cr, &current);
-    cairo_matrix_multiply(&combined, &m, &current);
-    if (cairo_matrix_invert(&combined) != CAIRO_STATUS_SUCCESS) continue;
-    cairo_save(cr);
-    cairo_transform(cr, &m);
+    if (!savedInto(cr, item.transform)) continue;
     if (item.text) CairoTextOutline::append(cr, *item.text);
     else appendPath(cr, item.path);
     cairo_set_fill_rule(cr, item.path.fillRule() == FillRule::EvenOdd ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);

@@ -22,6 +22,7 @@ class CairoArtPainter {
   static cairo_matrix_t toCairo(const Matrix& m) { return {m.a, m.b, m.c, m.d, m.tx, m.ty}; }
 
  private:
+  static bool savedInto(cairo_t* cr, const Matrix& transform);
   static void paintItem(cairo_t* cr, const ShapeItem& item, const ColorTransform& ct);
   // Lays a layer's group onto what lies below, faded and clipped.
   static void closeLayer(cairo_t* cr, const ArtLayer& layer);

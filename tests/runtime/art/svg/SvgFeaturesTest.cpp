@@ -19,6 +19,31 @@ Raster drawn(const std::string& body) { return VectorRasterizer::rasterize(*impo
 
 bool painted(const Raster& r, int x, int y) { return Raster::alphaOf(r.pixelAt(x, y)) > 200; }
 
+void expectBox(const Rectangle& box, const Rectangle& expected) {
+  EXPECT_NEAR(box.x, expected.x, 1e-9);
+  EXPECT_NEAR(box.y, expected.y, 1e-9);
+  EXPECT_NEAR(box.width, expected.width, 1e-9);
+  EXPECT_NEAR(box.height, expected.height, 1e-9);
+}
+
+struct Refusal {
+  const char* body;
+  const char* says;  // part of the message
+};
+
+// Each body is refused with a message that says what it should.
+void expectRefused(std::initializer_list<Refusal> cases) {
+  for (const Refusal& c : cases) {
+    SCOPED_TRACE(c.body);
+    try {
+      import(c.body);
+      ADD_FAILURE() << "accepted";
+    } catch (const ArtError& e) {
+      EXPECT_NE(e.message().find(c.says), std::string::npos) << e.what();
+    }
+  }
+}
+
 TEST(SvgFeaturesTest, DashesAreReadAsLengthsAndDrawnAlongTheStroke) {
   struct Case {
     const char* style;
@@ -47,12 +72,6 @@ TEST(SvgFeaturesTest, DashesAreReadAsLengthsAndDrawnAlongTheStroke) {
   EXPECT_TRUE(painted(r, 20, 10));
   EXPECT_THROW(import("<path d=\"M 0 0 H 9\" stroke=\"#000\" stroke-dasharray=\"4 -1\"/>"), ArtError);
 }
-
-}  // namespace
-}  // namespace runtime
-
-namespace runtime {
-namespace {
 
 TEST(SvgFeaturesTest, UseDrawsACopyOfAnElementOrASymbolWhereItSays) {
   SvgImporter svg = import(
@@ -94,11 +113,7 @@ TEST(SvgFeaturesTest, NestedSvgFitsItsViewBoxAsPreserveAspectRatioSays) {
     SCOPED_TRACE(c.aspect);
     SvgImporter svg = import(std::string("<svg x=\"0\" y=\"0\" width=\"100\" height=\"50\" viewBox=\"0 0 10 10\" "
                                          "preserveAspectRatio=\"") + c.aspect + "\"><rect width=\"10\" height=\"10\"/></svg>");
-    Rectangle box = svg.document()->bounds(false);
-    EXPECT_NEAR(box.x, c.box.x, 1e-9);
-    EXPECT_NEAR(box.y, c.box.y, 1e-9);
-    EXPECT_NEAR(box.width, c.box.width, 1e-9);
-    EXPECT_NEAR(box.height, c.box.height, 1e-9);
+    expectBox(svg.document()->bounds(false), c.box);
   }
 }
 
@@ -113,25 +128,12 @@ TEST(SvgFeaturesTest, SwitchDrawsTheFirstChildWhoseConditionsHold) {
 }
 
 TEST(SvgFeaturesTest, UseFaultsAreNamed) {
-  struct Case {
-    const char* body;
-    const char* says;
-  };
-  const Case cases[] = {
+  expectRefused({
       {"<use href=\"#nothing\"/>", "no element with id 'nothing'"},
       {"<g id=\"loop\"><use href=\"#loop\"/></g>", "<use> refers to itself through 'loop'"},
       {"<use id=\"a\" href=\"#b\"/><use id=\"b\" href=\"#a\"/>", "refers to itself"},
       {"<use href=\"other.svg#x\"/>", "href must refer to an element in this file"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.body);
-    try {
-      import(c.body);
-      ADD_FAILURE() << "accepted";
-    } catch (const ArtError& e) {
-      EXPECT_NE(e.message().find(c.says), std::string::npos) << e.what();
-    }
-  }
+  });
   // Uses nested ten deep, ten each, would make ten billion copies: refused, quickly.
   std::string body = "<defs><rect id=\"l0\" width=\"1\" height=\"1\"/>";
   for (int level = 1; level <= 10; ++level) {
@@ -142,12 +144,6 @@ TEST(SvgFeaturesTest, UseFaultsAreNamed) {
   body += "</defs><use href=\"#l10\"/>";
   EXPECT_THROW(import(body), ArtError);
 }
-
-}  // namespace
-}  // namespace runtime
-
-namespace runtime {
-namespace {
 
 TEST(SvgFeaturesTest, TextIsReadAsRunsPlacedByTheirElementsWithTheirStyle) {
   // As Inkscape writes a text of two lines: a <tspan> each, with its own x and y.
@@ -193,32 +189,13 @@ TEST(SvgFeaturesTest, TextIsDrawnAsGlyphOutlinesWithinItsBox) {
 }
 
 TEST(SvgFeaturesTest, TextFaultsAreNamed) {
-  struct Case {
-    const char* body;
-    const char* says;
-  };
-  const Case cases[] = {
+  expectRefused({
       {"<text x=\"1\" y=\"1\">a<tspan>b</tspan></text>", "text that follows other text on its line"},
       {"<text x=\"1 2 3\" y=\"1\">abc</text>", "a position for each character is not supported"},
       {"<text x=\"1\" y=\"1\" dx=\"3\">a</text>", "unsupported attribute 'dx'"},
       {"<text><textPath href=\"#p\">a</textPath></text>", "<textPath>: unsupported element inside <text>"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.body);
-    try {
-      import(c.body);
-      ADD_FAILURE() << "accepted";
-    } catch (const ArtError& e) {
-      EXPECT_NE(e.message().find(c.says), std::string::npos) << e.what();
-    }
-  }
+  });
 }
-
-}  // namespace
-}  // namespace runtime
-
-namespace runtime {
-namespace {
 
 TEST(SvgFeaturesTest, AClipPathShowsItsElementOnlyInsideItsOutlines) {
   Raster r = drawn(
@@ -243,33 +220,14 @@ TEST(SvgFeaturesTest, AClipPathShowsItsElementOnlyInsideItsOutlines) {
 }
 
 TEST(SvgFeaturesTest, ClipFaultsAreNamed) {
-  struct Case {
-    const char* body;
-    const char* says;
-  };
-  const Case cases[] = {
+  expectRefused({
       {"<rect width=\"5\" height=\"5\" clip-path=\"url(#none)\"/>", "clip-path: no <clipPath> with id 'none'"},
       {"<rect id=\"r\" width=\"5\" height=\"5\"/><rect width=\"5\" height=\"5\" clip-path=\"url(#r)\"/>", "no <clipPath>"},
       {"<clipPath id=\"c\"><rect width=\"5\" height=\"5\" clip-path=\"url(#c)\"/></clipPath>"
        "<rect width=\"5\" height=\"5\" clip-path=\"url(#c)\"/>", "clip-path within a <clipPath> is not supported"},
       {"<rect width=\"5\" height=\"5\" clip-path=\"inset(2px)\"/>", "clip-path must be none or url(#id)"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.body);
-    try {
-      import(c.body);
-      ADD_FAILURE() << "accepted";
-    } catch (const ArtError& e) {
-      EXPECT_NE(e.message().find(c.says), std::string::npos) << e.what();
-    }
-  }
+  });
 }
-
-}  // namespace
-}  // namespace runtime
-
-namespace runtime {
-namespace {
 
 TEST(SvgFeaturesTest, AGaussianBlurFilterSoftensTheElementWithinTheFilterRegion) {
   SvgImporter svg = import(
@@ -315,12 +273,6 @@ TEST(SvgFeaturesTest, FiltersBeyondALoneBlurAreRefusedWhereTheyStand) {
     }
   }
 }
-
-}  // namespace
-}  // namespace runtime
-
-namespace runtime {
-namespace {
 
 TEST(SvgFeaturesTest, StyleSheetsApplyBySpecificityBetweenAttributesAndTheStyleAttribute) {
   // As Illustrator's internal CSS writes it, with the selectors ranked: element, class, id.
@@ -368,18 +320,9 @@ TEST(SvgFeaturesTest, TransformOriginMovesThePointATransformTurnsAbout) {
     SCOPED_TRACE(c.origin);
     SvgImporter svg = import(std::string("<rect width=\"10\" height=\"10\" transform=\"scale(0.5)\" transform-origin=\"") +
                              c.origin + "\"/>");
-    Rectangle box = svg.document()->bounds(false);
-    EXPECT_NEAR(box.x, c.box.x, 1e-9);
-    EXPECT_NEAR(box.y, c.box.y, 1e-9);
-    EXPECT_NEAR(box.width, c.box.width, 1e-9);
+    expectBox(svg.document()->bounds(false), c.box);
   }
 }
-
-}  // namespace
-}  // namespace runtime
-
-namespace runtime {
-namespace {
 
 TEST(SvgFeaturesTest, MarkersAreDrawnAtTheVerticesTurnedAlongThePath) {
   // An arrowhead 4 x 4 pointing along +x, its tip at the reference point, in stroke widths.
