@@ -1,5 +1,5 @@
 // What editors' SVG draws beyond plain shapes looks in Chromium as on the desktop: a group's
-// opacity as one layer, a clip, dashes, copies through <use> and <symbol>, lines of text. The browser build
+// opacity as one layer, a clip, a mask, a blur, dashes, copies through <use> and <symbol>, lines of text. The browser build
 // plays a small fixture library (tests/fixtures/content/svg_features).
 import assert from "node:assert/strict";
 import { describe, it } from "node:test";

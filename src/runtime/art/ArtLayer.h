@@ -19,6 +19,8 @@ struct ArtLayer {
   double opacity = 1;
   bool clipped = false;
   std::vector<ShapeItem> clip;  // in the art's coordinates, as items are
+  bool masked = false;
+  std::vector<ShapeItem> mask;  // drawn as items are, flat
   double blurX = 0, blurY = 0;  // the blur's standard deviations along the art's axes, in its units
 };
 

@@ -41,7 +41,7 @@ const std::set<std::string>& styleProperties() {
       "stroke-width",   "stroke-linejoin", "stroke-linecap",   "stroke-miterlimit", "fill-rule",
       "display",        "stroke-dasharray", "stroke-dashoffset", "paint-order",     "color",
       "visibility",     "clip-path",       "clip-rule",        "filter",            "transform-origin",
-      "marker",         "marker-start",    "marker-mid",       "marker-end"};
+      "marker",         "marker-start",    "marker-mid",       "marker-end",        "mask"};
   return names;
 }
 
@@ -50,7 +50,7 @@ const std::set<std::string>& styleProperties() {
 const std::map<std::string, std::set<std::string>>& inertProperties() {
   static const std::set<std::string> any;
   static const std::map<std::string, std::set<std::string>> names = {
-      {"mask", {"none"}}, {"mix-blend-mode", {"normal"}},
+      {"mix-blend-mode", {"normal"}},
       {"isolation", {"auto", "isolate"}}, {"vector-effect", {"none"}},
       {"font", any}, {"font-family", any}, {"font-size", any}, {"font-weight", any}, {"font-style", any},
       {"font-variant", any}, {"font-stretch", any}, {"font-size-adjust", any}, {"font-kerning", any},
@@ -92,6 +92,7 @@ const std::set<std::string>& shapeAttributes(const std::string& element) {
       {"tspan", {"x", "y"}},
       {"style", {"type", "media", "title"}},
       {"clipPath", {"transform", "clipPathUnits"}},
+      {"mask", {"x", "y", "width", "height", "maskUnits", "maskContentUnits"}},
       {"marker", {"viewBox", "preserveAspectRatio", "refX", "refY", "markerUnits", "markerWidth", "markerHeight", "orient"}},
       {"filter", {"x", "y", "width", "height", "filterUnits", "primitiveUnits"}},
       {"feGaussianBlur", {"in", "result", "stdDeviation"}},
@@ -167,6 +168,7 @@ struct ElementStyle {
   bool hidden = false;
   std::string clipPath;  // the element's own: the id of the <clipPath> it shows through
   std::string filter;    // the element's own: the id of its <filter>
+  std::string mask;      // the element's own: the id of its <mask>
   Point transformOrigin;  // the element's own: the point its transform turns and scales about
 };
 
@@ -668,6 +670,9 @@ class Reader {
       s.transformOrigin = origin(node, value);
     } else if (name == "filter") {
       s.filter = localReference(node, name, value);
+    } else if (name == "mask") {
+      s.mask = localReference(node, name, value);
+      if ((masking_ > 0 || clipping_ > 0) && !s.mask.empty()) fail(node, "mask within a <mask> or <clipPath> is not supported");
     } else if (name == "color") {
       if (value != "currentColor" && value != "currentcolor") in.color = parsing(node, name, [&] { return SvgValueParser::color(value); });
     } else if (name == "visibility") {
@@ -736,7 +741,8 @@ class Reader {
       checkGradient(node);
       return;
     }
-    if (name == "symbol" || name == "clipPath" || name == "filter" || name == "marker") return;  // drawn only where used
+    if (name == "symbol" || name == "clipPath" || name == "filter" || name == "marker" || name == "mask")
+      return;  // drawn only where used
     if (name == "style") return;  // read before the drawing
     if (name != "g" && name != "switch" && name != "use" && name != "svg" && name != "text" && !isShape(name))
       fail(node, "unsupported element");
@@ -763,6 +769,7 @@ class Reader {
     if (!style.filter.empty()) filterAsLayer(node, begin, ctm, style.filter);
     if (!style.clipPath.empty()) clipAsLayer(node, begin, ctm, isShape(name) || name == "text" ? 1 : style.opacity, style.clipPath, depth);
     else if (!isShape(name) && name != "text") fadeAsLayer(begin, style.opacity);
+    if (!style.mask.empty()) maskAsLayer(node, begin, ctm, style.mask, depth);
     registerElement(node, begin);
   }
 
@@ -976,6 +983,64 @@ class Reader {
     }
     doc_.items.resize(mark);
     doc_.layers.resize(layers_mark);  // a group's opacity inside a clip changes nothing
+    doc_.layers.push_back(std::move(layer));
+  }
+
+  // ---- masks: the items since `begin` as one layer, shown as much as the <mask>'s content is light
+  // (its luminance times its alpha), within the mask's region.
+  void maskAsLayer(const XmlNode* user, size_t begin, const Matrix& ctm, const std::string& id, int depth) {
+    size_t end = doc_.items.size();
+    if (end == begin) return;
+    const XmlNode* mask = referenced(user, "mask", id, "mask");
+    checkAttributes(mask);
+    std::string units = valueOf(mask, "maskUnits"), content_units = valueOf(mask, "maskContentUnits");
+    for (const std::string* u : {&units, &content_units})
+      if (!u->empty() && *u != "userSpaceOnUse" && *u != "objectBoundingBox")
+        fail(mask, "maskUnits and maskContentUnits must be userSpaceOnUse or objectBoundingBox");
+    Rectangle box = boundsInUserSpace(begin, end, ctm);
+    ArtLayer layer{begin, end, 1, true, {}};
+    layer.masked = true;
+    // The region: in bounding-box units by default, the box grown by a tenth on each side.
+    bool user_space = units == "userSpaceOnUse";
+    auto coord = [&](const char* attr, Axis axis, const char* fallback, double origin, double size) {
+      std::string text = attributeOf(mask, attr) ? valueOf(mask, attr) : fallback;
+      bool percent = false;
+      double v = parsing(mask, std::string("attribute '") + attr + "'", [&] { return SvgValueParser::numberOrPercent(text, percent); });
+      if (user_space) return percent ? v * viewportLength(axis) : v;
+      return origin + v * size;
+    };
+    Rectangle region{coord("x", Axis::X, "-10%", box.x, box.width), coord("y", Axis::Y, "-10%", box.y, box.height),
+                     coord("width", Axis::X, "120%", 0, box.width), coord("height", Axis::Y, "120%", 0, box.height)};
+    if (region.width > 0 && region.height > 0) {
+      ShapeItem outline;
+      outline.path.addRect(region.x, region.y, region.width, region.height);
+      outline.transform = ctm;
+      outline.fill = Paint::solid(Color{0, 0, 0, 1});
+      layer.clip.push_back(std::move(outline));
+    }
+    Matrix m = ctm;
+    if (content_units == "objectBoundingBox") {
+      if (box.width <= 0 || box.height <= 0) {
+        doc_.layers.push_back(std::move(layer));  // no box for the content: nothing shows
+        return;
+      }
+      m = m * Matrix{box.width, 0, 0, box.height, box.x, box.y};
+    }
+    if (std::find(instancing_.begin(), instancing_.end(), mask) != instancing_.end())
+      fail(user, "mask: <mask> '" + id + "' is used within itself");
+    size_t mark = doc_.items.size(), layers_mark = doc_.layers.size();
+    instancing_.push_back(mask);
+    ++masking_;
+    walkChildren(mask, m, styleOf(mask, ElementStyle{}), depth);
+    --masking_;
+    instancing_.pop_back();
+    // The content's own layers are folded into its items' opacity: a mask's content is drawn flat.
+    for (size_t l = layers_mark; l < doc_.layers.size(); ++l)
+      for (size_t i = doc_.layers[l].begin; i < doc_.layers[l].end && i < doc_.items.size(); ++i)
+        doc_.items[i].opacity *= doc_.layers[l].opacity;
+    for (size_t i = mark; i < doc_.items.size(); ++i) layer.mask.push_back(std::move(doc_.items[i]));
+    doc_.items.resize(mark);
+    doc_.layers.resize(layers_mark);
     doc_.layers.push_back(std::move(layer));
   }
 
@@ -1362,7 +1427,8 @@ class Reader {
   std::map<std::string, const XmlNode*> by_id_;  // the first element of each id
   std::vector<const XmlNode*> instancing_;       // the <use> elements being drawn, outermost first
   size_t instanced_ = 0;
-  int clipping_ = 0;  // > 0 while the outlines of a <clipPath> are read                          // elements drawn through <use>, against runaway nesting
+  int clipping_ = 0;  // > 0 while the outlines of a <clipPath> are read
+  int masking_ = 0;   // > 0 while the content of a <mask> is read                          // elements drawn through <use>, against runaway nesting
   double viewport_w_ = 0, viewport_h_ = 0;
   SvgDocument doc_;
 };

@@ -56,7 +56,11 @@ std::vector<ArtLayer> SvgImporter::layersWithin(const SvgDocument::ItemRange& ra
   std::vector<ArtLayer> out;
   for (const ArtLayer& layer : doc_.layers) {
     size_t begin = std::max(layer.begin, range.begin), end = std::min(layer.end, range.end);
-    if (begin < end) out.push_back({begin - range.begin, end - range.begin, layer.opacity, layer.clipped, layer.clip});
+    if (begin >= end) continue;
+    ArtLayer cut = layer;
+    cut.begin = begin - range.begin;
+    cut.end = end - range.begin;
+    out.push_back(std::move(cut));
   }
   return out;
 }

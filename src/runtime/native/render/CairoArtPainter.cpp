@@ -228,9 +228,46 @@ void CairoArtPainter::blurGroup(cairo_t* cr, cairo_pattern_t* group, const ArtLa
   cairo_surface_unmap_image(surface, image);
 }
 
+// The mask's items drawn, then each pixel's alpha made its luminance (of the premultiplied
+// colour: the luminance times the alpha).
+cairo_pattern_t* CairoArtPainter::luminanceMask(cairo_t* cr, const ArtLayer& layer) {
+  cairo_push_group_with_content(cr, CAIRO_CONTENT_COLOR_ALPHA);
+  for (const ShapeItem& item : layer.mask) paintItem(cr, item, {});
+  cairo_pattern_t* group = cairo_pop_group(cr);
+  cairo_surface_t* surface = nullptr;
+  if (cairo_pattern_get_surface(group, &surface) != CAIRO_STATUS_SUCCESS) return group;
+  cairo_surface_t* image = cairo_surface_map_to_image(surface, nullptr);
+  unsigned char* data = cairo_image_surface_get_data(image);
+  if (data && cairo_image_surface_get_format(image) == CAIRO_FORMAT_ARGB32) {
+    cairo_surface_flush(image);
+    int w = cairo_image_surface_get_width(image), h = cairo_image_surface_get_height(image);
+    int stride = cairo_image_surface_get_stride(image);
+    for (int y = 0; y < h; ++y) {
+      uint32_t* row = reinterpret_cast<uint32_t*>(data + static_cast<size_t>(y) * stride);
+      for (int x = 0; x < w; ++x) {
+        uint32_t p = row[x];
+        double light = 0.2125 * ((p >> 16) & 0xFF) + 0.7154 * ((p >> 8) & 0xFF) + 0.0721 * (p & 0xFF);
+        row[x] = static_cast<uint32_t>(std::lround(std::min(light, 255.0))) << 24;
+      }
+    }
+    cairo_surface_mark_dirty(image);
+  }
+  cairo_surface_unmap_image(surface, image);
+  return group;
+}
+
 void CairoArtPainter::closeLayer(cairo_t* cr, const ArtLayer& layer) {
   cairo_pattern_t* content = cairo_pop_group(cr);
   if (layer.blurX > 0 || layer.blurY > 0) blurGroup(cr, content, layer);
+  if (layer.masked) {
+    cairo_pattern_t* light = luminanceMask(cr, layer);
+    cairo_push_group(cr);
+    cairo_set_source(cr, content);
+    cairo_mask(cr, light);
+    cairo_pattern_destroy(light);
+    cairo_pattern_destroy(content);
+    content = cairo_pop_group(cr);
+  }
   if (!layer.clipped) {
     cairo_set_source(cr, content);
     cairo_paint_with_alpha(cr, layer.opacity);

@@ -27,6 +27,7 @@ class CairoArtPainter {
   // Lays a layer's group onto what lies below, faded and clipped.
   static void closeLayer(cairo_t* cr, const ArtLayer& layer);
   static cairo_pattern_t* clipMask(cairo_t* cr, const ArtLayer& layer);
+  static cairo_pattern_t* luminanceMask(cairo_t* cr, const ArtLayer& layer);
   static void blurGroup(cairo_t* cr, cairo_pattern_t* group, const ArtLayer& layer);
 };
 

@@ -30,6 +30,9 @@ void dressup_canvas_layer_end(double opacity);
 void dressup_canvas_layer_blur(double deviation_x, double deviation_y);
 // Ends a layer begun for a clip's coverage: the layer below keeps its pixels only where it covers.
 void dressup_canvas_layer_end_as_mask();
+// Ends a layer begun for a mask's content: the layer below keeps its pixels as much as the mask's
+// are light (luminance times alpha).
+void dressup_canvas_layer_end_as_luminance_mask();
 // style: size, bold, italic, r, g, b, a, letter spacing, leading, align (0 left, 1 centre, 2 right),
 // multiline, word wrap, box width, box height.
 void dressup_canvas_text(const double* matrix, const char* text, const char* family, const double* style);

@@ -92,6 +92,11 @@ Raster CanvasRasterBackend::drawArt(const VectorArt& art, const Matrix& m, const
         if (layer.blurX > 0 || layer.blurY > 0)
           dressup_canvas_layer_blur(layer.blurX * std::hypot(toRaster.a, toRaster.b),
                                     layer.blurY * std::hypot(toRaster.c, toRaster.d));
+        if (layer.masked) {
+          dressup_canvas_layer_begin();
+          for (const ShapeItem& item : layer.mask) paintItem(item, toRaster, {});
+          dressup_canvas_layer_end_as_luminance_mask();
+        }
         if (layer.clipped) {
           // The clip's coverage on a layer of its own, which then masks the content's layer.
           dressup_canvas_layer_begin();

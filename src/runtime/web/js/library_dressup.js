@@ -307,6 +307,19 @@ mergeInto(LibraryManager.library, {
     DP.release(copy);
   },
 
+  dressup_canvas_layer_end_as_luminance_mask__deps: ['$DP', 'dressup_canvas_layer_end_as_mask'],
+  dressup_canvas_layer_end_as_luminance_mask: function () {
+    var t = DP.top(), w = t.canvas.width, h = t.canvas.height;
+    var image = t.ctx.getImageData(0, 0, w, h), d = image.data;
+    for (var i = 0; i < d.length; i += 4) {
+      var light = (0.2125 * d[i] + 0.7154 * d[i + 1] + 0.0721 * d[i + 2]) * d[i + 3] / 255;
+      d[i] = d[i + 1] = d[i + 2] = 0;
+      d[i + 3] = Math.min(255, Math.round(light));
+    }
+    t.ctx.putImageData(image, 0, 0);
+    _dressup_canvas_layer_end_as_mask();
+  },
+
   dressup_canvas_layer_end_as_mask__deps: ['$DP'],
   dressup_canvas_layer_end_as_mask: function () {
     var mask = DP.targets.pop(), ctx = DP.top().ctx;

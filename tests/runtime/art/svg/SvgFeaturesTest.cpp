@@ -324,6 +324,29 @@ TEST(SvgFeaturesTest, TransformOriginMovesThePointATransformTurnsAbout) {
   }
 }
 
+TEST(SvgFeaturesTest, AMaskShowsItsElementAsMuchAsTheMaskIsLight) {
+  Raster r = drawn(
+      "<defs><mask id=\"m\" maskUnits=\"userSpaceOnUse\" x=\"0\" y=\"0\" width=\"100\" height=\"100\">"
+      "<rect width=\"30\" height=\"100\" fill=\"#fff\"/><rect x=\"30\" width=\"30\" height=\"100\" fill=\"#808080\"/>"
+      "<rect x=\"60\" width=\"20\" height=\"100\" fill=\"#fff\" fill-opacity=\"0.5\"/></mask>"
+      "<mask id=\"box\" maskContentUnits=\"objectBoundingBox\"><rect width=\"0.5\" height=\"1\" fill=\"#fff\"/></mask></defs>"
+      "<g mask=\"url(#m)\"><rect width=\"100\" height=\"40\" fill=\"#f00\"/><rect y=\"20\" width=\"100\" height=\"20\" fill=\"#00f\"/></g>"
+      "<rect x=\"10\" y=\"60\" width=\"40\" height=\"20\" fill=\"#0f0\" mask=\"url(#box)\"/>");
+  EXPECT_EQ(r.pixelAt(10, 10), 0xFFFF0000u);                 // white: shown
+  EXPECT_NEAR(Raster::alphaOf(r.pixelAt(40, 10)), 128, 2);   // mid grey: its luminance, a half
+  EXPECT_NEAR(Raster::alphaOf(r.pixelAt(70, 30)), 128, 2);   // white at half alpha; the group as one layer
+  EXPECT_EQ(Raster::straightRgb(r.pixelAt(70, 30)), 0x0000FFu);
+  EXPECT_EQ(r.pixelAt(90, 10), 0u);                          // no mask content: hidden
+  // In bounding-box units the content is the left half of the rect's box.
+  EXPECT_EQ(r.pixelAt(20, 70), 0xFF00FF00u);
+  EXPECT_EQ(r.pixelAt(40, 70), 0u);
+  expectRefused({
+      {"<rect width=\"5\" height=\"5\" mask=\"url(#none)\"/>", "mask: no <mask> with id 'none'"},
+      {"<mask id=\"m\"><rect width=\"5\" height=\"5\" mask=\"url(#m)\"/></mask><rect width=\"5\" height=\"5\" "
+       "mask=\"url(#m)\"/>", "mask within a <mask> or <clipPath> is not supported"},
+  });
+}
+
 TEST(SvgFeaturesTest, MarkersAreDrawnAtTheVerticesTurnedAlongThePath) {
   // An arrowhead 4 x 4 pointing along +x, its tip at the reference point, in stroke widths.
   SvgImporter svg = import(
