@@ -1,6 +1,7 @@
 // What editors' SVG draws beyond plain shapes looks in Chromium as on the desktop: a group's
-// opacity as one layer, a clip, a mask, a blur, dashes, copies through <use> and <symbol>, lines of text. The browser build
-// plays a small fixture library (tests/fixtures/content/svg_features).
+// opacity as one layer, a clip, a mask, a blur, an embedded image, dashes, copies through <use> and
+// <symbol>, lines of text. The browser build plays a small fixture library
+// (tests/fixtures/content/svg_features).
 import assert from "node:assert/strict";
 import { describe, it } from "node:test";
 import { compareWithDesktop } from "./lib/fixture.mjs";

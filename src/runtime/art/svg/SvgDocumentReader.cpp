@@ -5,10 +5,15 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <optional>
 #include <set>
 
 #include "runtime/art/ArtError.h"
+#include "runtime/content/BitmapDecoder.h"
+#include "runtime/art/svg/SvgDataUrl.h"
 #include "runtime/art/svg/SvgPathParser.h"
 #include "runtime/art/svg/SvgStyleSheet.h"
 #include "runtime/art/svg/SvgSyntaxError.h"
@@ -89,6 +94,7 @@ const std::set<std::string>& shapeAttributes(const std::string& element) {
       {"g", {"transform"}},
       {"switch", {"transform"}},
       {"text", {"transform", "x", "y"}},
+      {"image", {"transform", "x", "y", "width", "height", "href", "xlink:href", "preserveAspectRatio"}},
       {"tspan", {"x", "y"}},
       {"style", {"type", "media", "title"}},
       {"clipPath", {"transform", "clipPathUnits"}},
@@ -744,7 +750,8 @@ class Reader {
     if (name == "symbol" || name == "clipPath" || name == "filter" || name == "marker" || name == "mask")
       return;  // drawn only where used
     if (name == "style") return;  // read before the drawing
-    if (name != "g" && name != "switch" && name != "use" && name != "svg" && name != "text" && !isShape(name))
+    if (name != "g" && name != "switch" && name != "use" && name != "svg" && name != "text" && name != "image" &&
+        !isShape(name))
       fail(node, "unsupported element");
     checkAttributes(node);
     if (!passesConditions(node)) return;
@@ -762,13 +769,17 @@ class Reader {
       walkChildren(node, ctm * viewportTransform(node, node), style, depth);
     } else if (name == "text") {
       readText(node, ctm, style);
+    } else if (name == "image") {
+      checkNoChildren(node);
+      addImage(node, ctm, style);
     } else {
       checkNoChildren(node);
       addShape(node, name, ctm, style);
     }
     if (!style.filter.empty()) filterAsLayer(node, begin, ctm, style.filter);
-    if (!style.clipPath.empty()) clipAsLayer(node, begin, ctm, isShape(name) || name == "text" ? 1 : style.opacity, style.clipPath, depth);
-    else if (!isShape(name) && name != "text") fadeAsLayer(begin, style.opacity);
+    bool single = isShape(name) || name == "text" || name == "image";  // its opacity is on its items
+    if (!style.clipPath.empty()) clipAsLayer(node, begin, ctm, single ? 1 : style.opacity, style.clipPath, depth);
+    else if (!single) fadeAsLayer(begin, style.opacity);
     if (!style.mask.empty()) maskAsLayer(node, begin, ctm, style.mask, depth);
     registerElement(node, begin);
   }
@@ -1278,6 +1289,73 @@ class Reader {
     fadeAsLayer(begin, style.opacity);  // the shape and its markers fade together
   }
 
+  // ---- images: PNG or JPEG pixels, from a data: address or a file beside the art's own
+  void addImage(const XmlNode* node, const Matrix& ctm, const ElementStyle& style) {
+    if (style.hidden || !style.inherited.visible || !ctm.invertible()) return;
+    std::string href = attributeOf(node, "href") ? valueOf(node, "href") : valueOf(node, "xlink:href");
+    if (href.empty()) return;
+    std::shared_ptr<const ArtImage> image = imageAt(node, href);
+    auto side = [&](const char* attr, Axis axis, int natural) {
+      if (!attributeOf(node, attr) || std::string(valueOf(node, attr)) == "auto") return double(natural);
+      return nonNegativeLength(node, attr, axis);
+    };
+    double x = length(node, "x", Axis::X), y = length(node, "y", Axis::Y);
+    double w = side("width", Axis::X, image->width), h = side("height", Axis::Y, image->height);
+    if (w <= 0 || h <= 0 || image->width == 0 || image->height == 0) return;
+    // The pixels fitted into the box as preserveAspectRatio says; only the box shows (slice).
+    Rectangle pixels{0, 0, double(image->width), double(image->height)};
+    Rectangle placed = (Matrix::translation(x, y) * fitted(node, pixels, w, h)).apply(pixels);
+    Rectangle shown = placed.intersection({x, y, w, h});
+    if (shown.isEmpty()) return;
+    ShapeItem item;
+    item.path.addRect(shown.x, shown.y, shown.width, shown.height);
+    item.fill = Paint::picture(image, placed);
+    item.opacity = style.opacity;
+    item.transform = ctm;
+    doc_.items.push_back(std::move(item));
+  }
+
+  // The pixels an href names, read once per document.
+  std::shared_ptr<const ArtImage> imageAt(const XmlNode* node, const std::string& href) {
+    auto known = images_.find(href);
+    if (known != images_.end()) return known->second;
+    std::vector<unsigned char> bytes;
+    std::string name;
+    if (SvgDataUrl::is(href)) {
+      std::string media;
+      bytes = parsing(node, "href", [&] { return SvgDataUrl::decode(href, media); });
+      if (!media.empty() && media != "image/png" && media != "image/jpeg" && media != "image/jpg")
+        fail(node, "an embedded image must be image/png or image/jpeg, found '" + media + "'");
+      name = "the embedded image";
+    } else {
+      bytes = fileBeside(node, href);
+      name = href;
+    }
+    std::string error;
+    BitmapDataPtr decoded = BitmapDecoder::decodeImageBytes(bytes, name, error);
+    if (!decoded) fail(node, error);
+    auto image = std::make_shared<ArtImage>(ArtImage{decoded->width(), decoded->height(), decoded->pixels()});
+    images_[href] = image;
+    return image;
+  }
+
+  // A file in the art file's folder or below it, after links are followed: an address, an absolute
+  // path or one that climbs out is refused.
+  std::vector<unsigned char> fileBeside(const XmlNode* node, const std::string& href) const {
+    namespace fs = std::filesystem;
+    if (href.empty() || href.find(':') != std::string::npos || href[0] == '/' || href[0] == '\\')
+      fail(node, "href must be a data: address or a file beside the art, found '" + href + "'");
+    std::error_code ec;
+    fs::path folder = fs::weakly_canonical(fs::absolute(fs::path(file_).parent_path(), ec), ec);
+    fs::path target = fs::weakly_canonical(folder / href, ec);
+    fs::path rel = target.lexically_relative(folder);
+    if (ec || rel.empty() || *rel.begin() == "..")
+      fail(node, "the image '" + href + "' lies outside the art's folder");
+    std::ifstream in(target, std::ios::binary);
+    if (!in) fail(node, "cannot read the image '" + href + "'");
+    return std::vector<unsigned char>((std::istreambuf_iterator<char>(in)), {});
+  }
+
   // ---- markers: the <marker>'s content drawn at the vertices of a path, turned along it
   struct Vertex {
     Point at, in, out;  // the directions of the segments arriving and leaving (zero: none)
@@ -1424,6 +1502,7 @@ class Reader {
   rapidxml::xml_document<char> xml_;
   std::map<std::string, Gradient> gradients_;
   SvgStyleSheet sheet_;
+  std::map<std::string, std::shared_ptr<const ArtImage>> images_;
   std::map<std::string, const XmlNode*> by_id_;  // the first element of each id
   std::vector<const XmlNode*> instancing_;       // the <use> elements being drawn, outermost first
   size_t instanced_ = 0;

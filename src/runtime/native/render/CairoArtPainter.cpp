@@ -108,8 +108,46 @@ void CairoArtPainter::appendPath(cairo_t* cr, const Path& path) {
   }
 }
 
+// The image's pixels through the colour transform, faded, stretched over its rectangle.
+cairo_pattern_t* CairoArtPainter::createImagePattern(const Paint& paint, const ColorTransform& ct, double opacity) {
+  const ArtImage& image = *paint.image;
+  Raster pixels = Raster::fromStraight(image.argb, image.width, image.height, ct);
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, image.width, image.height);
+  cairo_surface_flush(surface);
+  unsigned char* data = cairo_image_surface_get_data(surface);
+  int stride = cairo_image_surface_get_stride(surface);
+  double alpha = std::clamp(paint.color.a * opacity, 0.0, 1.0);
+  for (int y = 0; data && y < image.height; ++y) {
+    uint32_t* row = reinterpret_cast<uint32_t*>(data + static_cast<size_t>(y) * stride);
+    for (int x = 0; x < image.width; ++x) {
+      uint32_t p = pixels.pixel(x, y);
+      if (alpha < 1) {
+        uint32_t faded = 0;
+        for (int shift = 0; shift < 32; shift += 8)
+          faded |= static_cast<uint32_t>(std::lround(((p >> shift) & 0xFF) * alpha)) << shift;
+        p = faded;
+      }
+      row[x] = p;
+    }
+  }
+  cairo_surface_mark_dirty(surface);
+  cairo_pattern_t* pattern = cairo_pattern_create_for_surface(surface);
+  cairo_surface_destroy(surface);
+  const Rectangle& r = paint.imageRect;
+  if (r.width > 0 && r.height > 0) {
+    cairo_matrix_t m;
+    cairo_matrix_init_scale(&m, image.width / r.width, image.height / r.height);
+    cairo_matrix_translate(&m, -r.x, -r.y);
+    cairo_pattern_set_matrix(pattern, &m);
+  }
+  cairo_pattern_set_extend(pattern, CAIRO_EXTEND_PAD);
+  cairo_pattern_set_filter(pattern, CAIRO_FILTER_GOOD);
+  return pattern;
+}
+
 cairo_pattern_t* CairoArtPainter::createPattern(const Paint& paint, const ColorTransform& ct, double opacity) {
-  if (paint.kind == Paint::Kind::Solid) {
+  if (paint.kind == Paint::Kind::Image && paint.image) return createImagePattern(paint, ct, opacity);
+  if (paint.kind == Paint::Kind::Solid || paint.kind == Paint::Kind::Image) {
     Color c = paint.color.transformed(ct);
     return cairo_pattern_create_rgba(c.r, c.g, c.b, c.a * opacity);
   }

@@ -21,6 +21,10 @@ void dressup_canvas_item(const double* matrix, const uint8_t* verbs, int verb_co
 // the glyphs lie in (x0, y0, x1, y1).
 void dressup_canvas_text_item(const double* matrix, const char* text, const char* family, const double* values,
                               const double* fill, const double* stroke, const double* stroke_style, double opacity);
+// An image of vector art: width x height straight RGBA pixels stretched over the rectangle
+// where[0..3] (x, y, width, height), shown only within where[4..7], with the opacity given.
+void dressup_canvas_image(const double* matrix, const uint8_t* rgba, int width, int height, const double* where,
+                          double opacity);
 // Starts a transparent layer the size of the raster; what follows is drawn on it until the
 // matching end, which lays it onto what lies below with the opacity given.
 void dressup_canvas_layer_begin();

@@ -48,6 +48,18 @@ void paintItem(const ShapeItem& item, const Matrix& m, const ColorTransform& ct)
   std::vector<double> strokeStyle = {s.width, static_cast<double>(s.join), static_cast<double>(s.cap), s.miterLimit,
                                      s.dashOffset, static_cast<double>(s.dashes.size())};
   strokeStyle.insert(strokeStyle.end(), s.dashes.begin(), s.dashes.end());
+  if (fill && item.fill->kind == Paint::Kind::Image) {
+    // Straight RGBA, as the canvas takes it, through the colour transform.
+    const ArtImage& image = *item.fill->image;
+    Raster pixels = Raster::fromStraight(image.argb, image.width, image.height, ct);
+    RgbaPixels::pixelsToRgbaInPlace(pixels);
+    Rectangle shown = item.path.bounds();
+    const Rectangle& placed = item.fill->imageRect;
+    const double where[8] = {placed.x, placed.y, placed.width, placed.height, shown.x, shown.y, shown.width, shown.height};
+    dressup_canvas_image(matrix, reinterpret_cast<const uint8_t*>(pixels.pixels.data()), image.width, image.height, where,
+                         item.opacity * item.fill->color.a);
+    return;
+  }
   if (item.text) {
     const TextRun& run = *item.text;
     Rectangle box = item.path.bounds();

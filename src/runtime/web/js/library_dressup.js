@@ -289,6 +289,23 @@ mergeInto(LibraryManager.library, {
     ctx.textAlign = 'left';
   },
 
+  dressup_canvas_image__deps: ['$DP'],
+  dressup_canvas_image: function (matrix, rgba, width, height, wherePtr, opacity) {
+    var t = DP.top(), ctx = t.ctx, w = HEAPF64.slice(wherePtr >> 3, (wherePtr >> 3) + 8);
+    var picture = DP.canvasLike(width, height);
+    picture.ctx.putImageData(new ImageData(new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4).slice(), width, height), 0, 0);
+    DP.setMatrix(t, DP.matrix(matrix));
+    ctx.save();
+    ctx.beginPath();
+    ctx.rect(w[4], w[5], w[6], w[7]);
+    ctx.clip();
+    ctx.globalAlpha = opacity;
+    ctx.imageSmoothingQuality = 'high';
+    ctx.drawImage(picture.canvas, w[0], w[1], w[2], w[3]);
+    ctx.restore();
+    DP.release(picture);
+  },
+
   dressup_canvas_layer_begin__deps: ['$DP'],
   dressup_canvas_layer_begin: function () {
     var below = DP.top(), t = DP.canvasLike(below.canvas.width, below.canvas.height);

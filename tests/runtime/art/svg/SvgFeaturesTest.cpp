@@ -1,8 +1,14 @@
 // Features of the format that draw, read by the importer and drawn through the desktop's painter.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
+#include <unistd.h>
+
 #include "runtime/art/ArtError.h"
 #include "runtime/art/svg/SvgImporter.h"
+#include "runtime/native/output/TurboJpegEncoder.h"
 #include "runtime/native/render/VectorRasterizer.h"
 
 namespace runtime {
@@ -344,6 +350,61 @@ TEST(SvgFeaturesTest, AMaskShowsItsElementAsMuchAsTheMaskIsLight) {
       {"<rect width=\"5\" height=\"5\" mask=\"url(#none)\"/>", "mask: no <mask> with id 'none'"},
       {"<mask id=\"m\"><rect width=\"5\" height=\"5\" mask=\"url(#m)\"/></mask><rect width=\"5\" height=\"5\" "
        "mask=\"url(#m)\"/>", "mask within a <mask> or <clipPath> is not supported"},
+  });
+}
+
+// 2 x 2 pixels: red, green; blue, white at half alpha.
+const char* kPng2x2 =
+    "iVBORw0KGgoAAAANSUhEUgAAAAIAAAACCAYAAABytg0kAAAAE0lEQVR4nGP4z8DwHwyBNAg0AABJSQl4KKDbdwAAAABJRU5ErkJggg==";
+
+TEST(SvgFeaturesTest, AnEmbeddedImageIsStretchedOverItsBoxAsPreserveAspectRatioSays) {
+  Raster r = drawn(std::string("<image x=\"10\" y=\"10\" width=\"40\" height=\"40\" preserveAspectRatio=\"none\" "
+                               "href=\"data:image/png;base64,") + kPng2x2 + "\"/>"
+                   "<image x=\"60\" y=\"0\" width=\"40\" height=\"20\" opacity=\"0.5\" xlink:href=\"data:image/png;base64," +
+                   kPng2x2 + "\"/>");
+  EXPECT_EQ(r.pixelAt(15, 15), 0xFFFF0000u);
+  EXPECT_EQ(r.pixelAt(45, 15), 0xFF00FF00u);
+  EXPECT_EQ(r.pixelAt(15, 45), 0xFF0000FFu);
+  EXPECT_NEAR(Raster::alphaOf(r.pixelAt(45, 45)), 128, 2);
+  EXPECT_EQ(r.pixelAt(55, 30), 0u);
+  // Fitted (xMidYMid meet) into 40 x 20: 20 x 20 in the middle, at half opacity.
+  EXPECT_EQ(r.pixelAt(65, 5), 0u);
+  EXPECT_NEAR(Raster::alphaOf(r.pixelAt(71, 1)), 128, 2);
+  EXPECT_EQ(Raster::straightRgb(r.pixelAt(71, 1)) & 0xF0F0F0, 0xF00000u);
+}
+
+TEST(SvgFeaturesTest, ImageFilesBesideTheArtAreReadPngAndJpegAndNoneFromOutside) {
+  namespace fs = std::filesystem;
+  fs::path dir = fs::temp_directory_path() / ("svg-images-" + std::to_string(::getpid()));
+  fs::create_directories(dir / "art" / "pictures");
+  std::vector<uint32_t> grey(16 * 16, 0xFF808080u);
+  output::ImageView view{reinterpret_cast<const uint8_t*>(grey.data()), 16, 16, 64};
+  output::JpegResult jpeg = native::output::TurboJpegEncoder().encode(view);
+  ASSERT_TRUE(jpeg.ok()) << jpeg.error;
+  std::ofstream(dir / "art" / "pictures" / "grey.jpg", std::ios::binary)
+      .write(reinterpret_cast<const char*>(jpeg.bytes.data()), static_cast<std::streamsize>(jpeg.bytes.size()));
+  std::ofstream(dir / "secret.png") << "not for the art";
+  auto write = [&](const std::string& name, const std::string& body) {
+    std::ofstream(dir / "art" / name) << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"20\" height=\"20\">\n" << body << "\n</svg>\n";
+    return (dir / "art" / name).string();
+  };
+  SvgImporter::clearCache();
+  auto svg = SvgImporter::open(write("photo.svg", "<image href=\"pictures/grey.jpg\" width=\"16\" height=\"16\"/>"));
+  Raster r = VectorRasterizer::rasterize(*svg->document(), {}, {});
+  uint32_t p = r.pixelAt(8, 8);
+  EXPECT_EQ(Raster::alphaOf(p), 255);
+  EXPECT_NEAR(static_cast<int>((p >> 8) & 0xFF), 0x80, 4);
+  for (const char* href : {"../secret.png", "/etc/passwd", "http://example.com/a.png", "pictures/missing.png"}) {
+    SCOPED_TRACE(href);
+    EXPECT_THROW(SvgImporter::open(write("bad.svg", std::string("<image href=\"") + href + "\" width=\"1\" height=\"1\"/>")),
+                 ArtError);
+    SvgImporter::clearCache();
+  }
+  fs::remove_all(dir);
+  expectRefused({
+      {"<image href=\"data:image/gif;base64,R0lGOD\" width=\"1\" height=\"1\"/>", "must be image/png or image/jpeg"},
+      {"<image href=\"data:image/png;base64,@@@\" width=\"1\" height=\"1\"/>", "broken base64"},
+      {"<image href=\"data:image/png;base64,AAAA\" width=\"1\" height=\"1\"/>", "is not a PNG image we can read"},
   });
 }
 
