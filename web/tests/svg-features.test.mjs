@@ -1,6 +1,6 @@
 // What editors' SVG draws beyond plain shapes looks in Chromium as on the desktop: a group's
-// opacity as one layer, a clip, a mask, a blur, an embedded image, dashes, copies through <use> and
-// <symbol>, lines of text. The browser build plays a small fixture library
+// opacity as one layer, a clip, a mask, a blur, an embedded image, a pattern, dashes, copies through
+// <use> and <symbol>, lines of text. The browser build plays a small fixture library
 // (tests/fixtures/content/svg_features).
 import assert from "node:assert/strict";
 import { describe, it } from "node:test";

@@ -42,7 +42,9 @@ Paint Paint::withAlphaScaled(double k) const {
 }
 
 bool Paint::isInvisible() const {
-  if (kind == Kind::Solid || kind == Kind::Image) return color.a <= 0 || (kind == Kind::Image && !image);
+  if (kind == Kind::Image) return color.a <= 0 || !image;
+  if (kind == Kind::Pattern) return color.a <= 0 || !tile;
+  if (kind == Kind::Solid) return color.a <= 0;
   return std::all_of(stops.begin(), stops.end(), [](const GradientStop& s) { return s.color.a <= 0; });
 }
 

@@ -11,6 +11,8 @@
 
 namespace runtime {
 
+class VectorArt;
+
 struct GradientStop {
   double offset = 0;  // 0..1 along the gradient
   Color color;
@@ -20,12 +22,14 @@ struct GradientStop {
 // How a gradient continues beyond its ends.
 enum class GradientSpread { Pad, Reflect, Repeat };
 
-// What fills or strokes a path: a solid colour, a linear or radial gradient, or a raster image.
+// What fills or strokes a path: a solid colour, a linear or radial gradient, a raster image, or a
+// pattern: `tile` (art in the pattern's coordinates) repeated every `imageRect`, those coordinates
+// put into the path's by `gradientTransform`, its alpha scaled by `color.a`.
 // Gradient geometry is in the coordinates of the path it paints, after `gradientTransform`. An
 // image's pixels are stretched over `imageRect` of those coordinates, its alpha scaled by
 // `color.a`.
 struct Paint {
-  enum class Kind { Solid, LinearGradient, RadialGradient, Image };
+  enum class Kind { Solid, LinearGradient, RadialGradient, Image, Pattern };
 
   Kind kind = Kind::Solid;
   Color color;  // Solid
@@ -36,6 +40,7 @@ struct Paint {
   double x1 = 0, y1 = 0, x2 = 1, y2 = 0;
   double cx = 0, cy = 0, r = 1, fx = 0, fy = 0;
   std::shared_ptr<const ArtImage> image;
+  std::shared_ptr<const VectorArt> tile;
   Rectangle imageRect;
 
   bool operator==(const Paint&) const = default;

@@ -2,7 +2,6 @@
 
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_ONLY_PNG
-#define STBI_ONLY_JPEG
 #define STBI_NO_STDIO
 // stb copies empty PNG chunks with memcpy(nullptr, p, 0): harmless, but a sanitized build
 // would stop on it, so that one check is left out of stb's own functions.
@@ -54,10 +53,8 @@ BitmapDataPtr BitmapDecoder::decodePng(const std::string& path, std::string& err
   return decodePngBytes(bytes, path, error);
 }
 
-// The pixels of a picture stb can read, at most ContentLimits::kMaxSide on a side (refused before
-// they are decoded).
-BitmapDataPtr BitmapDecoder::decodedPixels(const std::vector<unsigned char>& bytes, const std::string& name,
-                                           const std::string& what, bool png, std::string& error) {
+BitmapDataPtr BitmapDecoder::decodePngBytes(const std::vector<unsigned char>& bytes, const std::string& name, std::string& error) {
+  const std::string what = "'" + name + "' is not a PNG image we can read (";
   if (bytes.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) {
     error = what + "too large)";
     return nullptr;
@@ -68,7 +65,7 @@ BitmapDataPtr BitmapDecoder::decodedPixels(const std::vector<unsigned char>& byt
     error = what + stbi_failure_reason() + ")";
     return nullptr;
   }
-  if (png && !chunksLieWithinTheFile(bytes)) {
+  if (!chunksLieWithinTheFile(bytes)) {
     error = what + "a chunk runs past the end of the file)";
     return nullptr;
   }
@@ -91,17 +88,6 @@ BitmapDataPtr BitmapDecoder::decodedPixels(const std::vector<unsigned char>& byt
   }
   stbi_image_free(rgba);
   return data;
-}
-
-BitmapDataPtr BitmapDecoder::decodePngBytes(const std::vector<unsigned char>& bytes, const std::string& name, std::string& error) {
-  return decodedPixels(bytes, name, "'" + name + "' is not a PNG image we can read (", true, error);
-}
-
-BitmapDataPtr BitmapDecoder::decodeImageBytes(const std::vector<unsigned char>& bytes, const std::string& name,
-                                              std::string& error) {
-  bool jpeg = bytes.size() >= 3 && bytes[0] == 0xFF && bytes[1] == 0xD8 && bytes[2] == 0xFF;
-  if (!jpeg) return decodePngBytes(bytes, name, error);
-  return decodedPixels(bytes, name, "'" + name + "' is not a JPEG image we can read (", false, error);
 }
 
 }  // namespace runtime

@@ -7,7 +7,7 @@
 
 namespace runtime {
 
-// Decodes PNG files of the content (and the PNG and JPEG images art places) into bitmap data.
+// Decodes PNG files of the content into bitmap data.
 class BitmapDecoder {
  public:
   // Null with `error` set when the file cannot be read or is not a PNG image.
@@ -15,13 +15,6 @@ class BitmapDecoder {
   // The same for the bytes of a file; `name` is for messages. Pictures wider or taller than
   // ContentLimits::kMaxSide are refused before they are decoded.
   static BitmapDataPtr decodePngBytes(const std::vector<unsigned char>& bytes, const std::string& name, std::string& error);
-  // A PNG or a JPEG image (told by its first bytes), with the same limits.
-  static BitmapDataPtr decodeImageBytes(const std::vector<unsigned char>& bytes, const std::string& name,
-                                        std::string& error);
-
- private:
-  static BitmapDataPtr decodedPixels(const std::vector<unsigned char>& bytes, const std::string& name,
-                                     const std::string& what, bool png, std::string& error);
 };
 
 }  // namespace runtime

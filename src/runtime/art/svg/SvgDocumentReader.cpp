@@ -12,6 +12,7 @@
 #include <set>
 
 #include "runtime/art/ArtError.h"
+#include "runtime/art/VectorArt.h"
 #include "runtime/content/BitmapDecoder.h"
 #include "runtime/art/svg/SvgDataUrl.h"
 #include "runtime/art/svg/SvgPathParser.h"
@@ -98,6 +99,8 @@ const std::set<std::string>& shapeAttributes(const std::string& element) {
       {"tspan", {"x", "y"}},
       {"style", {"type", "media", "title"}},
       {"clipPath", {"transform", "clipPathUnits"}},
+      {"pattern", {"x", "y", "width", "height", "patternUnits", "patternContentUnits", "patternTransform", "viewBox",
+                   "preserveAspectRatio", "href", "xlink:href"}},
       {"mask", {"x", "y", "width", "height", "maskUnits", "maskContentUnits"}},
       {"marker", {"viewBox", "preserveAspectRatio", "refX", "refY", "markerUnits", "markerWidth", "markerHeight", "orient"}},
       {"filter", {"x", "y", "width", "height", "filterUnits", "primitiveUnits"}},
@@ -357,7 +360,7 @@ class Reader {
     if (it == gradients_.end()) {
       auto other = by_id_.find(id);
       if (other != by_id_.end())
-        fail(user, "paint from <" + std::string(other->second->name()) + " id=\"" + id + "\"> is not supported (gradients only)");
+        fail(user, "paint from <" + std::string(other->second->name()) + " id=\"" + id + "\"> is not supported (gradients and patterns only)");
       fail(user, "no gradient with id '" + id + "'");
     }
     return it->second;
@@ -503,6 +506,102 @@ class Reader {
     return p;
   }
 
+  // ---- patterns: a tile of art repeated
+  bool isPattern(const std::string& id) const {
+    auto found = by_id_.find(id);
+    return found != by_id_.end() && std::string(found->second->name()) == "pattern";
+  }
+
+  // The pattern and the ones it takes attributes and content from through href, nearest first.
+  std::vector<const XmlNode*> patternChain(const XmlNode* start) const {
+    std::vector<const XmlNode*> chain{start};
+    for (;;) {
+      std::string ref = hrefOf(chain.back());
+      if (ref.empty()) return chain;
+      if (ref[0] == '\x01' || !isPattern(ref)) fail(chain.back(), "href of a <pattern> must refer to a <pattern> in this file");
+      const XmlNode* next = by_id_.at(ref);
+      if (std::find(chain.begin(), chain.end(), next) != chain.end()) fail(start, "pattern references form a loop");
+      chain.push_back(next);
+    }
+  }
+
+  // Nothing when the tile has no area (nothing to repeat).
+  std::optional<Paint> patternPaint(const XmlNode* user, const std::string& id, const Rectangle& box) {
+    const XmlNode* pattern = by_id_.at(id);
+    std::vector<const XmlNode*> chain = patternChain(pattern);
+    for (const XmlNode* p : chain) checkAttributes(p);
+    auto given = [&](const char* attr) { return withAttribute(chain, attr); };
+    auto text = [&](const char* attr, const char* fallback) {
+      const XmlNode* from = given(attr);
+      return std::string(from ? valueOf(from, attr) : fallback);
+    };
+    std::string units = text("patternUnits", "objectBoundingBox"), content_units = text("patternContentUnits", "userSpaceOnUse");
+    for (const std::string& u : {units, content_units})
+      if (u != "userSpaceOnUse" && u != "objectBoundingBox")
+        fail(pattern, "patternUnits and patternContentUnits must be userSpaceOnUse or objectBoundingBox");
+    bool box_units = units == "objectBoundingBox";
+    if (box_units && (box.width <= 0 || box.height <= 0)) return std::nullopt;
+    auto coord = [&](const char* attr, Axis axis, double origin, double size) {
+      bool percent = false;
+      const XmlNode* from = given(attr) ? given(attr) : pattern;
+      double v = parsing(from, std::string("attribute '") + attr + "'",
+                         [&] { return SvgValueParser::numberOrPercent(text(attr, "0"), percent); });
+      if (!box_units) return percent ? v * viewportLength(axis) : v;
+      return origin + v * size;
+    };
+    Rectangle tile{coord("x", Axis::X, box.x, box.width), coord("y", Axis::Y, box.y, box.height),
+                   coord("width", Axis::X, 0, box.width), coord("height", Axis::Y, 0, box.height)};
+    if (tile.width <= 0 || tile.height <= 0) return std::nullopt;
+    // The content: its coordinates start at the tile's corner, fitted by a viewBox or in box units.
+    Matrix content = Matrix::translation(tile.x, tile.y);
+    if (const XmlNode* vb = given("viewBox")) {
+      std::vector<double> n = parsing(vb, "viewBox", [&] { return SvgValueParser::numberList(valueOf(vb, "viewBox")); });
+      if (n.size() != 4 || n[2] <= 0 || n[3] <= 0) fail(vb, "viewBox must be four numbers: x y width height");
+      const XmlNode* aspect = given("preserveAspectRatio");
+      content = content * fitted(aspect ? aspect : vb, {n[0], n[1], n[2], n[3]}, tile.width, tile.height);
+    } else if (content_units == "objectBoundingBox") {
+      content = content * Matrix{box.width, 0, 0, box.height, 0, 0};
+    }
+    const XmlNode* drawn = nullptr;
+    for (const XmlNode* p : chain)
+      if (p->first_node()) {
+        drawn = p;
+        break;
+      }
+    Paint paint;
+    paint.kind = Paint::Kind::Pattern;
+    paint.color = Color{0, 0, 0, 1};
+    paint.imageRect = tile;
+    if (const XmlNode* t = given("patternTransform"))
+      paint.gradientTransform = parsing(t, "patternTransform", [&] { return SvgValueParser::transform(valueOf(t, "patternTransform")); });
+    paint.tile = tileArt(user, drawn, content);
+    return paint;
+  }
+
+  // The pattern's content as art of its own, in the pattern's coordinates.
+  std::shared_ptr<const VectorArt> tileArt(const XmlNode* user, const XmlNode* pattern, const Matrix& content) {
+    if (!pattern) return VectorArt::make({});
+    if (std::find(instancing_.begin(), instancing_.end(), pattern) != instancing_.end())
+      fail(user, "a <pattern> is painted within itself");
+    if (instancing_.size() >= SvgDocumentReader::kMaxNesting) fail(user, tooDeep());
+    if (++instanced_ > kMaxInstances)
+      fail(user, "<use> elements make more than " + std::to_string(kMaxInstances) + " copies in all");
+    size_t mark = doc_.items.size(), layers_mark = doc_.layers.size();
+    instancing_.push_back(pattern);
+    walkChildren(pattern, content, styleOf(pattern, ElementStyle{}), static_cast<int>(instancing_.size()));
+    instancing_.pop_back();
+    std::vector<ShapeItem> items(std::make_move_iterator(doc_.items.begin() + static_cast<std::ptrdiff_t>(mark)),
+                                 std::make_move_iterator(doc_.items.end()));
+    std::vector<ArtLayer> layers(doc_.layers.begin() + static_cast<std::ptrdiff_t>(layers_mark), doc_.layers.end());
+    for (ArtLayer& l : layers) l.begin -= mark, l.end -= mark;
+    std::stable_sort(layers.begin(), layers.end(), [](const ArtLayer& a, const ArtLayer& b) {
+      return a.begin != b.begin ? a.begin < b.begin : a.end > b.end;
+    });
+    doc_.items.resize(mark);
+    doc_.layers.resize(layers_mark);
+    return VectorArt::make(std::move(items), file_ + "#" + valueOf(pattern, "id"), std::move(layers));
+  }
+
   // ---- style
   PaintSpec paintSpec(const XmlNode* node, const std::string& property, const std::string& value) const {
     std::string v(SvgValueParser::trim(value));
@@ -521,7 +620,7 @@ class Reader {
       std::string rest(SvgValueParser::trim(std::string_view(v).substr(close + 1)));
       if (!rest.empty() && rest != "none")
         paint_spec.fallback = parsing(node, property, [&] { return SvgValueParser::color(rest); });
-      gradientById(node, paint_spec.reference);
+      if (!isPattern(paint_spec.reference)) gradientById(node, paint_spec.reference);
       return paint_spec;
     }
     paint_spec.kind = PaintSpec::Kind::Color;
@@ -747,7 +846,7 @@ class Reader {
       checkGradient(node);
       return;
     }
-    if (name == "symbol" || name == "clipPath" || name == "filter" || name == "marker" || name == "mask")
+    if (name == "symbol" || name == "clipPath" || name == "filter" || name == "marker" || name == "mask" || name == "pattern")
       return;  // drawn only where used
     if (name == "style") return;  // read before the drawing
     if (name != "g" && name != "switch" && name != "use" && name != "svg" && name != "text" && name != "image" &&
@@ -1248,7 +1347,7 @@ class Reader {
   }
 
   std::optional<Paint> resolvePaint(const XmlNode* node, const PaintSpec& paint_spec, double opacity,
-                                    const Rectangle& box, const Color& current_color) const {
+                                    const Rectangle& box, const Color& current_color) {
     switch (paint_spec.kind) {
       case PaintSpec::Kind::None:
         return std::nullopt;
@@ -1257,6 +1356,10 @@ class Reader {
       case PaintSpec::Kind::CurrentColor:
         return Paint::solid(current_color.withAlphaScaled(opacity));
       case PaintSpec::Kind::Reference:
+        if (isPattern(paint_spec.reference)) {
+          if (auto paint = patternPaint(node, paint_spec.reference, box)) return paint->withAlphaScaled(opacity);
+          return std::nullopt;
+        }
         if (auto paint = gradientPaint(node, paint_spec.reference, box)) return paint->withAlphaScaled(opacity);
         return std::nullopt;
     }
@@ -1289,7 +1392,7 @@ class Reader {
     fadeAsLayer(begin, style.opacity);  // the shape and its markers fade together
   }
 
-  // ---- images: PNG or JPEG pixels, from a data: address or a file beside the art's own
+  // ---- images: PNG pixels, from a data: address or a file beside the art's own
   void addImage(const XmlNode* node, const Matrix& ctm, const ElementStyle& style) {
     if (style.hidden || !style.inherited.visible || !ctm.invertible()) return;
     std::string href = attributeOf(node, "href") ? valueOf(node, "href") : valueOf(node, "xlink:href");
@@ -1324,15 +1427,18 @@ class Reader {
     if (SvgDataUrl::is(href)) {
       std::string media;
       bytes = parsing(node, "href", [&] { return SvgDataUrl::decode(href, media); });
-      if (!media.empty() && media != "image/png" && media != "image/jpeg" && media != "image/jpg")
-        fail(node, "an embedded image must be image/png or image/jpeg, found '" + media + "'");
+      if (!media.empty() && media != "image/png")
+        fail(node, "an embedded image must be image/png, found '" + media + "' (save the picture as PNG)");
       name = "the embedded image";
     } else {
       bytes = fileBeside(node, href);
       name = href;
     }
+    // PNG only: the JPEG decoder at hand is not safe on hostile files.
+    if (bytes.size() >= 3 && bytes[0] == 0xFF && bytes[1] == 0xD8 && bytes[2] == 0xFF)
+      fail(node, "'" + name + "' is a JPEG image; images in art must be PNG (save the picture as PNG)");
     std::string error;
-    BitmapDataPtr decoded = BitmapDecoder::decodeImageBytes(bytes, name, error);
+    BitmapDataPtr decoded = BitmapDecoder::decodePngBytes(bytes, name, error);
     if (!decoded) fail(node, error);
     auto image = std::make_shared<ArtImage>(ArtImage{decoded->width(), decoded->height(), decoded->pixels()});
     images_[href] = image;

@@ -145,9 +145,42 @@ cairo_pattern_t* CairoArtPainter::createImagePattern(const Paint& paint, const C
   return pattern;
 }
 
+// One tile of a pattern drawn at the resolution it shows at under `cr`'s current matrix, repeated.
+cairo_pattern_t* CairoArtPainter::createTilePattern(cairo_t* cr, const Paint& paint, const ColorTransform& ct,
+                                                    double opacity) {
+  constexpr double kMaxTileSide = 2048;
+  const Rectangle& tile = paint.imageRect;
+  cairo_matrix_t current;
+  cairo_get_matrix(cr, &current);
+  const Matrix& g = paint.gradientTransform;
+  Matrix toDevice = Matrix{current.xx, current.yx, current.xy, current.yy, current.x0, current.y0} * g;
+  double sx = std::hypot(toDevice.a, toDevice.b), sy = std::hypot(toDevice.c, toDevice.d);
+  int w = static_cast<int>(std::clamp(std::ceil(tile.width * sx), 1.0, kMaxTileSide));
+  int h = static_cast<int>(std::clamp(std::ceil(tile.height * sy), 1.0, kMaxTileSide));
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+  cairo_t* tcr = cairo_create(surface);
+  cairo_scale(tcr, w / tile.width, h / tile.height);
+  cairo_translate(tcr, -tile.x, -tile.y);
+  cairo_push_group(tcr);
+  CairoArtPainter::paint(tcr, *paint.tile, ct);
+  cairo_pop_group_to_source(tcr);
+  cairo_paint_with_alpha(tcr, std::clamp(paint.color.a * opacity, 0.0, 1.0));
+  cairo_destroy(tcr);
+  cairo_pattern_t* pattern = cairo_pattern_create_for_surface(surface);
+  cairo_surface_destroy(surface);
+  // User space to the tile's pixels: the inverse of pixels to tile to pattern to user space.
+  Matrix toUser = g * Matrix::translation(tile.x, tile.y) * Matrix::scaling(tile.width / w, tile.height / h);
+  if (toUser.invertible()) {
+    cairo_matrix_t m = toCairo(toUser.inverted());
+    cairo_pattern_set_matrix(pattern, &m);
+  }
+  cairo_pattern_set_extend(pattern, CAIRO_EXTEND_REPEAT);
+  return pattern;
+}
+
 cairo_pattern_t* CairoArtPainter::createPattern(const Paint& paint, const ColorTransform& ct, double opacity) {
   if (paint.kind == Paint::Kind::Image && paint.image) return createImagePattern(paint, ct, opacity);
-  if (paint.kind == Paint::Kind::Solid || paint.kind == Paint::Kind::Image) {
+  if (paint.kind == Paint::Kind::Solid || paint.kind == Paint::Kind::Image || paint.kind == Paint::Kind::Pattern) {
     Color c = paint.color.transformed(ct);
     return cairo_pattern_create_rgba(c.r, c.g, c.b, c.a * opacity);
   }
@@ -179,7 +212,9 @@ void CairoArtPainter::paintItem(cairo_t* cr, const ShapeItem& item, const ColorT
   if (item.text) CairoTextOutline::append(cr, *item.text);
   else appendPath(cr, item.path);
   if (fill) {
-    cairo_pattern_t* p = createPattern(*item.fill, ct, opacity);
+    cairo_pattern_t* p = item.fill->kind == Paint::Kind::Pattern && item.fill->tile
+                             ? createTilePattern(cr, *item.fill, ct, opacity)
+                             : createPattern(*item.fill, ct, opacity);
     cairo_set_source(cr, p);
     cairo_set_fill_rule(cr, item.path.fillRule() == FillRule::EvenOdd ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
     if (item.fill->isGradient()) paintGradientThroughCoverage(cr, p, false);
@@ -187,7 +222,9 @@ void CairoArtPainter::paintItem(cairo_t* cr, const ShapeItem& item, const ColorT
     cairo_pattern_destroy(p);
   }
   if (stroke) {
-    cairo_pattern_t* p = createPattern(*item.stroke, ct, opacity);
+    cairo_pattern_t* p = item.stroke->kind == Paint::Kind::Pattern && item.stroke->tile
+                             ? createTilePattern(cr, *item.stroke, ct, opacity)
+                             : createPattern(*item.stroke, ct, opacity);
     cairo_set_source(cr, p);
     cairo_set_line_width(cr, item.strokeStyle.width);
     cairo_set_line_join(cr, joinOf(item.strokeStyle.join));

@@ -23,6 +23,7 @@ class CairoArtPainter {
   static cairo_matrix_t toCairo(const Matrix& m) { return {m.a, m.b, m.c, m.d, m.tx, m.ty}; }
 
  private:
+  static cairo_pattern_t* createTilePattern(cairo_t* cr, const Paint& paint, const ColorTransform& ct, double opacity);
   static cairo_pattern_t* createImagePattern(const Paint& paint, const ColorTransform& ct, double opacity);
   static bool savedInto(cairo_t* cr, const Matrix& transform);
   static void paintItem(cairo_t* cr, const ShapeItem& item, const ColorTransform& ct);

@@ -25,6 +25,12 @@ void dressup_canvas_text_item(const double* matrix, const char* text, const char
 // where[0..3] (x, y, width, height), shown only within where[4..7], with the opacity given.
 void dressup_canvas_image(const double* matrix, const uint8_t* rgba, int width, int height, const double* where,
                           double opacity);
+// A pattern's tile of width x height pixels: drawn on like a raster until its end, which keeps it
+// (faded by `alpha`) in a slot of its own and answers the slot, for paints to repeat until the
+// tiles are released.
+void dressup_canvas_tile_begin(int width, int height);
+int dressup_canvas_tile_end(double alpha);
+void dressup_canvas_tiles_release();
 // Starts a transparent layer the size of the raster; what follows is drawn on it until the
 // matching end, which lays it onto what lies below with the opacity given.
 void dressup_canvas_layer_begin();

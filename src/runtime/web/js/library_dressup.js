@@ -7,6 +7,7 @@ mergeInto(LibraryManager.library, {
   $DP: {
     targets: [],
     pool: [],
+    tiles: [],
 
     top: function () { return DP.targets[DP.targets.length - 1]; },
     matrix: function (ptr) { var i = ptr >> 3; return HEAPF64.subarray(i, i + 6); },
@@ -83,6 +84,12 @@ mergeInto(LibraryManager.library, {
       var v = ptr >> 3, f = HEAPF64;
       var kind = f[v];
       if (kind === 0) return { style: DP.rgba(f[v + 2], f[v + 3], f[v + 4], f[v + 5]), matrix: null };
+      if (kind === 3) {
+        // A pattern: its tile, drawn already, repeated under the tile's matrix.
+        var pattern = ctx.createPattern(DP.tiles[f[v + 6]].canvas, 'repeat');
+        pattern.setTransform(new DOMMatrix([f[v + 15], f[v + 16], f[v + 17], f[v + 18], f[v + 19], f[v + 20]]));
+        return { style: pattern, matrix: null };
+      }
       var m = [f[v + 15], f[v + 16], f[v + 17], f[v + 18], f[v + 19], f[v + 20]];
       var identity = m[0] === 1 && m[1] === 0 && m[2] === 0 && m[3] === 1 && m[4] === 0 && m[5] === 0;
       if (f[v + 1]) {
@@ -304,6 +311,31 @@ mergeInto(LibraryManager.library, {
     ctx.drawImage(picture.canvas, w[0], w[1], w[2], w[3]);
     ctx.restore();
     DP.release(picture);
+  },
+
+  dressup_canvas_tile_begin__deps: ['$DP'],
+  dressup_canvas_tile_begin: function (width, height) {
+    var t = DP.canvasLike(width, height);
+    t.scale = 1;
+    DP.targets.push(t);
+  },
+  dressup_canvas_tile_end__deps: ['$DP'],
+  dressup_canvas_tile_end: function (alpha) {
+    var t = DP.targets.pop();
+    if (alpha < 1) {
+      var faded = DP.canvasLike(t.canvas.width, t.canvas.height);
+      faded.ctx.globalAlpha = alpha;
+      faded.ctx.drawImage(t.canvas, 0, 0);
+      DP.release(t);
+      t = faded;
+    }
+    DP.tiles.push(t);
+    return DP.tiles.length - 1;
+  },
+  dressup_canvas_tiles_release__deps: ['$DP'],
+  dressup_canvas_tiles_release: function () {
+    DP.tiles.forEach(DP.release);
+    DP.tiles = [];
   },
 
   dressup_canvas_layer_begin__deps: ['$DP'],

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "runtime/art/ArtError.h"
+#include "runtime/art/svg/SvgDataUrl.h"
 #include "runtime/art/svg/SvgImporter.h"
 #include "runtime/native/output/TurboJpegEncoder.h"
 #include "runtime/native/render/VectorRasterizer.h"
@@ -373,15 +374,19 @@ TEST(SvgFeaturesTest, AnEmbeddedImageIsStretchedOverItsBoxAsPreserveAspectRatioS
   EXPECT_EQ(Raster::straightRgb(r.pixelAt(71, 1)) & 0xF0F0F0, 0xF00000u);
 }
 
-TEST(SvgFeaturesTest, ImageFilesBesideTheArtAreReadPngAndJpegAndNoneFromOutside) {
+TEST(SvgFeaturesTest, ImageFilesBesideTheArtAreReadAndNoneFromOutsideNorJpeg) {
   namespace fs = std::filesystem;
   fs::path dir = fs::temp_directory_path() / ("svg-images-" + std::to_string(::getpid()));
   fs::create_directories(dir / "art" / "pictures");
+  std::string png = "iVBORw0KGgoAAAANSUhEUgAAAAIAAAACCAYAAABytg0kAAAAE0lEQVR4nGP4z8DwHwyBNAg0AABJSQl4KKDbdwAAAABJRU5ErkJggg==";
+  std::string media;
+  std::vector<unsigned char> bytes = SvgDataUrl::decode("data:image/png;base64," + png, media);
+  std::ofstream(dir / "art" / "pictures" / "four.png", std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
   std::vector<uint32_t> grey(16 * 16, 0xFF808080u);
-  output::ImageView view{reinterpret_cast<const uint8_t*>(grey.data()), 16, 16, 64};
-  output::JpegResult jpeg = native::output::TurboJpegEncoder().encode(view);
+  output::JpegResult jpeg = native::output::TurboJpegEncoder().encode({reinterpret_cast<const uint8_t*>(grey.data()), 16, 16, 64});
   ASSERT_TRUE(jpeg.ok()) << jpeg.error;
-  std::ofstream(dir / "art" / "pictures" / "grey.jpg", std::ios::binary)
+  std::ofstream(dir / "art" / "photo.png", std::ios::binary)  // a JPEG by any name
       .write(reinterpret_cast<const char*>(jpeg.bytes.data()), static_cast<std::streamsize>(jpeg.bytes.size()));
   std::ofstream(dir / "secret.png") << "not for the art";
   auto write = [&](const std::string& name, const std::string& body) {
@@ -389,12 +394,11 @@ TEST(SvgFeaturesTest, ImageFilesBesideTheArtAreReadPngAndJpegAndNoneFromOutside)
     return (dir / "art" / name).string();
   };
   SvgImporter::clearCache();
-  auto svg = SvgImporter::open(write("photo.svg", "<image href=\"pictures/grey.jpg\" width=\"16\" height=\"16\"/>"));
+  auto svg = SvgImporter::open(write("photo.svg", "<image href=\"pictures/four.png\" width=\"20\" height=\"20\"/>"));
   Raster r = VectorRasterizer::rasterize(*svg->document(), {}, {});
-  uint32_t p = r.pixelAt(8, 8);
-  EXPECT_EQ(Raster::alphaOf(p), 255);
-  EXPECT_NEAR(static_cast<int>((p >> 8) & 0xFF), 0x80, 4);
-  for (const char* href : {"../secret.png", "/etc/passwd", "http://example.com/a.png", "pictures/missing.png"}) {
+  EXPECT_EQ(r.pixelAt(1, 1), 0xFFFF0000u);
+  EXPECT_EQ(r.pixelAt(1, 18), 0xFF0000FFu);
+  for (const char* href : {"../secret.png", "/etc/passwd", "http://example.com/a.png", "pictures/missing.png", "photo.png"}) {
     SCOPED_TRACE(href);
     EXPECT_THROW(SvgImporter::open(write("bad.svg", std::string("<image href=\"") + href + "\" width=\"1\" height=\"1\"/>")),
                  ArtError);
@@ -402,9 +406,38 @@ TEST(SvgFeaturesTest, ImageFilesBesideTheArtAreReadPngAndJpegAndNoneFromOutside)
   }
   fs::remove_all(dir);
   expectRefused({
-      {"<image href=\"data:image/gif;base64,R0lGOD\" width=\"1\" height=\"1\"/>", "must be image/png or image/jpeg"},
+      {"<image href=\"data:image/gif;base64,R0lGOD\" width=\"1\" height=\"1\"/>", "must be image/png"},
       {"<image href=\"data:image/png;base64,@@@\" width=\"1\" height=\"1\"/>", "broken base64"},
       {"<image href=\"data:image/png;base64,AAAA\" width=\"1\" height=\"1\"/>", "is not a PNG image we can read"},
+      {"<image href=\"data:;base64,/9j/4AAQ\" width=\"1\" height=\"1\"/>", "is a JPEG image; images in art must be PNG"},
+  });
+}
+
+TEST(SvgFeaturesTest, APatternRepeatsItsTileOverWhatItPaints) {
+  // A 10 x 10 tile, its top-left quarter red; in box units the tile is a quarter of the rect.
+  Raster r = drawn(
+      "<defs><pattern id=\"p\" width=\"10\" height=\"10\" patternUnits=\"userSpaceOnUse\">"
+      "<rect width=\"5\" height=\"5\" fill=\"#f00\"/></pattern>"
+      "<pattern id=\"box\" width=\"0.25\" height=\"0.5\" patternContentUnits=\"objectBoundingBox\">"
+      "<rect width=\"0.125\" height=\"0.5\" fill=\"#00f\"/></pattern>"
+      "<pattern id=\"moved\" href=\"#p\" patternTransform=\"translate(5 0)\"/></defs>"
+      "<rect width=\"40\" height=\"20\" fill=\"url(#p)\"/>"
+      "<rect y=\"40\" width=\"40\" height=\"20\" fill=\"url(#box)\"/>"
+      "<rect y=\"80\" width=\"40\" height=\"10\" fill=\"url(#moved)\" fill-opacity=\"0.5\"/>");
+  EXPECT_EQ(r.pixelAt(2, 2), 0xFFFF0000u);
+  EXPECT_EQ(r.pixelAt(7, 2), 0u);
+  EXPECT_EQ(r.pixelAt(32, 12), 0xFFFF0000u);  // the fourth tile across, the second down
+  EXPECT_EQ(r.pixelAt(2, 42), 0xFF0000FFu);
+  EXPECT_EQ(r.pixelAt(7, 42), 0u);
+  EXPECT_EQ(r.pixelAt(12, 52), 0xFF0000FFu);
+  // A pattern takes its tile from the one it refers to, moved by its own transform, faded.
+  EXPECT_EQ(r.pixelAt(2, 82), 0u);
+  EXPECT_NEAR(Raster::alphaOf(r.pixelAt(7, 82)), 128, 2);
+  expectRefused({
+      {"<pattern id=\"a\" href=\"#b\" width=\"1\" height=\"1\"/><pattern id=\"b\" href=\"#a\"/>"
+       "<rect width=\"5\" height=\"5\" fill=\"url(#a)\"/>", "pattern references form a loop"},
+      {"<pattern id=\"a\" width=\"1\" height=\"1\"><rect width=\"5\" height=\"5\" fill=\"url(#a)\"/></pattern>"
+       "<rect width=\"5\" height=\"5\" fill=\"url(#a)\"/>", "a <pattern> is painted within itself"},
   });
 }
 

@@ -203,7 +203,7 @@ TEST(SvgImporterTest, FaultsNameTheFileLineAndElement) {
       {"<path d=\"L 0 0\"/>", 2, "<path>: path data: path data must start with a moveto"},
       {"<path d=\"M 0 0 A 1 1 0 2 1 5 5\"/>", 2, "arc flag"},
       {"\n<animate id=\"t\"/>", 3, "<animate id=\"t\">: unsupported element"},
-      {"<g>\n\n<pattern/></g>", 4, "<pattern>: unsupported element"},
+      {"<g>\n\n<animate/></g>", 4, "<animate>: unsupported element"},
       {"<rect width=\"1\" height=\"1\" filter=\"url(#f)\"/>", 2, "<rect>: filter: no <filter> with id 'f'"},
       {"<rect width=\"1\" height=\"1\" style=\"glow:3\"/>", 2, "unsupported style property 'glow'"},
       {"<rect width=\"1\" height=\"1\" wobble=\"3\"/>", 2, "<rect>: unsupported attribute 'wobble'"},
@@ -251,7 +251,7 @@ TEST(SvgImporterTest, FaultsNameTheColumnWhereTheTagOpens) {
   };
   const Case cases[] = {
       {"   <rect width=\"-1\" height=\"1\"/>", 2, 4},
-      {"<g>\n\t<g><pattern/></g></g>", 3, 5},
+      {"<g>\n\t<g><animate/></g></g>", 3, 5},
       {"<g><rect></g>", 2, 13},  // just after the mismatched closing name
   };
   for (const Case& c : cases) {
