@@ -1457,6 +1457,11 @@ class Reader {
     fs::path rel = target.lexically_relative(folder);
     if (ec || rel.empty() || *rel.begin() == "..")
       fail(node, "the image '" + href + "' lies outside the art's folder");
+    // As large as a picture of the largest size could be, compressed or not: no more is read.
+    constexpr std::uintmax_t kMaxImageBytes = std::uintmax_t{256} << 20;
+    std::uintmax_t size = fs::file_size(target, ec);
+    if (ec) fail(node, "cannot read the image '" + href + "'");
+    if (size > kMaxImageBytes) fail(node, "the image '" + href + "' is larger than 256 MB");
     std::ifstream in(target, std::ios::binary);
     if (!in) fail(node, "cannot read the image '" + href + "'");
     return std::vector<unsigned char>((std::istreambuf_iterator<char>(in)), {});
