@@ -14,8 +14,11 @@
 #include "runtime/art/ArtError.h"
 #include "runtime/art/VectorArt.h"
 #include "runtime/content/BitmapDecoder.h"
+#include "runtime/art/svg/SvgAspectRatio.h"
 #include "runtime/art/svg/SvgDataUrl.h"
+#include "runtime/art/svg/SvgMarkerVertices.h"
 #include "runtime/art/svg/SvgPathParser.h"
+#include "runtime/art/svg/SvgPropertyNames.h"
 #include "runtime/art/svg/SvgStyleSheet.h"
 #include "runtime/art/svg/SvgSyntaxError.h"
 #include "runtime/art/svg/SvgValueParser.h"
@@ -40,52 +43,6 @@ const char* valueOf(const XmlNode* node, const char* name) {
 
 bool hasPrefix(const std::string& name, const char* prefix) { return name.rfind(prefix, 0) == 0; }
 
-// Properties that may be given as attributes or in a style attribute.
-const std::set<std::string>& styleProperties() {
-  static const std::set<std::string> names = {
-      "fill",           "stroke",          "opacity",          "fill-opacity",      "stroke-opacity",
-      "stroke-width",   "stroke-linejoin", "stroke-linecap",   "stroke-miterlimit", "fill-rule",
-      "display",        "stroke-dasharray", "stroke-dashoffset", "paint-order",     "color",
-      "visibility",     "clip-path",       "clip-rule",        "filter",            "transform-origin",
-      "marker",         "marker-start",    "marker-mid",       "marker-end",        "mask"};
-  return names;
-}
-
-// Properties that change nothing the art draws, with the values at which that holds (none listed:
-// any value): text properties on shapes, hints to the renderer, the values that turn an effect off.
-const std::map<std::string, std::set<std::string>>& inertProperties() {
-  static const std::set<std::string> any;
-  static const std::map<std::string, std::set<std::string>> names = {
-      {"mix-blend-mode", {"normal"}},
-      {"isolation", {"auto", "isolate"}}, {"vector-effect", {"none"}},
-      {"font", any}, {"font-family", any}, {"font-size", any}, {"font-weight", any}, {"font-style", any},
-      {"font-variant", any}, {"font-stretch", any}, {"font-size-adjust", any}, {"font-kerning", any},
-      {"font-feature-settings", any}, {"font-variation-settings", any}, {"font-variant-ligatures", any},
-      {"font-variant-caps", any}, {"font-variant-numeric", any}, {"font-variant-east-asian", any},
-      {"line-height", any}, {"letter-spacing", any}, {"word-spacing", any}, {"text-anchor", any},
-      {"text-align", any}, {"text-decoration", any}, {"text-decoration-line", any}, {"text-decoration-style", any},
-      {"text-decoration-color", any}, {"text-indent", any}, {"text-transform", any}, {"text-orientation", any},
-      {"writing-mode", any}, {"direction", any}, {"unicode-bidi", any}, {"baseline-shift", any},
-      {"dominant-baseline", any}, {"alignment-baseline", any}, {"glyph-orientation-vertical", any},
-      {"glyph-orientation-horizontal", any}, {"kerning", any}, {"white-space", any}, {"inline-size", any},
-      {"shape-inside", any}, {"shape-padding", any}, {"shape-margin", any}, {"overflow", any},
-      {"enable-background", any}, {"shape-rendering", any}, {"color-rendering", any}, {"image-rendering", any},
-      {"text-rendering", any}, {"color-interpolation", any}, {"color-interpolation-filters", any},
-      {"color-profile", any}, {"buffered-rendering", any}, {"stop-color", any}, {"stop-opacity", any},
-      {"flood-color", any}, {"flood-opacity", any}, {"lighting-color", any}, {"solid-color", any},
-      {"solid-opacity", any}, {"pointer-events", any}, {"cursor", any}, {"transform-box", any},
-  };
-  return names;
-}
-
-// Vendor properties ("-inkscape-font-specification") are the editors' own.
-bool isVendorProperty(const std::string& name) { return !name.empty() && name[0] == '-'; }
-// Every font and text property acts on text alone.
-bool isTextProperty(const std::string& name) { return hasPrefix(name, "font-") || hasPrefix(name, "text-"); }
-bool isAnyProperty(const std::string& name) {
-  return styleProperties().count(name) || inertProperties().count(name) || isVendorProperty(name) ||
-         isTextProperty(name);
-}
 
 const std::set<std::string>& shapeAttributes(const std::string& element) {
   static const std::map<std::string, std::set<std::string>> byElement = {
@@ -280,7 +237,7 @@ class Reader {
       if (name == "id" || name == "class" || name == "style" || name == "xmlns" || hasPrefix(name, "xmlns:") ||
           hasPrefix(name, "xml:") || isEditorNamespaced(name) || isInertAttribute(name))
         continue;
-      if (own.count(name) || (styled && isAnyProperty(name))) continue;
+      if (own.count(name) || (styled && SvgPropertyNames::isProperty(name))) continue;
       fail(node, "unsupported attribute '" + name + "'");
     }
   }
@@ -783,13 +740,13 @@ class Reader {
     } else if (name == "visibility") {
       keyword({"visible", "hidden", "collapse"});
       in.visible = value == "visible";
-    } else if (auto inert = inertProperties().find(name); inert != inertProperties().end()) {
-      if (!inert->second.empty() && !inert->second.count(value)) {
+    } else if (const std::set<std::string>* inert = SvgPropertyNames::inertValues(name)) {
+      if (!inert->empty() && !inert->count(value)) {
         std::string list;
-        for (const std::string& a : inert->second) list += (list.empty() ? "" : ", ") + a;
+        for (const std::string& a : *inert) list += (list.empty() ? "" : ", ") + a;
         fail(node, "unsupported value '" + value + "' of " + name + " (accepted: " + list + ")");
       }
-    } else if (!isVendorProperty(name) && !isTextProperty(name)) {
+    } else if (!SvgPropertyNames::isIgnored(name)) {
       fail(node, "unsupported style property '" + name + "'");
     }
   }
@@ -799,7 +756,7 @@ class Reader {
     s.inherited = parent.inherited;
     s.hidden = parent.hidden;
     for (const XmlAttribute* a = node->first_attribute(); a; a = a->next_attribute())
-      if (isAnyProperty(a->name())) applyProperty(node, a->name(), a->value(), s);
+      if (SvgPropertyNames::isProperty(a->name())) applyProperty(node, a->name(), a->value(), s);
     // Style sheet rules win over presentation attributes, the style attribute over both.
     if (!sheet_.empty())
       for (auto& [k, v] : sheet_.matching(node->name(), valueOf(node, "id"), valueOf(node, "class"))) applyProperty(node, k, v, s);
@@ -1256,20 +1213,7 @@ class Reader {
 
   // A viewBox onto a w x h viewport by the element's preserveAspectRatio.
   Matrix fitted(const XmlNode* node, const Rectangle& vb, double w, double h) const {
-    std::vector<std::string> words = SvgValueParser::listItems(valueOf(node, "preserveAspectRatio"));
-    std::string align = words.empty() ? "xMidYMid" : words[0];
-    bool slice = words.size() > 1 && words[1] == "slice";
-    if (words.size() > 1 && words[1] != "slice" && words[1] != "meet")
-      fail(node, "preserveAspectRatio must be an alignment and meet or slice");
-    double sx = w / vb.width, sy = h / vb.height;
-    if (align == "none") return Matrix{sx, 0, 0, sy, -vb.x * sx, -vb.y * sy};
-    static const std::set<std::string> aligns = {"xMinYMin", "xMidYMin", "xMaxYMin", "xMinYMid", "xMidYMid",
-                                                 "xMaxYMid", "xMinYMax", "xMidYMax", "xMaxYMax"};
-    if (!aligns.count(align)) fail(node, "preserveAspectRatio: unknown alignment '" + align + "'");
-    double s = slice ? std::max(sx, sy) : std::min(sx, sy);
-    auto share = [](const std::string& part) { return part == "Min" ? 0.0 : part == "Mid" ? 0.5 : 1.0; };
-    double tx = (w - vb.width * s) * share(align.substr(1, 3)), ty = (h - vb.height * s) * share(align.substr(5, 3));
-    return Matrix{s, 0, 0, s, tx - vb.x * s, ty - vb.y * s};
+    return parsing(node, "preserveAspectRatio", [&] { return SvgAspectRatio::fit(valueOf(node, "preserveAspectRatio"), vb, w, h); });
   }
 
   // A group's opacity over the items drawn since `begin`. One item is faded on its own (its fill
@@ -1468,83 +1412,15 @@ class Reader {
   }
 
   // ---- markers: the <marker>'s content drawn at the vertices of a path, turned along it
-  struct Vertex {
-    Point at, in, out;  // the directions of the segments arriving and leaving (zero: none)
-  };
-
-  static Point startDirection(Point p0, Point c1, Point c2, Point p3) {
-    for (Point q : {c1, c2, p3})
-      if (q.x != p0.x || q.y != p0.y) return {q.x - p0.x, q.y - p0.y};
-    return {};
-  }
-
-  static std::vector<Vertex> verticesOf(const Path& path) {
-    std::vector<Vertex> v;
-    const auto& pts = path.points();
-    size_t i = 0, subpath = 0;
-    Point current, start;
-    auto leave = [&](Point d) {
-      if (!v.empty() && v.back().out.x == 0 && v.back().out.y == 0) v.back().out = d;
-    };
-    for (Path::Verb verb : path.verbs()) {
-      switch (verb) {
-        case Path::Verb::MoveTo:
-          current = start = pts[i++];
-          subpath = v.size();
-          v.push_back({current, {}, {}});
-          break;
-        case Path::Verb::LineTo: {
-          Point p = pts[i++], d{p.x - current.x, p.y - current.y};
-          leave(d);
-          v.push_back({p, d, {}});
-          current = p;
-          break;
-        }
-        case Path::Verb::CubicTo: {
-          Point c1 = pts[i], c2 = pts[i + 1], p = pts[i + 2];
-          i += 3;
-          leave(startDirection(current, c1, c2, p));
-          Point back = startDirection(p, c2, c1, current);
-          v.push_back({p, {-back.x, -back.y}, {}});
-          current = p;
-          break;
-        }
-        case Path::Verb::Close: {
-          if (current.x != start.x || current.y != start.y) {
-            Point d{start.x - current.x, start.y - current.y};
-            leave(d);
-            v.push_back({start, d, {}});
-          }
-          // The closing vertex turns from the last segment into the first.
-          v.back().out = v[subpath].out;
-          v[subpath].in = v.back().in;
-          current = start;
-          break;
-        }
-      }
-    }
-    return v;
-  }
-
-  static double bisectingAngle(const Vertex& v) {
-    bool hasIn = v.in.x != 0 || v.in.y != 0, hasOut = v.out.x != 0 || v.out.y != 0;
-    if (!hasIn && !hasOut) return 0;
-    if (!hasIn) return std::atan2(v.out.y, v.out.x);
-    if (!hasOut) return std::atan2(v.in.y, v.in.x);
-    double a = std::atan2(v.in.y, v.in.x), b = std::atan2(v.out.y, v.out.x);
-    double turn = std::remainder(b - a, 2 * M_PI);
-    return a + turn / 2;
-  }
-
   void placeMarkers(const XmlNode* shape, const Path& path, const Matrix& ctm, const InheritedStyle& in) {
-    std::vector<Vertex> vertices = verticesOf(path);
+    std::vector<SvgMarkerVertices::Vertex> vertices = SvgMarkerVertices::of(path);
     for (size_t k = 0; k < vertices.size(); ++k) {
       const std::string& id = k == 0 ? in.markerStart : k + 1 == vertices.size() ? in.markerEnd : in.markerMid;
       if (!id.empty()) placeMarker(shape, id, vertices[k], ctm, in.strokeStyle.width, k == 0);
     }
   }
 
-  void placeMarker(const XmlNode* shape, const std::string& id, const Vertex& vertex, const Matrix& ctm,
+  void placeMarker(const XmlNode* shape, const std::string& id, const SvgMarkerVertices::Vertex& vertex, const Matrix& ctm,
                    double stroke_width, bool first) {
     const XmlNode* marker = referenced(shape, "marker", id, "marker");
     if (std::find(instancing_.begin(), instancing_.end(), marker) != instancing_.end())
@@ -1557,7 +1433,7 @@ class Reader {
       fail(marker, "markerUnits must be strokeWidth or userSpaceOnUse");
     double angle = 0;
     if (orient == "auto" || orient == "auto-start-reverse") {
-      angle = bisectingAngle(vertex);
+      angle = SvgMarkerVertices::angle(vertex);
       if (first && orient == "auto-start-reverse") angle += M_PI;
     } else if (!orient.empty()) {
       std::string degrees = orient.size() > 3 && orient.substr(orient.size() - 3) == "deg" ? orient.substr(0, orient.size() - 3) : orient;
