@@ -1,5 +1,6 @@
 # The browser build: the engine core and the browser backend compiled by em++ into one
-# WebAssembly program, written with its page, font, icon and packed content to build/web/.
+# WebAssembly program, written with its page, font, icon and packed content to build/web/ (or
+# DRESSUP_WEB_OUT).
 # Emscripten's ports download at build time, so none is used; the browser layer is our own
 # (src/runtime/web/js, src/runtime/web/page).
 
@@ -16,9 +17,12 @@ set(WEB_FLAGS -fwasm-exceptions)
 target_compile_options(engine_core PUBLIC ${WEB_FLAGS})
 
 set(WEB_DIR ${PROJECT_SOURCE_DIR}/src/runtime/web)
-set(WEB_OUT ${PROJECT_SOURCE_DIR}/build/web)
+# Any content folder can be played in a browser (./dev web DIR): the one packed, and where the page goes.
+set(DRESSUP_WEB_CONTENT ${PROJECT_SOURCE_DIR}/content CACHE PATH "The content folder the browser build packs")
+set(DRESSUP_WEB_OUT ${PROJECT_SOURCE_DIR}/build/web CACHE PATH "Where the browser build is written")
+set(WEB_OUT ${DRESSUP_WEB_OUT})
 file(GLOB_RECURSE WEB_SOURCES CONFIGURE_DEPENDS ${WEB_DIR}/browser/*.cpp ${PROJECT_SOURCE_DIR}/src/app/web/*.cpp)
-file(GLOB_RECURSE WEB_CONTENT CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/content/*)
+file(GLOB_RECURSE WEB_CONTENT CONFIGURE_DEPENDS ${DRESSUP_WEB_CONTENT}/*)
 set(WEB_JS_LIBRARY ${WEB_DIR}/js/library_dressup.js)
 
 # The content the desktop plays, split (web/boot/split_content.py): the library, the settings and
@@ -30,7 +34,7 @@ set(WEB_SPLIT_SCRIPT ${PROJECT_SOURCE_DIR}/web/boot/split_content.py)
 set(WEB_SPLIT_STAMP ${PROJECT_BINARY_DIR}/boot-content.stamp)
 add_custom_command(OUTPUT ${WEB_SPLIT_STAMP}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${WEB_OUT}
-  COMMAND python3 ${WEB_SPLIT_SCRIPT} ${PROJECT_SOURCE_DIR}/content ${WEB_BOOT_CONTENT} ${WEB_OUT}
+  COMMAND python3 ${WEB_SPLIT_SCRIPT} ${DRESSUP_WEB_CONTENT} ${WEB_BOOT_CONTENT} ${WEB_OUT}
   COMMAND ${CMAKE_COMMAND} -E touch ${WEB_SPLIT_STAMP}
   DEPENDS ${WEB_SPLIT_SCRIPT} ${WEB_CONTENT}
   COMMENT "the content split into the boot package and what arrives later")
@@ -70,4 +74,4 @@ add_custom_target(web_page ALL
     /usr/share/fonts/truetype/comfortaa/Comfortaa-Regular.ttf /usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf
     ${WEB_OUT}
   DEPENDS dressup_web
-  COMMENT "the page and the game in build/web/")
+  COMMENT "the page and the game in ${WEB_OUT}/")

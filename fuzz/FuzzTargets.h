@@ -13,6 +13,7 @@
 #include "runtime/art/svg/SvgArtSource.h"
 #include "runtime/art/svg/SvgImporter.h"
 #include "runtime/content/BitmapDecoder.h"
+#include "runtime/content/ContentRules.h"
 #include "runtime/content/LibraryBinder.h"
 #include "runtime/content/LibraryParser.h"
 #include "runtime/content/Settings.h"
@@ -26,7 +27,7 @@ namespace fuzz {
 inline std::string text(const uint8_t* data, size_t size) { return std::string(reinterpret_cast<const char*>(data), size); }
 
 // library.json text, parsed, checked against the files of `content_dir` (so a seed library binds
-// its art and sounds) and, when it is clean, committed into classes.
+// its art and sounds), read by the content rules and, when it is clean, committed into classes.
 inline void library(const uint8_t* data, size_t size, const std::string& content_dir) {
   static runtime::SvgArtSource art;
   runtime::ContentErrors errors;
@@ -36,6 +37,10 @@ inline void library(const uint8_t* data, size_t size, const std::string& content
     if (!errors.empty()) return;
     runtime::LibraryBinder binder(def, source, content_dir, &art);
     binder.check(errors);
+    // The engine's rules read whatever the binder let through, as --check-content does.
+    runtime::ContentErrors rule_errors, warnings;
+    runtime::RuleContext rules(def, source, rule_errors, warnings);
+    runtime::ContentRules::run(rules);
     if (errors.empty()) binder.commit();
   } catch (const runtime::ContentError&) {
   }

@@ -1,12 +1,16 @@
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "game_engine/tracking/GameDistribution.h"
+#include "runtime/host/NewGame.h"
 #include "runtime/host/Options.h"
 #include "runtime/host/Program.h"
 #include "runtime/native/host/NativeBackend.h"
 
 int main(int argc, char** argv) {
+  if (argc > 1 && std::string(argv[1]) == runtime::NewGame::kVerb)
+    return runtime::NewGame::run(std::vector<std::string>(argv + 2, argv + argc), stdout, stderr);
   std::string error;
   auto options = runtime::Options::parse(argc, argv, error);
   if (!options) {

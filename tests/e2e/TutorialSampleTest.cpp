@@ -14,14 +14,14 @@
 #include "runtime/native/host/NativeBackend.h"
 #include "runtime/services/Services.h"
 
-// The tutorial's game (content/samples/tutorial, docs/tutorial.md) passes the content check and
+// The tutorial's game (templates/simple, docs/tutorial.md) passes the content check and
 // plays its route headless; without its transition the check refuses it.
 
 namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path kSample = fs::path(PROJECT_ROOT_DIR) / "content/samples/tutorial";
+const fs::path kSample = fs::path(PROJECT_ROOT_DIR) / "templates/simple";
 
 using test_support::ProgramRun;
 
@@ -107,4 +107,25 @@ TEST(TutorialSample, AClickOnTheNextButtonPlaysTheClickSound) {
   auto mixer = runtime::services::Services::current().mixer;
   ASSERT_TRUE(mixer);
   EXPECT_EQ(mixer->trackedCount(), 1u) << "the click is playing";
+}
+
+TEST(TutorialSample, TheTutorialsListingsAreTheFilesAsTheyAre) {
+  std::ifstream in(fs::path(PROJECT_ROOT_DIR) / "docs/tutorial.md");
+  std::string doc((std::istreambuf_iterator<char>(in)), {});
+  // A listing: a line "`path`:", an empty line, then a fenced block.
+  const std::string fence = "```";
+  int listings = 0;
+  for (std::size_t at = doc.find("\n`"); at != std::string::npos; at = doc.find("\n`", at + 1)) {
+    std::size_t name_end = doc.find("`:\n\n" + fence, at + 2);
+    if (name_end == std::string::npos || doc.find('\n', at + 1) < name_end) continue;
+    const std::string path = doc.substr(at + 2, name_end - at - 2);
+    std::size_t body = doc.find('\n', name_end + 4) + 1;
+    std::size_t end = doc.find("\n" + fence + "\n", body);
+    ASSERT_NE(end, std::string::npos) << path;
+    std::ifstream file(fs::path(PROJECT_ROOT_DIR) / path);
+    std::string text((std::istreambuf_iterator<char>(file)), {});
+    EXPECT_EQ(doc.substr(body, end + 1 - body), text) << path << " differs from its listing in docs/tutorial.md";
+    ++listings;
+  }
+  EXPECT_GE(listings, 8) << "the simple game's and the outside game's files are listed";
 }

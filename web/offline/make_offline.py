@@ -1,10 +1,11 @@
 #!/usr/bin/env python3
 """Makes a browser build installable and playable offline.
 
-Writes into the build folder: the app icons and favicon (rendered from the game's title logo with
-rsvg-convert), the web app manifest, the service worker with this build's file list and version,
-its registration script, and a .br and .gz copy of every file that compresses (web/serve.py sends
-those; any static server that serves precompressed files can too).
+Writes into the build folder: the app icons and favicon (rendered with rsvg-convert from the art
+web/offline/icon_art.py chooses: the content's WEB_ICON, else its title screen's art), the web app
+manifest, the service worker with this build's file list and version, its registration script, and
+a .br and .gz copy of every file that compresses (web/serve.py sends those; any static server that
+serves precompressed files can too).
 """
 import argparse
 import gzip
@@ -19,10 +20,10 @@ import sys
 import tempfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+from icon_art import IconError, icon_art  # noqa: E402
 ROOT = os.path.dirname(os.path.dirname(HERE))
 
-LOGO_FILE = "art/decorations.svg"
-LOGO_ID = "title_logo"
 ICON_SIZES = (192, 512)
 FAVICON_SIZES = (16, 32, 48)
 # The title screen's sky.
@@ -95,11 +96,15 @@ def ico_from_pngs(pngs):
     return header + entries + b"".join(data for _, data in pngs)
 
 
-def make_icons(out, content):
-    source = os.path.join(content, LOGO_FILE)
+def make_icons(out, content, settings):
+    try:
+        art_file, art_id = icon_art(content, settings)
+    except IconError as e:
+        fail(str(e))
+    source = os.path.join(content, art_file)
     with tempfile.TemporaryDirectory() as tmp:
         logo = os.path.join(tmp, "logo.png")
-        run(["rsvg-convert", "--export-id", LOGO_ID, "--width", "1024", "--keep-aspect-ratio", source, "-o", logo])
+        run(["rsvg-convert"] + (["--export-id", art_id] if art_id else []) + ["--width", "1024", "--keep-aspect-ratio", source, "-o", logo])
         logo_w, logo_h = png_size(logo)
         for size in ICON_SIZES + FAVICON_SIZES:
             svg = os.path.join(tmp, f"icon-{size}.svg")
@@ -223,8 +228,9 @@ def main():
         fail(f"no index.html in {args.build}")
 
     check_page(args.build)
-    make_icons(args.build, args.content)
-    make_manifest(args.build, read_settings(args.content))
+    settings = read_settings(args.content)
+    make_icons(args.build, args.content, settings)
+    make_manifest(args.build, settings)
     shutil.copyfile(os.path.join(HERE, "register-sw.js"), os.path.join(args.build, "register-sw.js"))
     version, count = make_worker(args.build)
     remove_stale_copies(args.build)

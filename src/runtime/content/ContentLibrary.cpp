@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <optional>
 
+#include "runtime/content/ContentRules.h"
 #include "runtime/content/LibraryBinder.h"
 #include "runtime/content/LibraryParser.h"
 
@@ -36,8 +37,12 @@ std::unique_ptr<Reading> readAndCheck(const std::string& dir, ArtSource* art, Co
 
 }  // namespace
 
-int ContentLibrary::check(const std::string& dir, ArtSource* art, ContentErrors& errors) {
+int ContentLibrary::check(const std::string& dir, ArtSource* art, ContentErrors& errors, ContentErrors* warnings) {
   auto r = readAndCheck(dir, art, errors);
+  if (warnings && r->source && r->def.topLevelRead) {
+    RuleContext context(r->def, *r->source, errors, *warnings);
+    ContentRules::run(context);
+  }
   return static_cast<int>(r->def.symbols.size());
 }
 

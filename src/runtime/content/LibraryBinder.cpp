@@ -8,6 +8,7 @@
 #include "runtime/content/ArrivingArt.h"
 #include "runtime/content/ArrivingContent.h"
 #include "runtime/content/BitmapDecoder.h"
+#include "runtime/core/Suggestion.h"
 #include "runtime/display/Bitmap.h"
 #include "runtime/display/Clip.h"
 #include "runtime/display/Graphic.h"
@@ -159,8 +160,18 @@ const Class* LibraryBinder::checkBase(const SymbolDef& s, ContentErrors& errors)
   if (def_.symbols.count(s.extends)) return resolveSymbol(s.extends, errors);
   if (const Class* base = registered(s.extends)) return base;
   errors.push_back(source_.errorAt(extends_path, "unknown base class '" + s.extends +
-                                                     "': neither a symbol of this library nor a registered class"));
+                                                     "': neither a symbol of this library nor a registered class" +
+                                                     Suggestion::didYouMean(s.extends, knownClassNames())));
   return nullptr;
+}
+
+std::vector<std::string> LibraryBinder::knownClassNames() const {
+  std::vector<std::string> names;
+  for (const auto& [name, s] : def_.symbols) names.push_back(name);
+  for (const Class* c : Class::all()) {
+    if (!isSymbolClass(c)) names.push_back(c->qualifiedName());
+  }
+  return names;
 }
 
 const Class* LibraryBinder::nativeClassFor(const std::string& name, ContentErrors& errors) {
@@ -178,7 +189,8 @@ void LibraryBinder::checkPlacement(const PlacementDef& p, ContentErrors& errors)
       if (!cls) {
         // A faulty library symbol has its own message already.
         if (!library_symbol) {
-          errors.push_back(source_.errorAt(at, "unknown symbol '" + p.symbol + "': neither a symbol of this library nor a registered class"));
+          errors.push_back(source_.errorAt(at, "unknown symbol '" + p.symbol + "': neither a symbol of this library nor a registered class" +
+                                                   Suggestion::didYouMean(p.symbol, knownClassNames())));
         }
         return;
       }

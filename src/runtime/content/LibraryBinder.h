@@ -54,6 +54,8 @@ class LibraryBinder {
   const Class* checkBase(const SymbolDef& s, ContentErrors& errors);
   // The C++ class a name makes (for a library symbol, the class it is made from); null when unknown.
   const Class* nativeClassFor(const std::string& name, ContentErrors& errors);
+  // The library's symbols and the registered classes, for a "did you mean".
+  std::vector<std::string> knownClassNames() const;
   void checkPlacement(const PlacementDef& p, ContentErrors& errors);
   void checkParams(const PlacementDef& p, const Class* cls, ContentErrors& errors);
   void checkArt(const PlacementDef& p, ContentErrors& errors);

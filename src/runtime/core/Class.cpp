@@ -47,7 +47,18 @@ ObjectPtr Class::create() const {
   return object;
 }
 
-void Class::addParameter(const std::string& name, Setter setter) { parameters_[name] = std::move(setter); }
+void Class::addParameter(const std::string& name, Setter setter, ParameterKind kind) {
+  parameters_[name] = std::move(setter);
+  parameter_kinds_[name] = kind;
+}
+
+Class::ParameterKind Class::parameterKind(const std::string& name) const {
+  for (const Class* c = this; c; c = c->superclass_) {
+    auto it = c->parameter_kinds_.find(name);
+    if (it != c->parameter_kinds_.end()) return it->second;
+  }
+  return ParameterKind::Any;
+}
 
 const Class::Setter* Class::findParameter(const std::string& name) const {
   for (const Class* c = this; c; c = c->superclass_) {

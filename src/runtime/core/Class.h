@@ -19,6 +19,9 @@ class Timeline;
 // RT_OBJECT / RT_REGISTER; content symbols are defined at load time and extend a C++ class.
 class Class {
  public:
+  // What an editor-set parameter takes, so that the content check can say when it is given
+  // something else; Any where the class reads the value itself.
+  enum class ParameterKind { Any, Flag, Number, Text };
   using Factory = std::function<ObjectPtr()>;
   using Setter = std::function<void(Object&, const Value&)>;
 
@@ -42,7 +45,9 @@ class Class {
   // Tags an object made by other means (make<T>) with this class.
   void prepare(Object& object) const { object.setRuntimeClass(this); }
 
-  void addParameter(const std::string& name, Setter setter);
+  void addParameter(const std::string& name, Setter setter, ParameterKind kind = ParameterKind::Any);
+  // Through the superclass chain; Any when unknown.
+  ParameterKind parameterKind(const std::string& name) const;
   // Looks the parameter up through the superclass chain; null when unknown.
   const Setter* findParameter(const std::string& name) const;
   std::vector<std::string> parameterNames() const;
@@ -67,6 +72,7 @@ class Class {
   const Class* superclass_;
   Factory factory_;
   std::map<std::string, Setter> parameters_;
+  std::map<std::string, ParameterKind> parameter_kinds_;
   std::shared_ptr<const Timeline> timeline_;
 };
 
@@ -77,11 +83,20 @@ class ClassBuilder {
   explicit ClassBuilder(Class& c) : class_(c) {}
   Class& cls() { return class_; }
 
-  ClassBuilder& param(const std::string& name, std::function<void(T&, const Value&)> setter) {
+  ClassBuilder& param(const std::string& name, std::function<void(T&, const Value&)> setter,
+                      Class::ParameterKind kind = Class::ParameterKind::Any) {
     class_.addParameter(name, [setter](Object& o, const Value& v) {
       if (auto* t = dynamic_cast<T*>(&o)) setter(*t, v);
-    });
+    }, kind);
     return *this;
+  }
+
+  template <class F>
+  static constexpr Class::ParameterKind kindOf() {
+    if constexpr (std::is_same_v<F, bool>) return Class::ParameterKind::Flag;
+    else if constexpr (std::is_same_v<F, std::string>) return Class::ParameterKind::Text;
+    else if constexpr (std::is_arithmetic_v<F>) return Class::ParameterKind::Number;
+    else return Class::ParameterKind::Any;
   }
 
   template <class F>
@@ -92,7 +107,7 @@ class ClassBuilder {
       else if constexpr (std::is_same_v<F, Value>) t.*member = v;
       else if constexpr (std::is_integral_v<F>) t.*member = v.toIntegral<F>();
       else t.*member = static_cast<F>(v.toNumber());
-    });
+    }, kindOf<F>());
   }
 
  private:

@@ -41,6 +41,11 @@ class Backend {
     error = "no display backend";
     return 1;
   }
+  // Asked once a frame of a window's run for the stage to show from then on (`--watch`).
+  void setFrameHook(std::function<StagePtr()> hook) { frame_hook_ = std::move(hook); }
+
+ protected:
+  std::function<StagePtr()> frame_hook_;
 };
 
 }  // namespace runtime

@@ -16,7 +16,7 @@ bool parseWhole(const std::string& s, long long& out) {
 std::string Options::usage() {
   return "usage: dressup [--content DIR] [--headless] [--frames N] [--script FILE] [--seed N] [--save-dir DIR] "
          "[--url-log FILE] [--browser CMD] [--host-url URL] [--set KEY=VALUE]... [--fullscreen] "
-         "[--simulate-banner] [--frame-stats] [--quit-after SECONDS] [--check-content DIR] [--storm [--storm-report N]] [--help]";
+         "[--simulate-banner] [--frame-stats] [--quit-after SECONDS] [--check-content DIR] [--storm [--storm-report N]] [--watch] [--help]";
 }
 
 std::string Options::helpText() {
@@ -24,6 +24,9 @@ std::string Options::helpText() {
          "\n"
          "Plays the game: in a window when a display is there, otherwise headless (no window, virtual clock,\n"
          "one frame per tick).\n"
+         "\n"
+         "dressup new DIR [--template NAME] writes a new game's content folder DIR from a template\n"
+         "(dressup: a dress-up game, the default; simple: the tutorial's game); its README says what to change.\n"
          "\n"
          "Options:\n"
          "  --content DIR        the content library to play (a folder with library.json); default: the\n"
@@ -51,6 +54,9 @@ std::string Options::helpText() {
          "  --storm              headless soak: a random storm of input (seeded by --seed) before each of\n"
          "                       --frames frames (default 1000000), every frame rendered; prints resident\n"
          "                       memory and warnings every --storm-report frames (default 10000)\n"
+         "  --watch              windowed: reload the content whenever a file of its folder changes and go\n"
+         "                       back to the screen on show; a content fault is shown on the stage while\n"
+         "                       the game plays on\n"
          "  --help               print this help\n"
          "\n"
          "Script verbs (one per line, '#' starts a comment):\n"
@@ -90,6 +96,7 @@ std::optional<Options> Options::parse(int argc, const char* const* argv, std::st
     else if (arg == "--simulate-banner") o.simulate_banner = true;
     else if (arg == "--frame-stats") o.frame_stats = true;
     else if (arg == "--storm") o.storm = true;
+    else if (arg == "--watch") o.watch = true;
     else if (arg == "--quit-after") {
       if (!value(v)) return std::nullopt;
       char* end = nullptr;

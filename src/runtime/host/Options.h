@@ -30,6 +30,8 @@ struct Options {
   // before each of `frames` frames, with a line on memory and warnings every `storm_report` frames.
   bool storm = false;
   long storm_report = 10000;
+  // Windowed: reload the content when its folder changes (LiveReload).
+  bool watch = false;
   // --help: print helpText() and do nothing else.
   bool help = false;
 

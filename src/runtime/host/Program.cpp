@@ -6,9 +6,11 @@
 #include "runtime/content/Settings.h"
 #include "runtime/display/Stage.h"
 #include "runtime/host/DesignCheck.h"
+#include "runtime/host/DesignFaultPlace.h"
 #include "runtime/host/HeadlessPlayer.h"
 #include "runtime/host/InputStorm.h"
 #include "runtime/host/LoaderInfo.h"
+#include "runtime/host/ProcessState.h"
 #include "runtime/host/Script.h"
 #include "runtime/platform/Clock.h"
 #include "runtime/platform/Console.h"
@@ -69,8 +71,9 @@ int Program::run() {
 }
 
 int Program::checkContent(const std::string& dir) {
-  ContentErrors errors;
-  int symbols = ContentLibrary::check(dir, ArtSource::installed(), errors);
+  ContentErrors errors, warnings;
+  int symbols = ContentLibrary::check(dir, ArtSource::installed(), errors, &warnings);
+  for (const ContentError& w : warnings) std::fprintf(err_, "warning: %s\n", w.what());
   std::string settings_file = (fs::path(dir) / ContentLibrary::kSettingsFile).string();
   Settings settings = Settings::load(settings_file, settings_file, errors);
   std::vector<std::string> faults;
@@ -96,7 +99,8 @@ std::vector<std::string> Program::designFaults(const std::string& dir) {
   for (const ContentError& e : errors) faults.push_back(e.what());
   if (!library) return faults;
   DesignCheck check([this, library] { return startDocument(*library, false); }, library->documentClass().timeline());
-  for (const std::string& fault : check.run(*backend_)) faults.push_back(library->file() + ": " + fault);
+  for (const std::string& fault : check.run(*backend_))
+    faults.push_back(library->file() + ": " + DesignFaultPlace::locate(library->file(), fault));
   return faults;
 }
 
@@ -137,6 +141,7 @@ bool Program::loadLibrary() {
     return false;
   }
   if (!installSettings(dir)) return false;
+  content_dir_ = dir;
   ContentErrors errors;
   library_ = ContentLibrary::load(dir, ArtSource::installed(), errors);
   if (!library_) {
@@ -173,6 +178,7 @@ int Program::play() {
   if (windowed) {
     const Settings& settings = Settings::current();
     std::string title = settings.has("WINDOW_TITLE") ? settings.getString("WINDOW_TITLE") : "Dress Up";
+    if (options_.watch) watchContent();
     // Settling what is still on its way is the backend's: a browser's window loop only starts here.
     int status = backend_->runWindow(stage_, title, options_, error);
     if (status != 0) report(error);
@@ -192,6 +198,22 @@ int Program::play() {
     return 1;
   }
   return 0;
+}
+
+void Program::watchContent() {
+  live_reload_ = std::make_unique<LiveReload>(content_dir_, [this](const std::shared_ptr<ContentLibrary>& library) {
+    // A new run in this process: what the one before left behind goes first.
+    ProcessState::reset();
+    prepare();
+    installSettings(content_dir_);
+    library_ = library;
+    return startDocument(*library_, true);
+  });
+  backend_->setFrameHook([this] {
+    stage_ = live_reload_->poll(stage_);
+    return stage_;
+  });
+  Console::print("[watch] watching " + content_dir_);
 }
 
 int Program::playStorm(HeadlessPlayer& player) {

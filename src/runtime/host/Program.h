@@ -8,6 +8,7 @@
 #include "runtime/content/ContentLibrary.h"
 #include "runtime/display/Stage.h"
 #include "runtime/host/Backend.h"
+#include "runtime/host/LiveReload.h"
 #include "runtime/host/Options.h"
 
 namespace runtime {
@@ -51,11 +52,15 @@ class Program {
   int playStorm(HeadlessPlayer& player);
   bool installSettings(const std::string& dir);
   void report(const std::string& message) const;
+  // `--watch`: the window's frames ask a LiveReload of the content folder for the stage to show.
+  void watchContent();
 
   Options options_;
   std::FILE* out_;
   std::FILE* err_;
   std::shared_ptr<ContentLibrary> library_;
+  std::string content_dir_;
+  std::unique_ptr<LiveReload> live_reload_;
   StagePtr stage_;
   std::shared_ptr<Backend> backend_ = std::make_shared<Backend>();
 };

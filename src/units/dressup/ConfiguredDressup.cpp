@@ -1,6 +1,10 @@
 #include "units/dressup/ConfiguredDressup.h"
 
+#include <algorithm>
+
 #include "runtime/core/Array.h"
+#include "runtime/events/MouseEvent.h"
+#include "runtime/platform/Random.h"
 
 namespace units::dressup {
 
@@ -51,7 +55,10 @@ void ConfiguredDressup::describe(runtime::ClassBuilder<ConfiguredDressup>& b) {
       .field("drag_items", &ConfiguredDressup::drag_items)
       .field("save_state", &ConfiguredDressup::save_state)
       .field("wait_for_cover", &ConfiguredDressup::wait_for_cover)
-      .field("undo", &ConfiguredDressup::undo);
+      .field("undo", &ConfiguredDressup::undo)
+      .field("random_button", &ConfiguredDressup::random_button)
+      .field("random_skip", &ConfiguredDressup::random_skip)
+      .field("hand_on", &ConfiguredDressup::hand_on);
 }
 
 void ConfiguredDressup::create() {
@@ -121,10 +128,48 @@ runtime::DisplayObjectPtr ConfiguredDressup::maskNamed(const std::string& name) 
 
 void ConfiguredDressup::init() {
   Dressup::init();
+  armRandomButton();
   IdList drag_ids = idsOf(drag_items);
   if (drag_ids.empty() || !_btn_ctrl || !_body_ctrl) return;
   _btn_ctrl->dragButtons(drag_ids);
   _body_ctrl->initDraggable();
+}
+
+void ConfiguredDressup::armRandomButton() {
+  if (random_button.empty()) return;
+  if (auto button = getChildByName(random_button)) {
+    listenWhileVisible(button, runtime::MouseEvent::CLICK, runtime::fn(this, &ConfiguredDressup::randomDressing));
+  }
+}
+
+IdList ConfiguredDressup::randomCandidates(const IdList& category) const {
+  IdList skipped = idsOf(random_skip);
+  IdList candidates;
+  for (uint32_t id : category) {
+    bool skip = std::find(skipped.begin(), skipped.end(), id) != skipped.end();
+    if (!skip && _body_ctrl->itemById(id)) candidates.push_back(id);
+  }
+  return candidates;
+}
+
+void ConfiguredDressup::randomDressing() {
+  if (!_body_ctrl) return;
+  _body_ctrl->asOneChange([this] {
+    _body_ctrl->resetCharacter();
+    for (const IdList& category : idListsOf(categories)) {
+      IdList candidates = randomCandidates(category);
+      if (candidates.empty()) continue;
+      uint32_t id = candidates[runtime::Random::below(static_cast<uint32_t>(candidates.size()))];
+      _body_ctrl->handleItem({static_cast<int32_t>(id), 1});
+    }
+  });
+  if (_btn_ctrl) _btn_ctrl->resetButtons();
+  bodyChanged();
+}
+
+void ConfiguredDressup::clickNext() {
+  if (hand_on) goNext(_char);
+  else Dressup::clickNext();
 }
 
 void ConfiguredDressup::destroy() {

@@ -24,6 +24,11 @@ namespace units::dressup {
 //   save_state       false                         keep the dressed state when the unit ends
 //   wait_for_cover   true                          false: buttons work at once (no game around it)
 //   undo             false                         keep the last 20 changes for "undo_button"
+//   random_button    ""                            instance name of a button of the unit that
+//                                                  dresses at random: one item of every category,
+//                                                  one undo step
+//   random_skip      [24]                          item ids random dressing never picks
+//   hand_on          false                         next hands the dressed body on to the next unit
 class ConfiguredDressup : public Dressup {
   RT_OBJECT(ConfiguredDressup, Dressup)
   static void describe(runtime::ClassBuilder<ConfiguredDressup>& b);
@@ -44,6 +49,13 @@ class ConfiguredDressup : public Dressup {
   bool save_state = false;
   bool wait_for_cover = true;
   bool undo = false;
+  std::string random_button;
+  runtime::Value random_skip;
+  bool hand_on = false;
+
+  void clickNext() override;
+  // After a reset, one item of every category (those of random_skip left out), as one change.
+  void randomDressing();
 
  protected:
   void create() override;
@@ -54,6 +66,9 @@ class ConfiguredDressup : public Dressup {
  private:
   void configureExclusions();
   void configureMasks();
+  void armRandomButton();
+  // The items of a category random dressing may pick: those the body has, random_skip left out.
+  std::vector<uint32_t> randomCandidates(const std::vector<uint32_t>& category) const;
   // A mask clip of the body (or else of the unit) by instance name.
   runtime::DisplayObjectPtr maskNamed(const std::string& name) const;
 };

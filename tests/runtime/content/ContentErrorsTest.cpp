@@ -205,7 +205,7 @@ TEST(ContentErrors, ReadingAndNamingFaultsAreReportedTogether) {
   std::string all = describe(errors);
   EXPECT_NE(all.find("unknown base class 'runtime.display::Clipp'"), std::string::npos) << all;
   EXPECT_NE(all.find("'T9_'"), std::string::npos) << all;
-  EXPECT_EQ(all.find("'T1_'"), std::string::npos) << "the unreadable symbol is no unknown symbol: " << all;
+  EXPECT_EQ(all.find("unknown symbol 'T1_'"), std::string::npos) << "the unreadable symbol is no unknown symbol: " << all;
 }
 
 TEST(ContentErrors, AMissingLibraryFileIsAnError) {

@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "runtime/art/svg/SvgDocumentReader.h"
+#include "runtime/core/Suggestion.h"
 
 namespace runtime {
 
@@ -67,11 +68,15 @@ std::vector<ArtLayer> SvgImporter::layersWithin(const SvgDocument::ItemRange& ra
 
 std::shared_ptr<const VectorArt> SvgImporter::document() const { return document_; }
 
+std::string SvgImporter::suggestionFor(const std::string& id) const {
+  return Suggestion::didYouMean(id, doc_.elementIds);
+}
+
 std::shared_ptr<const VectorArt> SvgImporter::element(const std::string& id) const {
   auto cached = element_art_.find(id);
   if (cached != element_art_.end()) return cached->second;
   auto it = doc_.elements.find(id);
-  if (it == doc_.elements.end()) throw ArtError(file_name_, 0, 0, "no <g> or shape with id '" + id + "'");
+  if (it == doc_.elements.end()) throw ArtError(file_name_, 0, 0, "no <g> or shape with id '" + id + "'" + suggestionFor(id));
   std::vector<ShapeItem> items(doc_.items.begin() + static_cast<std::ptrdiff_t>(it->second.begin),
                                doc_.items.begin() + static_cast<std::ptrdiff_t>(it->second.end));
   auto art = VectorArt::make(std::move(items), file_name_ + "#" + id, layersWithin(it->second));

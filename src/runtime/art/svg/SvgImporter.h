@@ -29,6 +29,7 @@ class SvgImporter {
   bool hasElement(const std::string& id) const { return doc_.elements.count(id) != 0; }
   // Throws ArtError when no `g` or shape has this id.
   std::shared_ptr<const VectorArt> element(const std::string& id) const;
+
   // Ids of the drawable elements, in document order.
   const std::vector<std::string>& elementIds() const { return doc_.elementIds; }
   // The root's size in pixels (0 when not given) and viewBox (empty when none).
@@ -38,6 +39,8 @@ class SvgImporter {
 
  private:
   std::vector<ArtLayer> layersWithin(const SvgDocument::ItemRange& range) const;
+  // A "did you mean" among the document's ids.
+  std::string suggestionFor(const std::string& id) const;
 
   std::string file_name_;
   SvgDocument doc_;

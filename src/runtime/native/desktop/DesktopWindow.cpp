@@ -72,6 +72,10 @@ bool DesktopWindow::open(bool fullscreen, std::string& error) {
   return true;
 }
 
+void DesktopWindow::replaceStage(const StagePtr& stage) {
+  if (stage && stage != stage_) stage_ = stage;
+}
+
 void DesktopWindow::windowToStage(double wx, double wy, int win_w, int win_h, double stage_w, double stage_h,
                                   double& sx, double& sy) {
   Letterbox box = letterbox(win_w, win_h, stage_w, stage_h);

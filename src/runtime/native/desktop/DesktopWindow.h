@@ -47,6 +47,8 @@ class DesktopWindow {
   // Runs until the window is closed or `keep_running` says stop; returns the frames presented.
   long run(const std::function<bool()>& keep_running);
   void toggleFullscreen();
+  // Shows and feeds another stage from the next frame on (the same when null or unchanged).
+  void replaceStage(const StagePtr& stage);
   // The cost of every frame: its tick (with the input handled since the frame before), and
   // drawing and showing it.
   const FrameStats& frameStats() const { return stats_; }

@@ -82,6 +82,7 @@ int NativeBackend::runWindow(const StagePtr& stage, const std::string& title, co
   auto started = std::chrono::steady_clock::now();
   auto limit = options.quit_after_seconds;
   window.run([&] {
+    if (frame_hook_) window.replaceStage(frame_hook_());
     return !limit || std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count() < *limit;
   });
   // The window is closed: what is still on its way (a picture being written, a post) may finish.

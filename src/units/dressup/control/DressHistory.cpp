@@ -9,7 +9,11 @@ DressHistory::Look DressHistory::lookOf(const std::vector<util::CharItemPtr>& it
   look.active_item = active_item;
   for (const util::CharItemPtr& item : items) {
     if (!item) continue;
-    look.items.push_back({item, item->type(), item->current_color(), item->item_colors()});
+    ItemLook item_look{item, item->type(), item->current_color(), item->item_colors(), item->default_color(), {}};
+    item->forEachColorChild([&item_look](runtime::DisplayObject& child) {
+      item_look.tints.push_back({child.self<runtime::DisplayObject>(), child.colorTransform()});
+    });
+    look.items.push_back(std::move(item_look));
     for (const runtime::ClipPtr& element : item->elementArray())
       look.elements.push_back({element, element->visible(), element->currentFrame(), element->colorTransform()});
   }
@@ -28,6 +32,8 @@ void DressHistory::apply(const Look& look) {
     i.item->type(i.type);
     i.item->current_color(i.current_color);
     i.item->item_colors() = i.colors;
+    i.item->default_color(i.default_color);
+    for (const TintLook& t : i.tints) t.child->setColorTransform(t.color);
   }
   for (const CategoryLook& c : look.categories) c.category->restoreActiveItem(c.active);
 }

@@ -13,7 +13,7 @@
 namespace units::dressup::control {
 
 // The looks a body had before each of its last changes, for undo: what every element showed
-// (visibility, frame, colour) and what the items and categories knew about it, so putting a
+// (visibility, frame, colour, the tints of its colour children) and what the items and categories knew about it, so putting a
 // look back restores exactly what was shown. Only the newest `depth` looks are kept.
 class DressHistory {
  public:
@@ -26,11 +26,19 @@ class DressHistory {
     runtime::ColorTransform color;
     bool operator==(const ElementLook&) const = default;
   };
+  // A colour child of an element: what a colour button tints.
+  struct TintLook {
+    runtime::DisplayObjectPtr child;
+    runtime::ColorTransform color;
+    bool operator==(const TintLook&) const = default;
+  };
   struct ItemLook {
     util::CharItemPtr item;
     uint32_t type = 1;
     uint32_t current_color = 0;
     std::vector<uint32_t> colors;
+    bool default_color = false;
+    std::vector<TintLook> tints;
     bool operator==(const ItemLook&) const = default;
   };
   struct CategoryLook {

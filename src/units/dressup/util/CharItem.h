@@ -48,6 +48,9 @@ class CharItem : public runtime::Object {
   uint32_t iid() const { return _iid; }
   int32_t colorId() const { return _colorId; }
   bool default_color() const { return _default_color; }
+  void default_color(bool v) { _default_color = v; }
+  // Every colour child ("color_<slot>") of the item's elements.
+  void forEachColorChild(const std::function<void(runtime::DisplayObject& child)>& visit) const;
   std::vector<uint32_t>& item_colors() { return _item_colors; }
   uint32_t type() const { return _type; }
   void type(uint32_t v) { _type = v; }
@@ -73,7 +76,6 @@ class CharItem : public runtime::Object {
   void recolour(uint32_t color_id);
   // Shows the elements of type `tid` and hides the rest.
   void showOnlyType(uint32_t tid);
-  void forEachColorChild(const std::function<void(runtime::DisplayObject& child)>& visit) const;
   static void tint(runtime::DisplayObject& child, uint32_t rgb);
 
   uint32_t _iid = 0;
