@@ -63,7 +63,7 @@ if(DRESSUP_WEB_PROFILING)
   target_link_options(dressup_web PRIVATE --profiling-funcs)
 endif()
 
-set(WEB_PAGE_FILES ${WEB_DIR}/page/index.html ${WEB_DIR}/page/page.js ${WEB_DIR}/page/audio-worklet.js
+set(WEB_PAGE_FILES ${WEB_DIR}/page/index.html ${WEB_DIR}/page/page.js ${WEB_DIR}/page/compositor.js ${WEB_DIR}/page/picture-encoder.js ${WEB_DIR}/page/audio-worklet.js
   ${WEB_DIR}/page/icon.svg)
 # Copied on every build (not only when the program links), so an edit of the page alone arrives.
 add_custom_target(web_page ALL

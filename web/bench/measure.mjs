@@ -2,7 +2,11 @@
 // what a first visit downloads, navigation to the first drawn frame, script time per frame of
 // the dress-up, and the wasm memory. Run with `./dev webbench` (or node web/bench/measure.mjs;
 // RUNS, STEADY_TICKS and DPR, a list of device pixel ratios, shorten it).
-import { readFileSync, readdirSync, statSync } from "node:fs";
+// `./dev webbench devices` plays the route instead as on slow tablets and phones (lib/devices.mjs):
+// DEVICE (tablet, phone), DPR (default 1,2,3) and CPU (throttle rates, default 1,4) choose the runs,
+// QUERY adds to the page's address (&gpu=off forces the canvas path), SHOTS names a folder for
+// screenshots of the dress-up and the saved end screen of each run.
+import { mkdirSync, readFileSync, readdirSync, statSync, writeFileSync } from "node:fs";
 import { join, relative } from "node:path";
 import { brotliCompressSync, constants, gzipSync } from "node:zlib";
 import { launchBrowser } from "../tests/lib/browser.mjs";
@@ -12,6 +16,7 @@ import { routeFor } from "../tests/lib/route.mjs";
 import { serveBuild } from "../tests/lib/servers.mjs";
 import { webBuild, workDir } from "../tests/lib/setup.mjs";
 import { instrument } from "./lib/instrument.mjs";
+import { deviceRun, printDeviceRun, printDeviceTable } from "./lib/devices.mjs";
 
 const TARGETS = { downloadBytes: 1.5e6, firstFrameMs: 1000, scriptMsPerFrame: 4, wasmBytes: 64 * 2 ** 20 };
 const RUNS = Number(process.env.RUNS || 5);
@@ -170,8 +175,38 @@ async function dressupFrames(browser, dir, deviceScaleFactor) {
   console.log(`    high-water MiB by screen: ${trace.join(", ")}`);
 }
 
+const list = (v, d) => (v || d).split(",").filter(Boolean);
+
+async function devices(browser, dir) {
+  const runs = [];
+  for (const device of list(process.env.DEVICE, "tablet"))
+    for (const ratio of list(process.env.DPR, "1,2,3").map(Number))
+      for (const cpu of list(process.env.CPU, "1,4").map(Number)) {
+        const r = await deviceRun(browser, dir, { device, ratio, cpu, query: process.env.QUERY || "" });
+        printDeviceRun(r);
+        if (process.env.SHOTS) {
+          mkdirSync(process.env.SHOTS, { recursive: true });
+          const base = join(process.env.SHOTS, `${device}-dpr${ratio}-cpu${cpu}-${r.mode}`);
+          writeFileSync(`${base}-dressup.png`, r.dressupShot);
+          writeFileSync(`${base}-saved.png`, r.savedShot);
+          console.log(`  screenshots ${base}-dressup.png, ${base}-saved.png`);
+        }
+        runs.push(r);
+      }
+  printDeviceTable(runs);
+}
+
 const dir = webBuild();
 const browser = await launchBrowser();
+if (process.argv[2] === "devices") {
+  try {
+    console.log(`Measuring ${dir} as devices (chromium ${browser.version()})`);
+    await devices(browser, dir);
+  } finally {
+    await browser.close();
+  }
+  process.exit(0);
+}
 try {
   console.log(`Measuring ${dir} (chromium ${browser.version()})`);
   sizeTable(dir);

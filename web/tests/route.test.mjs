@@ -10,10 +10,12 @@ import { playRoute } from "./lib/play.mjs";
 import { routeFor } from "./lib/route.mjs";
 import { checkDownload, servedBuildAndBrowser, workDir } from "./lib/setup.mjs";
 
-// The touch screen is a tablet's: 1024 x 768 at twice the pixels.
+// The touch screen is a tablet's: 1024 x 768 at twice the pixels. The page composites with
+// WebGL2 where it can; with ?gpu=off it keeps to the 2D canvas, as without WebGL2.
 const INPUTS = [
-  { name: "mouse and keyboard", label: "mouse", options: { viewport: STAGE, deviceScaleFactor: 1 } },
-  { name: "touch", label: "touch", options: { viewport: STAGE, deviceScaleFactor: 2, hasTouch: true, isMobile: true }, touch: true },
+  { name: "mouse and keyboard", label: "mouse", options: { viewport: STAGE, deviceScaleFactor: 1 }, mode: "webgl2" },
+  { name: "touch", label: "touch", options: { viewport: STAGE, deviceScaleFactor: 2, hasTouch: true, isMobile: true }, touch: true, mode: "webgl2" },
+  { name: "mouse and keyboard on the 2D canvas", label: "mouse-canvas", options: { viewport: STAGE, deviceScaleFactor: 1 }, query: "&gpu=off", mode: "canvas" },
 ];
 
 describe("the route in Chromium", () => {
@@ -29,10 +31,12 @@ describe("the route in Chromium", () => {
       const game = new GamePage(page, { touch: input.touch });
       const label = input.label;
       try {
-        await game.open(`${env.server.url}?seed=${SEED}`);
+        await game.open(`${env.server.url}?seed=${SEED}${input.query || ""}`);
         const { mismatches, download } = await playRoute(game, route, desktop, label);
         // Everything is checked before the test says what failed, so one run shows every fault.
         const problems = [...mismatches, ...game.layoutFaults, ...faults];
+        const mode = await page.evaluate(() => window.dressup.gpu?.mode);
+        if (mode !== input.mode) problems.push(`the page composited on '${mode}', not '${input.mode}'`);
         // Browsers start sound only after a gesture: the first press must have started it.
         const audio = await page.evaluate(() => window.dressup.audio);
         if (audio !== "playing") problems.push(`the sound is '${audio}' after the presses, not playing`);

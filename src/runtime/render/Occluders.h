@@ -40,6 +40,9 @@ class Occluders {
   // Lets go of the node's raster as an occluder: the walk is at the node, so it hides nothing
   // walked after it.
   void forget(const DisplayObject* node);
+  // Whether `shown` paints every pixel of `area` (stage pixels) opaque; the rows' opaque runs of
+  // its raster are worked out once and kept while the raster lives.
+  bool covers(const Shown& shown, const PixelRect& area);
   // Whether every occluder relied on still covers what it was relied on for, as shown now.
   // `now` finds a node's draw op of this frame (null node when it has none).
   template <class Find>
@@ -63,7 +66,6 @@ class Occluders {
   // Per row, the longest run of fully opaque pixels [first, last + 1); an empty run is (0, 0).
   using Runs = std::vector<std::pair<int, int>>;
   const Runs& runsOf(const std::shared_ptr<const Raster>& raster);
-  bool covers(const Shown& shown, const PixelRect& area);
 
   struct KnownRuns {
     std::weak_ptr<const Raster> raster;

@@ -423,6 +423,14 @@ void RetainedRenderer::compositeArea(Raster& target, const PixelRect& area) {
   stats_.changedArea += static_cast<double>(area.area());
 }
 
+void RetainedRenderer::shownWithin(const PixelRect& area, std::vector<ShownRaster>& out) const {
+  for (const DrawOp& op : previous_) {
+    if (!op.raster || !op.rect.intersects(area)) continue;
+    Matrix place = op.transformed ? op.place : Matrix::translation(op.x, op.y);
+    out.push_back({op.raster, place, op.alpha, op.transformed, op.rect});
+  }
+}
+
 void RetainedRenderer::render(const Stage& stage) {
   if (nothingChanged(stage)) {
     changed_.clear();

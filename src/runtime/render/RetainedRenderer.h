@@ -97,6 +97,20 @@ class RetainedRenderer : public Renderer {
   // changed region (compositeArea) into a target that keeps the rest, a page's canvas. At twice
   // the pixels a frame is 12 MB that such a caller never reads.
   void setKeepsFrame(bool keeps);
+  // A raster of the last render as it is shown, for a caller that composites the picture itself
+  // (a page's GPU): `place` maps the raster's pixel grid to pixels of the picture, a whole-pixel
+  // translation unless `filtered` (a node in motion, read bilinear).
+  struct ShownRaster {
+    std::shared_ptr<const Raster> raster;
+    Matrix place;
+    double alpha = 1;
+    bool filtered = false;
+    PixelRect rect;  // the pixels of the picture it reaches
+  };
+  // The rasters of the last render that reach `area`, the bottom-most first.
+  void shownWithin(const PixelRect& area, std::vector<ShownRaster>& out) const;
+  // The stage's colour (0xFFRRGGBB) the last render filled the picture with.
+  uint32_t background() const { return background_; }
   // Composites `area` (pixels of the picture) of the last render into `target`, whose origin is
   // where its top-left pixel lies in the picture.
   void compositeArea(Raster& target, const PixelRect& area);

@@ -6,7 +6,11 @@
 namespace runtime::web {
 
 namespace {
-uint32_t premultiplied(uint32_t c, uint32_t a) { return (c * a + 127) / 255; }
+// c * a / 255 rounded to nearest, without a division (exact for 8-bit c and a).
+uint32_t premultiplied(uint32_t c, uint32_t a) {
+  uint32_t t = c * a + 128;
+  return (t + (t >> 8)) >> 8;
+}
 }  // namespace
 
 void RgbaPixels::pixelsToRgbaInPlace(Raster& raster) {
@@ -23,6 +27,15 @@ void RgbaPixels::rgbaToPixelsInPlace(Raster& raster) {
     uint8_t p[4];
     std::memcpy(p, &word, 4);
     uint32_t a = p[3];
+    // Most pixels of art are opaque or clear.
+    if (a == 255) {
+      word = 0xFF000000u | (uint32_t(p[0]) << 16) | (uint32_t(p[1]) << 8) | p[2];
+      continue;
+    }
+    if (a == 0) {
+      word = 0;
+      continue;
+    }
     word = (a << 24) | (premultiplied(p[0], a) << 16) | (premultiplied(p[1], a) << 8) | premultiplied(p[2], a);
   }
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <cstring>
 
 #include "runtime/web/RgbaPixels.h"
@@ -32,6 +34,20 @@ TEST(RgbaPixelsTest, PremultipliedPixelsBecomeStraightCanvasBytesInPlace) {
                                          0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0xFF, 0x80, 0, 0, 0x40};
   EXPECT_EQ(std::vector<uint8_t>(band.data(), band.data() + band.byteSize()), expected);
   EXPECT_EQ(band.originX, 40);
+}
+
+TEST(RgbaPixelsTest, EveryChannelAndAlphaPremultipliesRoundedToNearest) {
+  std::vector<uint8_t> rgba;
+  for (int a = 0; a < 256; ++a)
+    for (int c = 0; c < 256; ++c) rgba.insert(rgba.end(), {uint8_t(c), uint8_t(255 - c), uint8_t(c), uint8_t(a)});
+  Raster r = canvasWrote(rgba, 256, 256);
+  RgbaPixels::rgbaToPixelsInPlace(r);
+  for (int a = 0; a < 256; ++a)
+    for (int c = 0; c < 256; ++c) {
+      auto rounded = [a](int v) { return uint32_t(std::lround(v * a / 255.0)); };
+      uint32_t expected = (uint32_t(a) << 24) | (rounded(c) << 16) | (rounded(255 - c) << 8) | rounded(c);
+      ASSERT_EQ(r.pixel(c, a), expected) << "channel " << c << ", alpha " << a;
+    }
 }
 
 TEST(RgbaPixelsTest, OpaqueColoursSurviveTheWayThereAndBack) {

@@ -1,5 +1,5 @@
 // Records, before any script of the page runs, when the first picture reaches a canvas on the
-// page, and every wasm memory the page instantiates.
+// page (a 2D canvas's put or draw, or a WebGL draw), and every wasm memory the page instantiates.
 export function instrument() {
   window.firstDrawnAt = null;
   window.wasmMemories = [];
@@ -9,6 +9,10 @@ export function instrument() {
   for (const name of ["putImageData", "drawImage"]) {
     const original = CanvasRenderingContext2D.prototype[name];
     CanvasRenderingContext2D.prototype[name] = function (...args) { mark.call(this); return original.apply(this, args); };
+  }
+  if (typeof WebGL2RenderingContext === "function") {
+    const original = WebGL2RenderingContext.prototype.drawArrays;
+    WebGL2RenderingContext.prototype.drawArrays = function (...args) { mark.call(this); return original.apply(this, args); };
   }
   const keep = (result) => {
     const exports = (result.instance || result).exports;

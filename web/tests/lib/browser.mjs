@@ -1,4 +1,5 @@
-// Starts the Chromium found on PATH (or named by DRESSUP_CHROMIUM) through playwright-core.
+// Starts the Chromium found on PATH (or named by DRESSUP_CHROMIUM) through playwright-core;
+// DRESSUP_CHROMIUM_FLAGS adds flags of its own (space-separated).
 import { accessSync, constants } from "node:fs";
 import { delimiter, join } from "node:path";
 import { chromium } from "playwright-core";
@@ -28,10 +29,15 @@ const QUIET = [
   "--disable-quic",
 ];
 
+// WebGL through ANGLE on SwiftShader, the software GPU: without it, headless Chromium reads every
+// WebGL frame back on the page's own thread, which no device with a GPU does.
+const SOFTWARE_GPU = ["--use-angle=swiftshader", "--enable-unsafe-swiftshader"];
+
 function launchOptions() {
   // Chromium refuses to start as root with its sandbox; other users keep it.
   const root = process.getuid?.() === 0;
-  const args = root ? [...QUIET, "--no-sandbox"] : QUIET;
+  const extra = (process.env.DRESSUP_CHROMIUM_FLAGS || "").split(" ").filter(Boolean);
+  const args = [...QUIET, ...SOFTWARE_GPU, ...(root ? ["--no-sandbox"] : []), ...extra];
   return { executablePath: findChromium(), headless: true, args, chromiumSandbox: !root };
 }
 

@@ -1,17 +1,62 @@
 #include "runtime/web/browser/DownloadSaveDialog.h"
 
+#include <emscripten/emscripten.h>
+
 #include "runtime/output/SafeFileName.h"
 #include "runtime/web/browser/PageCalls.h"
 
 namespace runtime::web {
 
+namespace {
+DownloadSaveDialog*& reporting() {
+  static DownloadSaveDialog* dialog = nullptr;
+  return dialog;
+}
+
+const char* mimeOf(const std::string& name) {
+  std::string extension = output::SafeFileName::extension(name);
+  return extension == ".jpg" || extension == ".jpeg" ? "image/jpeg" : "application/octet-stream";
+}
+}  // namespace
+
+DownloadSaveDialog::DownloadSaveDialog() { reporting() = this; }
+DownloadSaveDialog::~DownloadSaveDialog() {
+  if (reporting() == this) reporting() = nullptr;
+}
+
 output::SaveResult DownloadSaveDialog::save(const std::vector<std::uint8_t>& bytes, const std::string& proposedName) {
   std::string name = output::SafeFileName::reduce(proposedName);
-  std::string extension = output::SafeFileName::extension(name);
-  const char* mime = extension == ".jpg" || extension == ".jpeg" ? "image/jpeg" : "application/octet-stream";
-  if (!dressup_page_save(bytes.data(), static_cast<int>(bytes.size()), name.c_str(), mime))
+  if (!dressup_page_save(bytes.data(), static_cast<int>(bytes.size()), name.c_str(), mimeOf(name)))
     return output::SaveResult::failed("the browser can neither download nor show the picture");
   return output::SaveResult::saved(name);
 }
 
+output::SaveResult DownloadSaveDialog::savePicture(output::PictureData picture, int quality,
+                                                   const std::shared_ptr<output::JpegEncoder>& encoder,
+                                                   const std::string& proposedName) {
+  std::string name = output::SafeFileName::reduce(proposedName);
+  if (!dressup_page_encodes_pictures() || mimeOf(name) != std::string("image/jpeg"))
+    return SaveDialog::savePicture(std::move(picture), quality, encoder, proposedName);
+  // The page copies the pixels before it answers: the picture may go with this frame.
+  dressup_page_save_picture(reinterpret_cast<const uint8_t*>(picture.pixels.data()), picture.width, picture.height,
+                            quality, name.c_str());
+  ++pending_;
+  return output::SaveResult::pending();
+}
+
+void DownloadSaveDialog::pictureEnded(bool ok, const std::string& text) {
+  if (pending_ > 0) --pending_;
+  ended_.push_back(ok ? output::SaveResult::saved(text) : output::SaveResult::failed(text));
+}
+
+void DownloadSaveDialog::poll() {
+  std::vector<output::SaveResult> ended;
+  ended.swap(ended_);
+  for (const output::SaveResult& result : ended) finished(result);
+}
+
 }  // namespace runtime::web
+
+extern "C" EMSCRIPTEN_KEEPALIVE void dressup_on_picture_saved(int ok, const char* text) {
+  if (auto* dialog = runtime::web::reporting()) dialog->pictureEnded(ok != 0, text ? text : "");
+}

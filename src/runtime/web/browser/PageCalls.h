@@ -13,6 +13,11 @@ bool dressup_page_present();
 double dressup_page_pixel_scale(double stage_width, double stage_height);
 // Puts a changed region of the frame (straight RGBA) on the canvas, which takes the frame's size.
 void dressup_page_put(const uint8_t* rgba, int x, int y, int width, int height, int frame_width, int frame_height);
+// Whether the page composites on the GPU (page/compositor.js): the frame then goes to it as a draw
+// list instead of pixels. It may stop doing so (a lost context): the next frame asks again.
+int dressup_page_gpu();
+// Hands the page a frame's draw list (runtime/web/PageDrawList.h): `count` numbers at `words`.
+void dressup_page_composite(const double* words, int count);
 void dressup_page_set_cursor(int hand, int visible);
 // The first console lines of a fatal error, shown over the game.
 void dressup_page_show_fatal(const char* text);
@@ -32,6 +37,12 @@ void dressup_page_post_form(double request, const char* url, const char* body);
 // Offers the bytes as a download (or, where the browser cannot download, shows the picture
 // full size to keep or share); answers false when neither was possible.
 bool dressup_page_save(const uint8_t* bytes, int length, const char* file_name, const char* mime);
+// Whether the page encodes pictures itself, off the frame (page/picture-encoder.js).
+int dressup_page_encodes_pictures();
+// Copies the picture (premultiplied opaque 0xAARRGGBB words), encodes it as JPEG of that quality
+// in a worker and offers it as dressup_page_save does; the end comes later through
+// dressup_on_picture_saved(ok, the name saved or why not).
+void dressup_page_save_picture(const uint8_t* pixels, int width, int height, int quality, const char* file_name);
 // Prints an image (packed RGB) alone on the page through the browser's print dialog.
 bool dressup_page_print(const uint8_t* rgb, int width, int height);
 // localStorage. Strings come back in memory from malloc, for the caller to free; a refusal of

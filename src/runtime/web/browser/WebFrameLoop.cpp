@@ -68,8 +68,23 @@ void WebFrameLoop::runFrame() {
 }
 
 bool WebFrameLoop::present() {
+  bool gpu = dressup_page_gpu() != 0;
+  // The other canvas shows nothing of this picture yet.
+  if (gpu != gpu_) renderer_.invalidateAll();
+  gpu_ = gpu;
   renderer_.setScale(dressup_page_pixel_scale(stage_->stageWidth(), stage_->stageHeight()));
   renderer_.render(*stage_);
+  if (gpu) {
+    draws_.pack(renderer_);
+    // A quiet frame has nothing for the page.
+    if (draws_.words()[0] > 0) dressup_page_composite(draws_.words().data(), static_cast<int>(draws_.words().size()));
+  } else {
+    putBands();
+  }
+  return !renderer_.changedRegions().empty();
+}
+
+void WebFrameLoop::putBands() {
   int width = renderer_.pictureWidth(), height = renderer_.pictureHeight();
   for (const Rectangle& r : renderer_.changedRegions()) {
     PixelRect area{static_cast<int>(r.x), static_cast<int>(r.y), static_cast<int>(r.right()), static_cast<int>(r.bottom())};
@@ -81,7 +96,6 @@ bool WebFrameLoop::present() {
       dressup_page_put(band_.data(), band.x0, band.y0, band_.width, band_.height, width, height);
     }
   }
-  return !renderer_.changedRegions().empty();
 }
 
 double WebFrameLoop::screen() const {

@@ -7,6 +7,7 @@
 #include "runtime/core/Value.h"
 #include "runtime/display/Stage.h"
 #include "runtime/render/RetainedRenderer.h"
+#include "runtime/web/PageDrawList.h"
 #include "runtime/web/PagePacing.h"
 
 namespace runtime::web {
@@ -45,6 +46,8 @@ class WebFrameLoop {
   void continueToScreen();
   // Renders the frame and puts its changed regions on the canvas; answers whether any changed.
   bool present();
+  // Composites the changed regions here, a band at a time, and puts their pixels on the 2D canvas.
+  void putBands();
 
   StagePtr stage_;
   PagePacing pacing_;
@@ -52,6 +55,9 @@ class WebFrameLoop {
   // A band of a changed region, composited and on its way to the canvas; kept, since a heap
   // that grows never shrinks.
   Raster band_;
+  // With the page's GPU the changed regions go to it as draws; gpu_ is whether the last frame did.
+  PageDrawList draws_;
+  bool gpu_ = false;
   double frames_ = 0;
   int cursor_ = -1;
   Value return_screen_;

@@ -5,7 +5,7 @@
 // 'playing', 'suspended' while hidden, 'unavailable'), audioFrames (mixed frames sent to play),
 // audioStarved (blocks of 128 frames the audio thread played silent, short of mixed frames),
 // saved, background (the page's colour around the canvas, '#rrggbb'), content ({ loaded, total }:
-// bytes of the content arrived, as the game's preloader sees them) } and may use
+// bytes of the content arrived, as the game's preloader sees them), gpu (compositor.js's report) } and may use
 // dressup.locate(name) -> {x, y} (page coordinates of a visible node's centre, or null).
 // Served from this machine, index.html?seed=7 plays a repeatable run, as the desktop's --seed 7.
 (function () {
@@ -16,10 +16,17 @@
   var stage = { width: 0, height: 0 };
   var page = window.dressupPage = {
     canvas: canvas,
-    ctx: canvas.getContext('2d', { alpha: false }),
+    ctx: null,  // the 2D context, made on the first put: with the GPU the game's canvas stays clear
     contentBytes: { loaded: 0, total: 0 },
   };
   state.content = page.contentBytes;
+  // The GPU compositor (compositor.js) draws on a canvas over the game's, which keeps the input,
+  // from the first frame shown on; ?gpu=off keeps to the 2D canvas.
+  var compositor = window.dressupCompositor;
+  if (compositor) {
+    compositor.prepare(canvas, !/[?&]gpu=off(&|$)/.test(location.search));
+    state.gpu = compositor.stats;
+  }
 
   // ---- canvas size: the stage fitted into the window, letterboxed; the frame is drawn at the
   // device's pixel ratio and the canvas's own pixels follow the frame's size.
@@ -28,10 +35,13 @@
     if (!stage.width) return;
     var fit = Math.min(window.innerWidth / stage.width, window.innerHeight / stage.height);
     var cssWidth = stage.width * fit, cssHeight = stage.height * fit;
-    canvas.style.width = cssWidth + 'px';
-    canvas.style.height = cssHeight + 'px';
-    canvas.style.left = (window.innerWidth - cssWidth) / 2 + 'px';
-    canvas.style.top = (window.innerHeight - cssHeight) / 2 + 'px';
+    [canvas, compositor && compositor.canvas()].forEach(function (c) {
+      if (!c) return;
+      c.style.width = cssWidth + 'px';
+      c.style.height = cssHeight + 'px';
+      c.style.left = (window.innerWidth - cssWidth) / 2 + 'px';
+      c.style.top = (window.innerHeight - cssHeight) / 2 + 'px';
+    });
     var scale = fit * (window.devicePixelRatio || 1);
     if (scale !== pixelScale) {
       pixelScale = scale;
@@ -52,6 +62,7 @@
       canvas.width = frameWidth;
       canvas.height = frameHeight;
     }
+    if (!page.ctx) page.ctx = canvas.getContext('2d', { alpha: false });
     page.ctx.putImageData(new ImageData(rgba, width, height), x, y);
   };
   window.addEventListener('resize', layout);
@@ -228,6 +239,7 @@
     state.frames = frames;
     if (!drew) return;
     if (!state.drawn) setTimeout(firstFrameShown, 0);
+    if (!state.drawn && compositor) setTimeout(compositor.begin, 0);
     state.drawn++;
   };
 

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "runtime/render/Occluders.h"
+#include "runtime/render/RetainedRenderer.h"
+
+namespace runtime::web {
+
+// The last render's changed regions and the rasters that show in them, packed in one array of
+// numbers for the page's GPU compositor (js/library_dressup.js hands it to page/compositor.js).
+// A quiet frame packs no region, so the page draws nothing. Each raster has an id that stays
+// while the raster lives; the page keeps a texture per id and uploads the pixels only for an id
+// it has not got. Ids of rasters gone since the last pack are listed, so their textures go too.
+//
+// Layout (all numbers): a header of kHeader
+//   [regions, draws, forgotten, frame width, frame height, background 0xRRGGBB]
+// then per region [x0, y0, x1, y1, first] (pixels of the frame, right and bottom excluded; the draws
+// before `first` lie under an opaque raster that covers the region and are not drawn there; a
+// changed region is packed as tiles of at most kTile pixels a side, so that a cover over most of
+// the stage hides most of them, neighbours that show the same merged again), per draw
+// kDrawWords: [id, pixels (byte address), width, height, alpha, a, b, c, d, tx, ty, filtered],
+// the matrix mapping the raster's pixel grid to the frame's pixels, bottom-most draw first;
+// then the forgotten ids. Pixels are premultiplied 0xAARRGGBB words (bytes B, G, R, A).
+class PageDrawList {
+ public:
+  static constexpr int kHeader = 6;
+  static constexpr int kRegionWords = 5;
+  static constexpr int kDrawWords = 12;
+  static constexpr int kTile = 256;
+
+  // Packs what the renderer's last render changed.
+  void pack(const RetainedRenderer& renderer);
+  const std::vector<double>& words() const { return words_; }
+  // The ids handed out and still alive.
+  size_t liveIds() const { return ids_.size(); }
+
+ private:
+  struct Known {
+    std::weak_ptr<const Raster> raster;
+    double id = 0;
+  };
+  double idOf(const std::shared_ptr<const Raster>& raster);
+  // Whether `shown` paints every pixel of `area` opaque.
+  bool hides(const RetainedRenderer::ShownRaster& shown, const PixelRect& area);
+  // The index in shown_ of the top-most raster that hides `area` (0 when none does).
+  size_t firstShownIn(const PixelRect& area);
+  void addTiles(const PixelRect& area, std::vector<PixelRect>& regions, std::vector<size_t>& first);
+  void forgetGone();
+  void packDraw(const RetainedRenderer::ShownRaster& shown);
+
+  std::vector<double> words_;
+  std::vector<RetainedRenderer::ShownRaster> shown_;
+  std::vector<double> forgotten_;
+  std::unordered_map<const Raster*, Known> ids_;
+  Occluders opaque_;  // only for its opaque runs of rasters
+  double next_id_ = 1;
+};
+
+}  // namespace runtime::web

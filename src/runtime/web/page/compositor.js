@@ -1,0 +1,260 @@
+// The page's GPU compositor: the frame is drawn with WebGL2 from the retained renderer's draw
+// list (runtime/web/PageDrawList.h), one textured quad per raster, into a canvas over the
+// game's own (page.js keeps its input on that one), from the first frame shown on. Each raster
+// is uploaded once, as the premultiplied B, G, R, A bytes the program keeps, and read back as
+// R, G, B, A by the shader;
+// only the changed regions are drawn again (scissored, into a drawing buffer that is kept), so a
+// quiet frame makes no GL call at all.
+//
+// Textures live by budget: those of rasters the program let go are deleted, and past
+// BUDGET_BYTES those not drawn for a while go first (a texture drawn this frame always stays).
+// Without WebGL2, with ?gpu=off in the address, or once the context is lost (or a raster is larger
+// than the GPU's largest texture), the page draws
+// the program's composited pixels on the 2D canvas as before: window.dressupCompositor.active()
+// answers false then, and a console line says why.
+//
+// window.dressup.gpu reports { mode ('webgl2' or 'canvas'), textures, textureBytes,
+// mostTextureBytes, budgetBytes, uploads, uploadedBytes, evicted, lost }.
+(function () {
+  'use strict';
+  var BUDGET_BYTES = 96 * 1024 * 1024;
+  var IDLE_FRAMES = 90;  // a texture undrawn this long may go once over budget
+  var HEADER = 6, REGION = 5, DRAW = 12;
+
+  var VERTEX = '#version 300 es\n' +
+    'in vec2 corner;\n' +
+    'uniform vec2 size;\n' +       // of the raster, in its pixels
+    'uniform mat3 place;\n' +      // raster pixels to frame pixels
+    'uniform vec2 frame;\n' +
+    'out vec2 uv;\n' +
+    'void main() {\n' +
+    '  vec2 p = (place * vec3(corner * size, 1.0)).xy;\n' +
+    '  uv = corner;\n' +
+    '  gl_Position = vec4(2.0 * p.x / frame.x - 1.0, 1.0 - 2.0 * p.y / frame.y, 0.0, 1.0);\n' +
+    '}\n';
+  var FRAGMENT = '#version 300 es\n' +
+    // highp: texture coordinates of a raster thousands of pixels wide need more than mediump's 11 bits.
+    'precision highp float;\n' +
+    'in vec2 uv;\n' +
+    'uniform sampler2D raster;\n' +
+    'uniform float alpha;\n' +
+    'out vec4 colour;\n' +
+    'void main() { colour = texture(raster, uv).bgra * alpha; }\n';
+
+  var stats = { mode: 'canvas', textures: 0, textureBytes: 0, mostTextureBytes: 0, budgetBytes: BUDGET_BYTES,
+                uploads: 0, uploadedBytes: 0, evicted: 0, lost: false };
+  var gl = null, glCanvas = null, program = null, where = {}, textures = new Map(), frameNo = 0, largest = 0, gameCanvas = null;
+
+  function fallBack(why) {
+    if (stats.mode !== 'webgl2') return;
+    console.warn('the game draws without the GPU: ' + why);
+    stats.mode = 'canvas';
+    textures.clear();
+    stats.textures = stats.textureBytes = 0;
+    gl = null;
+    if (glCanvas) glCanvas.style.display = 'none';
+  }
+
+  function compile(type, source) {
+    var s = gl.createShader(type);
+    gl.shaderSource(s, source);
+    gl.compileShader(s);
+    if (!gl.getShaderParameter(s, gl.COMPILE_STATUS)) throw new Error(gl.getShaderInfoLog(s));
+    return s;
+  }
+
+  function setUp() {
+    program = gl.createProgram();
+    gl.attachShader(program, compile(gl.VERTEX_SHADER, VERTEX));
+    gl.attachShader(program, compile(gl.FRAGMENT_SHADER, FRAGMENT));
+    gl.linkProgram(program);
+    if (!gl.getProgramParameter(program, gl.LINK_STATUS)) throw new Error(gl.getProgramInfoLog(program));
+    gl.useProgram(program);
+    ['size', 'place', 'frame', 'raster', 'alpha'].forEach(function (n) { where[n] = gl.getUniformLocation(program, n); });
+    var corners = gl.createBuffer();
+    gl.bindBuffer(gl.ARRAY_BUFFER, corners);
+    gl.bufferData(gl.ARRAY_BUFFER, new Float32Array([0, 0, 1, 0, 0, 1, 1, 1]), gl.STATIC_DRAW);
+    var at = gl.getAttribLocation(program, 'corner');
+    gl.enableVertexAttribArray(at);
+    gl.vertexAttribPointer(at, 2, gl.FLOAT, false, 0, 0);
+    gl.uniform1i(where.raster, 0);
+    gl.activeTexture(gl.TEXTURE0);
+    gl.enable(gl.BLEND);
+    gl.blendFunc(gl.ONE, gl.ONE_MINUS_SRC_ALPHA);
+    gl.pixelStorei(gl.UNPACK_ALIGNMENT, 4);
+    gl.enable(gl.SCISSOR_TEST);
+    largest = gl.getParameter(gl.MAX_TEXTURE_SIZE);
+  }
+
+  var wanted = false;
+  // Readies a canvas of its own, laid over the game's `under` (which keeps the input: this one lets
+  // every pointer through). The context comes with begin(): the GPU process may take a quarter of a
+  // second to start, which the first frame should not wait for.
+  function prepare(under, want) {
+    var canvas = document.createElement('canvas');
+    canvas.setAttribute('aria-hidden', 'true');
+    canvas.style.position = 'absolute';
+    canvas.style.display = 'block';
+    canvas.style.pointerEvents = 'none';
+    canvas.style.zIndex = '2';
+    under.style.zIndex = '1';
+    under.after(canvas);
+    glCanvas = canvas;
+    gameCanvas = under;
+    wanted = want;
+    if (!want) console.warn('the game draws without the GPU: switched off by the address');
+  }
+
+  // Makes the WebGL2 context; false without one (the canvas is then left out).
+  function begin() {
+    if (!wanted || gl) return !!gl;
+    wanted = false;
+    try {
+      gl = glCanvas.getContext('webgl2', { alpha: false, antialias: false, depth: false, stencil: false,
+                                           premultipliedAlpha: true, preserveDrawingBuffer: true,
+                                           powerPreference: 'low-power' });
+      if (!gl) throw new Error('this browser offers no WebGL2');
+      setUp();
+    } catch (e) {
+      gl = null;
+      glCanvas.style.display = 'none';
+      console.warn('the game draws without the GPU: ' + ((e && e.message) || e));
+      return false;
+    }
+    glCanvas.addEventListener('webglcontextlost', function (e) {
+      e.preventDefault();
+      stats.lost = true;
+      fallBack('the WebGL2 context was lost');
+    });
+    // Hidden until its first frame is drawn: the game's canvas shows the picture until then.
+    glCanvas.style.visibility = 'hidden';
+    stats.mode = 'webgl2';
+    return true;
+  }
+
+  function upload(id, heap, address, width, height, filtered) {
+    var t = gl.createTexture();
+    gl.bindTexture(gl.TEXTURE_2D, t);
+    gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_WRAP_S, gl.CLAMP_TO_EDGE);
+    gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_WRAP_T, gl.CLAMP_TO_EDGE);
+    gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_MAG_FILTER, filtered ? gl.LINEAR : gl.NEAREST);
+    gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_MIN_FILTER, filtered ? gl.LINEAR : gl.NEAREST);
+    gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGBA8, width, height, 0, gl.RGBA, gl.UNSIGNED_BYTE,
+                  new Uint8Array(heap.buffer, address, width * height * 4));
+    var entry = { texture: t, bytes: width * height * 4, filtered: filtered, used: frameNo };
+    textures.set(id, entry);
+    stats.uploads++;
+    stats.uploadedBytes += entry.bytes;
+    stats.textureBytes += entry.bytes;
+    return entry;
+  }
+
+  function drop(id) {
+    var entry = textures.get(id);
+    if (!entry) return;
+    gl.deleteTexture(entry.texture);
+    stats.textureBytes -= entry.bytes;
+    textures.delete(id);
+  }
+
+  function evictIdle() {
+    if (stats.textureBytes <= BUDGET_BYTES) return;
+    var idle = [];
+    textures.forEach(function (e, id) { if (frameNo - e.used >= IDLE_FRAMES) idle.push([e.used, id]); });
+    idle.sort(function (a, b) { return a[0] - b[0]; });
+    for (var i = 0; i < idle.length && stats.textureBytes > BUDGET_BYTES; i++) {
+      drop(idle[i][1]);
+      stats.evicted++;
+    }
+  }
+
+  function textureFor(words, at, heap) {
+    var id = words[at], entry = textures.get(id), filtered = words[at + 11] !== 0;
+    if (!entry) entry = upload(id, heap, words[at + 1], words[at + 2], words[at + 3], filtered);
+    else {
+      gl.bindTexture(gl.TEXTURE_2D, entry.texture);
+      if (entry.filtered !== filtered) {
+        var f = filtered ? gl.LINEAR : gl.NEAREST;
+        gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_MAG_FILTER, f);
+        gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_MIN_FILTER, f);
+        entry.filtered = filtered;
+      }
+    }
+    entry.used = frameNo;
+    return entry;
+  }
+
+  var placeMatrix = new Float32Array(9);
+  placeMatrix[8] = 1;
+
+  // Draws one frame's list (a Float64Array over the program's memory; `heap` its bytes).
+  function draw(words, heap) {
+    if (!gl) return false;
+    frameNo++;
+    var regions = words[0], draws = words[1], forgotten = words[2], width = words[3], height = words[4];
+    var firstDraw = HEADER + regions * REGION, firstForgotten = firstDraw + draws * DRAW;
+    for (var f = 0; f < forgotten; f++) drop(words[firstForgotten + f]);
+    if (!regions) return true;
+    for (var k = 0; k < draws; k++) {
+      if (Math.max(words[firstDraw + k * DRAW + 2], words[firstDraw + k * DRAW + 3]) > largest) {
+        fallBack('a picture is larger than the GPU\'s largest texture (' + largest + ' pixels)');
+        return false;
+      }
+    }
+    if (glCanvas.width !== width || glCanvas.height !== height) {
+      glCanvas.width = width;
+      glCanvas.height = height;
+    }
+    gl.viewport(0, 0, width, height);
+    gl.uniform2f(where.frame, width, height);
+    var bg = words[5];
+    gl.clearColor(((bg >> 16) & 255) / 255, ((bg >> 8) & 255) / 255, (bg & 255) / 255, 1);
+    for (var r = 0; r < regions; r++) {
+      var ra = HEADER + r * REGION, x0 = words[ra], y0 = words[ra + 1], x1 = words[ra + 2], y1 = words[ra + 3];
+      gl.scissor(x0, height - y1, x1 - x0, y1 - y0);
+      gl.clear(gl.COLOR_BUFFER_BIT);
+      // Draws before the region's first lie under an opaque raster that covers it.
+      for (var d = words[ra + 4]; d < draws; d++) {
+        var at = firstDraw + d * DRAW;
+        if (!reaches(words, at, x0, y0, x1, y1)) continue;
+        textureFor(words, at, heap);
+        gl.uniform2f(where.size, words[at + 2], words[at + 3]);
+        placeMatrix[0] = words[at + 5]; placeMatrix[1] = words[at + 6];
+        placeMatrix[3] = words[at + 7]; placeMatrix[4] = words[at + 8];
+        placeMatrix[6] = words[at + 9]; placeMatrix[7] = words[at + 10];
+        gl.uniformMatrix3fv(where.place, false, placeMatrix);
+        gl.uniform1f(where.alpha, words[at + 4]);
+        gl.drawArrays(gl.TRIANGLE_STRIP, 0, 4);
+      }
+    }
+    if (glCanvas.style.visibility !== 'visible') {
+      glCanvas.style.visibility = 'visible';
+      // The game's canvas keeps no picture of its own meanwhile (it is redrawn whole on a fallback).
+      gameCanvas.width = 0;
+      gameCanvas.height = 0;
+    }
+    evictIdle();
+    stats.textures = textures.size;
+    stats.mostTextureBytes = Math.max(stats.mostTextureBytes, stats.textureBytes);
+    return true;
+  }
+
+  // Whether the draw's box (its raster's corners placed) meets the region.
+  function reaches(words, at, x0, y0, x1, y1) {
+    var w = words[at + 2], h = words[at + 3], a = words[at + 5], b = words[at + 6], c = words[at + 7], d = words[at + 8];
+    var tx = words[at + 9], ty = words[at + 10];
+    var xs = [tx, tx + a * w, tx + c * h, tx + a * w + c * h], ys = [ty, ty + b * w, ty + d * h, ty + b * w + d * h];
+    return Math.min.apply(null, xs) < x1 && Math.max.apply(null, xs) > x0 &&
+           Math.min.apply(null, ys) < y1 && Math.max.apply(null, ys) > y0;
+  }
+
+  window.dressupCompositor = {
+    prepare: prepare,
+    begin: begin,
+    active: function () { return gl !== null && !gl.isContextLost(); },
+    // The canvas it draws on (to be laid out as the game's).
+    canvas: function () { return glCanvas; },
+    draw: draw,
+    stats: stats,
+  };
+})();

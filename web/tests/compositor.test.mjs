@@ -1,0 +1,169 @@
+// The page's GPU compositor (page/compositor.js) in Chromium's WebGL2: draw lists made by hand
+// against the pixels they must give, and the game falling back to the 2D canvas when the context
+// is lost.
+import assert from "node:assert/strict";
+import { join } from "node:path";
+import { describe, it } from "node:test";
+import { watchPage } from "./lib/browser.mjs";
+import { GamePage, STAGE } from "./lib/game.mjs";
+import { SEED } from "./lib/native.mjs";
+import { closestMatch, servedBuildAndBrowser, webBuild } from "./lib/setup.mjs";
+
+const FRAME = { width: 16, height: 8 };
+const BACKGROUND = 0x204080;
+
+// Runs in the page: a heap of rasters, lists of draws over it, the frame read back as R, G, B, A.
+function harness({ frame, background }) {
+  const heap = new Uint8Array(4096);
+  let top = 0;
+  const calls = { drawArrays: 0, clear: 0 };
+  for (const name of Object.keys(calls)) {
+    const original = WebGL2RenderingContext.prototype[name];
+    WebGL2RenderingContext.prototype[name] = function (...args) { calls[name]++; return original.apply(this, args); };
+  }
+  const under = document.createElement("canvas");
+  document.body.appendChild(under);
+  window.dressupCompositor.prepare(under, true);
+  const started = window.dressupCompositor.begin();
+  window.test = {
+    started, calls,
+    // A raster of premultiplied 0xAARRGGBB words (B, G, R, A bytes): its byte address.
+    raster(words) {
+      const at = top;
+      new Uint32Array(heap.buffer, at, words.length).set(words);
+      top += words.length * 4;
+      return at;
+    },
+    // draws: { id, at, width, height, alpha, m: [a, b, c, d, tx, ty], filtered }
+    draw(regions, draws, forgotten = []) {
+      const words = [regions.length, draws.length, forgotten.length, frame.width, frame.height, background];
+      for (const r of regions) words.push(...r, 0);
+      for (const d of draws) words.push(d.id, d.at, d.width, d.height, d.alpha ?? 1, ...(d.m || [1, 0, 0, 1, 0, 0]), d.filtered ? 1 : 0);
+      words.push(...forgotten);
+      window.dressupCompositor.draw(Float64Array.from(words), heap);
+    },
+    pixels() {
+      const c = document.createElement("canvas");
+      c.width = frame.width;
+      c.height = frame.height;
+      const ctx = c.getContext("2d");
+      ctx.drawImage(document.querySelector("canvas[aria-hidden]"), 0, 0);
+      return Array.from(ctx.getImageData(0, 0, frame.width, frame.height).data);
+    },
+  };
+}
+
+async function compositorPage(browser) {
+  const page = await browser.newPage();
+  const faults = watchPage(page);
+  await page.setContent("<!doctype html><body></body>");
+  await page.addScriptTag({ path: join(webBuild(), "compositor.js") });
+  await page.evaluate(harness, { frame: FRAME, background: BACKGROUND });
+  assert.equal(await page.evaluate(() => window.test.started), true, "WebGL2 is there in this Chromium");
+  return { page, faults };
+}
+
+const rgbaAt = (pixels, x, y) => pixels.slice((y * FRAME.width + x) * 4, (y * FRAME.width + x) * 4 + 4);
+const BG = [0x20, 0x40, 0x80, 255];
+const WHOLE = [0, 0, FRAME.width, FRAME.height];
+
+function near(actual, expected, what, slack = 1) {
+  const off = actual.some((v, i) => Math.abs(v - expected[i]) > slack);
+  assert.ok(!off, `${what}: ${JSON.stringify(actual)}, not ${JSON.stringify(expected)}`);
+}
+
+describe("the GPU compositor in Chromium", () => {
+  const env = servedBuildAndBrowser();
+
+  it("lays rasters down pixel for pixel, their channels and alpha as the CPU compositor makes them", { timeout: 60000 }, async () => {
+    const { page, faults } = await compositorPage(env.browser);
+    // Opaque red, green, blue, and red half covered (premultiplied), drawn at half alpha over the
+    // background: a swapped channel, a straight-alpha blend or a lost alpha each show.
+    const cases = [
+      { name: "opaque red", word: 0xFFFF0000, alpha: 1, expected: [255, 0, 0, 255] },
+      { name: "opaque green", word: 0xFF00FF00, alpha: 1, expected: [0, 255, 0, 255] },
+      { name: "opaque blue", word: 0xFF0000FF, alpha: 1, expected: [0, 0, 255, 255] },
+      { name: "opaque red at half alpha", word: 0xFFFF0000, alpha: 0.5, expected: [143, 32, 64, 255] },
+      { name: "half-covered red (premultiplied) at half alpha", word: 0x80800000, alpha: 0.5, expected: [88, 48, 96, 255] },
+    ];
+    const draws = await page.evaluate((cs) => cs.map((c, k) => ({ id: k + 1, at: window.test.raster([c.word, c.word]), width: 1, height: 2, alpha: c.alpha, m: [1, 0, 0, 1, 2 * k + 1, 3] })), cases);
+    await page.evaluate(([r, d]) => window.test.draw(r, d), [[WHOLE], draws]);
+    const pixels = await page.evaluate(() => window.test.pixels());
+    cases.forEach((c, k) => {
+      near(rgbaAt(pixels, 2 * k + 1, 3), c.expected, c.name);
+      near(rgbaAt(pixels, 2 * k + 1, 4), c.expected, `${c.name}, its second row`);
+      near(rgbaAt(pixels, 2 * k + 2, 3), BG, `beside ${c.name}`, 0);
+    });
+    near(rgbaAt(pixels, 0, 0), BG, "the background", 0);
+    assert.deepEqual(faults, []);
+    await page.close();
+  });
+
+  it("redraws only the changed regions, where a moved raster leaves no trace, and nothing in a quiet frame", { timeout: 60000 }, async () => {
+    const { page, faults } = await compositorPage(env.browser);
+    const red = await page.evaluate(() => window.test.raster([0xFFFF0000, 0xFFFF0000, 0xFFFF0000, 0xFFFF0000]));
+    const square = (x, y) => ({ id: 1, at: red, width: 2, height: 2, m: [1, 0, 0, 1, x, y] });
+    await page.evaluate(([r, d]) => window.test.draw(r, d), [[WHOLE], [square(2, 2)]]);
+    // Moved: the old place and the new one are the changed regions.
+    await page.evaluate(([r, d]) => window.test.draw(r, d), [[[2, 2, 4, 4], [10, 4, 12, 6]], [square(10, 4)]]);
+    let pixels = await page.evaluate(() => window.test.pixels());
+    near(rgbaAt(pixels, 2, 2), BG, "where the square was");
+    near(rgbaAt(pixels, 11, 5), [255, 0, 0, 255], "where it went");
+    // A region that leaves a pixel out keeps it as it was: only what changed is drawn.
+    await page.evaluate(([r, d]) => window.test.draw(r, d), [[[0, 0, 11, 8]], []]);
+    pixels = await page.evaluate(() => window.test.pixels());
+    near(rgbaAt(pixels, 10, 4), BG, "inside the region");
+    near(rgbaAt(pixels, 11, 4), [255, 0, 0, 255], "outside the region, kept");
+    const before = await page.evaluate(() => ({ ...window.test.calls }));
+    await page.evaluate(() => window.test.draw([], []));
+    assert.deepEqual(await page.evaluate(() => ({ ...window.test.calls })), before, "a quiet frame makes no draw and no clear");
+    assert.deepEqual(await page.evaluate(() => window.test.pixels()), pixels, "a quiet frame keeps the picture");
+    assert.deepEqual(faults, []);
+    await page.close();
+  });
+
+  it("keeps a texture per raster until the program lets the raster go", { timeout: 60000 }, async () => {
+    const { page } = await compositorPage(env.browser);
+    const [a, b] = await page.evaluate(() => [window.test.raster([0xFFFF0000]), window.test.raster([0xFF00FF00])]);
+    const one = (id, at, x) => ({ id, at, width: 1, height: 1, m: [1, 0, 0, 1, x, 0] });
+    await page.evaluate(([r, d]) => window.test.draw(r, d), [[WHOLE], [one(1, a, 0), one(2, b, 1)]]);
+    await page.evaluate(([r, d]) => window.test.draw(r, d), [[WHOLE], [one(1, a, 0), one(2, b, 1)]]);
+    let gpu = await page.evaluate(() => ({ ...window.dressupCompositor.stats }));
+    assert.equal(gpu.uploads, 2, "each raster uploaded once");
+    assert.equal(gpu.textureBytes, 8);
+    // Raster 1 let go: its texture goes with it.
+    await page.evaluate(([r, d, f]) => window.test.draw(r, d, f), [[WHOLE], [one(2, b, 1)], [1]]);
+    gpu = await page.evaluate(() => ({ ...window.dressupCompositor.stats }));
+    assert.equal(gpu.textures, 1);
+    assert.equal(gpu.textureBytes, 4);
+    await page.close();
+  });
+
+  it("falls back to the 2D canvas with one console line when the context is lost, and shows the same picture", { timeout: 120000 }, async () => {
+    const context = await env.browser.newContext({ viewport: STAGE, deviceScaleFactor: 1 });
+    const page = await context.newPage();
+    const faults = watchPage(page);
+    const lines = [];
+    page.on("console", (m) => { if (/without the GPU/.test(m.text())) lines.push(m.text()); });
+    const game = new GamePage(page);
+    try {
+      await game.open(`${env.server.url}?seed=${SEED}`);
+      await game.waitTicks(150);
+      assert.equal(await page.evaluate(() => window.dressup.gpu.mode), "webgl2");
+      const onGpu = (await game.shot(0)).image;
+      await page.evaluate(() => document.querySelector("canvas[aria-hidden]").getContext("webgl2").getExtension("WEBGL_lose_context").loseContext());
+      game.base = await game.frames();
+      await game.waitTicks(5);
+      const after = await page.evaluate(() => ({ ...window.dressup.gpu }));
+      assert.equal(after.mode, "canvas");
+      assert.equal(after.lost, true);
+      assert.deepEqual(lines, ["the game draws without the GPU: the WebGL2 context was lost"]);
+      const onCanvas = (await game.shot(0)).image;
+      const same = closestMatch(onCanvas, [{ name: "the picture on the GPU", image: onGpu }], "lost-context");
+      assert.ok(same.ok, same.message);
+      assert.deepEqual(faults, []);
+    } finally {
+      await context.close();
+    }
+  });
+});
