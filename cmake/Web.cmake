@@ -69,5 +69,8 @@ add_custom_target(web_page ALL
     $<TARGET_FILE_DIR:dressup_web>/dressup.data ${WEB_PAGE_FILES}
     /usr/share/fonts/truetype/comfortaa/Comfortaa-Regular.ttf /usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf
     ${WEB_OUT}
+  # index.html with the loading look and the boot script (web/boot/make_page.py).
+  COMMAND python3 ${PROJECT_SOURCE_DIR}/web/boot/make_page.py ${WEB_DIR}/page/index.html ${WEB_DIR}/page/boot.js
+    ${PROJECT_SOURCE_DIR}/content ${WEB_OUT}
   DEPENDS dressup_web
   COMMENT "the page and the game in build/web/")
