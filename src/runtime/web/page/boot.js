@@ -69,9 +69,11 @@
   // One try at a file of `size` bytes: every chunk reported to onBytes as it comes. An error
   // answer, an HTML page where the file should be, or a file of another size fails.
   function fetchOnce(url, size, onBytes) {
+    var type = '';
     return inTime(fetch(url)).then(function (r) {
       if (!r.ok) throw new Error('HTTP ' + r.status);
-      if (/\.html?$/.test(url) === false && /text\/html/i.test(r.headers.get('Content-Type') || '')) throw new Error('an HTML page came instead');
+      type = r.headers.get('Content-Type') || '';
+      if (!/\.html?$/.test(url) && /text\/html/i.test(type)) throw new Error('an HTML page came instead');
       if (!r.body || !r.body.getReader) return inTime(r.arrayBuffer()).then(function (b) { onBytes(b.byteLength); return [new Uint8Array(b)]; });
       var reader = r.body.getReader(), chunks = [];
       function pump() {
@@ -87,11 +89,24 @@
       var length = 0;
       chunks.forEach(function (c) { length += c.length; });
       if (size >= 0 && length !== size) throw new Error('it came with ' + length + ' of its ' + size + ' bytes');
-      if (chunks.length === 1) return chunks[0];
-      var whole = new Uint8Array(length), at = 0;
-      chunks.forEach(function (c) { whole.set(c, at); at += c.length; });
+      var whole = chunks.length === 1 ? chunks[0] : new Uint8Array(length), at = 0;
+      if (chunks.length !== 1) chunks.forEach(function (c) { whole.set(c, at); at += c.length; });
+      stage(url, whole, type);
       return whole;
     });
+  }
+  // Each file the page fetched is kept for the service worker, which installs once the visit has
+  // every byte (register-sw.js): it takes the page's copy of each file whose digest is this build's
+  // instead of downloading it a second time (a browser whose worker shares no HTTP cache with the
+  // page, WebKit's, would).
+  var STAGED_CACHE = 'dressup-page-files';
+  var staging = [];
+  function stage(url, data, type) {
+    // A page the worker already answers has nothing to hand it.
+    if (!window.isSecureContext || !window.caches || (navigator.serviceWorker && navigator.serviceWorker.controller)) return;
+    staging.push(caches.open(STAGED_CACHE).then(function (cache) {
+      return cache.put(url, new Response(data, { headers: { 'Content-Type': type || 'application/octet-stream' } }));
+    }).catch(function () {}));
   }
   // A file tried up to TRIES times, its bytes on the bar as they come (all but the last, which
   // counts once the file is whole: a full bar means everything is there). Rejects with the last reason.
@@ -148,6 +163,8 @@
     count: count,
     shownFraction: shownFraction,
     onProgress: function (l) { listeners.push(l); },
+    // Settles once every fetched file is kept for the service worker.
+    staged: function () { return Promise.all(staging); },
     fail: fail,
     failed: function () { return failed; },
     CANNOT_LOAD: CANNOT_LOAD,
