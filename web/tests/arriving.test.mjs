@@ -117,10 +117,12 @@ describe("the content arriving on a slow line", () => {
         const shown = await page.evaluate(() => ({
           error: window.dressup.error,
           overlay: document.getElementById("fatal").classList.contains("shown"),
+          again: document.querySelector("#fatal .again:not([hidden])") !== null,
           frames: window.dressup.frames,
         }));
         assert.equal(tries, 3);
         assert.ok(shown.overlay, "the error is not shown over the game");
+        assert.ok(shown.again, "no Try again with the error");
         assert.match(shown.error, /library\.json:\d+:\d+: .*art file 'art\/hair\.svg' could not be downloaded: .*\(tried 3 times\)/);
         assert.match(shown.error, failure.reason);
         await page.waitForTimeout(500);

@@ -70,14 +70,18 @@
   // answer, an HTML page where the file should be, or a file of another size fails.
   function fetchOnce(url, size, onBytes) {
     var type = '';
-    return inTime(fetch(url)).then(function (r) {
+    // A try that stalls is called off, so the next one is a request of its own (a browser may
+    // otherwise hold it behind the stalled one).
+    var control = typeof AbortController === 'function' ? new AbortController() : null;
+    function callOff() { if (control) control.abort(); }
+    return inTime(fetch(url, control ? { signal: control.signal } : {}), callOff).then(function (r) {
       if (!r.ok) throw new Error('HTTP ' + r.status);
       type = r.headers.get('Content-Type') || '';
       if (!/\.html?$/.test(url) && /text\/html/i.test(type)) throw new Error('an HTML page came instead');
-      if (!r.body || !r.body.getReader) return inTime(r.arrayBuffer()).then(function (b) { onBytes(b.byteLength); return [new Uint8Array(b)]; });
+      if (!r.body || !r.body.getReader) return inTime(r.arrayBuffer(), callOff).then(function (b) { onBytes(b.byteLength); return [new Uint8Array(b)]; });
       var reader = r.body.getReader(), chunks = [];
       function pump() {
-        return inTime(reader.read(), function () { reader.cancel().catch(function () {}); }).then(function (step) {
+        return inTime(reader.read(), function () { reader.cancel().catch(function () {}); callOff(); }).then(function (step) {
           if (step.done) return chunks;
           chunks.push(step.value);
           onBytes(step.value.length);
