@@ -655,18 +655,22 @@ def end_screen(symbols):
     sym(symbols, "EndScreen_", END_SCREEN, f)
 
 
+GATE_TILE_SCALE = 1.28  # 68 x 68 art shown at 87 x 87, as the story's letter tiles: one finger's width on a phone
+
+
 def parent_gate(symbols):
-    """The gate in front of every link while PARENT_GATE is on: a sum answered with number tiles."""
+    """The gate in front of every link while PARENT_GATE is on: a multiplication in words answered with
+    number tiles."""
     f = Frames()
     k = f.key(actions=["stop"])
     f.place(k, A("deco", "gate_panel"), **look(STAGE_W / 2, STAGE_H / 2))
     f.place(k, name="gate_hint", textField=words(30, "#6b4a7a", 480, 44, "Ask a grown-up"), **look(272, 170))
-    f.place(k, name="question", textField=words(56, "#ff5f9e", 480, 72, ""), **look(272, 220))
+    f.place(k, name="question", textField=words(44, "#ff5f9e", 480, 64, ""), **look(272, 224))
     f.place(k, name="answer", textField=dict(words(56, "#6b4a7a", 200, 72, ""), letterSpacing=8), **look(452, 290))
     f.place(k, name="answer_label", textField=words(56, "#6b4a7a", 120, 72, "="), **look(362, 290))
     for i, digit in enumerate((1, 2, 3, 4, 5, 6, 7, 8, 9, 0)):
-        x, y = 352 + (i % 5) * 80, 430 + (i // 5) * 80
-        f.place(k, S("NumberTile%d_" % digit), name="num_%d" % digit, **look(x, y, scale=TILE_SCALE))
+        x, y = 320 + (i % 5) * 96, 446 + (i // 5) * 96
+        f.place(k, S("NumberTile%d_" % digit), name="num_%d" % digit, **look(x, y, scale=GATE_TILE_SCALE))
     f.place(k, S("CloseButton_"), name="gate_close", **look(752, 170))
     sym(symbols, PARENT_GATE, None, f)
 

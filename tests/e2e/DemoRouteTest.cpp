@@ -4,6 +4,7 @@
 #include <unistd.h>
 #include <turbojpeg.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -227,11 +228,43 @@ TEST_F(DemoRouteTest, TheTypedNameStandsOnTheEndScreen) {
   const json* field = byName(*unit, "textUsed");
   ASSERT_NE(field, nullptr);
   EXPECT_EQ(field->value("text", ""), kTypedName);
-  // The story showed the same letters, the caret on the next place and the places still free.
+  // The story showed the same letters and the places still free, the next one marked apart.
   json story = dump("05-story");
   const json* typed = byName(story, "textUsed");
   ASSERT_NE(typed, nullptr);
-  EXPECT_EQ(typed->value("text", ""), kTypedName + "|" + std::string(9 - kTypedName.size(), '_'));
+  EXPECT_EQ(typed->value("text", ""), kTypedName + std::string(10 - kTypedName.size(), '_'));
+  ASSERT_TRUE(typed->contains("mark"));
+  EXPECT_EQ((*typed)["mark"].value("begin", 0u), kTypedName.size());
+  EXPECT_EQ((*typed)["mark"].value("end", 0u), kTypedName.size() + 1);
+}
+
+// The mark of the next place is seen: its colour lies on the name row, in one place's width
+// to the right of the typed letters' middle, and nowhere else on the row.
+TEST_F(DemoRouteTest, TheNextPlaceShowsInItsOwnColourOnTheStory) {
+  json story = dump("05-story");
+  const json* typed = byName(story, "textUsed");
+  ASSERT_NE(typed, nullptr);
+  ASSERT_TRUE(typed->contains("mark"));
+  const auto color = (*typed)["mark"].value("color", 0u);
+  const json& b = typed->at("bounds");
+  Box row{static_cast<int>(b[0].get<double>()), static_cast<int>(b[1].get<double>()), static_cast<int>(b[2].get<double>()),
+          static_cast<int>(b[3].get<double>())};
+  Picture shot = decodePng(out("05-story.png"));
+  ASSERT_EQ(shot.width, 1024);
+  int count = 0, left = row.x + row.w, right = row.x;
+  for (int y = row.y; y < row.y + row.h; ++y)
+    for (int x = row.x; x < row.x + row.w; ++x) {
+      const unsigned char* p = shot.at(x, y);
+      int d = std::abs(p[0] - static_cast<int>(color >> 16 & 0xFF)) + std::abs(p[1] - static_cast<int>(color >> 8 & 0xFF)) +
+              std::abs(p[2] - static_cast<int>(color & 0xFF));
+      if (d > 40) continue;
+      ++count;
+      left = std::min(left, x);
+      right = std::max(right, x);
+    }
+  EXPECT_GT(count, 40) << "the mark is drawn";
+  EXPECT_LT(right - left, row.w / 10) << "on one place only";
+  EXPECT_GT(left, row.x + row.w / 2 - row.w / 10) << "after the three letters, the row being centred";
 }
 
 TEST_F(DemoRouteTest, TheEndScreenShowsWhatTheCharacterWoreInTheDressUp) {

@@ -29,8 +29,8 @@ const std::vector<std::string>& MyEndScreen::customEndscreenNames() {
 void MyEndScreen::construct() {
   EndScreen::construct();
   takeEngineSaveOffTheSaveButton();
-  // It starts a move, so it answers one click, as every such button does.
-  BaseButton::setButtonNameClick(*this, BACK_TO_UNIT_BUTTON, runtime::fn(this, &MyEndScreen::movetoTTS), true);
+  // Not one-time: a second press is stopped by the screen, which asks for one move only.
+  BaseButton::setButtonNameClick(*this, BACK_TO_UNIT_BUTTON, runtime::fn(this, &MyEndScreen::movetoTTS));
   BaseButton::setButtonNameClick(*this, SAVE_BUTTON, runtime::fn(this, &MyEndScreen::clickSave));
   showBabyName();
 }

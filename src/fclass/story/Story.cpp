@@ -27,7 +27,6 @@ void Story::construct() {
   formatField();
   buildKeyTable();
   _name.assign(NAME_LENGTH, PLACEHOLDER);
-  _cover_gone = !disable_buttons_before_trans_done;
   showName();
   listenToKeys();
   armTiles();
@@ -87,30 +86,18 @@ char Story::letterFor(uint32_t key_code) const {
   return _key_table[key_code - FIRST_LETTER_KEY];
 }
 
-std::string Story::shownText() const {
-  std::string shown = _name;
-  std::size_t free = shown.find(PLACEHOLDER);
-  if (free != std::string::npos) shown[free] = CARET;
-  return shown;
+std::optional<std::size_t> Story::nextPlace() const {
+  std::size_t free = _name.find(PLACEHOLDER);
+  if (free == std::string::npos) return std::nullopt;
+  return free;
 }
 
 void Story::showName() {
-  if (_field) _field->setText(shownText());
-  showNextState();
-}
-
-void Story::showNextState() {
-  auto next = std::dynamic_pointer_cast<game_engine::buttons::BaseButton>(getChildByName(NEXT_BUTTON));
-  if (!next || _leaving) return;
-  const bool named = !typedName().empty();
-  next->setAlpha(named ? 1 : WAITING_NEXT_ALPHA);
-  if (_cover_gone) next->setEnabled(named);
-}
-
-void Story::transitionDone() {
-  Unit::transitionDone();
-  _cover_gone = true;
-  showNextState();
+  if (!_field) return;
+  _field->setText(_name);
+  // The mark is drawn over the place, never written into the text.
+  if (auto place = nextPlace()) _field->setMark(runtime::TextMark{*place, *place + 1, NEXT_PLACE_COLOR});
+  else _field->setMark(std::nullopt);
 }
 
 void Story::onKeyDown(const std::shared_ptr<runtime::KeyboardEvent>& event) {
@@ -145,7 +132,6 @@ void Story::typeLetter(char letter) {
 std::string Story::typedName() const { return _name.substr(0, _name.find(PLACEHOLDER)); }
 
 void Story::clickNext() {
-  _leaving = true;
   game_engine::global::Globals::addObject(runtime::Value(typedName()), BABY_NAME, true, false);
   Unit::clickNext();
 }

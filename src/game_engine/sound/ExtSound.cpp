@@ -23,8 +23,9 @@ bool ExtSound::isValidVolume(const runtime::Value& v) {
 
 void ExtSound::setVolume(double v) {
   if (std::isnan(v) || v < 0 || v > 1) return;
-  // A second mute keeps the volume to go back to (muting twice must not lose it).
-  if (v == 0 && volume_ != 0) volume_before_mute_ = volume_;
+  // Every setting to 0 takes the volume just before as the one to go back to, 0 included;
+  // `setMute` leaves a muted sound alone, so muting twice through it keeps the volume.
+  if (v == 0) volume_before_mute_ = volume_;
   volume_ = v;
   if (auto mixer = channelMixer()) mixer->setVolume(channel_, volume_);
 }

@@ -11,6 +11,7 @@
 #include "game_engine/events/GameEventTransitionParameter.h"
 #include "game_engine/events/GameEventUnitMemoryParameter.h"
 #include "game_engine/events/GameEventUnitOutputParameter.h"
+#include "game_engine/events/GameEventUnitSelectParameter.h"
 #include "game_engine/global/Globals.h"
 #include "game_engine/info/GameInfo.h"
 #include "game_engine/sound/SoundManager.h"
@@ -67,7 +68,18 @@ runtime::FunctionPtr GameFrame::getHandler(BaseButton& button) {
 // ---- events ----
 
 void GameFrame::throwEvent(const std::string& type, std::shared_ptr<events::GameEventParameter> record) {
+  if (asksForAMove(type, record.get())) {
+    // The screen stays on show until the cover is full: a later press (a second tap, a button
+    // that was under the finger) must not send the child elsewhere than first chosen.
+    if (_move_asked) return;
+    _move_asked = true;
+  }
   dispatchEvent(std::make_shared<GameEvent>(type, std::move(record), true));
+}
+
+bool GameFrame::asksForAMove(const std::string& type, const events::GameEventParameter* record) {
+  if (type == GameEvent::UNIT_DONE || type == GameEvent::UNIT_REPLAY) return true;
+  return type == GameEvent::UNIT_SELECT && record && record->type == events::GameEventUnitSelectParameter::TYPE_SELECTED;
 }
 
 void GameFrame::listenEvent(const std::string& type, const runtime::FunctionPtr& handler) {

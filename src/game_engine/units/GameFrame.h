@@ -59,7 +59,8 @@ class GameFrame : public entity::ZonedEntity, public buttons::IButtonHandler {
   void create() override;
   void destroy() override;
 
-  // Dispatches a bubbling game event from this screen.
+  // Dispatches a bubbling game event from this screen. Of the events that ask for a move (unit
+  // done, replay, a level chosen) only the first is sent: the screen asks for one move.
   void throwEvent(const std::string& type, std::shared_ptr<events::GameEventParameter> record = nullptr);
   // A scoped listener on the game entity (the display parent).
   void listenEvent(const std::string& type, const runtime::FunctionPtr& handler);
@@ -92,9 +93,11 @@ class GameFrame : public entity::ZonedEntity, public buttons::IButtonHandler {
   void afterArrivingCover();
   void enableMovieButtons(bool v);
   void queryKeptBodies();
+  static bool asksForAMove(const std::string& type, const events::GameEventParameter* record);
 
   std::unique_ptr<util::CacheAsBitmap> _cache_as_bitmap;
   std::vector<std::shared_ptr<body::ReplaceableBody>> _replaceable_bodies;
+  bool _move_asked = false;
 };
 
 }  // namespace game_engine::units

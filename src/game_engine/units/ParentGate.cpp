@@ -16,8 +16,10 @@ namespace {
 constexpr uint32_t FIRST_DIGIT_KEY = 48, FIRST_KEYPAD_DIGIT_KEY = 96;
 constexpr char ANSWER_PLACEHOLDER = '_';
 
-// Sums from 11 to 18: always two digits, so one random tap never passes.
-constexpr int FIRST_LOW = 6, FIRST_COUNT = 4, SECOND_LOW = 5, SECOND_COUNT = 5;
+// Both factors from six to nine: products from 36 to 81, always two digits, so one random tap
+// never passes; multiplication this far is beyond the children the gate stops.
+constexpr int LOWEST_FACTOR = 6, FACTOR_COUNT = 4;
+const char* const FACTOR_WORDS[FACTOR_COUNT] = {"six", "seven", "eight", "nine"};
 
 std::weak_ptr<ParentGate>& shownSlot() {
   static std::weak_ptr<ParentGate> gate;
@@ -50,21 +52,24 @@ void ParentGate::ask(std::function<void()> open) {
 void ParentGate::construct() {
   entity::Entity::construct();
   stop();
-  drawSum();
-  showSum();
+  drawQuestion();
+  showQuestion();
   showTyped();
   armTiles();
   listenToKeys();
 }
 
-void ParentGate::drawSum() {
-  _first = drawFrom(FIRST_LOW, FIRST_COUNT);
-  _second = drawFrom(SECOND_LOW, SECOND_COUNT);
+void ParentGate::drawQuestion() {
+  _first = drawFrom(LOWEST_FACTOR, FACTOR_COUNT);
+  _second = drawFrom(LOWEST_FACTOR, FACTOR_COUNT);
 }
 
-void ParentGate::showSum() {
-  if (auto field = std::dynamic_pointer_cast<runtime::TextField>(getChildByName(QUESTION)))
-    field->setText(std::to_string(_first) + " + " + std::to_string(_second));
+std::string ParentGate::question() const {
+  return std::string(FACTOR_WORDS[_first - LOWEST_FACTOR]) + " times " + FACTOR_WORDS[_second - LOWEST_FACTOR];
+}
+
+void ParentGate::showQuestion() {
+  if (auto field = std::dynamic_pointer_cast<runtime::TextField>(getChildByName(QUESTION))) field->setText(question());
 }
 
 void ParentGate::showTyped() {
@@ -114,8 +119,18 @@ void ParentGate::pressDigit(int digit) {
   _typed.push_back(static_cast<char>('0' + digit));
   showTyped();
   if (!isComplete()) return;
-  if (std::stoi(_typed) == _first + _second) pass();
-  else close();
+  if (std::stoi(_typed) == _first * _second) pass();
+  else askAgain();
+}
+
+void ParentGate::askAgain() {
+  // Another question each time: guessing on at one question never pays.
+  const int first = _first, second = _second;
+  do drawQuestion();
+  while (_first == first && _second == second);
+  _typed.clear();
+  showQuestion();
+  showTyped();
 }
 
 void ParentGate::pass() {

@@ -9,11 +9,12 @@
 
 namespace game_engine::units {
 
-// The gate in front of every outgoing link while the setting "PARENT_GATE" is on: a sum of two
-// numbers whose two-digit answer is typed with the number tiles "num_0" ... "num_9" (or the
-// keyboard's digits). A young child tapping at random passes it once in a hundred tries; a
-// parent in seconds. The right answer opens the link; a wrong one, "gate_close" or Escape
-// closes the gate, and a closed gate opens nothing.
+// The gate in front of every outgoing link while the setting "PARENT_GATE" is on: a
+// multiplication written in words ("seven times eight"), which a child of six to eight can
+// neither read off as numbers nor work out, answered in two digits on the number tiles
+// "num_0" ... "num_9" (or the keyboard's digits). A parent passes in seconds; a child tapping at
+// random once in a hundred tries. The right answer opens the link; a wrong one asks a new
+// question; "gate_close" or Escape closes the gate, and a closed gate opens nothing.
 //
 // The gate is the library symbol bound to this class: the card, the fields "question" and
 // "answer", the tiles and the close button. It stands in front of everything on the stage.
@@ -39,6 +40,8 @@ class ParentGate : public entity::Entity {
 
   int firstNumber() const { return _first; }
   int secondNumber() const { return _second; }
+  // The question as shown: both numbers in words.
+  std::string question() const;
   const std::string& typed() const { return _typed; }
   void pressDigit(int digit);
   void close();
@@ -49,8 +52,9 @@ class ParentGate : public entity::Entity {
 
  private:
   bool isComplete() const;
-  void drawSum();
-  void showSum();
+  void drawQuestion();
+  void showQuestion();
+  void askAgain();
   void showTyped();
   void armTiles();
   void listenToKeys();

@@ -13,6 +13,12 @@ void TextField::setText(const std::string& text) {
   invalidate();
 }
 
+void TextField::setMark(const std::optional<TextMark>& mark) {
+  if (mark == mark_) return;
+  mark_ = mark;
+  invalidate();
+}
+
 bool TextField::setProperty(const std::string& name, const Value& value) {
   if (name == "text") setText(value.toString());
   else if (name == "maxChars") setMaxChars(value.toInt());

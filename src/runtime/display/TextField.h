@@ -1,11 +1,23 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+#include <optional>
 #include <string>
 
 #include "runtime/display/DisplayObject.h"
 #include "runtime/display/TextFormat.h"
 
 namespace runtime {
+
+// One stretch of a field's text drawn in a colour of its own, to point at a place without
+// changing the text: [begin, end) in bytes of the text.
+struct TextMark {
+  std::size_t begin = 0;
+  std::size_t end = 0;
+  uint32_t color = 0;  // 0xRRGGBB
+  bool operator==(const TextMark&) const = default;
+};
 
 // A box of text with one format. Input fields accept typing when focused (the engine types
 // into them itself, through `setText`).
@@ -33,6 +45,9 @@ class TextField : public InteractiveObject {
   void setSelectable(bool v) { selectable_ = v; }
   bool isInput() const { return input_; }
   void setInput(bool v) { input_ = v; }
+  // The stretch drawn in its own colour, if any.
+  const std::optional<TextMark>& mark() const { return mark_; }
+  void setMark(const std::optional<TextMark>& mark);
   bool multiline() const { return multiline_; }
   void setMultiline(bool v) {
     multiline_ = v;
@@ -47,6 +62,7 @@ class TextField : public InteractiveObject {
  private:
   std::string text_;
   TextFormat format_;
+  std::optional<TextMark> mark_;
   int max_chars_ = 0;
   double box_width_ = 100;
   double box_height_ = 20;

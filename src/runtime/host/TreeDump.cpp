@@ -15,6 +15,7 @@ nlohmann::json TreeDump::toJson(const DisplayObject& node) {
   if (auto* clip = dynamic_cast<const Clip*>(&node)) {
     j["currentFrame"] = clip->currentFrame();
     j["totalFrames"] = clip->totalFrames();
+    j["enabled"] = clip->enabled();
   }
   j["visible"] = node.visible();
   j["x"] = node.x();
@@ -27,7 +28,10 @@ nlohmann::json TreeDump::toJson(const DisplayObject& node) {
     Rectangle r = node.getBounds(reinterpret_cast<const DisplayObject*>(node.stage()));
     j["bounds"] = {r.x, r.y, r.width, r.height};
   }
-  if (auto* text = dynamic_cast<const TextField*>(&node)) j["text"] = text->text();
+  if (auto* text = dynamic_cast<const TextField*>(&node)) {
+    j["text"] = text->text();
+    if (const auto& mark = text->mark()) j["mark"] = {{"begin", mark->begin}, {"end", mark->end}, {"color", mark->color}};
+  }
   if (auto* container = dynamic_cast<const DisplayContainer*>(&node)) {
     nlohmann::json kids = nlohmann::json::array();
     for (const auto& c : container->children()) kids.push_back(toJson(*c));

@@ -1,5 +1,6 @@
 #include "runtime/render/RenderContent.h"
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <unordered_map>
@@ -58,6 +59,11 @@ TextStyle RenderContent::textStyleOf(const TextField& field) {
   s.align = f.align == "center" ? TextAlign::Center : f.align == "right" ? TextAlign::Right : TextAlign::Left;
   s.multiline = field.multiline();
   s.wordWrap = field.multiline();
+  if (const auto& mark = field.mark(); mark && mark->begin < mark->end && mark->begin < field.text().size()) {
+    s.markBegin = mark->begin;
+    s.markEnd = std::min(mark->end, field.text().size());
+    s.markColor = mark->color;
+  }
   return s;
 }
 
@@ -70,6 +76,11 @@ uint64_t RenderContent::textHash(const TextField& field) {
   for (double v : {f.size, f.letterSpacing, field.boxWidth(), field.boxHeight()}) h = RasterKey::mixDouble(h, v);
   h = RasterKey::mix(h, f.color);
   h = RasterKey::mix(h, (f.bold ? 1u : 0u) | (f.italic ? 2u : 0u) | (field.multiline() ? 4u : 0u));
+  if (const auto& mark = field.mark()) {
+    h = RasterKey::mix(h, mark->begin);
+    h = RasterKey::mix(h, mark->end);
+    h = RasterKey::mix(h, mark->color);
+  }
   return h;
 }
 

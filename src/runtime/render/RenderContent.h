@@ -20,7 +20,7 @@ class RenderContent {
   // for a graphic of a kind the renderer does not know.
   static std::shared_ptr<const VectorArt> artOf(const std::shared_ptr<const Graphic>& graphic);
   static TextStyle textStyleOf(const TextField& field);
-  // Changes whenever anything that shows of the field changes (text, format, box).
+  // Changes whenever anything that shows of the field changes (text, format, box, mark).
   static uint64_t textHash(const TextField& field);
   // The node's colour transform with its alpha folded in, inside `outer`.
   static ColorTransform colorOf(const DisplayObject& node, const ColorTransform& outer);

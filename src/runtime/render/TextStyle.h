@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -19,6 +20,10 @@ struct TextStyle {
   TextAlign align = TextAlign::Left;
   bool multiline = false;
   bool wordWrap = false;
+  // Bytes [markBegin, markEnd) of the text are drawn in markColor (none when they are equal).
+  std::size_t markBegin = 0;
+  std::size_t markEnd = 0;
+  uint32_t markColor = 0x000000;
   bool operator==(const TextStyle&) const = default;
 };
 

@@ -62,6 +62,18 @@ class StoryTest : public tests::error::ConsoleAndExitFixture {
     g.stage->pointerUp();
   }
   runtime::Value storedName() const { return Globals::getObject(Story::BABY_NAME); }
+  // The field's text with its marked place in brackets ("mi[_]_______"), after checking that the
+  // text itself is the ten places and that the mark has the colour of the next place.
+  std::string shown() const {
+    std::string text = field->text();
+    EXPECT_EQ(text.size(), Story::NAME_LENGTH) << text;
+    const auto& mark = field->mark();
+    if (!mark) return text;
+    EXPECT_EQ(mark->end, mark->begin + 1);
+    EXPECT_EQ(mark->color, Story::NEXT_PLACE_COLOR);
+    if (mark->begin >= text.size()) return text + "[?]";
+    return text.substr(0, mark->begin) + "[" + text[mark->begin] + "]" + text.substr(mark->begin + 1);
+  }
 
   game_engine::testing::GameWithScreen g;
   std::shared_ptr<Story> story;
@@ -70,7 +82,7 @@ class StoryTest : public tests::error::ConsoleAndExitFixture {
 
 TEST_F(StoryTest, StartsWithTenPlaceholdersInTheFormattedField) {
   ASSERT_NE(field, nullptr);
-  EXPECT_EQ(field->text(), "|_________") << "the caret stands on the first place";
+  EXPECT_EQ(shown(), "[_]_________") << "the mark stands on the first place";
   const runtime::TextFormat& format = field->defaultTextFormat();
   EXPECT_EQ(format.font, "VAG Rounded");
   EXPECT_EQ(format.size, 45);
@@ -100,7 +112,7 @@ TEST_F(StoryTest, TypingMiaWithOrWithoutShiftShowsAndStoresLowerCase) {
     g.game->coverGone();
 
     type({KEY_M, KEY_I, KEY_A}, shift);
-    EXPECT_EQ(field->text(), "mia|______");
+    EXPECT_EQ(shown(), "mia[_]______");
     pressNext();
     EXPECT_EQ(storedName().toString(), "mia");
     auto done = g.game->of(GameEvent::UNIT_DONE);
@@ -112,21 +124,21 @@ TEST_F(StoryTest, TypingMiaWithOrWithoutShiftShowsAndStoresLowerCase) {
 
 TEST_F(StoryTest, TheEleventhLetterIsIgnoredAndTenLettersAreStoredWhole) {
   for (uint32_t key = KEY_A; key < KEY_A + 11; ++key) type({key});
-  EXPECT_EQ(field->text(), "abcdefghij");
+  EXPECT_EQ(shown(), "abcdefghij") << "ten letters: no free place to mark";
   pressNext();
   EXPECT_EQ(storedName().toString(), "abcdefghij");
 }
 
 TEST_F(StoryTest, BackspaceTakesTheLastLetterBackAndNothingOnAnEmptyName) {
   type({Story::KEY_BACKSPACE});
-  EXPECT_EQ(field->text(), "|_________");
+  EXPECT_EQ(shown(), "[_]_________");
   type({KEY_A, KEY_Z, Story::KEY_BACKSPACE});
-  EXPECT_EQ(field->text(), "a|________");
+  EXPECT_EQ(shown(), "a[_]________");
   type({Story::KEY_BACKSPACE, Story::KEY_BACKSPACE});
-  EXPECT_EQ(field->text(), "|_________");
+  EXPECT_EQ(shown(), "[_]_________");
   // Letters after a Backspace fill from the left again, leaving no gap.
   type({KEY_M, KEY_I, Story::KEY_BACKSPACE, KEY_A});
-  EXPECT_EQ(field->text(), "ma|_______");
+  EXPECT_EQ(shown(), "ma[_]_______");
 }
 
 TEST_F(StoryTest, KeysThatAreNoLettersChangeNothing) {
@@ -137,36 +149,28 @@ TEST_F(StoryTest, KeysThatAreNoLettersChangeNothing) {
     type({key});
     type({key}, true);
   }
-  EXPECT_EQ(field->text(), "m|________");
+  EXPECT_EQ(shown(), "m[_]________");
 }
 
-// A child who has typed nothing cannot pass by chance: next waits, dimmed, for the first letter.
-TEST_F(StoryTest, NextWaitsDimmedUntilTheNameHasALetter) {
+// Next answers from the moment the cover has gone, with or without a name.
+TEST_F(StoryTest, NextAnswersWithoutALetterAndStoresTheEmptyName) {
   auto next = std::dynamic_pointer_cast<game_engine::buttons::BaseButton>(story->getChildByName("next_button"));
   ASSERT_NE(next, nullptr);
-  pressNext();
-  EXPECT_TRUE(g.game->of(GameEvent::UNIT_DONE).empty());
-  EXPECT_LT(next->alpha(), 1);
-  type({KEY_M});
   EXPECT_TRUE(next->enabled());
   EXPECT_EQ(next->alpha(), 1);
-  type({Story::KEY_BACKSPACE});
-  EXPECT_FALSE(next->enabled()) << "the only letter taken back";
+  Globals::addObject(runtime::Value(std::string("older")), Story::BABY_NAME);
   pressNext();
-  EXPECT_TRUE(g.game->of(GameEvent::UNIT_DONE).empty());
-  type({KEY_A});
-  pressNext();
-  EXPECT_EQ(g.game->of(GameEvent::UNIT_DONE).size(), 1u);
-  EXPECT_EQ(storedName().toString(), "a");
-  type({KEY_M});
-  EXPECT_FALSE(next->enabled()) << "typing on while the cover comes does not wake next again";
+  auto done = g.game->of(GameEvent::UNIT_DONE);
+  ASSERT_EQ(done.size(), 1u);
+  EXPECT_EQ(done[0]->paramsAs<GameEventUnitDoneParameter>()->next_frame, 5u);
+  ASSERT_TRUE(storedName().isText());
+  EXPECT_EQ(storedName().toString(), "");
 }
 
-TEST_F(StoryTest, NextBeforeTheCoverHasGoneStaysAsleepWhateverIsTyped) {
+TEST_F(StoryTest, NextWaitsOnlyForTheCoverToGo) {
   g = game_engine::testing::placeScreen(storyScreen(), {{"next_frame", 5}});
   story = g.screen<Story>();
   g.stage->tick();
-  type({KEY_M});
   auto next = std::dynamic_pointer_cast<game_engine::buttons::BaseButton>(story->getChildByName("next_button"));
   EXPECT_FALSE(next->enabled());
   g.game->coverGone();
@@ -186,7 +190,7 @@ TEST_F(StoryTest, KeysAfterLeavingTheStoryChangeNothing) {
   pressNext();
   g.stage->removeChild(g.game);
   type({KEY_I, KEY_A, Story::KEY_BACKSPACE});
-  EXPECT_EQ(field->text(), "m|________");
+  EXPECT_EQ(shown(), "m[_]________");
   EXPECT_EQ(story->name(), "m_________");
   EXPECT_EQ(storedName().toString(), "m");
 }
@@ -236,12 +240,12 @@ TEST_F(StoryTilesTest, EachTileTypesAsItsKeyBesideTheKeyboard) {
     std::vector<std::string> taps;  // "key:<code>" presses a key instead
     std::string shown;
   } cases[] = {
-      {{"m", "i", "a"}, "mia|______"},
-      {{"m", "key:73", "a"}, "mia|______"},
-      {{"back"}, "|_________"},
-      {{"m", "i", "back", "a"}, "ma|_______"},
+      {{"m", "i", "a"}, "mia[_]______"},
+      {{"m", "key:73", "a"}, "mia[_]______"},
+      {{"back"}, "[_]_________"},
+      {{"m", "i", "back", "a"}, "ma[_]_______"},
       {{"a", "a", "a", "a", "a", "a", "a", "a", "a", "a", "m"}, "aaaaaaaaaa"},
-      {{"a", "key:8", "back", "i"}, "i|________"},
+      {{"a", "key:8", "back", "i"}, "i[_]________"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.shown);
@@ -250,7 +254,7 @@ TEST_F(StoryTilesTest, EachTileTypesAsItsKeyBesideTheKeyboard) {
       if (t.rfind("key:", 0) == 0) type({static_cast<uint32_t>(std::stoi(t.substr(4)))});
       else tap(t);
     }
-    EXPECT_EQ(field->text(), c.shown);
+    EXPECT_EQ(shown(), c.shown);
   }
 }
 

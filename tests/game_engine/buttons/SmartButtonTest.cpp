@@ -69,20 +69,31 @@ class SmartButtonTest : public tests::error::ConsoleAndExitFixture {
 };
 
 TEST_F(SmartButtonTest, HandlersComeFromTheEnclosingScreenByClass) {
-  auto g = placeScreen(smartTitle(), {{"transition_no", 3}, {"next_frame", 4}, {"through_LS", false}});
-  g.stage->tick();
-  g.game->coverGone();
-  clickOn(*g.stage, 20, 20);   // next
-  clickOn(*g.stage, 420, 20);  // credits
-  clickOn(*g.stage, 620, 20);  // replay
-  auto done = g.game->of(GameEvent::UNIT_DONE);
-  ASSERT_EQ(done.size(), 2u);
-  EXPECT_EQ(done[0]->paramsAs<GameEventUnitDoneParameter>()->type, GameEventUnitDoneParameter::TYPE_NEXT);
-  EXPECT_EQ(done[0]->paramsAs<GameEventUnitDoneParameter>()->next_frame, 4u);
-  EXPECT_EQ(done[1]->paramsAs<GameEventUnitDoneParameter>()->type, GameEventUnitDoneParameter::TYPE_CREDITS);
-  EXPECT_EQ(g.game->of(GameEvent::UNIT_REPLAY).size(), 1u);
-  auto next = std::dynamic_pointer_cast<SmartButton>(g.screen<units::TitleScreen>()->getChildByName("go"));
-  EXPECT_EQ(next->gameFrame(), g.screen<units::TitleScreen>().get());
+  // One screen for each button: a screen asks for one move only.
+  struct Case {
+    const char* what;
+    double x;
+    std::string event, type;
+  };
+  const std::vector<Case> cases = {
+      {"next", 20, GameEvent::UNIT_DONE, GameEventUnitDoneParameter::TYPE_NEXT},
+      {"credits", 420, GameEvent::UNIT_DONE, GameEventUnitDoneParameter::TYPE_CREDITS},
+      {"replay", 620, GameEvent::UNIT_REPLAY, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto g = placeScreen(smartTitle(), {{"transition_no", 3}, {"next_frame", 4}, {"through_LS", false}});
+    g.stage->tick();
+    g.game->coverGone();
+    clickOn(*g.stage, c.x, 20);
+    auto moves = g.game->of(c.event);
+    ASSERT_EQ(moves.size(), 1u);
+    if (!c.type.empty()) EXPECT_EQ(moves[0]->paramsAs<GameEventUnitDoneParameter>()->type, c.type);
+    if (c.type == GameEventUnitDoneParameter::TYPE_NEXT)
+      EXPECT_EQ(moves[0]->paramsAs<GameEventUnitDoneParameter>()->next_frame, 4u);
+    auto next = std::dynamic_pointer_cast<SmartButton>(g.screen<units::TitleScreen>()->getChildByName("go"));
+    EXPECT_EQ(next->gameFrame(), g.screen<units::TitleScreen>().get());
+  }
 }
 
 TEST_F(SmartButtonTest, BackButtonClickedTwiceMovesOnce) {

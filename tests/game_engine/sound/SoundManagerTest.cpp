@@ -262,11 +262,36 @@ TEST_F(ExtSoundTest, VolumeTakesOnlyNumbersFromZeroToOneAndMuteGoesBackToIt) {
   sound->setMute(true);
   EXPECT_TRUE(sound->mute());
   EXPECT_EQ(mixer().volume(sound->currentPlaying()), 0);
-  sound->setVolume(0);  // a second mute must not lose the volume to go back to
+  sound->setMute(true);  // already muted: nothing changes
   sound->setMute(false);
   EXPECT_NEAR(mixer().volume(sound->currentPlaying()), 0.4, 1e-6);
   sound->setVolume(1);
   EXPECT_NEAR(mixer().volume(sound->currentPlaying()), 1, 1e-6);
+}
+
+// Setting the volume to 0 takes the volume it had just before as the one to go back to, also
+// when that volume was 0 already: unmuting then stays silent.
+TEST_F(ExtSoundTest, EverySettingToZeroTakesThePreviousVolumeAsTheOneToGoBackTo) {
+  struct Case {
+    const char* what;
+    std::vector<double> volumes;
+    double unmuted;
+  };
+  const std::vector<Case> cases = {
+      {"one mute", {0.4, 0}, 0.4},
+      {"0 twice", {0.4, 0, 0}, 0},
+      {"0 again after another volume", {0.4, 0, 0.7, 0}, 0.7},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    sound = runtime::make<ExtSound>(librarySound("Tone", 1000));
+    sound->play();
+    for (double v : c.volumes) sound->setVolume(v);
+    ASSERT_TRUE(sound->mute());
+    sound->setMute(false);
+    EXPECT_NEAR(sound->volume(), c.unmuted, 1e-9);
+    EXPECT_NEAR(mixer().volume(sound->currentPlaying()), c.unmuted, 1e-6);
+  }
 }
 
 }  // namespace

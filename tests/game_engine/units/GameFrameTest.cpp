@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "game_engine/body/ReplaceableBody.h"
 #include "game_engine/buttons/ButtonFixtures.h"
 #include "game_engine/buttons/MovieButton.h"
@@ -85,36 +87,76 @@ class GameFrameTest : public tests::error::ConsoleAndExitFixture {
 };
 
 TEST_F(GameFrameTest, GoBackSendsAtLeastOneStepAndNoCoverWhenAsked) {
-  auto g = placeScreen(probeScreen(), kUnitParams);
-  auto unit = g.screen<ProbeUnit>();
-  unit->goBack(0);
-  unit->goBack(3, false);
-  auto done = g.game->of(GameEvent::UNIT_DONE);
-  ASSERT_EQ(done.size(), 2u);
-  EXPECT_TRUE(done[0]->bubbles());
-  EXPECT_EQ(doneRecord(done[0])->type, GameEventUnitDoneParameter::TYPE_BACK);
-  EXPECT_EQ(doneRecord(done[0])->count, 1u);
-  EXPECT_EQ(doneRecord(done[0])->transition_no, 4u);
-  EXPECT_EQ(doneRecord(done[1])->count, 3u);
-  EXPECT_EQ(doneRecord(done[1])->transition_no, 0u);
+  struct Case {
+    uint32_t steps;
+    bool with_transition;
+    uint32_t count, transition_no;
+  };
+  for (const Case& c : {Case{0, true, 1, 4}, Case{3, false, 3, 0}}) {
+    SCOPED_TRACE(c.steps);
+    auto g = placeScreen(probeScreen(), kUnitParams);
+    g.screen<ProbeUnit>()->goBack(c.steps, c.with_transition);
+    auto done = g.game->of(GameEvent::UNIT_DONE);
+    ASSERT_EQ(done.size(), 1u);
+    EXPECT_TRUE(done[0]->bubbles());
+    EXPECT_EQ(doneRecord(done[0])->type, GameEventUnitDoneParameter::TYPE_BACK);
+    EXPECT_EQ(doneRecord(done[0])->count, c.count);
+    EXPECT_EQ(doneRecord(done[0])->transition_no, c.transition_no);
+  }
 }
 
 TEST_F(GameFrameTest, GoNextSendsTheGivenFrameAndBodyOrTheUnitsOwn) {
-  auto g = placeScreen(probeScreen(), kUnitParams);
-  auto unit = g.screen<ProbeUnit>();
   auto body = runtime::make<body::Body>();
-  unit->goNext(body, 7);
-  unit->goNext();
+  auto g = placeScreen(probeScreen(), kUnitParams);
+  g.screen<ProbeUnit>()->goNext(body, 7);
   auto done = g.game->of(GameEvent::UNIT_DONE);
-  ASSERT_EQ(done.size(), 2u);
+  ASSERT_EQ(done.size(), 1u);
   auto first = doneRecord(done[0]);
   EXPECT_EQ(first->type, GameEventUnitDoneParameter::TYPE_NEXT);
   EXPECT_EQ(first->next_frame, 7u);
   EXPECT_EQ(first->body, body);
   EXPECT_FALSE(first->through_LS);
   EXPECT_EQ(first->transition_no, 4u);
-  EXPECT_EQ(doneRecord(done[1])->next_frame, 5u);
-  EXPECT_EQ(doneRecord(done[1])->body, nullptr);
+
+  g = placeScreen(probeScreen(), kUnitParams);
+  g.screen<ProbeUnit>()->goNext();
+  done = g.game->of(GameEvent::UNIT_DONE);
+  ASSERT_EQ(done.size(), 1u);
+  EXPECT_EQ(doneRecord(done[0])->next_frame, 5u);
+  EXPECT_EQ(doneRecord(done[0])->body, nullptr);
+}
+
+// The screen stays on show until the cover is full: whatever is pressed after the first move
+// (another button, the same one again) must not change where the child goes.
+TEST_F(GameFrameTest, AScreenAsksForOneMoveOnlyTheFirst) {
+  struct Case {
+    const char* what;
+    std::function<void(ProbeUnit&)> first, later;
+    std::string type;
+  };
+  const std::vector<Case> cases = {
+      {"next, then credits", [](ProbeUnit& u) { u.goNext(); }, [](ProbeUnit& u) { u.clickCredits(); },
+       GameEventUnitDoneParameter::TYPE_NEXT},
+      {"back, then next", [](ProbeUnit& u) { u.goBack(4); }, [](ProbeUnit& u) { u.goNext(); },
+       GameEventUnitDoneParameter::TYPE_BACK},
+      {"back twice", [](ProbeUnit& u) { u.goBack(4); }, [](ProbeUnit& u) { u.goBack(4); },
+       GameEventUnitDoneParameter::TYPE_BACK},
+      {"credits, then replay", [](ProbeUnit& u) { u.clickCredits(); }, [](ProbeUnit& u) { u.goReplay(); },
+       GameEventUnitDoneParameter::TYPE_CREDITS},
+      {"replay, then back", [](ProbeUnit& u) { u.goReplay(); }, [](ProbeUnit& u) { u.goBack(); }, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto g = placeScreen(probeScreen(), kUnitParams);
+    auto unit = g.screen<ProbeUnit>();
+    c.first(*unit);
+    c.later(*unit);
+    auto done = g.game->of(GameEvent::UNIT_DONE);
+    auto replays = g.game->of(GameEvent::UNIT_REPLAY);
+    ASSERT_EQ(done.size() + replays.size(), 1u);
+    if (c.type.empty()) EXPECT_EQ(replays.size(), 1u);
+    else EXPECT_EQ(doneRecord(done.at(0))->type, c.type);
+  }
 }
 
 TEST_F(GameFrameTest, ReplayCarriesItsTransitionChoice) {
@@ -158,21 +200,35 @@ TEST_F(GameFrameTest, ACoverThatEndsBeforeCreationEnablesTheButtonsRightAfterIt)
 }
 
 TEST_F(GameFrameTest, StandardButtonsRaiseTheirMovesOnce) {
-  auto g = placeScreen(probeScreen(), kUnitParams);
-  g.stage->tick();
-  g.game->coverGone();
-  clickOn(*g.stage, 220, 20);  // back
-  clickOn(*g.stage, 420, 20);  // credits
-  clickOn(*g.stage, 420, 20);
-  clickOn(*g.stage, 620, 20);  // replay
-  auto done = g.game->of(GameEvent::UNIT_DONE);
-  ASSERT_EQ(done.size(), 2u);
-  EXPECT_EQ(doneRecord(done[0])->type, GameEventUnitDoneParameter::TYPE_BACK);
-  EXPECT_EQ(doneRecord(done[0])->count, 1u);
-  EXPECT_EQ(doneRecord(done[1])->type, GameEventUnitDoneParameter::TYPE_CREDITS);
-  EXPECT_EQ(doneRecord(done[1])->transition_no, 4u);
-  ASSERT_EQ(g.game->of(GameEvent::UNIT_REPLAY).size(), 1u);
-  EXPECT_TRUE(g.game->of(GameEvent::UNIT_REPLAY)[0]->paramsAs<events::GameEventUnitReplayParameter>()->with_transition);
+  struct Case {
+    const char* name;
+    double x;
+    std::string event, type;
+  };
+  const std::vector<Case> cases = {
+      {"back_button", 220, GameEvent::UNIT_DONE, GameEventUnitDoneParameter::TYPE_BACK},
+      {"credits_button", 420, GameEvent::UNIT_DONE, GameEventUnitDoneParameter::TYPE_CREDITS},
+      {"replay_button", 620, GameEvent::UNIT_REPLAY, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto g = placeScreen(probeScreen(), kUnitParams);
+    g.stage->tick();
+    g.game->coverGone();
+    auto button = std::dynamic_pointer_cast<buttons::MovieButton>(g.screen<ProbeUnit>()->getChildByName(c.name));
+    clickOn(*g.stage, c.x, 20);
+    EXPECT_FALSE(button->enabled()) << "one-time";
+    clickOn(*g.stage, c.x, 20);
+    auto moves = g.game->of(c.event);
+    ASSERT_EQ(moves.size(), 1u);
+    if (c.event == GameEvent::UNIT_DONE) {
+      EXPECT_EQ(doneRecord(moves[0])->type, c.type);
+      EXPECT_EQ(doneRecord(moves[0])->count, c.type == GameEventUnitDoneParameter::TYPE_BACK ? 1u : 0u);
+      EXPECT_EQ(doneRecord(moves[0])->transition_no, 4u);
+    } else {
+      EXPECT_TRUE(moves[0]->paramsAs<events::GameEventUnitReplayParameter>()->with_transition);
+    }
+  }
 }
 
 TEST_F(GameFrameTest, KeptBodiesReplaceTheirPlaceholdersAndTheOthersStay) {

@@ -211,6 +211,16 @@ TEST_F(LevelSelectTest, PointerTwoWithOlderLevelsOpenOpensThemAtOnceWithTheirBod
   EXPECT_EQ(game->selections, std::vector<int32_t>{1});
 }
 
+// A choice is a move: a second choice pressed before the cover is full goes nowhere.
+TEST_F(LevelSelectTest, OnlyTheFirstChoiceIsSent) {
+  auto s = open(threeChoices(), 2, {a, b, c});
+  coverGoneAndAnimationsPlayed();
+  clickChoice(1);
+  clickChoice(0);
+  clickChoice(2);
+  EXPECT_EQ(game->selections, std::vector<int32_t>{1});
+}
+
 TEST_F(LevelSelectTest, PointerTwoWithSingleActiveLeavesOlderLevelsLockedShowingTheirBodies) {
   auto s = open<SingleActiveSelect>(threeChoices(), 2, {a, b});
   EXPECT_EQ(frames(*s), (std::vector<int>{2, 2, 2}));

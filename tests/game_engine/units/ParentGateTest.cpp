@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <map>
 #include <set>
 
 #include "game_engine/buttons/ButtonFixtures.h"
@@ -58,7 +60,8 @@ class ParentGateTest : public testing::LinkFixture {
     gate->pressDigit(value / 10);
     gate->pressDigit(value % 10);
   }
-  int rightAnswer() const { return ParentGate::shown()->firstNumber() + ParentGate::shown()->secondNumber(); }
+  int rightAnswer() const { return ParentGate::shown()->firstNumber() * ParentGate::shown()->secondNumber(); }
+  static int wrongAnswer(int right) { return right == 10 ? 11 : 10; }
   void tap(int digit) {
     stage->pointerMove(100.0 * digit + 50, 20);
     stage->pointerDown();
@@ -102,7 +105,6 @@ TEST_F(ParentGateTest, AClosedGateOpensNothingAndLogsNothing) {
     const char* how;
     std::function<void(ParentGateTest&)> close;
   } cases[] = {
-      {"a wrong answer", [](ParentGateTest& t) { t.answer(t.rightAnswer() == 10 ? 11 : 10); }},
       {"the close button", [](ParentGateTest& t) {
          t.stage->pointerMove(50, 420);
          t.stage->pointerDown();
@@ -126,6 +128,34 @@ TEST_F(ParentGateTest, AClosedGateOpensNothingAndLogsNothing) {
   EXPECT_TRUE(http->posts.empty());
 }
 
+// Guessing on never pays: each wrong answer clears the answer and asks another question, and
+// only the answer to the question on show opens the link.
+TEST_F(ParentGateTest, AWrongAnswerAsksANewQuestionAndOpensNothing) {
+  openVideo();
+  auto gate = ParentGate::shown();
+  ASSERT_NE(gate, nullptr);
+  auto question = std::dynamic_pointer_cast<runtime::TextField>(gate->getChildByName(ParentGate::QUESTION));
+  auto typed = std::dynamic_pointer_cast<runtime::TextField>(gate->getChildByName(ParentGate::ANSWER));
+  for (int round = 0; round < 20; ++round) {
+    SCOPED_TRACE(round);
+    const std::string asked = question->text();
+    const int right = rightAnswer();
+    answer(wrongAnswer(right));
+    ASSERT_EQ(ParentGate::shown(), gate) << "the gate stays up";
+    EXPECT_NE(question->text(), asked);
+    EXPECT_EQ(question->text(), gate->question());
+    EXPECT_EQ(gate->typed(), "");
+    EXPECT_EQ(typed->text(), "__");
+    if (rightAnswer() != right) {
+      answer(right);  // the answer to the question before
+      ASSERT_EQ(ParentGate::shown(), gate);
+    }
+  }
+  EXPECT_TRUE(opener->opened.empty());
+  answer(rightAnswer());
+  EXPECT_EQ(opener->opened, (std::vector<std::string>{kVideo}));
+}
+
 TEST_F(ParentGateTest, TheTilesAndTheKeyboardTypeTheAnswer) {
   openVideo();
   stage->tick();  // the tiles are created on the stage
@@ -136,22 +166,34 @@ TEST_F(ParentGateTest, TheTilesAndTheKeyboardTypeTheAnswer) {
   EXPECT_EQ(opener->opened, (std::vector<std::string>{kVideo}));
 }
 
-// One tap at random never passes: every answer has two digits, so a child tapping at random
-// passes once in a hundred gates.
-TEST_F(ParentGateTest, EverySumHasATwoDigitAnswer) {
-  std::set<int> sums;
+// The question is a multiplication of two numbers from six to nine written in words: beyond a
+// child of six to eight, and its answer always has two digits, so one tap decides nothing and a
+// child tapping at random passes once in a hundred gates.
+TEST_F(ParentGateTest, EveryQuestionIsAMultiplicationInWordsWithATwoDigitAnswer) {
+  const std::map<std::string, int> words = {{"six", 6}, {"seven", 7}, {"eight", 8}, {"nine", 9}};
+  std::set<std::string> asked;
   for (int seed = 0; seed < 200; ++seed) {
     runtime::Random::seed(seed);
     openVideo();
-    int sum = rightAnswer();
-    sums.insert(sum);
-    ParentGate::shown()->pressDigit(sum / 10 == 1 ? 1 : 9);
-    EXPECT_NE(ParentGate::shown(), nullptr) << "one digit decides nothing";
-    ParentGate::shown()->close();
+    auto gate = ParentGate::shown();
+    const std::string question =
+        std::dynamic_pointer_cast<runtime::TextField>(gate->getChildByName(ParentGate::QUESTION))->text();
+    asked.insert(question);
+    const auto times = question.find(" times ");
+    ASSERT_NE(times, std::string::npos) << question;
+    ASSERT_TRUE(words.count(question.substr(0, times))) << question;
+    ASSERT_TRUE(words.count(question.substr(times + 7))) << question;
+    EXPECT_EQ(words.at(question.substr(0, times)), gate->firstNumber());
+    EXPECT_EQ(words.at(question.substr(times + 7)), gate->secondNumber());
+    EXPECT_EQ(question.find_first_of("0123456789"), std::string::npos) << "no figure to read off";
+    const int product = rightAnswer();
+    EXPECT_GE(product, 10);
+    EXPECT_LE(product, 99);
+    gate->pressDigit(product / 10);
+    EXPECT_EQ(ParentGate::shown(), gate) << "one digit decides nothing";
+    gate->close();
   }
-  EXPECT_GE(*sums.begin(), 10);
-  EXPECT_LE(*sums.rbegin(), 99);
-  EXPECT_GE(sums.size(), 5u) << "the sums vary";
+  EXPECT_EQ(asked.size(), 16u) << "every pair of numbers comes up";
   EXPECT_TRUE(opener->opened.empty());
 }
 

@@ -86,6 +86,23 @@ class Layout {
   TextAlign align_ = TextAlign::Left;
 };
 
+// Draws the marked stretch of the text in its own colour (the rest keeps the source colour).
+void colourMark(PangoLayout* layout, const TextStyle& style, std::size_t text_size, const ColorTransform& ct) {
+  if (style.markBegin >= style.markEnd || style.markBegin >= text_size) return;
+  Color c = Color::fromRgb(style.markColor).transformed(ct);
+  auto channel = [](double v) { return static_cast<guint16>(std::lround(std::clamp(v, 0.0, 1.0) * 65535)); };
+  PangoAttrList* old = pango_layout_get_attributes(layout);
+  PangoAttrList* attrs = old ? pango_attr_list_copy(old) : pango_attr_list_new();
+  for (PangoAttribute* a : {pango_attr_foreground_new(channel(c.r), channel(c.g), channel(c.b)),
+                            pango_attr_foreground_alpha_new(channel(c.a))}) {
+    a->start_index = static_cast<guint>(style.markBegin);
+    a->end_index = static_cast<guint>(std::min(style.markEnd, text_size));
+    pango_attr_list_insert(attrs, a);
+  }
+  pango_layout_set_attributes(layout, attrs);
+  pango_attr_list_unref(attrs);
+}
+
 // A context to lay text out with when nothing is being drawn yet.
 cairo_t* measuringContext() {
   static cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
@@ -104,6 +121,7 @@ void TextRasterizer::paint(cairo_t* cr, const std::string& text, const TextStyle
   Layout layout(cr, text, style, box_width);
   Color c = Color::fromRgb(style.color).transformed(ct);
   if (c.a <= 0) return;
+  colourMark(layout.get(), style, text.size(), ct);
   Point at = layout.placement();
   cairo_save(cr);
   if (box_height > 0 && box_width > 0) {

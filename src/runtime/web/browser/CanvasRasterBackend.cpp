@@ -14,12 +14,24 @@ namespace {
 
 double alignOf(TextAlign a) { return a == TextAlign::Center ? 1 : a == TextAlign::Right ? 2 : 0; }
 
-std::vector<double> textValues(const TextStyle& style, const ColorTransform& ct, double box_width, double box_height) {
+// Characters (as the page's strings count them, for text of the basic plane) before byte `at`.
+double charactersBefore(const std::string& text, std::size_t at) {
+  double count = 0;
+  for (std::size_t i = 0; i < at && i < text.size(); ++i)
+    if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) ++count;
+  return count;
+}
+
+std::vector<double> textValues(const std::string& text, const TextStyle& style, const ColorTransform& ct,
+                               double box_width, double box_height) {
   Color color = Color::fromRgb(style.color).transformed(ct);
+  Color mark = Color::fromRgb(style.markColor).transformed(ct);
   return {style.size,     style.bold ? 1.0 : 0.0, style.italic ? 1.0 : 0.0, color.r,
           color.g,        color.b,                color.a,                  style.letterSpacing,
           style.leading,  alignOf(style.align),   style.multiline ? 1.0 : 0.0,
-          style.wordWrap ? 1.0 : 0.0, box_width,  box_height};
+          style.wordWrap ? 1.0 : 0.0, box_width,  box_height,
+          charactersBefore(text, style.markBegin), charactersBefore(text, style.markEnd),
+          mark.r, mark.g, mark.b, mark.a};
 }
 
 void paintItem(const ShapeItem& item, const Matrix& m, const ColorTransform& ct) {
@@ -91,7 +103,7 @@ Raster CanvasRasterBackend::rasterizeArtWithin(const VectorArt& art, const Matri
 Raster CanvasRasterBackend::rasterizeText(const std::string& text, const TextStyle& style, double box_width,
                                           double box_height, const Matrix& m, const ColorTransform& ct) {
   if (text.empty()) return {};
-  std::vector<double> values = textValues(style, ct, box_width, box_height);
+  std::vector<double> values = textValues(text, style, ct, box_width, box_height);
   std::string family = FontAliases::resolve(style.font);
   double box[2] = {0, 0};
   dressup_canvas_text_box(text.c_str(), family.c_str(), values.data(), box);

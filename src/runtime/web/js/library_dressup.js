@@ -175,7 +175,7 @@ mergeInto(LibraryManager.library, {
     // Lines, metrics and box of a text field's text, with the context's font set for it. A box
     // width of 0 fits the box to the text; a box height of 0 fits it to the lines.
     layoutText: function (ctx, textPtr, familyPtr, stylePtr) {
-      var st = HEAPF64.slice(stylePtr >> 3, (stylePtr >> 3) + 14);
+      var st = HEAPF64.slice(stylePtr >> 3, (stylePtr >> 3) + 20);
       var size = st[0], boxWidth = st[12], boxHeight = st[13], gutter = DP.gutter;
       ctx.font = (st[2] ? 'italic ' : '') + (st[1] ? 'bold ' : '') + size + 'px "' + UTF8ToString(familyPtr) + '", sans-serif';
       if ('letterSpacing' in ctx) ctx.letterSpacing = st[7] + 'px';
@@ -197,6 +197,19 @@ mergeInto(LibraryManager.library, {
         width: boxWidth > 0 ? boxWidth : widest + 2 * gutter,
         height: boxHeight > 0 ? boxHeight : lines.length * lineHeight - st[8] + 2 * gutter,
       };
+    },
+    // A line, with its marked characters (st[14] to st[15], on a field of one line) in their own
+    // colour: each run starts where the text before it ends, as the letters stand in one run.
+    fillLine: function (ctx, text, x, y, st) {
+      var begin = st ? Math.min(st[14], text.length) : 0, end = st ? Math.min(st[15], text.length) : 0;
+      if (!(end > begin)) { ctx.fillText(text, x, y); return; }
+      var plain = ctx.fillStyle, before = text.substring(0, begin), marked = text.substring(begin, end);
+      ctx.fillText(before, x, y);
+      var at = x + ctx.measureText(before).width;
+      ctx.fillStyle = DP.rgba(st[16], st[17], st[18], st[19]);
+      ctx.fillText(marked, at, y);
+      ctx.fillStyle = plain;
+      ctx.fillText(text.substring(end), at + ctx.measureText(marked).width, y);
     },
     lines: function (ctx, text, wrapWidth) {
       var out = [];
@@ -290,7 +303,7 @@ mergeInto(LibraryManager.library, {
       var line = layout.lines[i], x = DP.gutter;
       if (st[12] > 0 && st[9] === 1) x = (st[12] - line.width) / 2;
       if (st[12] > 0 && st[9] === 2) x = st[12] - DP.gutter - line.width;
-      ctx.fillText(line.text, x, DP.gutter + layout.ascent + i * layout.lineHeight);
+      DP.fillLine(ctx, line.text, x, DP.gutter + layout.ascent + i * layout.lineHeight, layout.lines.length === 1 ? st : null);
     }
     ctx.restore();
     if ('letterSpacing' in ctx) ctx.letterSpacing = '0px';

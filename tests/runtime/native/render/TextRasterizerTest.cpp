@@ -2,6 +2,8 @@
 
 #include <pango/pangocairo.h>
 
+#include <algorithm>
+
 #include "runtime/native/render/TextRasterizer.h"
 #include "runtime/render/FontAliases.h"
 
@@ -108,6 +110,40 @@ TEST(TextRasterizerTest, TintRecoloursTextAndMatrixMovesIt) {
     }
   }
   EXPECT_TRUE(sawBlue);
+}
+
+// The marked bytes are drawn in the mark's colour where the same text without a mark stands,
+// and the rest in the text's colour: the mark changes no place of any letter.
+TEST(TextRasterizerTest, AMarkedStretchIsDrawnInItsOwnColourInPlace) {
+  TextStyle s = authored();
+  s.align = TextAlign::Center;
+  s.letterSpacing = 10;
+  const std::string text = "mia_______";
+  Raster plain = TextRasterizer::rasterize(text, s, 560, 64, {}, {});
+  TextStyle marked = s;
+  marked.markBegin = 3;
+  marked.markEnd = 4;
+  marked.markColor = 0x0000FF;
+  Raster r = TextRasterizer::rasterize(text, marked, 560, 64, {}, {});
+  ASSERT_EQ(r.pixels.size(), plain.pixels.size());
+  int blue_left = r.width, blue_right = -1, white = 0;
+  for (int y = 0; y < r.height; ++y)
+    for (int x = 0; x < r.width; ++x) {
+      uint32_t p = r.pixel(x, y);
+      EXPECT_EQ(Raster::alphaOf(p), Raster::alphaOf(plain.pixel(x, y))) << x << "," << y;
+      if (p == 0xFF0000FFu) {
+        blue_left = std::min(blue_left, x);
+        blue_right = std::max(blue_right, x);
+      }
+      if (p == 0xFFFFFFFFu) ++white;
+    }
+  ASSERT_GE(blue_right, 0) << "the mark is drawn";
+  EXPECT_GT(white, 0) << "the rest keeps its colour";
+  // The fourth place: right of "mia", one underscore wide.
+  const double before = TextRasterizer::measure("mia", s).width, one = TextRasterizer::measure("_", s).width;
+  const double start = (560 - 2 * TextRasterizer::kGutter - TextRasterizer::measure(text, s).width) / 2;
+  EXPECT_GT(blue_left, start + before);
+  EXPECT_LT(blue_right - blue_left, one + 4);
 }
 
 }  // namespace
