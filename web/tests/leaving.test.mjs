@@ -1,7 +1,6 @@
 // Leaving the page (the back button, a link, a reload) asks first only when a name or a look the
-// player made would be lost: not on the title, not on a story with no letter (yet, or any more); yes
-// once a letter is typed or an item worn (the story lets nobody on without a name, so the look
-// counts on top of one).
+// player made would be lost: not on the title, not on a story with no letter (yet, or any more), not
+// on a dress-up where nothing was put on; yes once a letter is typed or an item worn.
 import assert from "node:assert/strict";
 import { after, before, describe, it } from "node:test";
 import { launchBrowser } from "./lib/browser.mjs";
@@ -15,6 +14,8 @@ const CASES = [
   { name: "on the story before a letter", asks: false, walk: (page) => toTheStory(page) },
   { name: "on the story with a letter typed", asks: true, walk: async (page) => { await toTheStory(page); await page.keyboard.press("KeyM"); await waitTicks(page, 2); } },
   { name: "on the story with a letter typed and taken back", asks: false, walk: async (page) => { await toTheStory(page); await page.keyboard.press("KeyM"); await page.keyboard.press("Backspace"); await waitTicks(page, 2); } },
+  { name: "on the dress-up with no name and nothing worn", asks: false, walk: async (page) => { await toTheStory(page); await pressNamed(page, "next_button", 100); } },
+  { name: "on the dress-up with an item worn and no name", asks: true, walk: async (page) => { await toTheStory(page); await pressNamed(page, "next_button", 100); await pressNamed(page, "item_3_1", 10); } },
   { name: "on the dress-up with an item worn", asks: true, walk: async (page) => { await toTheStory(page); await page.keyboard.press("KeyM"); await pressNamed(page, "next_button", 100); await pressNamed(page, "item_3_1", 10); } },
 ];
 
