@@ -16,6 +16,8 @@
   var fill = document.getElementById('loading-fill');
   var bytes = { loaded: 0, total: BUILD.content };
   Object.keys(BUILD.files).forEach(function (name) { bytes.total += BUILD.files[name]; });
+  // What tests read of the page (page.js adds the rest once it runs).
+  var state = window.dressup = { ready: false, frames: 0, drawn: 0, error: null, content: bytes, locate: function () { return null; } };
 
   // The page around the stage takes the stage's colour a visit before kept (page.js keeps it).
   var BACKGROUND_KEY = 'dressup.pageBackground';
@@ -47,6 +49,7 @@
     if (reason) console.warn(reason);
     if (failed) return;
     failed = true;
+    state.error = sentence;
     look.style.display = 'none';
     var overlay = document.getElementById('fatal');
     overlay.querySelector('.sentence').textContent = sentence;

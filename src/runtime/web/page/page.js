@@ -13,7 +13,8 @@
   var canvas = document.getElementById('game');
   var boot = window.dressupBoot;
   var loading = document.getElementById('loading');
-  var state = window.dressup = { ready: false, frames: 0, drawn: 0, error: null, audio: 'waiting', audioFrames: 0, audioStarved: 0, saved: [], background: null };
+  // The boot script made window.dressup already (a test may read it from the first paint on).
+  var state = window.dressup = Object.assign(window.dressup || {}, { ready: false, frames: 0, drawn: 0, error: null, audio: 'waiting', audioFrames: 0, audioStarved: 0, saved: [], background: null });
   var stage = { width: 0, height: 0 };
   var page = window.dressupPage = {
     canvas: canvas,
