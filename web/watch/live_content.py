@@ -13,6 +13,7 @@ which plays on with the content before).
 """
 import json
 import os
+import re
 import queue
 import shutil
 import subprocess
@@ -25,9 +26,11 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 SPLIT_SCRIPT = os.path.join(os.path.dirname(HERE), "boot", "split_content.py")
 WATCH_SCRIPT = os.path.join(HERE, "watch.js")
 PREFIX = "/__watch/"
-# The page's own scripts: the watch script goes in before the program's.
-PROGRAM_TAG = '<script src="dressup.js"'
-WATCH_TAG = '<script src="__watch/watch.js"></script>\n'
+# The watch script goes into the page right after the boot script, inline, so it runs before the
+# boot script runs the page's own scripts (page.js and the program come by fetch).
+AFTER_BOOT_TAG = '<script src="register-sw.js"'
+# The build's sizes as web/boot/make_page.py wrote them into the boot script.
+BUILD_SIZES = re.compile(r'var BUILD = (\{.*?\});')
 # In watch mode the game's offline worker, which answers from its cache first, would hide every
 # change: this one replaces it, drops its caches and lets every request through.
 PASS_THROUGH_WORKER = b"""// Served by web/serve.py --watch in place of the offline worker: nothing is cached.
@@ -191,10 +194,30 @@ class LiveContent:
     def send_page(self, handler):
         with open(os.path.join(self.build, "index.html"), encoding="utf-8") as f:
             page = f.read()
-        at = page.find(PROGRAM_TAG)
+        at = page.find(AFTER_BOOT_TAG)
         if at < 0:
             at = page.find("</body>")
-        return send_bytes(handler, (page[:at] + WATCH_TAG + page[at:]).encode(), "text/html; charset=utf-8")
+        with open(WATCH_SCRIPT, encoding="utf-8") as f:
+            tag = "<script>\n" + f.read().replace("</", "<\\/") + "</script>\n"
+        page = self.with_current_sizes(page[:at] + tag + page[at:])
+        return send_bytes(handler, page.encode(), "text/html; charset=utf-8")
+
+    def with_current_sizes(self, page):
+        """The boot script checks every file it fetches against the sizes the build wrote into the
+        page: arriving.json and the content it lists are the watched content's now."""
+        match = BUILD_SIZES.search(page)
+        if not match:
+            return page
+        build = json.loads(match.group(1))
+        listed = os.path.join(self.generation_dir(), "out", "arriving.json")
+        try:
+            with open(listed, "rb") as f:
+                text = f.read()
+        except OSError:
+            return page
+        build["files"]["arriving.json"] = len(text)
+        build["content"] = sum(int(e["bytes"]) for e in json.loads(text).get("files", []))
+        return page[:match.start(1)] + json.dumps(build) + page[match.end(1):]
 
     def send_file(self, handler, folder, rel):
         real = inside(folder, rel)

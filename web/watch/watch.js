@@ -1,4 +1,5 @@
-// Live reload, put into the page by web/serve.py --watch only (after page.js, before the program).
+// Live reload, put into the page by web/serve.py --watch only (after the boot script, before the
+// page's own scripts run).
 // The boot files of the content as it is now replace those packed with the program before it
 // starts; the server's events then say when the content changed ("reload": the page reloads and
 // the new start goes back to the screen that was on show) or has a fault ("fault": its lines,
@@ -25,6 +26,9 @@
     })).then(function (files) { return { files: files, arriving: list.arriving }; });
   });
   var bootFiles = null;
+  // Takes its place in the program's start once page.js has made Module: at once where page.js
+  // ran first, else right after it (the boot script runs the page's scripts through run).
+  function attachToTheStart() {
   Module.preRun.push(function () {
     Module.addRunDependency('watch-boot');
     boot.then(function (b) { bootFiles = b; }, function (e) { console.warn('live reload: the content was not fetched: ' + e); })
@@ -57,6 +61,17 @@
     writeBootFiles();
     initialized.apply(this, arguments);
   };
+  }
+  var starter = window.dressupBoot;
+  if (window.Module || !starter) {
+    attachToTheStart();
+  } else {
+    var run = starter.run;
+    starter.run = function (data, name) {
+      run(data, name);
+      if (name === 'page.js') attachToTheStart();
+    };
+  }
 
   // ---- back to the screen that was on show, once the program plays
   var screen = +(sessionStorage.getItem(SCREEN_KEY) || 0);
