@@ -63,6 +63,21 @@ if(DRESSUP_WEB_PROFILING)
   target_link_options(dressup_web PRIVATE --profiling-funcs)
 endif()
 
+# The font cut down to the characters the game can show (printable ASCII, typographic quotes and
+# dashes, the ellipsis): 29 kB instead of 135 kB each, most of a second on a slow line. The canvas
+# draws the same outlines and kerning as the desktop's full font.
+set(WEB_FONTS)
+foreach(weight Regular Bold)
+  set(font ${WEB_OUT}/Comfortaa-${weight}.ttf)
+  add_custom_command(OUTPUT ${font}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${WEB_OUT}
+    COMMAND pyftsubset /usr/share/fonts/truetype/comfortaa/Comfortaa-${weight}.ttf
+      --unicodes=U+0020-007E,U+00A0,U+00D7,U+2013-2014,U+2018-201D,U+2026 --layout-features=* --output-file=${font}
+    DEPENDS /usr/share/fonts/truetype/comfortaa/Comfortaa-${weight}.ttf
+    COMMENT "Comfortaa ${weight} for the page")
+  list(APPEND WEB_FONTS ${font})
+endforeach()
+
 set(WEB_PAGE_FILES ${WEB_DIR}/page/index.html ${WEB_DIR}/page/page.js ${WEB_DIR}/page/compositor.js ${WEB_DIR}/page/picture-encoder.js ${WEB_DIR}/page/audio-worklet.js
   ${WEB_DIR}/page/icon.svg)
 # Copied on every build (not only when the program links), so an edit of the page alone arrives.
@@ -71,7 +86,9 @@ add_custom_target(web_page ALL
   COMMAND ${CMAKE_COMMAND} -E copy_if_different
     $<TARGET_FILE_DIR:dressup_web>/dressup.js $<TARGET_FILE_DIR:dressup_web>/dressup.wasm
     $<TARGET_FILE_DIR:dressup_web>/dressup.data ${WEB_PAGE_FILES}
-    /usr/share/fonts/truetype/comfortaa/Comfortaa-Regular.ttf /usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf
     ${WEB_OUT}
-  DEPENDS dressup_web
+  # index.html with the loading look and the boot script (web/boot/make_page.py).
+  COMMAND python3 ${PROJECT_SOURCE_DIR}/web/boot/make_page.py ${WEB_DIR}/page/index.html ${WEB_DIR}/page/boot.js
+    ${DRESSUP_WEB_CONTENT} ${WEB_OUT}
+  DEPENDS dressup_web ${WEB_FONTS}
   COMMENT "the page and the game in ${WEB_OUT}/")

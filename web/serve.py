@@ -10,6 +10,7 @@ import argparse
 import http.server
 import json
 import os
+import signal
 import sys
 import threading
 from functools import partial
@@ -65,6 +66,7 @@ class BuildHandler(http.server.SimpleHTTPRequestHandler):
     extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map, **TYPES}
     quiet = False
     access_log = None
+    live = None
     access_lock = threading.Lock()
 
     def end_headers(self):
@@ -119,6 +121,8 @@ class BuildHandler(http.server.SimpleHTTPRequestHandler):
             super().log_message(format, *args)
 
     def do_GET(self):
+        if self.live and self.live.answer(self):
+            return
         self.body_bytes, self.body_encoding, self.status = 0, None, None
         super().do_GET()
         if self.access_log:
@@ -156,6 +160,8 @@ def main():
     parser.add_argument("--dir", default="build/web", help="folder to serve (default build/web)")
     parser.add_argument("--quiet", action="store_true", help="do not log each request")
     parser.add_argument("--access-log", help="append one JSON line per answer (path, status, body bytes, encoding)")
+    parser.add_argument("--watch", metavar="CONTENT", help="watch this content folder and reload the open pages at every change")
+    parser.add_argument("--checker", default="build/dressup", help="with --watch: the program whose --check-content checks a change")
     args = parser.parse_args()
 
     if not os.path.isfile(os.path.join(args.dir, "index.html")):
@@ -165,6 +171,8 @@ def main():
 
     BuildHandler.quiet = args.quiet
     BuildHandler.access_log = args.access_log
+    if args.watch:
+        BuildHandler.live = watched_content(args)
     handler = partial(BuildHandler, directory=args.dir)
     try:
         server = Server(("127.0.0.1", args.port), handler)
@@ -178,6 +186,23 @@ def main():
         pass
     finally:
         server.server_close()
+        if BuildHandler.live:
+            BuildHandler.live.close()
+
+
+def watched_content(args):
+    sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "watch"))
+    from live_content import LiveContent
+    if not os.path.isfile(os.path.join(args.watch, "library.json")):
+        sys.exit(f"serve: no library.json in {args.watch}")
+    if not os.access(args.checker, os.X_OK):
+        sys.exit(f"serve: no program at {args.checker} to check the content with (./dev build makes it)")
+    live = LiveContent(args.watch, args.checker, args.dir)
+    # Stopped by a signal, the server still removes its generations of the content.
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit(0))
+    live.start()
+    print(f"Watching {args.watch}: the open pages reload at every change", flush=True)
+    return live
 
 
 if __name__ == "__main__":

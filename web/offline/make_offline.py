@@ -165,6 +165,15 @@ def build_version(out, files, template):
     return digest.hexdigest()[:16]
 
 
+def file_digests(out, files):
+    """Each file's SHA-256: the worker takes the page's own copy of a file only when it matches."""
+    digests = {}
+    for rel in files:
+        with open(os.path.join(out, rel), "rb") as f:
+            digests[rel] = hashlib.sha256(f.read()).hexdigest()
+    return digests
+
+
 # What the page must say for the browser to install the game and keep it.
 PAGE_LINKS = ('rel="manifest" href="manifest.webmanifest"', 'src="register-sw.js"', 'href="favicon.ico"')
 
@@ -184,7 +193,8 @@ def make_worker(out):
     version = build_version(out, files, template)
     # "./" is how the page is usually opened: the folder's address, not index.html.
     urls = ["./"] + files
-    worker = template.replace("@VERSION@", version).replace("@FILES@", json.dumps(urls, indent=2))
+    worker = (template.replace("@VERSION@", version).replace("@FILES@", json.dumps(urls, indent=2))
+              .replace("@DIGESTS@", json.dumps(file_digests(out, files), indent=1)))
     with open(os.path.join(out, WORKER), "w", encoding="utf-8") as f:
         f.write(worker)
     return version, len(urls)

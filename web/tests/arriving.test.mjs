@@ -13,6 +13,7 @@ import { playRoute } from "./lib/play.mjs";
 import { routeFor } from "./lib/route.mjs";
 import { serveTrickling } from "./lib/servers.mjs";
 import { webBuild, workDir } from "./lib/setup.mjs";
+import { BOOT_FILES } from "./lib/visit.mjs";
 
 // The game's bar: its mask slides right by one step of the bar's width for each step.
 const barState = () => ({
@@ -45,6 +46,8 @@ async function realFaults(page, faults) {
     try { return window.Module.FS.stat(p).size; } catch { return -1; }
   }), files.map((f) => f.path));
   const whole = new Set(files.filter((f, i) => sizes[i] === f.bytes).map((f) => f.url));
+  // The files the page starts with are whole once the program runs: the page checks their sizes.
+  if (await page.evaluate(() => window.dressup.ready)) BOOT_FILES.forEach((f) => whole.add(f));
   return faults.filter((fault) => {
     const aborted = fault.match(/^request failed: (\S+) \(net::ERR_ABORTED\)$/);
     return !(aborted && whole.has(new URL(aborted[1]).pathname.slice(1)));
@@ -117,10 +120,12 @@ describe("the content arriving on a slow line", () => {
         const shown = await page.evaluate(() => ({
           error: window.dressup.error,
           overlay: document.getElementById("fatal").classList.contains("shown"),
+          again: document.querySelector("#fatal .again:not([hidden])") !== null,
           frames: window.dressup.frames,
         }));
         assert.equal(tries, 3);
         assert.ok(shown.overlay, "the error is not shown over the game");
+        assert.ok(shown.again, "no Try again with the error");
         assert.match(shown.error, /library\.json:\d+:\d+: .*art file 'art\/hair\.svg' could not be downloaded: .*\(tried 3 times\)/);
         assert.match(shown.error, failure.reason);
         await page.waitForTimeout(500);

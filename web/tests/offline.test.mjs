@@ -15,6 +15,9 @@ import { closestMatch, desktopShots, webBuild, workDir } from "./lib/setup.mjs";
 const TO_TITLE = [{ wait: 120 }, { click: "play_button" }, { wait: 60 }, { shot: "title" }];
 
 const MAKE_OFFLINE = fileURLToPath(new URL("../offline/make_offline.py", import.meta.url));
+// The page's index.html carries the sizes of the files it starts with: a build writes it anew.
+const MAKE_PAGE = fileURLToPath(new URL("../boot/make_page.py", import.meta.url));
+const PAGE = join(ROOT, "src", "runtime", "web", "page");
 
 // Chromium's own account of the service workers: resolves once `ready(versions)` holds for the
 // versions it reports (each with status "new", "installing", "installed", "activating",
@@ -138,6 +141,7 @@ describe("offline and installable", () => {
     try {
       const first = await visit();
       appendFileSync(join(copy, "page.js"), "\n// the next build\n");
+      execFileSync("python3", [MAKE_PAGE, join(PAGE, "index.html"), join(PAGE, "boot.js"), join(ROOT, "content"), copy]);
       execFileSync("python3", [MAKE_OFFLINE, copy, "--content", join(ROOT, "content")]);
       // The old build keeps the page it opened: its files all come from one build.
       const during = await visit();

@@ -194,33 +194,12 @@ describe("the page around the canvas", () => {
     try {
       await page.goto(env.server.url);
       await page.waitForFunction(() => document.querySelector("#fatal.shown") !== null, null, { timeout: 30000 });
-      assert.match(await page.textContent("#fatal pre"), /This browser is too old for the game/);
+      assert.match(await page.textContent("#fatal .sentence"), /This browser is too old for the game/);
+      assert.equal(await page.isVisible("#fatal .again"), false, "a Try again that could not help");
       await page.waitForTimeout(2000);
       assert.equal(await page.evaluate(() => Boolean(window.dressup?.ready)), false, "the program started");
       assert.equal(await page.isVisible("#loading"), false, "the loading bar still shows");
       assert.deepEqual(faults, []);
-    } finally {
-      await context.close();
-    }
-  });
-
-  // Leaving by the back button or a link asks only once the player has done something.
-  it("asks before leaving once the player has pressed a key, and not before", { timeout: 60000 }, async () => {
-    const context = await env.browser.newContext({ viewport: STAGE, serviceWorkers: "block" });
-    const page = await context.newPage();
-    const asked = [];
-    page.on("dialog", (d) => { asked.push(d.type()); return d.dismiss(); });
-    try {
-      await page.goto(env.server.url);
-      await page.waitForFunction(() => window.dressup?.drawn > 0, null, { timeout: 30000 });
-      await page.goto(`${env.server.url}?again`);
-      assert.deepEqual(asked, [], "asked before the player did anything");
-      await page.waitForFunction(() => window.dressup?.drawn > 0, null, { timeout: 30000 });
-      await page.keyboard.press("KeyA");
-      await page.evaluate(() => { window.stillHere = true; });
-      await page.goto(env.server.url).catch(() => {});  // the dismissed question cancels the navigation
-      assert.deepEqual(asked, ["beforeunload"]);
-      assert.equal(await page.evaluate(() => window.stillHere === true && window.dressup.ready), true);
     } finally {
       await context.close();
     }

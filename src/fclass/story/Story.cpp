@@ -4,6 +4,7 @@
 #include "game_engine/global/Globals.h"
 #include "game_engine/warnings/ErrorHandler.h"
 #include "runtime/display/Stage.h"
+#include "runtime/platform/PlayerWork.h"
 
 namespace fclass::story {
 
@@ -117,6 +118,7 @@ void Story::takeLastLetterBack() {
   if (last == std::string::npos) return;
   _name[last] = PLACEHOLDER;
   showName();
+  runtime::PlayerWork::setAtStake(runtime::PlayerWork::NAME, !typedName().empty());
 }
 
 void Story::typeLetter(char letter) {
@@ -124,6 +126,7 @@ void Story::typeLetter(char letter) {
   if (free == std::string::npos) return;  // ten letters already
   _name[free] = letter;
   showName();
+  runtime::PlayerWork::setAtStake(runtime::PlayerWork::NAME, true);
 }
 
 std::string Story::typedName() const { return _name.substr(0, _name.find(PLACEHOLDER)); }

@@ -25,6 +25,15 @@ Paint Paint::radial(double cx, double cy, double r, std::vector<GradientStop> st
   return p;
 }
 
+Paint Paint::picture(std::shared_ptr<const ArtImage> image, const Rectangle& where) {
+  Paint p;
+  p.kind = Kind::Image;
+  p.image = std::move(image);
+  p.imageRect = where;
+  p.color = Color{0, 0, 0, 1};
+  return p;
+}
+
 Paint Paint::withAlphaScaled(double k) const {
   Paint p = *this;
   p.color = p.color.withAlphaScaled(k);
@@ -33,6 +42,8 @@ Paint Paint::withAlphaScaled(double k) const {
 }
 
 bool Paint::isInvisible() const {
+  if (kind == Kind::Image) return color.a <= 0 || !image;
+  if (kind == Kind::Pattern) return color.a <= 0 || !tile;
   if (kind == Kind::Solid) return color.a <= 0;
   return std::all_of(stops.begin(), stops.end(), [](const GradientStop& s) { return s.color.a <= 0; });
 }

@@ -1,5 +1,6 @@
 #include "runtime/art/VectorArt.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 
@@ -72,8 +73,8 @@ bool nearPolyline(const Polyline& line, Point p, double radius) {
 
 }  // namespace
 
-VectorArt::VectorArt(std::vector<ShapeItem> items, std::string name)
-    : items_(std::move(items)), name_(std::move(name)), serial_(next_serial++) {
+VectorArt::VectorArt(std::vector<ShapeItem> items, std::string name, std::vector<ArtLayer> layers)
+    : items_(std::move(items)), layers_(std::move(layers)), name_(std::move(name)), serial_(next_serial++) {
   BoundsAccumulator fill, stroke, ink;
   geometry_.reserve(items_.size());
   for (const ShapeItem& item : items_) {
@@ -84,6 +85,15 @@ VectorArt::VectorArt(std::vector<ShapeItem> items, std::string name)
     fill.add(g.pathBounds);
     stroke.add(grown(g.pathBounds, g.halfStroke));
     ink.add(grown(g.pathBounds, g.inkReach));
+  }
+  // A blur spreads its layer's paint three standard deviations further.
+  for (const ArtLayer& layer : layers_) {
+    double reach = 3 * std::max(layer.blurX, layer.blurY);
+    if (reach <= 0) continue;
+    for (size_t i = layer.begin; i < std::min(layer.end, items_.size()); ++i) {
+      const Geometry& g = geometry_[i];
+      if (!items_[i].path.empty()) ink.add(grown(g.pathBounds, g.inkReach + reach));
+    }
   }
   fill_bounds_ = fill.result();
   stroke_bounds_ = stroke.result();

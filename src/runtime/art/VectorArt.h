@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "runtime/art/ArtLayer.h"
 #include "runtime/art/ShapeItem.h"
 #include "runtime/display/Graphic.h"
 #include "runtime/geom/Rectangle.h"
@@ -16,13 +17,16 @@ namespace runtime {
 // the geometry needed by bounds and hit tests is worked out at construction.
 class VectorArt : public Graphic {
  public:
-  explicit VectorArt(std::vector<ShapeItem> items, std::string name = {});
+  explicit VectorArt(std::vector<ShapeItem> items, std::string name = {}, std::vector<ArtLayer> layers = {});
 
-  static std::shared_ptr<const VectorArt> make(std::vector<ShapeItem> items, std::string name = {}) {
-    return std::make_shared<const VectorArt>(std::move(items), std::move(name));
+  static std::shared_ptr<const VectorArt> make(std::vector<ShapeItem> items, std::string name = {},
+                                               std::vector<ArtLayer> layers = {}) {
+    return std::make_shared<const VectorArt>(std::move(items), std::move(name), std::move(layers));
   }
 
   const std::vector<ShapeItem>& items() const { return items_; }
+  // Runs of items drawn as one layer (see ArtLayer), ordered by their first item, outer first.
+  const std::vector<ArtLayer>& layers() const { return layers_; }
   // Where the art came from ("file.svg#id"), for messages.
   const std::string& name() const { return name_; }
   // Unique for the life of the program: a key for caches that pointers could not give safely.
@@ -51,6 +55,7 @@ class VectorArt : public Graphic {
   static Geometry geometryOf(const ShapeItem& item);
 
   std::vector<ShapeItem> items_;
+  std::vector<ArtLayer> layers_;
   std::vector<Geometry> geometry_;
   std::string name_;
   uint64_t serial_;

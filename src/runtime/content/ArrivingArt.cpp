@@ -1,6 +1,7 @@
 #include "runtime/content/ArrivingArt.h"
 
 #include "runtime/content/ArrivingContent.h"
+#include "runtime/content/ArtFaultTally.h"
 #include "runtime/platform/Console.h"
 #include "runtime/platform/ProgramExit.h"
 
@@ -28,9 +29,11 @@ void ArrivingArt::bindOnArrival(ArtSource* art) {
 }
 
 std::shared_ptr<const Graphic> ArrivingArt::read(ArtSource& art, const std::string& path, const std::string& file,
-                                                 const std::string& element, std::string& message) {
+                                                 const std::string& element, std::string& message,
+                                                 std::string* reason) {
   std::string error;
   auto graphic = art.load(path, element, error);
+  if (reason) *reason = error;
   if (!graphic) message = "cannot load art '" + file + "#" + element + "': " + (error.empty() ? "no reason given" : error);
   return graphic;
 }
@@ -40,12 +43,13 @@ ContentErrors ArrivingArt::bind(const std::string& path, const std::vector<Piece
   // One line for a file that never came, at its first placement.
   if (!why.empty()) return {at(pieces.front().place, "art file '" + pieces.front().file + "' could not be downloaded: " + why)};
   ContentErrors faults;
+  ArtFaultTally tally;
   for (const Piece& piece : pieces) {
-    std::string message;
-    if (auto graphic = read(art, path, piece.file, piece.element, message)) {
+    std::string message, reason;
+    if (auto graphic = read(art, path, piece.file, piece.element, message, &reason)) {
       piece.slot->fill(std::move(graphic));
     } else {
-      faults.push_back(at(piece.place, message));
+      tally.add(faults, at(piece.place, message), piece.file, reason);
     }
   }
   return faults;

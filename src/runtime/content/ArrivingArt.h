@@ -23,9 +23,11 @@ class ArrivingArt {
   // Hands every file's art to its arrival; `art` must outlive the arrivals.
   void bindOnArrival(ArtSource* art);
 
-  // One piece of art, or null with `message` saying why: the load's own wording.
+  // One piece of art, or null with `message` saying why: the load's own wording; `reason`, when
+  // given, receives the importer's own words (the same for every piece a faulty file refuses).
   static std::shared_ptr<const Graphic> read(ArtSource& art, const std::string& path, const std::string& file,
-                                             const std::string& element, std::string& message);
+                                             const std::string& element, std::string& message,
+                                             std::string* reason = nullptr);
 
  private:
   struct Piece {

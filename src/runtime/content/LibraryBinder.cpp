@@ -281,10 +281,10 @@ void LibraryBinder::checkArt(const PlacementDef& p, ContentErrors& errors) {
     art_cache_[key] = std::move(slot);
     return;
   }
-  std::string message;
-  auto graphic = ArrivingArt::read(*art_, fullPath(p.file), p.file, p.element, message);
+  std::string message, reason;
+  auto graphic = ArrivingArt::read(*art_, fullPath(p.file), p.file, p.element, message, &reason);
   if (!graphic) {
-    errors.push_back(source_.errorAt(at, message));
+    art_faults_.add(errors, source_.errorAt(at, message), p.file, reason);
     return;
   }
   art_cache_[key] = std::make_shared<ArtSlot>(std::move(graphic));

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "runtime/content/ArrivingArt.h"
+#include "runtime/content/ArtFaultTally.h"
 #include "runtime/content/ArtSlot.h"
 #include "runtime/content/ContentSource.h"
 #include "runtime/content/LibraryDef.h"
@@ -77,6 +78,7 @@ class LibraryBinder {
   std::map<std::string, SymbolInfo> info_;
   std::map<std::string, std::shared_ptr<ArtSlot>> art_cache_;
   ArrivingArt arriving_art_;
+  ArtFaultTally art_faults_;
   std::map<std::string, BitmapDataPtr> bitmaps_;
   // Files that passed checkFile: many placements name one art file, and resolving a path is slow
   // where the file system is the browser's.

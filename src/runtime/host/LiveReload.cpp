@@ -29,10 +29,16 @@ std::string faultText(const ContentErrors& errors) {
 
 void LiveReload::setScreenKeeper(ScreenKeeper k) { keeper() = std::move(k); }
 
+Value LiveReload::rememberScreen(Stage& stage) { return keeper().remember ? keeper().remember(stage) : Value(); }
+
+bool LiveReload::restoreScreen(Stage& stage, const Value& screen) {
+  return keeper().restore && keeper().restore(stage, screen);
+}
+
 LiveReload::LiveReload(std::string dir, Start start) : dir_(dir), start_(std::move(start)), watch_(std::move(dir)) {}
 
 StagePtr LiveReload::poll(const StagePtr& current) {
-  if (restore_frames_left_ > 0) restoreScreen(current);
+  if (restore_frames_left_ > 0) continueRestore(current);
   if (!watch_.changed()) return current;
   return apply(current);
 }
@@ -48,7 +54,7 @@ StagePtr LiveReload::apply(const StagePtr& current) {
   if (errors.empty()) {
     auto library = ContentLibrary::load(dir_, ArtSource::installed(), errors);
     if (library) {
-      screen_ = current && keeper().remember ? keeper().remember(*current) : Value();
+      screen_ = current ? rememberScreen(*current) : Value();
       StagePtr next = start_(library);
       fault_.clear();
       restore_frames_left_ = screen_.isNullish() ? 0 : kRestoreFrames;
@@ -62,10 +68,9 @@ StagePtr LiveReload::apply(const StagePtr& current) {
   return current;
 }
 
-void LiveReload::restoreScreen(const StagePtr& stage) {
+void LiveReload::continueRestore(const StagePtr& stage) {
   --restore_frames_left_;
-  if (!stage || !keeper().restore) return;
-  if (keeper().restore(*stage, screen_)) restore_frames_left_ = 0;
+  if (stage && restoreScreen(*stage, screen_)) restore_frames_left_ = 0;
 }
 
 void LiveReload::showFault(Stage& stage, const std::string& text) {

@@ -27,6 +27,9 @@ class LiveReload {
     std::function<bool(Stage&, const Value&)> restore;
   };
   static void setScreenKeeper(ScreenKeeper keeper);
+  // The keeper's answers (nullish / false without one), also for a page that reloads itself.
+  static Value rememberScreen(Stage& stage);
+  static bool restoreScreen(Stage& stage, const Value& screen);
 
   static constexpr const char* kFaultName = "content_fault";
   // Frames a new stage is given to reach the screen that was on show.
@@ -44,7 +47,7 @@ class LiveReload {
 
  private:
   StagePtr apply(const StagePtr& current);
-  void restoreScreen(const StagePtr& stage);
+  void continueRestore(const StagePtr& stage);
   static void showFault(Stage& stage, const std::string& text);
   static void clearFault(Stage& stage);
 

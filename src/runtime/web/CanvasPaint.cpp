@@ -7,7 +7,7 @@ namespace {
 void appendColor(std::vector<double>& out, const Color& c) { out.insert(out.end(), {c.r, c.g, c.b, c.a}); }
 
 double kindOf(Paint::Kind k) {
-  return k == Paint::Kind::LinearGradient ? 1 : k == Paint::Kind::RadialGradient ? 2 : 0;
+  return k == Paint::Kind::LinearGradient ? 1 : k == Paint::Kind::RadialGradient ? 2 : k == Paint::Kind::Pattern ? 3 : 0;
 }
 
 double spreadOf(GradientSpread s) { return s == GradientSpread::Reflect ? 1 : s == GradientSpread::Repeat ? 2 : 0; }

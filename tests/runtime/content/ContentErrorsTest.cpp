@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "runtime/art/svg/SvgArtSource.h"
 #include "runtime/content/ContentLibrary.h"
 #include "runtime/content/FakeArtSource.h"
 
@@ -151,6 +152,28 @@ TEST(ContentErrors, ArtTheImporterRefusesOrCannotReadIsReported) {
   EXPECT_FALSE(ContentLibrary::load(dir, nullptr, no_importer));
   ASSERT_EQ(no_importer.size(), 1u);
   EXPECT_NE(no_importer.front().message().find("no art importer"), std::string::npos);
+}
+
+TEST(ContentErrors, AFaultyArtFileIsReportedOnceWithTheCountOfItsPlacements) {
+  std::string dir = writeLibrary("art_placed_often",
+                                 "{\n \"document\": \"Ep_\",\n \"symbols\": {\n  \"Ep_\": {\"extends\": \"runtime.display::Clip\",\n"
+                                 "   \"frames\": [{\"placements\": [\n"
+                                 "    {\"id\": 1, \"art\": \"bad.svg#a\"},\n"
+                                 "    {\"id\": 2, \"art\": \"bad.svg#b\"},\n"
+                                 "    {\"id\": 3, \"art\": \"bad.svg#a\"},\n"
+                                 "    {\"id\": 4, \"art\": \"good.svg#missing\"}]}]}\n }\n}");
+  std::ofstream(dir + "/bad.svg") << "<svg xmlns=\"http://www.w3.org/2000/svg\">\n<rect wobble=\"1\"/>\n</svg>\n";
+  std::ofstream(dir + "/good.svg") << "<svg xmlns=\"http://www.w3.org/2000/svg\"/>\n";
+  SvgArtSource art;
+  ContentErrors errors;
+  EXPECT_FALSE(ContentLibrary::load(dir, &art, errors));
+  ASSERT_EQ(errors.size(), 2u) << describe(errors);
+  EXPECT_EQ(errors[0].line(), 6);  // the first placement
+  EXPECT_NE(errors[0].message().find("bad.svg:2:1: <rect>: unsupported attribute 'wobble'"), std::string::npos)
+      << errors[0].what();
+  EXPECT_NE(errors[0].message().find("the same fault for 3 placements"), std::string::npos) << errors[0].what();
+  EXPECT_EQ(errors[1].line(), 9);
+  EXPECT_EQ(errors[1].message().find("placements"), std::string::npos) << errors[1].what();
 }
 
 TEST(ContentErrors, SeveralFaultsInOneLibraryAreAllReported) {

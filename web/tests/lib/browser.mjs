@@ -57,7 +57,13 @@ export function watchPage(page) {
   const faults = [];
   page.on("console", (m) => { if (m.type() === "error") faults.push(`console error: ${m.text()}`); });
   page.on("pageerror", (e) => faults.push(`uncaught: ${e.message}`));
-  page.on("requestfailed", (r) => faults.push(`request failed: ${r.url()} (${r.failure()?.errorText})`));
+  // Chromium now and then reports an answer that the page read to its end as aborted: one whose
+  // answer came (it has a response) is judged by the page itself, which checks every file's size
+  // and tries again, and says so when it cannot.
+  page.on("requestfailed", async (r) => {
+    if (r.failure()?.errorText === "net::ERR_ABORTED" && (await r.response().catch(() => null))) return;
+    faults.push(`request failed: ${r.url()} (${r.failure()?.errorText})`);
+  });
   page.on("response", (r) => { if (r.status() >= 400) faults.push(`answer ${r.status()}: ${r.url()}`); });
   return faults;
 }

@@ -5,11 +5,21 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <optional>
 #include <set>
 
 #include "runtime/art/ArtError.h"
+#include "runtime/art/VectorArt.h"
+#include "runtime/content/BitmapDecoder.h"
+#include "runtime/art/svg/SvgAspectRatio.h"
+#include "runtime/art/svg/SvgDataUrl.h"
+#include "runtime/art/svg/SvgMarkerVertices.h"
 #include "runtime/art/svg/SvgPathParser.h"
+#include "runtime/art/svg/SvgPropertyNames.h"
+#include "runtime/art/svg/SvgStyleSheet.h"
 #include "runtime/art/svg/SvgSyntaxError.h"
 #include "runtime/art/svg/SvgValueParser.h"
 #include "runtime/art/svg/XmlNestingScanner.h"
@@ -21,25 +31,39 @@ namespace {
 using XmlNode = rapidxml::xml_node<char>;
 using XmlAttribute = rapidxml::xml_attribute<char>;
 
+// Copies made through <use> in one file, at most: nested uses multiply, and a small hostile file
+// must not expand into millions of shapes.
+constexpr size_t kMaxInstances = 100000;
+
 const XmlAttribute* attributeOf(const XmlNode* node, const char* name) { return node->first_attribute(name); }
 const char* valueOf(const XmlNode* node, const char* name) {
   const XmlAttribute* a = attributeOf(node, name);
   return a ? a->value() : "";
 }
 
-// Properties that may be given as attributes or in a style attribute.
-const std::set<std::string>& styleProperties() {
-  static const std::set<std::string> names = {
-      "fill",           "stroke",          "opacity",          "fill-opacity",      "stroke-opacity",
-      "stroke-width",   "stroke-linejoin", "stroke-linecap",   "stroke-miterlimit", "fill-rule",
-      "display",        "stroke-dasharray", "stroke-dashoffset", "paint-order"};
-  return names;
-}
+bool hasPrefix(const std::string& name, const char* prefix) { return name.rfind(prefix, 0) == 0; }
+
 
 const std::set<std::string>& shapeAttributes(const std::string& element) {
   static const std::map<std::string, std::set<std::string>> byElement = {
-      {"svg", {"version", "baseProfile", "viewBox", "width", "height"}},
+      // Where the root sits and how its viewBox fits do not change the art's own coordinates.
+      {"svg", {"version", "baseProfile", "viewBox", "width", "height", "x", "y", "preserveAspectRatio", "zoomAndPan",
+               "contentScriptType", "contentStyleType", "transform"}},
       {"g", {"transform"}},
+      {"switch", {"transform"}},
+      {"text", {"transform", "x", "y"}},
+      {"image", {"transform", "x", "y", "width", "height", "href", "xlink:href", "preserveAspectRatio"}},
+      {"tspan", {"x", "y"}},
+      {"style", {"type", "media", "title"}},
+      {"clipPath", {"transform", "clipPathUnits"}},
+      {"pattern", {"x", "y", "width", "height", "patternUnits", "patternContentUnits", "patternTransform", "viewBox",
+                   "preserveAspectRatio", "href", "xlink:href"}},
+      {"mask", {"x", "y", "width", "height", "maskUnits", "maskContentUnits"}},
+      {"marker", {"viewBox", "preserveAspectRatio", "refX", "refY", "markerUnits", "markerWidth", "markerHeight", "orient"}},
+      {"filter", {"x", "y", "width", "height", "filterUnits", "primitiveUnits"}},
+      {"feGaussianBlur", {"in", "result", "stdDeviation"}},
+      {"use", {"transform", "x", "y", "width", "height", "href", "xlink:href"}},
+      {"symbol", {"viewBox", "preserveAspectRatio", "x", "y", "width", "height", "refX", "refY"}},
       {"path", {"transform", "d"}},
       {"rect", {"transform", "x", "y", "width", "height", "rx", "ry"}},
       {"circle", {"transform", "cx", "cy", "r"}},
@@ -48,8 +72,11 @@ const std::set<std::string>& shapeAttributes(const std::string& element) {
       {"polyline", {"transform", "points"}},
       {"polygon", {"transform", "points"}},
       {"defs", {}},
-      {"linearGradient", {"x1", "y1", "x2", "y2", "gradientUnits", "gradientTransform", "spreadMethod", "href", "xlink:href"}},
-      {"radialGradient", {"cx", "cy", "r", "fx", "fy", "gradientUnits", "gradientTransform", "spreadMethod", "href", "xlink:href"}},
+      // The other kind's geometry is left over when an editor turns one kind into the other: unused.
+      {"linearGradient", {"x1", "y1", "x2", "y2", "gradientUnits", "gradientTransform", "spreadMethod", "href", "xlink:href",
+                          "cx", "cy", "r", "fx", "fy", "fr"}},
+      {"radialGradient", {"cx", "cy", "r", "fx", "fy", "gradientUnits", "gradientTransform", "spreadMethod", "href",
+                          "xlink:href", "x1", "y1", "x2", "y2"}},
       {"stop", {"offset", "stop-color", "stop-opacity"}},
   };
   static const std::set<std::string> none;
@@ -63,14 +90,19 @@ bool isShape(const std::string& n) {
 }
 bool isGradient(const std::string& n) { return n == "linearGradient" || n == "radialGradient"; }
 bool isMetadata(const std::string& n) { return n == "title" || n == "desc" || n == "metadata"; }
-bool hasPrefix(const std::string& name, const char* prefix) { return name.rfind(prefix, 0) == 0; }
-// Editor bookkeeping that never changes the drawing.
+// Elements and attributes of other namespaces (Inkscape's, sodipodi's, Illustrator's i:, x:, rdf:)
+// are the editors' bookkeeping, never drawn. xlink's href is the one that counts.
 bool isEditorNamespaced(const std::string& name) {
-  return hasPrefix(name, "inkscape:") || hasPrefix(name, "sodipodi:");
+  return name.find(':') != std::string::npos && !hasPrefix(name, "svg:") && name != "xlink:href";
+}
+// Attributes that mean nothing to a drawing: accessibility, scripting hooks, a misspelt xml:space.
+bool isInertAttribute(const std::string& name) {
+  return name == "space" || name == "collect" || name == "requiredFeatures" || name == "requiredExtensions" || name == "systemLanguage" || name == "role" || name == "focusable" || name == "tabindex" || name == "lang" ||
+         hasPrefix(name, "aria-") || hasPrefix(name, "data-");
 }
 
 struct PaintSpec {
-  enum class Kind { None, Color, Reference };
+  enum class Kind { None, Color, CurrentColor, Reference };
   Kind kind = Kind::None;
   Color color;
   std::string reference;  // gradient id
@@ -81,16 +113,29 @@ struct PaintSpec {
 struct InheritedStyle {
   PaintSpec fill{PaintSpec::Kind::Color, Color{0, 0, 0, 1}, {}, {}};
   PaintSpec stroke;
+  Color color{0, 0, 0, 1};  // what currentColor stands for
+  bool visible = true;
+  std::string fontFamily = "sans-serif";
+  double fontSize = 16;
+  int weight = 400;
+  bool italic = false;
+  TextAnchor anchor = TextAnchor::Start;
   double fillOpacity = 1;
   double strokeOpacity = 1;
   StrokeStyle strokeStyle;
   FillRule fillRule = FillRule::NonZero;
+  FillRule clipRule = FillRule::NonZero;
+  std::string markerStart, markerMid, markerEnd;  // ids of <marker>s
 };
 
 struct ElementStyle {
   InheritedStyle inherited;
-  double opacity = 1;  // not inherited: multiplied into the items of the element
+  double opacity = 1;  // the element's own, not inherited: a group's fades it as one layer
   bool hidden = false;
+  std::string clipPath;  // the element's own: the id of the <clipPath> it shows through
+  std::string filter;    // the element's own: the id of its <filter>
+  std::string mask;      // the element's own: the id of its <mask>
+  Point transformOrigin;  // the element's own: the point its transform turns and scales about
 };
 
 struct Gradient {
@@ -111,7 +156,12 @@ class Reader {
     readViewport(root);
     collectGradients(root, 1);
     ElementStyle style = styleOf(root, ElementStyle{});
-    walkChildren(root, Matrix{}, style, 1);
+    walkChildren(root, ownTransform(root), style, 1);
+    fadeAsLayer(0, style.opacity);
+    // Inner groups end first; painters want the outer layer of a run first.
+    std::stable_sort(doc_.layers.begin(), doc_.layers.end(), [](const ArtLayer& a, const ArtLayer& b) {
+      return a.begin != b.begin ? a.begin < b.begin : a.end > b.end;
+    });
     return std::move(doc_);
   }
 
@@ -185,9 +235,9 @@ class Reader {
     for (const XmlAttribute* a = node->first_attribute(); a; a = a->next_attribute()) {
       std::string name = a->name();
       if (name == "id" || name == "class" || name == "style" || name == "xmlns" || hasPrefix(name, "xmlns:") ||
-          hasPrefix(name, "xml:") || isEditorNamespaced(name))
+          hasPrefix(name, "xml:") || isEditorNamespaced(name) || isInertAttribute(name))
         continue;
-      if (own.count(name) || (styled && styleProperties().count(name))) continue;
+      if (own.count(name) || (styled && SvgPropertyNames::isProperty(name))) continue;
       fail(node, "unsupported attribute '" + name + "'");
     }
   }
@@ -197,17 +247,17 @@ class Reader {
     if (auto vb = attributeOf(svg, "viewBox")) {
       std::vector<double> n = parsing(svg, "viewBox", [&] { return SvgValueParser::numberList(vb->value()); });
       if (n.size() != 4 || n[2] < 0 || n[3] < 0) fail(svg, "viewBox must be four numbers: x y width height");
-      viewport_w_ = n[2];
-      viewport_h_ = n[3];
-      return;
+      doc_.viewBox = {n[0], n[1], n[2], n[3]};
     }
     bool pw = false, ph = false;
     if (auto w = attributeOf(svg, "width"))
-      viewport_w_ = parsing(svg, "width", [&] { return SvgValueParser::numberOrPercent(w->value(), pw); });
+      doc_.width = parsing(svg, "width", [&] { return SvgValueParser::numberOrPercent(w->value(), pw); });
     if (auto h = attributeOf(svg, "height"))
-      viewport_h_ = parsing(svg, "height", [&] { return SvgValueParser::numberOrPercent(h->value(), ph); });
-    if (pw) viewport_w_ = 0;
-    if (ph) viewport_h_ = 0;
+      doc_.height = parsing(svg, "height", [&] { return SvgValueParser::numberOrPercent(h->value(), ph); });
+    if (pw) doc_.width = 0;
+    if (ph) doc_.height = 0;
+    viewport_w_ = attributeOf(svg, "viewBox") ? doc_.viewBox.width : doc_.width;
+    viewport_h_ = attributeOf(svg, "viewBox") ? doc_.viewBox.height : doc_.height;
   }
 
   enum class Axis { X, Y, Diagonal };
@@ -242,23 +292,40 @@ class Reader {
       if (child->type() != rapidxml::node_element) continue;
       std::string name = child->name();
       if (isMetadata(name) || isEditorNamespaced(name)) continue;
-      if (isGradient(name)) {
-        std::string id = valueOf(child, "id");
-        if (!id.empty()) gradients_[id] = Gradient{child, name == "radialGradient"};
-      }
+      if (name == "style") readStyleSheet(child);
+      std::string id = valueOf(child, "id");
+      if (isGradient(name) && !id.empty()) gradients_[id] = Gradient{child, name == "radialGradient"};
+      if (!id.empty()) by_id_.emplace(id, child);
       collectGradients(child, depth + 1);
     }
   }
 
+  void readStyleSheet(const XmlNode* style) {
+    std::string type = valueOf(style, "type");
+    if (!type.empty() && type != "text/css") fail(style, "a style sheet must be text/css");
+    std::string css;
+    for (const XmlNode* c = style->first_node(); c; c = c->next_sibling())
+      if (c->type() == rapidxml::node_data || c->type() == rapidxml::node_cdata) css += c->value();
+    parsing(style, "style sheet", [&] {
+      sheet_.add(css);
+      return 0;
+    });
+  }
+
   const Gradient& gradientById(const XmlNode* user, const std::string& id) const {
     auto it = gradients_.find(id);
-    if (it == gradients_.end()) fail(user, "no gradient with id '" + id + "'");
+    if (it == gradients_.end()) {
+      auto other = by_id_.find(id);
+      if (other != by_id_.end())
+        fail(user, "paint from <" + std::string(other->second->name()) + " id=\"" + id + "\"> is not supported (gradients and patterns only)");
+      fail(user, "no gradient with id '" + id + "'");
+    }
     return it->second;
   }
 
   static std::string hrefOf(const XmlNode* g) {
-    const char* h = valueOf(g, "xlink:href");
-    if (!*h) h = valueOf(g, "href");
+    // The plain href of SVG 2 wins over the older xlink:href.
+    const char* h = attributeOf(g, "href") ? valueOf(g, "href") : valueOf(g, "xlink:href");
     std::string s = h;
     if (s.empty()) return s;
     return s[0] == '#' ? s.substr(1) : "\x01" + s;  // "\x01": not a local reference
@@ -341,7 +408,9 @@ class Reader {
   }
 
   // A gradient paint for an outline whose own bounds are `box`.
-  Paint gradientPaint(const XmlNode* user, const std::string& id, const Rectangle& box) const {
+  // Nothing when the gradient is in bounding-box units and the box has no area: it has no space to
+  // be drawn in.
+  std::optional<Paint> gradientPaint(const XmlNode* user, const std::string& id, const Rectangle& box) const {
     const Gradient& gradient = gradientById(user, id);
     std::vector<const XmlNode*> chain = gradientChain(gradient.node);
     std::vector<GradientStop> stops = stopsOf(chain);
@@ -350,7 +419,7 @@ class Reader {
 
     const XmlNode* unitsNode = withAttribute(chain, "gradientUnits");
     bool userSpace = unitsNode && std::string(valueOf(unitsNode, "gradientUnits")) == "userSpaceOnUse";
-    if (!userSpace && (box.width <= 0 || box.height <= 0)) return Paint::solid(stops.back().color);
+    if (!userSpace && (box.width <= 0 || box.height <= 0)) return std::nullopt;
 
     // In bounding-box units every coordinate is a fraction of the box; otherwise a length.
     auto coord = [&](const char* attr, Axis axis, const char* fallback) {
@@ -394,11 +463,111 @@ class Reader {
     return p;
   }
 
+  // ---- patterns: a tile of art repeated
+  bool isPattern(const std::string& id) const {
+    auto found = by_id_.find(id);
+    return found != by_id_.end() && std::string(found->second->name()) == "pattern";
+  }
+
+  // The pattern and the ones it takes attributes and content from through href, nearest first.
+  std::vector<const XmlNode*> patternChain(const XmlNode* start) const {
+    std::vector<const XmlNode*> chain{start};
+    for (;;) {
+      std::string ref = hrefOf(chain.back());
+      if (ref.empty()) return chain;
+      if (ref[0] == '\x01' || !isPattern(ref)) fail(chain.back(), "href of a <pattern> must refer to a <pattern> in this file");
+      const XmlNode* next = by_id_.at(ref);
+      if (std::find(chain.begin(), chain.end(), next) != chain.end()) fail(start, "pattern references form a loop");
+      chain.push_back(next);
+    }
+  }
+
+  // Nothing when the tile has no area (nothing to repeat).
+  std::optional<Paint> patternPaint(const XmlNode* user, const std::string& id, const Rectangle& box) {
+    const XmlNode* pattern = by_id_.at(id);
+    std::vector<const XmlNode*> chain = patternChain(pattern);
+    for (const XmlNode* p : chain) checkAttributes(p);
+    auto given = [&](const char* attr) { return withAttribute(chain, attr); };
+    auto text = [&](const char* attr, const char* fallback) {
+      const XmlNode* from = given(attr);
+      return std::string(from ? valueOf(from, attr) : fallback);
+    };
+    std::string units = text("patternUnits", "objectBoundingBox"), content_units = text("patternContentUnits", "userSpaceOnUse");
+    for (const std::string& u : {units, content_units})
+      if (u != "userSpaceOnUse" && u != "objectBoundingBox")
+        fail(pattern, "patternUnits and patternContentUnits must be userSpaceOnUse or objectBoundingBox");
+    bool box_units = units == "objectBoundingBox";
+    if (box_units && (box.width <= 0 || box.height <= 0)) return std::nullopt;
+    auto coord = [&](const char* attr, Axis axis, double origin, double size) {
+      bool percent = false;
+      const XmlNode* from = given(attr) ? given(attr) : pattern;
+      double v = parsing(from, std::string("attribute '") + attr + "'",
+                         [&] { return SvgValueParser::numberOrPercent(text(attr, "0"), percent); });
+      if (!box_units) return percent ? v * viewportLength(axis) : v;
+      return origin + v * size;
+    };
+    Rectangle tile{coord("x", Axis::X, box.x, box.width), coord("y", Axis::Y, box.y, box.height),
+                   coord("width", Axis::X, 0, box.width), coord("height", Axis::Y, 0, box.height)};
+    if (tile.width <= 0 || tile.height <= 0) return std::nullopt;
+    // The content: its coordinates start at the tile's corner, fitted by a viewBox or in box units.
+    Matrix content = Matrix::translation(tile.x, tile.y);
+    if (const XmlNode* vb = given("viewBox")) {
+      std::vector<double> n = parsing(vb, "viewBox", [&] { return SvgValueParser::numberList(valueOf(vb, "viewBox")); });
+      if (n.size() != 4 || n[2] <= 0 || n[3] <= 0) fail(vb, "viewBox must be four numbers: x y width height");
+      const XmlNode* aspect = given("preserveAspectRatio");
+      content = content * fitted(aspect ? aspect : vb, {n[0], n[1], n[2], n[3]}, tile.width, tile.height);
+    } else if (content_units == "objectBoundingBox") {
+      content = content * Matrix{box.width, 0, 0, box.height, 0, 0};
+    }
+    const XmlNode* drawn = nullptr;
+    for (const XmlNode* p : chain)
+      if (p->first_node()) {
+        drawn = p;
+        break;
+      }
+    Paint paint;
+    paint.kind = Paint::Kind::Pattern;
+    paint.color = Color{0, 0, 0, 1};
+    paint.imageRect = tile;
+    if (const XmlNode* t = given("patternTransform"))
+      paint.gradientTransform = parsing(t, "patternTransform", [&] { return SvgValueParser::transform(valueOf(t, "patternTransform")); });
+    paint.tile = tileArt(user, drawn, content);
+    return paint;
+  }
+
+  // The pattern's content as art of its own, in the pattern's coordinates.
+  std::shared_ptr<const VectorArt> tileArt(const XmlNode* user, const XmlNode* pattern, const Matrix& content) {
+    if (!pattern) return VectorArt::make({});
+    if (std::find(instancing_.begin(), instancing_.end(), pattern) != instancing_.end())
+      fail(user, "a <pattern> is painted within itself");
+    if (instancing_.size() >= SvgDocumentReader::kMaxNesting) fail(user, tooDeep());
+    if (++instanced_ > kMaxInstances)
+      fail(user, "<use> elements make more than " + std::to_string(kMaxInstances) + " copies in all");
+    size_t mark = doc_.items.size(), layers_mark = doc_.layers.size();
+    instancing_.push_back(pattern);
+    walkChildren(pattern, content, styleOf(pattern, ElementStyle{}), static_cast<int>(instancing_.size()));
+    instancing_.pop_back();
+    std::vector<ShapeItem> items(std::make_move_iterator(doc_.items.begin() + static_cast<std::ptrdiff_t>(mark)),
+                                 std::make_move_iterator(doc_.items.end()));
+    std::vector<ArtLayer> layers(doc_.layers.begin() + static_cast<std::ptrdiff_t>(layers_mark), doc_.layers.end());
+    for (ArtLayer& l : layers) l.begin -= mark, l.end -= mark;
+    std::stable_sort(layers.begin(), layers.end(), [](const ArtLayer& a, const ArtLayer& b) {
+      return a.begin != b.begin ? a.begin < b.begin : a.end > b.end;
+    });
+    doc_.items.resize(mark);
+    doc_.layers.resize(layers_mark);
+    return VectorArt::make(std::move(items), file_ + "#" + valueOf(pattern, "id"), std::move(layers));
+  }
+
   // ---- style
   PaintSpec paintSpec(const XmlNode* node, const std::string& property, const std::string& value) const {
     std::string v(SvgValueParser::trim(value));
     PaintSpec paint_spec;
     if (v == "none") return paint_spec;
+    if (v == "currentColor" || v == "currentcolor") {
+      paint_spec.kind = PaintSpec::Kind::CurrentColor;
+      return paint_spec;
+    }
     if (v.rfind("url(", 0) == 0) {
       size_t close = v.find(')');
       std::string inner(close == std::string::npos ? "" : SvgValueParser::trim(std::string_view(v).substr(4, close - 4)));
@@ -408,7 +577,7 @@ class Reader {
       std::string rest(SvgValueParser::trim(std::string_view(v).substr(close + 1)));
       if (!rest.empty() && rest != "none")
         paint_spec.fallback = parsing(node, property, [&] { return SvgValueParser::color(rest); });
-      gradientById(node, paint_spec.reference);
+      if (!isPattern(paint_spec.reference)) gradientById(node, paint_spec.reference);
       return paint_spec;
     }
     paint_spec.kind = PaintSpec::Kind::Color;
@@ -416,8 +585,68 @@ class Reader {
     return paint_spec;
   }
 
+  // A length property's value; a percentage is of the viewport along `axis`.
+  double lengthValue(const XmlNode* node, const std::string& property, const std::string& value, Axis axis) const {
+    bool percent = false;
+    double v = parsing(node, property, [&] { return SvgValueParser::numberOrPercent(value, percent); });
+    return percent ? v * viewportLength(axis) : v;
+  }
+
+  // The id of "url(#id)", or "" for none.
+  std::string localReference(const XmlNode* node, const std::string& property, const std::string& value) const {
+    if (value == "none") return {};
+    if (value.rfind("url(#", 0) != 0 || value.back() != ')' || value.size() < 7)
+      fail(node, property + " must be none or url(#id), found '" + value + "'");
+    return value.substr(5, value.size() - 6);
+  }
+
+  // A transform-origin: one or two lengths, percentages (of the viewport) or keywords.
+  Point origin(const XmlNode* node, const std::string& value) const {
+    std::vector<std::string> parts = SvgValueParser::listItems(value);
+    if (parts.empty() || parts.size() > 3) fail(node, "transform-origin must be one or two positions, found '" + value + "'");
+    if (parts.size() == 1) parts.push_back("center");
+    auto vertical = [](const std::string& p) { return p == "top" || p == "bottom"; };
+    if (vertical(parts[0]) || (parts[1] == "left" || parts[1] == "right")) std::swap(parts[0], parts[1]);
+    auto position = [&](const std::string& p, Axis axis) {
+      if (p == "left" || p == "top") return 0.0;
+      if (p == "center") return viewportLength(axis) / 2;
+      if (p == "right" || p == "bottom") return viewportLength(axis);
+      return lengthValue(node, "transform-origin", p, axis);
+    };
+    return {position(parts[0], Axis::X), position(parts[1], Axis::Y)};
+  }
+
+  // A font size: a length, a percentage or em of the inherited size, or a keyword of CSS.
+  double fontSize(const XmlNode* node, const std::string& value, double inherited) const {
+    static const std::map<std::string, double> keywords = {
+        {"xx-small", 9}, {"x-small", 10}, {"small", 13}, {"medium", 16}, {"large", 18}, {"x-large", 24},
+        {"xx-large", 32}, {"larger", 0}, {"smaller", 0}};
+    if (auto k = keywords.find(value); k != keywords.end()) return k->second > 0 ? k->second : inherited * (value == "larger" ? 1.2 : 1 / 1.2);
+    if (value.size() > 2 && value.substr(value.size() - 2) == "em")
+      return inherited * parsing(node, "font-size", [&] { return SvgValueParser::number(value.substr(0, value.size() - 2)); });
+    bool percent = false;
+    double v = parsing(node, "font-size", [&] { return SvgValueParser::numberOrPercent(value, percent); });
+    if (v < 0) fail(node, "font-size must not be negative");
+    return percent ? v * inherited : v;
+  }
+
+  // Dash and gap lengths; an odd list is repeated to make it even, all zeros draw a solid line.
+  std::vector<double> dashArray(const XmlNode* node, const std::string& value) const {
+    std::vector<double> dashes;
+    for (const std::string& part : SvgValueParser::listItems(value)) {
+      double d = lengthValue(node, "stroke-dasharray", part, Axis::Diagonal);
+      if (d < 0) fail(node, "stroke-dasharray must not hold negative lengths, found '" + value + "'");
+      dashes.push_back(d);
+    }
+    if (dashes.empty()) fail(node, "stroke-dasharray: expected lengths or none, found '" + value + "'");
+    if (std::all_of(dashes.begin(), dashes.end(), [](double d) { return d == 0; })) return {};
+    if (dashes.size() % 2 != 0) dashes.insert(dashes.end(), dashes.begin(), dashes.end());
+    return dashes;
+  }
+
   double unitInterval(const XmlNode* node, const std::string& property, const std::string& value) const {
-    return std::clamp(parsing(node, property, [&] { return SvgValueParser::number(value); }), 0.0, 1.0);
+    bool percent = false;
+    return std::clamp(parsing(node, property, [&] { return SvgValueParser::numberOrPercent(value, percent); }), 0.0, 1.0);
   }
 
   void applyProperty(const XmlNode* node, const std::string& name, const std::string& raw, ElementStyle& s) const {
@@ -464,21 +693,73 @@ class Reader {
       keyword({"inline", "block", "none"});
       s.hidden = s.hidden || value == "none";
     } else if (name == "stroke-dasharray") {
-      keyword({"none"});  // dashes are not drawn, so only their absence is accepted
+      in.strokeStyle.dashes = value == "none" ? std::vector<double>{} : dashArray(node, value);
     } else if (name == "stroke-dashoffset") {
-      parsing(node, name, [&] { return SvgValueParser::number(value); });
+      in.strokeStyle.dashOffset = lengthValue(node, name, value, Axis::Diagonal);
     } else if (name == "paint-order") {
-      keyword({"normal"});
-    } else {
+      keyword({"normal", "fill", "fill stroke", "fill stroke markers", "fill markers stroke", "markers fill stroke"});
+    } else if (name == "font-family") {
+      std::string first = value.substr(0, value.find(','));
+      first = std::string(SvgValueParser::trim(first));
+      if (first.size() >= 2 && (first.front() == '\'' || first.front() == '"')) first = first.substr(1, first.size() - 2);
+      if (!first.empty()) in.fontFamily = first;
+    } else if (name == "font-size") {
+      in.fontSize = fontSize(node, value, in.fontSize);
+    } else if (name == "font-weight") {
+      if (value == "bold") in.weight = 700;
+      else if (value == "normal") in.weight = 400;
+      else if (value == "bolder") in.weight = in.weight < 400 ? 400 : in.weight < 600 ? 700 : 900;
+      else if (value == "lighter") in.weight = in.weight < 600 ? 100 : in.weight < 800 ? 400 : 700;
+      else in.weight = std::clamp(static_cast<int>(parsing(node, name, [&] { return SvgValueParser::number(value); })), 1, 1000);
+    } else if (name == "font-style") {
+      keyword({"normal", "italic", "oblique"});
+      in.italic = value != "normal";
+    } else if (name == "text-anchor") {
+      keyword({"start", "middle", "end"});
+      in.anchor = value == "middle" ? TextAnchor::Middle : value == "end" ? TextAnchor::End : TextAnchor::Start;
+    } else if (name == "clip-rule") {
+      keyword({"nonzero", "evenodd"});
+      in.clipRule = value == "evenodd" ? FillRule::EvenOdd : FillRule::NonZero;
+    } else if (name == "clip-path") {
+      s.clipPath = localReference(node, name, value);
+      if (clipping_ > 0 && !s.clipPath.empty()) fail(node, "clip-path within a <clipPath> is not supported");
+    } else if (name == "marker" || name == "marker-start" || name == "marker-mid" || name == "marker-end") {
+      std::string id = localReference(node, name, value);
+      if (name != "marker-mid" && name != "marker-end") in.markerStart = id;
+      if (name != "marker-start" && name != "marker-end") in.markerMid = id;
+      if (name != "marker-start" && name != "marker-mid") in.markerEnd = id;
+    } else if (name == "transform-origin") {
+      s.transformOrigin = origin(node, value);
+    } else if (name == "filter") {
+      s.filter = localReference(node, name, value);
+    } else if (name == "mask") {
+      s.mask = localReference(node, name, value);
+      if ((masking_ > 0 || clipping_ > 0) && !s.mask.empty()) fail(node, "mask within a <mask> or <clipPath> is not supported");
+    } else if (name == "color") {
+      if (value != "currentColor" && value != "currentcolor") in.color = parsing(node, name, [&] { return SvgValueParser::color(value); });
+    } else if (name == "visibility") {
+      keyword({"visible", "hidden", "collapse"});
+      in.visible = value == "visible";
+    } else if (const std::set<std::string>* inert = SvgPropertyNames::inertValues(name)) {
+      if (!inert->empty() && !inert->count(value)) {
+        std::string list;
+        for (const std::string& a : *inert) list += (list.empty() ? "" : ", ") + a;
+        fail(node, "unsupported value '" + value + "' of " + name + " (accepted: " + list + ")");
+      }
+    } else if (!SvgPropertyNames::isIgnored(name)) {
       fail(node, "unsupported style property '" + name + "'");
     }
   }
 
   ElementStyle styleOf(const XmlNode* node, const ElementStyle& parent) const {
-    ElementStyle s{parent.inherited, parent.opacity, parent.hidden};
+    ElementStyle s;
+    s.inherited = parent.inherited;
+    s.hidden = parent.hidden;
     for (const XmlAttribute* a = node->first_attribute(); a; a = a->next_attribute())
-      if (styleProperties().count(a->name())) applyProperty(node, a->name(), a->value(), s);
-    // The style attribute wins over presentation attributes.
+      if (SvgPropertyNames::isProperty(a->name())) applyProperty(node, a->name(), a->value(), s);
+    // Style sheet rules win over presentation attributes, the style attribute over both.
+    if (!sheet_.empty())
+      for (auto& [k, v] : sheet_.matching(node->name(), valueOf(node, "id"), valueOf(node, "class"))) applyProperty(node, k, v, s);
     if (auto st = attributeOf(node, "style")) {
       auto decls = parsing(node, "style", [&] { return SvgValueParser::style(st->value()); });
       for (auto& [k, v] : decls) applyProperty(node, k, v, s);
@@ -512,42 +793,448 @@ class Reader {
   void walkElement(const XmlNode* node, const Matrix& parent_ctm, const ElementStyle& parent_style, int depth) {
     checkDepth(node, depth);
     std::string name = node->name();
-    if (isMetadata(name) || isEditorNamespaced(name)) return;
+    if (isMetadata(name) || isEditorNamespaced(name) || name == "foreignObject") return;
     if (name == "defs") {
       checkAttributes(node);
-      checkDefs(node);
+      checkDefs(node, depth);
       return;
     }
     if (isGradient(name)) {
       checkGradient(node);
       return;
     }
-    if (name != "g" && !isShape(name)) fail(node, "unsupported element");
+    if (name == "symbol" || name == "clipPath" || name == "filter" || name == "marker" || name == "mask" || name == "pattern")
+      return;  // drawn only where used
+    if (name == "style") return;  // read before the drawing
+    if (name != "g" && name != "switch" && name != "use" && name != "svg" && name != "text" && name != "image" &&
+        !isShape(name))
+      fail(node, "unsupported element");
     checkAttributes(node);
+    if (!passesConditions(node)) return;
     ElementStyle style = styleOf(node, parent_style);
-    Matrix ctm = parent_ctm * ownTransform(node);
+    Point o = style.transformOrigin;
+    Matrix ctm = parent_ctm * Matrix::translation(o.x, o.y) * ownTransform(node) * Matrix::translation(-o.x, -o.y);
     size_t begin = doc_.items.size();
     if (name == "g") {
       walkChildren(node, ctm, style, depth);
+    } else if (name == "switch") {
+      if (const XmlNode* chosen = chosenChild(node)) walkElement(chosen, ctm, style, depth + 1);
+    } else if (name == "use") {
+      walkUse(node, ctm, style, depth);
+    } else if (name == "svg") {
+      walkChildren(node, ctm * viewportTransform(node, node), style, depth);
+    } else if (name == "text") {
+      readText(node, ctm, style);
+    } else if (name == "image") {
+      checkNoChildren(node);
+      addImage(node, ctm, style);
     } else {
       checkNoChildren(node);
       addShape(node, name, ctm, style);
     }
-    std::string id = valueOf(node, "id");
-    if (!id.empty()) {
-      if (doc_.elements.count(id)) fail(node, "a second element with id '" + id + "'");
-      doc_.elements[id] = {begin, doc_.items.size()};
-      doc_.elementIds.push_back(id);
+    if (!style.filter.empty()) filterAsLayer(node, begin, ctm, style.filter);
+    bool single = isShape(name) || name == "text" || name == "image";  // its opacity is on its items
+    if (!style.clipPath.empty()) clipAsLayer(node, begin, ctm, single ? 1 : style.opacity, style.clipPath, depth);
+    else if (!single) fadeAsLayer(begin, style.opacity);
+    if (!style.mask.empty()) maskAsLayer(node, begin, ctm, style.mask, depth);
+    registerElement(node, begin);
+  }
+
+  // ---- text: lines placed by x and y, each a run of one style
+  struct TextLine {
+    double x = 0, y = 0;
+    bool hasText = false;
+  };
+
+  // A <text> and its <tspan>s: each piece of text is a run where its element puts it. A piece
+  // that would follow another on the same line needs that one's width, which only the painter
+  // knows, so it is refused: each <tspan> of a line of its own has its own x and y, as editors write.
+  void readText(const XmlNode* text, const Matrix& ctm, const ElementStyle& style) {
+    TextLine line{textPosition(text, "x", Axis::X, 0), textPosition(text, "y", Axis::Y, 0), false};
+    size_t begin = doc_.items.size();
+    readTextContent(text, ctm, style, preservesSpace(text, false), line, 0);
+    if (doc_.items.size() - begin > 1) fadeAsLayer(begin, style.opacity);
+    else if (doc_.items.size() > begin) doc_.items[begin].opacity *= style.opacity;
+  }
+
+  static bool preservesSpace(const XmlNode* node, bool inherited) {
+    if (auto sp = attributeOf(node, "xml:space")) return std::string(sp->value()) == "preserve";
+    return inherited;
+  }
+
+  double textPosition(const XmlNode* node, const char* attr, Axis axis, double fallback) const {
+    const XmlAttribute* a = attributeOf(node, attr);
+    if (!a) return fallback;
+    std::vector<std::string> items = SvgValueParser::listItems(a->value());
+    if (items.size() > 1) fail(node, std::string("attribute '") + attr + "': a position for each character is not supported");
+    return items.empty() ? fallback : length(node, attr, axis);
+  }
+
+  void readTextContent(const XmlNode* node, const Matrix& ctm, const ElementStyle& style, bool preserve,
+                       TextLine& line, int depth) {
+    for (const XmlNode* child = node->first_node(); child; child = child->next_sibling()) {
+      if (child->type() == rapidxml::node_data || child->type() == rapidxml::node_cdata) {
+        addTextRun(node, child->value(), ctm, style, preserve, line);
+        continue;
+      }
+      if (child->type() != rapidxml::node_element) continue;
+      std::string name = child->name();
+      if (isMetadata(name) || isEditorNamespaced(name)) continue;
+      if (name != "tspan") fail(child, "unsupported element inside <" + std::string(node->name()) + ">");
+      checkDepth(child, depth + 2);
+      checkAttributes(child);
+      ElementStyle inner = styleOf(child, style);
+      bool placed = attributeOf(child, "x") || attributeOf(child, "y");
+      if (placed) line = {textPosition(child, "x", Axis::X, line.x), textPosition(child, "y", Axis::Y, line.y), false};
+      readTextContent(child, ctm, inner, preservesSpace(child, preserve), line, depth + 1);
+      if (inner.opacity < 1) fail(child, "opacity on a <tspan> is not supported");
     }
   }
 
-  void checkDefs(const XmlNode* defs) {
+  // White space as the drawing shows it: line breaks dropped and tabs made spaces; unless space is
+  // preserved, runs of spaces made one and the ends trimmed.
+  static std::string drawnText(std::string_view raw, bool preserve) {
+    std::string out;
+    for (char c : raw) {
+      if (c == '\n' || c == '\r') {
+        if (preserve) out += ' ';
+        continue;
+      }
+      if (c == '\t') c = ' ';
+      if (!preserve && c == ' ' && (out.empty() || out.back() == ' ')) continue;
+      out += c;
+    }
+    if (!preserve)
+      while (!out.empty() && out.back() == ' ') out.pop_back();
+    return out;
+  }
+
+  void addTextRun(const XmlNode* owner, std::string_view raw, const Matrix& ctm, const ElementStyle& style,
+                  bool preserve, TextLine& line) {
+    std::string text = drawnText(raw, preserve);
+    if (text.empty()) return;
+    if (line.hasText)
+      fail(owner, "text that follows other text on its line is not supported: give each <tspan> its own x and y");
+    line.hasText = true;
+    if (style.hidden || !style.inherited.visible || !ctm.invertible()) return;
+    const InheritedStyle& in = style.inherited;
+    ShapeItem item;
+    item.text = TextRun{text, in.fontFamily, in.fontSize, in.weight, in.italic, in.anchor, line.x, line.y};
+    item.path = textBox(*item.text);
+    Rectangle box = item.path.bounds();
+    item.fill = resolvePaint(owner, in.fill, in.fillOpacity, box, in.color);
+    item.stroke = resolvePaint(owner, in.stroke, in.strokeOpacity, box, in.color);
+    item.strokeStyle = in.strokeStyle;
+    if (item.strokeStyle.width <= 0) item.stroke.reset();
+    item.transform = ctm;
+    if (!item.fill && !item.stroke) return;
+    doc_.items.push_back(std::move(item));
+  }
+
+  // Where the glyphs surely lie without knowing the font: an em wide for each character, an em
+  // above the baseline and a half below.
+  static Path textBox(const TextRun& run) {
+    size_t characters = 0;
+    for (unsigned char c : run.text) characters += (c & 0xC0) != 0x80;
+    double width = run.size * static_cast<double>(characters);
+    double left = run.anchor == TextAnchor::Middle ? run.x - width / 2 : run.anchor == TextAnchor::End ? run.x - width : run.x;
+    Path box;
+    box.addRect(left - run.size / 2, run.y - run.size, width + run.size, run.size * 1.5);
+    return box;
+  }
+
+  // The element of `kind` a property refers to by id.
+  const XmlNode* referenced(const XmlNode* user, const std::string& property, const std::string& id, const char* kind) const {
+    auto found = by_id_.find(id);
+    if (found == by_id_.end() || std::string(found->second->name()) != kind)
+      fail(user, property + ": no <" + kind + "> with id '" + id + "'");
+    return found->second;
+  }
+
+  // ---- filters: a lone Gaussian blur of the element, within the filter's region
+  void filterAsLayer(const XmlNode* user, size_t begin, const Matrix& ctm, const std::string& id) {
+    size_t end = doc_.items.size();
+    if (end == begin) return;
+    const XmlNode* filter = referenced(user, "filter", id, "filter");
+    checkAttributes(filter);
+    std::string units = valueOf(filter, "filterUnits"), primitive = valueOf(filter, "primitiveUnits");
+    bool userSpace = units == "userSpaceOnUse", primitiveBox = primitive == "objectBoundingBox";
+    if (!units.empty() && !userSpace && units != "objectBoundingBox")
+      fail(filter, "filterUnits must be userSpaceOnUse or objectBoundingBox");
+    if (!primitive.empty() && !primitiveBox && primitive != "userSpaceOnUse")
+      fail(filter, "primitiveUnits must be userSpaceOnUse or objectBoundingBox");
+    const XmlNode* blur = loneBlur(filter);
+    Rectangle box = boundsInUserSpace(begin, end, ctm);
+    ArtLayer layer{begin, end, 1, true, {}};
+    // The region, by default the box grown by a tenth on each side; nothing shows outside it.
+    auto coord = [&](const char* attr, Axis axis, const char* fallback, double origin, double size) {
+      std::string text = attributeOf(filter, attr) ? valueOf(filter, attr) : fallback;
+      bool percent = false;
+      double v = parsing(filter, std::string("attribute '") + attr + "'", [&] { return SvgValueParser::numberOrPercent(text, percent); });
+      if (userSpace) return percent ? v * viewportLength(axis) : v;
+      return origin + v * size;
+    };
+    double rx = coord("x", Axis::X, "-10%", box.x, box.width), ry = coord("y", Axis::Y, "-10%", box.y, box.height);
+    double rw = coord("width", Axis::X, "120%", 0, box.width), rh = coord("height", Axis::Y, "120%", 0, box.height);
+    if (rw > 0 && rh > 0) {
+      ShapeItem region;
+      region.path.addRect(rx, ry, rw, rh);
+      region.transform = ctm;
+      region.fill = Paint::solid(Color{0, 0, 0, 1});
+      layer.clip.push_back(std::move(region));
+    }
+    std::vector<double> deviation =
+        parsing(blur, "stdDeviation", [&] { return SvgValueParser::numberList(valueOf(blur, "stdDeviation")); });
+    if (deviation.empty() || deviation.size() > 2 || deviation[0] < 0 || deviation.back() < 0)
+      fail(blur, "stdDeviation must be one or two numbers, not negative");
+    double dx = deviation[0], dy = deviation.back();
+    if (primitiveBox) dx *= box.width, dy *= box.height;
+    // Into the art's axes: the element's user space may be scaled.
+    layer.blurX = dx * std::hypot(ctm.a, ctm.b);
+    layer.blurY = dy * std::hypot(ctm.c, ctm.d);
+    doc_.layers.push_back(std::move(layer));
+  }
+
+  // The one primitive of the filters this reader draws: a Gaussian blur of the element itself.
+  const XmlNode* loneBlur(const XmlNode* filter) const {
+    const XmlNode* blur = nullptr;
+    for (const XmlNode* child = filter->first_node(); child; child = child->next_sibling()) {
+      if (child->type() != rapidxml::node_element) continue;
+      std::string name = child->name();
+      if (isMetadata(name) || isEditorNamespaced(name)) continue;
+      if (name != "feGaussianBlur" || blur)
+        fail(child, "a <filter> may hold one <feGaussianBlur> only; other filter effects are not supported");
+      checkAttributes(child);
+      std::string in = valueOf(child, "in");
+      if (!in.empty() && in != "SourceGraphic") fail(child, "feGaussianBlur must blur the SourceGraphic");
+      blur = child;
+    }
+    if (!blur) fail(filter, "a <filter> without effects is not supported");
+    return blur;
+  }
+
+  // ---- clipping
+  // The items drawn since `begin` as one layer, faded by `opacity` and shown only inside the
+  // outlines of the <clipPath> `id`, which are read as any shapes are and then kept apart.
+  void clipAsLayer(const XmlNode* user, size_t begin, const Matrix& ctm, double opacity, const std::string& id, int depth) {
+    size_t end = doc_.items.size();
+    if (end == begin) return;
+    const XmlNode* clip = referenced(user, "clip-path", id, "clipPath");
+    checkAttributes(clip);
+    std::string units = valueOf(clip, "clipPathUnits");
+    if (!units.empty() && units != "userSpaceOnUse" && units != "objectBoundingBox")
+      fail(clip, "clipPathUnits must be userSpaceOnUse or objectBoundingBox");
+    ArtLayer layer{begin, end, opacity, true, {}};
+    Matrix m = ctm * ownTransform(clip);
+    if (units == "objectBoundingBox") {
+      Rectangle box = boundsInUserSpace(begin, end, ctm);
+      if (box.width <= 0 || box.height <= 0) {
+        doc_.layers.push_back(std::move(layer));  // no box to clip to: nothing shows
+        return;
+      }
+      m = m * Matrix{box.width, 0, 0, box.height, box.x, box.y};
+    }
+    size_t mark = doc_.items.size(), layers_mark = doc_.layers.size();
+    instancing_.push_back(clip);
+    ++clipping_;
+    ElementStyle base;
+    walkChildren(clip, m, styleOf(clip, base), depth);
+    --clipping_;
+    instancing_.pop_back();
+    for (size_t i = mark; i < doc_.items.size(); ++i) {
+      ShapeItem& item = doc_.items[i];
+      item.fill = Paint::solid(Color{0, 0, 0, 1});
+      item.stroke.reset();
+      item.opacity = 1;
+      layer.clip.push_back(std::move(item));
+    }
+    doc_.items.resize(mark);
+    doc_.layers.resize(layers_mark);  // a group's opacity inside a clip changes nothing
+    doc_.layers.push_back(std::move(layer));
+  }
+
+  // ---- masks: the items since `begin` as one layer, shown as much as the <mask>'s content is light
+  // (its luminance times its alpha), within the mask's region.
+  void maskAsLayer(const XmlNode* user, size_t begin, const Matrix& ctm, const std::string& id, int depth) {
+    size_t end = doc_.items.size();
+    if (end == begin) return;
+    const XmlNode* mask = referenced(user, "mask", id, "mask");
+    checkAttributes(mask);
+    std::string units = valueOf(mask, "maskUnits"), content_units = valueOf(mask, "maskContentUnits");
+    for (const std::string* u : {&units, &content_units})
+      if (!u->empty() && *u != "userSpaceOnUse" && *u != "objectBoundingBox")
+        fail(mask, "maskUnits and maskContentUnits must be userSpaceOnUse or objectBoundingBox");
+    Rectangle box = boundsInUserSpace(begin, end, ctm);
+    ArtLayer layer{begin, end, 1, true, {}};
+    layer.masked = true;
+    // The region: in bounding-box units by default, the box grown by a tenth on each side.
+    bool user_space = units == "userSpaceOnUse";
+    auto coord = [&](const char* attr, Axis axis, const char* fallback, double origin, double size) {
+      std::string text = attributeOf(mask, attr) ? valueOf(mask, attr) : fallback;
+      bool percent = false;
+      double v = parsing(mask, std::string("attribute '") + attr + "'", [&] { return SvgValueParser::numberOrPercent(text, percent); });
+      if (user_space) return percent ? v * viewportLength(axis) : v;
+      return origin + v * size;
+    };
+    Rectangle region{coord("x", Axis::X, "-10%", box.x, box.width), coord("y", Axis::Y, "-10%", box.y, box.height),
+                     coord("width", Axis::X, "120%", 0, box.width), coord("height", Axis::Y, "120%", 0, box.height)};
+    if (region.width > 0 && region.height > 0) {
+      ShapeItem outline;
+      outline.path.addRect(region.x, region.y, region.width, region.height);
+      outline.transform = ctm;
+      outline.fill = Paint::solid(Color{0, 0, 0, 1});
+      layer.clip.push_back(std::move(outline));
+    }
+    Matrix m = ctm;
+    if (content_units == "objectBoundingBox") {
+      if (box.width <= 0 || box.height <= 0) {
+        doc_.layers.push_back(std::move(layer));  // no box for the content: nothing shows
+        return;
+      }
+      m = m * Matrix{box.width, 0, 0, box.height, box.x, box.y};
+    }
+    if (std::find(instancing_.begin(), instancing_.end(), mask) != instancing_.end())
+      fail(user, "mask: <mask> '" + id + "' is used within itself");
+    size_t mark = doc_.items.size(), layers_mark = doc_.layers.size();
+    instancing_.push_back(mask);
+    ++masking_;
+    walkChildren(mask, m, styleOf(mask, ElementStyle{}), depth);
+    --masking_;
+    instancing_.pop_back();
+    // The content's own layers are folded into its items' opacity: a mask's content is drawn flat.
+    for (size_t l = layers_mark; l < doc_.layers.size(); ++l)
+      for (size_t i = doc_.layers[l].begin; i < doc_.layers[l].end && i < doc_.items.size(); ++i)
+        doc_.items[i].opacity *= doc_.layers[l].opacity;
+    for (size_t i = mark; i < doc_.items.size(); ++i) layer.mask.push_back(std::move(doc_.items[i]));
+    doc_.items.resize(mark);
+    doc_.layers.resize(layers_mark);
+    doc_.layers.push_back(std::move(layer));
+  }
+
+  // The bounding box of items in the user space of the element that drew them.
+  Rectangle boundsInUserSpace(size_t begin, size_t end, const Matrix& ctm) const {
+    if (!ctm.invertible()) return {};
+    Matrix back = ctm.inverted();
+    bool any = false;
+    double l = 0, t = 0, r = 0, b = 0;
+    for (size_t i = begin; i < end; ++i) {
+      Rectangle box = doc_.items[i].path.transformed(back * doc_.items[i].transform).bounds();
+      if (!any) l = box.x, t = box.y, r = box.right(), b = box.bottom(), any = true;
+      l = std::min(l, box.x), t = std::min(t, box.y), r = std::max(r, box.right()), b = std::max(b, box.bottom());
+    }
+    return any ? Rectangle{l, t, r - l, b - t} : Rectangle{};
+  }
+
+  // Elements drawn through <use> are copies: their ids name the original, not the copy.
+  void registerElement(const XmlNode* node, size_t begin) {
+    std::string id = valueOf(node, "id");
+    if (id.empty() || !instancing_.empty()) return;
+    if (doc_.elements.count(id)) fail(node, "a second element with id '" + id + "'");
+    doc_.elements[id] = {begin, doc_.items.size()};
+    doc_.elementIds.push_back(id);
+  }
+
+  // Conditional processing: an extension this reader lacks (Illustrator's private data) is never
+  // drawn; a language list is met by English.
+  static bool passesConditions(const XmlNode* node) {
+    if (auto ext = attributeOf(node, "requiredExtensions"); ext && !SvgValueParser::trim(ext->value()).empty()) return false;
+    if (auto lang = attributeOf(node, "systemLanguage")) {
+      for (const std::string& item : SvgValueParser::listItems(lang->value()))
+        if (item == "en" || hasPrefix(item, "en-")) return true;
+      return false;
+    }
+    return true;
+  }
+
+  // The first child of a <switch> whose conditions hold.
+  const XmlNode* chosenChild(const XmlNode* sw) const {
+    for (const XmlNode* child = sw->first_node(); child; child = child->next_sibling()) {
+      if (child->type() != rapidxml::node_element) continue;
+      std::string name = child->name();
+      if (isMetadata(name) || isEditorNamespaced(name)) continue;
+      if (passesConditions(child)) return child;
+    }
+    return nullptr;
+  }
+
+  // A copy of the referenced element at (x, y); a <symbol> is fitted into the width and height.
+  void walkUse(const XmlNode* use, const Matrix& ctm, const ElementStyle& style, int depth) {
+    checkNoChildren(use);
+    std::string ref = hrefOf(use);
+    if (ref.empty()) return;  // refers to nothing: draws nothing
+    if (ref[0] == '\x01') fail(use, "href must refer to an element in this file (#id)");
+    auto it = by_id_.find(ref);
+    if (it == by_id_.end()) fail(use, "no element with id '" + ref + "'");
+    const XmlNode* target = it->second;
+    if (std::find(instancing_.begin(), instancing_.end(), target) != instancing_.end() || target == use ||
+        isAncestor(target, use))
+      fail(use, "<use> refers to itself through '" + ref + "'");
+    if (++instanced_ > kMaxInstances)
+      fail(use, "<use> elements make more than " + std::to_string(kMaxInstances) + " copies in all");
+    Matrix at = ctm * Matrix::translation(length(use, "x", Axis::X), length(use, "y", Axis::Y));
+    instancing_.push_back(target);
+    std::string name = target->name();
+    if (name == "symbol") {
+      checkAttributes(target);
+      ElementStyle inner = styleOf(target, style);
+      size_t begin = doc_.items.size();
+      walkChildren(target, at * viewportTransform(target, use), inner, depth + 1);
+      fadeAsLayer(begin, inner.opacity);
+    } else {
+      walkElement(target, at, style, depth + 1);
+    }
+    instancing_.pop_back();
+  }
+
+  static bool isAncestor(const XmlNode* maybe_ancestor, const XmlNode* node) {
+    for (const XmlNode* p = node->parent(); p; p = p->parent())
+      if (p == maybe_ancestor) return true;
+    return false;
+  }
+
+  // Where a nested <svg> or a used <symbol> puts its content: at its x and y, its viewBox fitted
+  // into its width and height as preserveAspectRatio says. `sized` gives the width and height (the
+  // <use> of a symbol may set them), 100 % when none does.
+  Matrix viewportTransform(const XmlNode* viewport, const XmlNode* sized) const {
+    double x = 0, y = 0;
+    if (sized == viewport) x = length(viewport, "x", Axis::X), y = length(viewport, "y", Axis::Y);  // else the <use> moved it
+    auto side = [&](const char* attr, Axis axis) {
+      const XmlNode* from = attributeOf(sized, attr) ? sized : attributeOf(viewport, attr) ? viewport : nullptr;
+      return from ? nonNegativeLength(from, attr, axis) : viewportLength(axis);
+    };
+    double w = side("width", Axis::X), h = side("height", Axis::Y);
+    Matrix place = Matrix::translation(x, y);
+    auto vb = attributeOf(viewport, "viewBox");
+    if (!vb) return place;
+    std::vector<double> n = parsing(viewport, "viewBox", [&] { return SvgValueParser::numberList(vb->value()); });
+    if (n.size() != 4 || n[2] <= 0 || n[3] <= 0) fail(viewport, "viewBox must be four numbers: x y width height");
+    return place * fitted(viewport, {n[0], n[1], n[2], n[3]}, w, h);
+  }
+
+  // A viewBox onto a w x h viewport by the element's preserveAspectRatio.
+  Matrix fitted(const XmlNode* node, const Rectangle& vb, double w, double h) const {
+    return parsing(node, "preserveAspectRatio", [&] { return SvgAspectRatio::fit(valueOf(node, "preserveAspectRatio"), vb, w, h); });
+  }
+
+  // A group's opacity over the items drawn since `begin`. One item is faded on its own (its fill
+  // and stroke are one layer already); more are drawn together first.
+  void fadeAsLayer(size_t begin, double opacity) {
+    size_t end = doc_.items.size();
+    if (opacity >= 1 || end == begin) return;
+    if (end - begin == 1) doc_.items[begin].opacity *= opacity;
+    else doc_.layers.push_back({begin, end, opacity});
+  }
+
+  // What is defined is drawn only where it is used, so it is checked there; gradients are checked
+  // where they stand, nested <defs> and groups included.
+  void checkDefs(const XmlNode* defs, int depth) {
+    checkDepth(defs, depth);
     for (const XmlNode* child = defs->first_node(); child; child = child->next_sibling()) {
       if (child->type() != rapidxml::node_element) continue;
       std::string name = child->name();
       if (isMetadata(name) || isEditorNamespaced(name)) continue;
-      if (!isGradient(name)) fail(child, "only gradients may be defined in <defs>");
-      checkGradient(child);
+      if (isGradient(name)) checkGradient(child);
+      else checkDefs(child, depth + 1);
     }
   }
 
@@ -585,6 +1272,9 @@ class Reader {
       p.addEllipse(length(node, "cx", Axis::X), length(node, "cy", Axis::Y), r, r);
     } else if (name == "ellipse") {
       double rx = nonNegativeLength(node, "rx", Axis::X), ry = nonNegativeLength(node, "ry", Axis::Y);
+      // One radius alone stands for both (the other is auto).
+      if (!attributeOf(node, "ry")) ry = rx;
+      if (!attributeOf(node, "rx")) rx = ry;
       if (rx == 0 || ry == 0) return std::nullopt;
       p.addEllipse(length(node, "cx", Axis::X), length(node, "cy", Axis::Y), rx, ry);
     } else if (name == "line") {
@@ -601,34 +1291,195 @@ class Reader {
   }
 
   std::optional<Paint> resolvePaint(const XmlNode* node, const PaintSpec& paint_spec, double opacity,
-                                    const Rectangle& box) const {
+                                    const Rectangle& box, const Color& current_color) {
     switch (paint_spec.kind) {
       case PaintSpec::Kind::None:
         return std::nullopt;
       case PaintSpec::Kind::Color:
         return Paint::solid(paint_spec.color.withAlphaScaled(opacity));
+      case PaintSpec::Kind::CurrentColor:
+        return Paint::solid(current_color.withAlphaScaled(opacity));
       case PaintSpec::Kind::Reference:
-        return gradientPaint(node, paint_spec.reference, box).withAlphaScaled(opacity);
+        if (isPattern(paint_spec.reference)) {
+          if (auto paint = patternPaint(node, paint_spec.reference, box)) return paint->withAlphaScaled(opacity);
+          return std::nullopt;
+        }
+        if (auto paint = gradientPaint(node, paint_spec.reference, box)) return paint->withAlphaScaled(opacity);
+        return std::nullopt;
     }
     return std::nullopt;
   }
 
   void addShape(const XmlNode* node, const std::string& name, const Matrix& ctm, const ElementStyle& style) {
     std::optional<Path> outline = outlineOf(node, name);
-    if (!outline || style.hidden) return;
+    // A transform that flattens the shape leaves nothing to draw.
+    if (!outline || style.hidden || !style.inherited.visible || !ctm.invertible()) return;
     const InheritedStyle& in = style.inherited;
     ShapeItem item;
     item.path = std::move(*outline);
-    item.path.setFillRule(in.fillRule);
+    item.path.setFillRule(clipping_ > 0 ? in.clipRule : in.fillRule);
     Rectangle box = item.path.bounds();
-    if (name != "line") item.fill = resolvePaint(node, in.fill, in.fillOpacity, box);
-    item.stroke = resolvePaint(node, in.stroke, in.strokeOpacity, box);
+    if (name != "line") item.fill = resolvePaint(node, in.fill, in.fillOpacity, box, in.color);
+    item.stroke = resolvePaint(node, in.stroke, in.strokeOpacity, box, in.color);
     item.strokeStyle = in.strokeStyle;
     if (item.strokeStyle.width <= 0) item.stroke.reset();
     item.opacity = style.opacity;
     item.transform = ctm;
-    if (!item.fill && !item.stroke) return;
+    bool marked = name != "rect" && name != "circle" && name != "ellipse" &&
+                  (!in.markerStart.empty() || !in.markerMid.empty() || !in.markerEnd.empty());
+    size_t begin = doc_.items.size();
+    Path outline_kept = marked ? item.path : Path{};
+    if (item.fill || item.stroke) doc_.items.push_back(std::move(item));
+    if (!marked) return;
+    if (doc_.items.size() > begin) doc_.items[begin].opacity = 1;
+    placeMarkers(node, outline_kept, ctm, in);
+    fadeAsLayer(begin, style.opacity);  // the shape and its markers fade together
+  }
+
+  // ---- images: PNG pixels, from a data: address or a file beside the art's own
+  void addImage(const XmlNode* node, const Matrix& ctm, const ElementStyle& style) {
+    if (style.hidden || !style.inherited.visible || !ctm.invertible()) return;
+    std::string href = attributeOf(node, "href") ? valueOf(node, "href") : valueOf(node, "xlink:href");
+    if (href.empty()) return;
+    std::shared_ptr<const ArtImage> image = imageAt(node, href);
+    auto side = [&](const char* attr, Axis axis, int natural) {
+      if (!attributeOf(node, attr) || std::string(valueOf(node, attr)) == "auto") return double(natural);
+      return nonNegativeLength(node, attr, axis);
+    };
+    double x = length(node, "x", Axis::X), y = length(node, "y", Axis::Y);
+    double w = side("width", Axis::X, image->width), h = side("height", Axis::Y, image->height);
+    if (w <= 0 || h <= 0 || image->width == 0 || image->height == 0) return;
+    // The pixels fitted into the box as preserveAspectRatio says; only the box shows (slice).
+    Rectangle pixels{0, 0, double(image->width), double(image->height)};
+    Rectangle placed = (Matrix::translation(x, y) * fitted(node, pixels, w, h)).apply(pixels);
+    Rectangle shown = placed.intersection({x, y, w, h});
+    if (shown.isEmpty()) return;
+    ShapeItem item;
+    item.path.addRect(shown.x, shown.y, shown.width, shown.height);
+    item.fill = Paint::picture(image, placed);
+    item.opacity = style.opacity;
+    item.transform = ctm;
     doc_.items.push_back(std::move(item));
+  }
+
+  // The pixels an href names, read once per document.
+  std::shared_ptr<const ArtImage> imageAt(const XmlNode* node, const std::string& href) {
+    auto known = images_.find(href);
+    if (known != images_.end()) return known->second;
+    std::vector<unsigned char> bytes;
+    std::string name;
+    if (SvgDataUrl::is(href)) {
+      std::string media;
+      bytes = parsing(node, "href", [&] { return SvgDataUrl::decode(href, media); });
+      if (!media.empty() && media != "image/png")
+        fail(node, "an embedded image must be image/png, found '" + media + "' (save the picture as PNG)");
+      name = "the embedded image";
+    } else {
+      bytes = fileBeside(node, href);
+      name = href;
+    }
+    // PNG only: the JPEG decoder at hand is not safe on hostile files.
+    if (bytes.size() >= 3 && bytes[0] == 0xFF && bytes[1] == 0xD8 && bytes[2] == 0xFF)
+      fail(node, "'" + name + "' is a JPEG image; images in art must be PNG (save the picture as PNG)");
+    std::string error;
+    BitmapDataPtr decoded = BitmapDecoder::decodePngBytes(bytes, name, error);
+    if (!decoded) fail(node, error);
+    auto image = std::make_shared<ArtImage>(ArtImage{decoded->width(), decoded->height(), decoded->pixels()});
+    images_[href] = image;
+    return image;
+  }
+
+  // A file in the art file's folder or below it, after links are followed: an address, an absolute
+  // path or one that climbs out is refused.
+  std::vector<unsigned char> fileBeside(const XmlNode* node, const std::string& href) const {
+    namespace fs = std::filesystem;
+    if (href.empty() || href.find(':') != std::string::npos || href[0] == '/' || href[0] == '\\')
+      fail(node, "href must be a data: address or a file beside the art, found '" + href + "'");
+    std::error_code ec;
+    fs::path folder = fs::weakly_canonical(fs::absolute(fs::path(file_).parent_path(), ec), ec);
+    fs::path target = fs::weakly_canonical(folder / href, ec);
+    fs::path rel = target.lexically_relative(folder);
+    if (ec || rel.empty() || *rel.begin() == "..")
+      fail(node, "the image '" + href + "' lies outside the art's folder");
+    // As large as a picture of the largest size could be, compressed or not: no more is read.
+    constexpr std::uintmax_t kMaxImageBytes = std::uintmax_t{256} << 20;
+    std::uintmax_t size = fs::file_size(target, ec);
+    if (ec) fail(node, "cannot read the image '" + href + "'");
+    if (size > kMaxImageBytes) fail(node, "the image '" + href + "' is larger than 256 MB");
+    std::ifstream in(target, std::ios::binary);
+    if (!in) fail(node, "cannot read the image '" + href + "'");
+    return std::vector<unsigned char>((std::istreambuf_iterator<char>(in)), {});
+  }
+
+  // ---- markers: the <marker>'s content drawn at the vertices of a path, turned along it
+  void placeMarkers(const XmlNode* shape, const Path& path, const Matrix& ctm, const InheritedStyle& in) {
+    std::vector<SvgMarkerVertices::Vertex> vertices = SvgMarkerVertices::of(path);
+    for (size_t k = 0; k < vertices.size(); ++k) {
+      const std::string& id = k == 0 ? in.markerStart : k + 1 == vertices.size() ? in.markerEnd : in.markerMid;
+      if (!id.empty()) placeMarker(shape, id, vertices[k], ctm, in.strokeStyle.width, k == 0);
+    }
+  }
+
+  void placeMarker(const XmlNode* shape, const std::string& id, const SvgMarkerVertices::Vertex& vertex, const Matrix& ctm,
+                   double stroke_width, bool first) {
+    const XmlNode* marker = referenced(shape, "marker", id, "marker");
+    if (std::find(instancing_.begin(), instancing_.end(), marker) != instancing_.end())
+      fail(shape, "<marker> '" + id + "' is drawn within itself");
+    if (++instanced_ > kMaxInstances)
+      fail(shape, "<use> elements make more than " + std::to_string(kMaxInstances) + " copies in all");
+    checkAttributes(marker);
+    std::string orient = valueOf(marker, "orient"), units = valueOf(marker, "markerUnits");
+    if (!units.empty() && units != "strokeWidth" && units != "userSpaceOnUse")
+      fail(marker, "markerUnits must be strokeWidth or userSpaceOnUse");
+    double angle = 0;
+    if (orient == "auto" || orient == "auto-start-reverse") {
+      angle = SvgMarkerVertices::angle(vertex);
+      if (first && orient == "auto-start-reverse") angle += M_PI;
+    } else if (!orient.empty()) {
+      std::string degrees = orient.size() > 3 && orient.substr(orient.size() - 3) == "deg" ? orient.substr(0, orient.size() - 3) : orient;
+      angle = parsing(marker, "orient", [&] { return SvgValueParser::number(degrees); }) * M_PI / 180;
+    }
+    double w = attributeOf(marker, "markerWidth") ? nonNegativeLength(marker, "markerWidth", Axis::X) : 3;
+    double h = attributeOf(marker, "markerHeight") ? nonNegativeLength(marker, "markerHeight", Axis::Y) : 3;
+    if (w == 0 || h == 0) return;
+    Matrix fit;
+    if (auto vb = attributeOf(marker, "viewBox")) {
+      std::vector<double> n = parsing(marker, "viewBox", [&] { return SvgValueParser::numberList(vb->value()); });
+      if (n.size() != 4 || n[2] <= 0 || n[3] <= 0) fail(marker, "viewBox must be four numbers: x y width height");
+      fit = fitted(marker, {n[0], n[1], n[2], n[3]}, w, h);
+    }
+    Point ref = fit.apply(Point{length(marker, "refX", Axis::X), length(marker, "refY", Axis::Y)});
+    double scale = units == "userSpaceOnUse" ? 1 : stroke_width;
+    Matrix turn{std::cos(angle), std::sin(angle), -std::sin(angle), std::cos(angle), 0, 0};
+    Matrix viewport = ctm * Matrix::translation(vertex.at.x, vertex.at.y) * turn * Matrix::scaling(scale, scale) *
+                      Matrix::translation(-ref.x, -ref.y);
+    ElementStyle style = styleOf(marker, ElementStyle{});
+    size_t begin = doc_.items.size();
+    // Markers within markers recurse once for each: as deep as elements may nest, no deeper.
+    if (instancing_.size() >= SvgDocumentReader::kMaxNesting) fail(shape, tooDeep());
+    instancing_.push_back(marker);
+    walkChildren(marker, viewport * fit, style, static_cast<int>(instancing_.size()));
+    instancing_.pop_back();
+    // Content past the marker's box is cut off unless its overflow is visible.
+    std::string overflow = overflowOf(marker);
+    if (overflow != "visible" && overflow != "auto" && doc_.items.size() > begin) {
+      ArtLayer layer{begin, doc_.items.size(), 1, true, {}};
+      ShapeItem box;
+      box.path.addRect(0, 0, w, h);
+      box.transform = viewport;
+      box.fill = Paint::solid(Color{0, 0, 0, 1});
+      layer.clip.push_back(std::move(box));
+      doc_.layers.push_back(std::move(layer));
+    }
+  }
+
+  // The overflow an element gives itself, in an attribute or its style.
+  std::string overflowOf(const XmlNode* node) const {
+    std::string value = valueOf(node, "overflow");
+    if (auto st = attributeOf(node, "style"))
+      for (auto& [k, v] : parsing(node, "style", [&] { return SvgValueParser::style(st->value()); }))
+        if (k == "overflow") value = v;
+    return value;
   }
 
   const std::string& text_;
@@ -637,6 +1488,13 @@ class Reader {
   std::vector<char> buffer_;
   rapidxml::xml_document<char> xml_;
   std::map<std::string, Gradient> gradients_;
+  SvgStyleSheet sheet_;
+  std::map<std::string, std::shared_ptr<const ArtImage>> images_;
+  std::map<std::string, const XmlNode*> by_id_;  // the first element of each id
+  std::vector<const XmlNode*> instancing_;       // the <use> elements being drawn, outermost first
+  size_t instanced_ = 0;
+  int clipping_ = 0;  // > 0 while the outlines of a <clipPath> are read
+  int masking_ = 0;   // > 0 while the content of a <mask> is read                          // elements drawn through <use>, against runaway nesting
   double viewport_w_ = 0, viewport_h_ = 0;
   SvgDocument doc_;
 };

@@ -1,11 +1,11 @@
 #include "runtime/art/svg/SvgImporter.h"
 
-#include "runtime/core/Suggestion.h"
-
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
 #include "runtime/art/svg/SvgDocumentReader.h"
+#include "runtime/core/Suggestion.h"
 
 namespace runtime {
 
@@ -26,7 +26,7 @@ std::map<std::string, CachedImport>& importCache() {
 
 SvgImporter::SvgImporter(const std::string& text, std::string file_name)
     : file_name_(std::move(file_name)), doc_(SvgDocumentReader::read(text, file_name_)) {
-  document_ = VectorArt::make(doc_.items, file_name_);
+  document_ = VectorArt::make(doc_.items, file_name_, doc_.layers);
 }
 
 std::shared_ptr<const SvgImporter> SvgImporter::open(const std::string& path) {
@@ -51,6 +51,21 @@ std::shared_ptr<const SvgImporter> SvgImporter::open(const std::string& path) {
 
 void SvgImporter::clearCache() { importCache().clear(); }
 
+// The layers that reach into an element's items, cut to them and counted from its first: an
+// enclosing group's opacity still fades the element's items together.
+std::vector<ArtLayer> SvgImporter::layersWithin(const SvgDocument::ItemRange& range) const {
+  std::vector<ArtLayer> out;
+  for (const ArtLayer& layer : doc_.layers) {
+    size_t begin = std::max(layer.begin, range.begin), end = std::min(layer.end, range.end);
+    if (begin >= end) continue;
+    ArtLayer cut = layer;
+    cut.begin = begin - range.begin;
+    cut.end = end - range.begin;
+    out.push_back(std::move(cut));
+  }
+  return out;
+}
+
 std::shared_ptr<const VectorArt> SvgImporter::document() const { return document_; }
 
 std::string SvgImporter::suggestionFor(const std::string& id) const {
@@ -64,7 +79,7 @@ std::shared_ptr<const VectorArt> SvgImporter::element(const std::string& id) con
   if (it == doc_.elements.end()) throw ArtError(file_name_, 0, 0, "no <g> or shape with id '" + id + "'" + suggestionFor(id));
   std::vector<ShapeItem> items(doc_.items.begin() + static_cast<std::ptrdiff_t>(it->second.begin),
                                doc_.items.begin() + static_cast<std::ptrdiff_t>(it->second.end));
-  auto art = VectorArt::make(std::move(items), file_name_ + "#" + id);
+  auto art = VectorArt::make(std::move(items), file_name_ + "#" + id, layersWithin(it->second));
   element_art_[id] = art;
   return art;
 }

@@ -32,8 +32,13 @@ class SvgImporter {
 
   // Ids of the drawable elements, in document order.
   const std::vector<std::string>& elementIds() const { return doc_.elementIds; }
+  // The root's size in pixels (0 when not given) and viewBox (empty when none).
+  double width() const { return doc_.width; }
+  double height() const { return doc_.height; }
+  const Rectangle& viewBox() const { return doc_.viewBox; }
 
  private:
+  std::vector<ArtLayer> layersWithin(const SvgDocument::ItemRange& range) const;
   // A "did you mean" among the document's ids.
   std::string suggestionFor(const std::string& id) const;
 

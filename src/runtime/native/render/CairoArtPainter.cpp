@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "runtime/art/ArtWalk.h"
+#include "runtime/native/render/CairoTextOutline.h"
+#include "runtime/render/BoxBlur.h"
+
 namespace runtime {
 
 namespace {
@@ -68,6 +72,18 @@ void paintGradientThroughCoverage(cairo_t* cr, cairo_pattern_t* gradient, bool s
 
 }  // namespace
 
+// Saves the context and goes into an item's coordinates, unless they flatten everything: drawn
+// nothing, they would put cairo into an error state that stops every later drawing.
+bool CairoArtPainter::savedInto(cairo_t* cr, const Matrix& transform) {
+  cairo_matrix_t m = toCairo(transform), combined, current;
+  cairo_get_matrix(cr, &current);
+  cairo_matrix_multiply(&combined, &m, &current);
+  if (cairo_matrix_invert(&combined) != CAIRO_STATUS_SUCCESS) return false;
+  cairo_save(cr);
+  cairo_transform(cr, &m);
+  return true;
+}
+
 void CairoArtPainter::appendPath(cairo_t* cr, const Path& path) {
   const auto& pts = path.points();
   size_t i = 0;
@@ -92,8 +108,79 @@ void CairoArtPainter::appendPath(cairo_t* cr, const Path& path) {
   }
 }
 
+// The image's pixels through the colour transform, faded, stretched over its rectangle.
+cairo_pattern_t* CairoArtPainter::createImagePattern(const Paint& paint, const ColorTransform& ct, double opacity) {
+  const ArtImage& image = *paint.image;
+  Raster pixels = Raster::fromStraight(image.argb, image.width, image.height, ct);
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, image.width, image.height);
+  cairo_surface_flush(surface);
+  unsigned char* data = cairo_image_surface_get_data(surface);
+  int stride = cairo_image_surface_get_stride(surface);
+  double alpha = std::clamp(paint.color.a * opacity, 0.0, 1.0);
+  for (int y = 0; data && y < image.height; ++y) {
+    uint32_t* row = reinterpret_cast<uint32_t*>(data + static_cast<size_t>(y) * stride);
+    for (int x = 0; x < image.width; ++x) {
+      uint32_t p = pixels.pixel(x, y);
+      if (alpha < 1) {
+        uint32_t faded = 0;
+        for (int shift = 0; shift < 32; shift += 8)
+          faded |= static_cast<uint32_t>(std::lround(((p >> shift) & 0xFF) * alpha)) << shift;
+        p = faded;
+      }
+      row[x] = p;
+    }
+  }
+  cairo_surface_mark_dirty(surface);
+  cairo_pattern_t* pattern = cairo_pattern_create_for_surface(surface);
+  cairo_surface_destroy(surface);
+  const Rectangle& r = paint.imageRect;
+  if (r.width > 0 && r.height > 0) {
+    cairo_matrix_t m;
+    cairo_matrix_init_scale(&m, image.width / r.width, image.height / r.height);
+    cairo_matrix_translate(&m, -r.x, -r.y);
+    cairo_pattern_set_matrix(pattern, &m);
+  }
+  cairo_pattern_set_extend(pattern, CAIRO_EXTEND_PAD);
+  cairo_pattern_set_filter(pattern, CAIRO_FILTER_GOOD);
+  return pattern;
+}
+
+// One tile of a pattern drawn at the resolution it shows at under `cr`'s current matrix, repeated.
+cairo_pattern_t* CairoArtPainter::createTilePattern(cairo_t* cr, const Paint& paint, const ColorTransform& ct,
+                                                    double opacity) {
+  constexpr double kMaxTileSide = 2048;
+  const Rectangle& tile = paint.imageRect;
+  cairo_matrix_t current;
+  cairo_get_matrix(cr, &current);
+  const Matrix& g = paint.gradientTransform;
+  Matrix toDevice = Matrix{current.xx, current.yx, current.xy, current.yy, current.x0, current.y0} * g;
+  double sx = std::hypot(toDevice.a, toDevice.b), sy = std::hypot(toDevice.c, toDevice.d);
+  int w = static_cast<int>(std::clamp(std::ceil(tile.width * sx), 1.0, kMaxTileSide));
+  int h = static_cast<int>(std::clamp(std::ceil(tile.height * sy), 1.0, kMaxTileSide));
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+  cairo_t* tcr = cairo_create(surface);
+  cairo_scale(tcr, w / tile.width, h / tile.height);
+  cairo_translate(tcr, -tile.x, -tile.y);
+  cairo_push_group(tcr);
+  CairoArtPainter::paint(tcr, *paint.tile, ct);
+  cairo_pop_group_to_source(tcr);
+  cairo_paint_with_alpha(tcr, std::clamp(paint.color.a * opacity, 0.0, 1.0));
+  cairo_destroy(tcr);
+  cairo_pattern_t* pattern = cairo_pattern_create_for_surface(surface);
+  cairo_surface_destroy(surface);
+  // User space to the tile's pixels: the inverse of pixels to tile to pattern to user space.
+  Matrix toUser = g * Matrix::translation(tile.x, tile.y) * Matrix::scaling(tile.width / w, tile.height / h);
+  if (toUser.invertible()) {
+    cairo_matrix_t m = toCairo(toUser.inverted());
+    cairo_pattern_set_matrix(pattern, &m);
+  }
+  cairo_pattern_set_extend(pattern, CAIRO_EXTEND_REPEAT);
+  return pattern;
+}
+
 cairo_pattern_t* CairoArtPainter::createPattern(const Paint& paint, const ColorTransform& ct, double opacity) {
-  if (paint.kind == Paint::Kind::Solid) {
+  if (paint.kind == Paint::Kind::Image && paint.image) return createImagePattern(paint, ct, opacity);
+  if (paint.kind == Paint::Kind::Solid || paint.kind == Paint::Kind::Image || paint.kind == Paint::Kind::Pattern) {
     Color c = paint.color.transformed(ct);
     return cairo_pattern_create_rgba(c.r, c.g, c.b, c.a * opacity);
   }
@@ -117,16 +204,17 @@ void CairoArtPainter::paintItem(cairo_t* cr, const ShapeItem& item, const ColorT
   bool fill = item.fill && !item.fill->isInvisible();
   bool stroke = item.hasVisibleStroke() && !item.stroke->isInvisible();
   if (!fill && !stroke) return;
-  cairo_save(cr);
-  cairo_matrix_t m = toCairo(item.transform);
-  cairo_transform(cr, &m);
+  if (!savedInto(cr, item.transform)) return;
   // Fill and stroke of one item are one layer: overlapping halves must not double up.
   bool layered = fill && stroke && item.opacity < 1;
   double opacity = layered ? 1 : item.opacity;
   if (layered) cairo_push_group(cr);
-  appendPath(cr, item.path);
+  if (item.text) CairoTextOutline::append(cr, *item.text);
+  else appendPath(cr, item.path);
   if (fill) {
-    cairo_pattern_t* p = createPattern(*item.fill, ct, opacity);
+    cairo_pattern_t* p = item.fill->kind == Paint::Kind::Pattern && item.fill->tile
+                             ? createTilePattern(cr, *item.fill, ct, opacity)
+                             : createPattern(*item.fill, ct, opacity);
     cairo_set_source(cr, p);
     cairo_set_fill_rule(cr, item.path.fillRule() == FillRule::EvenOdd ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
     if (item.fill->isGradient()) paintGradientThroughCoverage(cr, p, false);
@@ -134,12 +222,16 @@ void CairoArtPainter::paintItem(cairo_t* cr, const ShapeItem& item, const ColorT
     cairo_pattern_destroy(p);
   }
   if (stroke) {
-    cairo_pattern_t* p = createPattern(*item.stroke, ct, opacity);
+    cairo_pattern_t* p = item.stroke->kind == Paint::Kind::Pattern && item.stroke->tile
+                             ? createTilePattern(cr, *item.stroke, ct, opacity)
+                             : createPattern(*item.stroke, ct, opacity);
     cairo_set_source(cr, p);
     cairo_set_line_width(cr, item.strokeStyle.width);
     cairo_set_line_join(cr, joinOf(item.strokeStyle.join));
     cairo_set_line_cap(cr, capOf(item.strokeStyle.cap));
     cairo_set_miter_limit(cr, item.strokeStyle.miterLimit);
+    const std::vector<double>& dashes = item.strokeStyle.dashes;
+    cairo_set_dash(cr, dashes.data(), static_cast<int>(dashes.size()), item.strokeStyle.dashOffset);
     if (item.stroke->isGradient()) paintGradientThroughCoverage(cr, p, true);
     else cairo_stroke_preserve(cr);
     cairo_pattern_destroy(p);
@@ -152,8 +244,121 @@ void CairoArtPainter::paintItem(cairo_t* cr, const ShapeItem& item, const ColorT
   cairo_restore(cr);
 }
 
+// The union of the clip's outlines as coverage, faded by the layer's opacity.
+cairo_pattern_t* CairoArtPainter::clipMask(cairo_t* cr, const ArtLayer& layer) {
+  cairo_push_group_with_content(cr, CAIRO_CONTENT_ALPHA);
+  for (const ShapeItem& item : layer.clip) {
+    if (!savedInto(cr, item.transform)) continue;
+    if (item.text) CairoTextOutline::append(cr, *item.text);
+    else appendPath(cr, item.path);
+    cairo_set_fill_rule(cr, item.path.fillRule() == FillRule::EvenOdd ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
+    cairo_set_source_rgba(cr, 0, 0, 0, 1);
+    cairo_fill(cr);
+    cairo_restore(cr);
+  }
+  if (layer.opacity < 1) {
+    cairo_set_operator(cr, CAIRO_OPERATOR_DEST_IN);
+    cairo_set_source_rgba(cr, 0, 0, 0, layer.opacity);
+    cairo_paint(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+  }
+  return cairo_pop_group(cr);
+}
+
+// Three box blurs in a row, of the width SVG gives for a Gaussian of that deviation, over every
+// channel of the group's premultiplied pixels.
+void CairoArtPainter::blurGroup(cairo_t* cr, cairo_pattern_t* group, const ArtLayer& layer) {
+  cairo_matrix_t m;
+  cairo_get_matrix(cr, &m);
+  double sx = layer.blurX * std::hypot(m.xx, m.yx), sy = layer.blurY * std::hypot(m.xy, m.yy);
+  auto radius = [](double deviation) {
+    return static_cast<int>(std::floor(deviation * 3 * std::sqrt(2 * M_PI) / 4 + 0.5)) / 2;
+  };
+  int rx = radius(sx), ry = radius(sy);
+  cairo_surface_t* surface = nullptr;
+  if ((rx == 0 && ry == 0) || cairo_pattern_get_surface(group, &surface) != CAIRO_STATUS_SUCCESS) return;
+  cairo_surface_t* image = cairo_surface_map_to_image(surface, nullptr);
+  int w = cairo_image_surface_get_width(image), h = cairo_image_surface_get_height(image);
+  int stride = cairo_image_surface_get_stride(image);
+  unsigned char* data = cairo_image_surface_get_data(image);
+  if (data && w > 0 && h > 0 && cairo_image_surface_get_format(image) == CAIRO_FORMAT_ARGB32) {
+    cairo_surface_flush(image);
+    for (int shift = 0; shift < 32; shift += 8) {
+      CoveragePlane plane(w, h, 0);
+      for (int y = 0; y < h; ++y) {
+        const uint32_t* row = reinterpret_cast<const uint32_t*>(data + static_cast<size_t>(y) * stride);
+        for (int x = 0; x < w; ++x) plane.row(y)[x] = static_cast<float>((row[x] >> shift) & 0xFF) / 255.0f;
+      }
+      BoxBlur::apply(plane, rx, ry, 3);
+      for (int y = 0; y < h; ++y) {
+        uint32_t* row = reinterpret_cast<uint32_t*>(data + static_cast<size_t>(y) * stride);
+        for (int x = 0; x < w; ++x) {
+          uint32_t v = static_cast<uint32_t>(std::lround(std::clamp(plane.row(y)[x], 0.0f, 1.0f) * 255));
+          row[x] = (row[x] & ~(0xFFu << shift)) | (v << shift);
+        }
+      }
+    }
+    cairo_surface_mark_dirty(image);
+  }
+  cairo_surface_unmap_image(surface, image);
+}
+
+// The mask's items drawn, then each pixel's alpha made its luminance (of the premultiplied
+// colour: the luminance times the alpha).
+cairo_pattern_t* CairoArtPainter::luminanceMask(cairo_t* cr, const ArtLayer& layer) {
+  cairo_push_group_with_content(cr, CAIRO_CONTENT_COLOR_ALPHA);
+  for (const ShapeItem& item : layer.mask) paintItem(cr, item, {});
+  cairo_pattern_t* group = cairo_pop_group(cr);
+  cairo_surface_t* surface = nullptr;
+  if (cairo_pattern_get_surface(group, &surface) != CAIRO_STATUS_SUCCESS) return group;
+  cairo_surface_t* image = cairo_surface_map_to_image(surface, nullptr);
+  unsigned char* data = cairo_image_surface_get_data(image);
+  if (data && cairo_image_surface_get_format(image) == CAIRO_FORMAT_ARGB32) {
+    cairo_surface_flush(image);
+    int w = cairo_image_surface_get_width(image), h = cairo_image_surface_get_height(image);
+    int stride = cairo_image_surface_get_stride(image);
+    for (int y = 0; y < h; ++y) {
+      uint32_t* row = reinterpret_cast<uint32_t*>(data + static_cast<size_t>(y) * stride);
+      for (int x = 0; x < w; ++x) {
+        uint32_t p = row[x];
+        double light = 0.2125 * ((p >> 16) & 0xFF) + 0.7154 * ((p >> 8) & 0xFF) + 0.0721 * (p & 0xFF);
+        row[x] = static_cast<uint32_t>(std::lround(std::min(light, 255.0))) << 24;
+      }
+    }
+    cairo_surface_mark_dirty(image);
+  }
+  cairo_surface_unmap_image(surface, image);
+  return group;
+}
+
+void CairoArtPainter::closeLayer(cairo_t* cr, const ArtLayer& layer) {
+  cairo_pattern_t* content = cairo_pop_group(cr);
+  if (layer.blurX > 0 || layer.blurY > 0) blurGroup(cr, content, layer);
+  if (layer.masked) {
+    cairo_pattern_t* light = luminanceMask(cr, layer);
+    cairo_push_group(cr);
+    cairo_set_source(cr, content);
+    cairo_mask(cr, light);
+    cairo_pattern_destroy(light);
+    cairo_pattern_destroy(content);
+    content = cairo_pop_group(cr);
+  }
+  if (!layer.clipped) {
+    cairo_set_source(cr, content);
+    cairo_paint_with_alpha(cr, layer.opacity);
+  } else {
+    cairo_pattern_t* mask = clipMask(cr, layer);
+    cairo_set_source(cr, content);
+    cairo_mask(cr, mask);
+    cairo_pattern_destroy(mask);
+  }
+  cairo_pattern_destroy(content);
+}
+
 void CairoArtPainter::paint(cairo_t* cr, const VectorArt& art, const ColorTransform& ct) {
-  for (const ShapeItem& item : art.items()) paintItem(cr, item, ct);
+  ArtWalk::walk(
+      art, [&](const ArtLayer&) { cairo_push_group(cr); }, [&](const ShapeItem& item) { paintItem(cr, item, ct); },
+      [&](const ArtLayer& layer) { closeLayer(cr, layer); });
 }
 
 }  // namespace runtime

@@ -7,6 +7,7 @@
 #include "runtime/art/VectorArt.h"
 #include "runtime/geom/ColorTransform.h"
 #include "runtime/geom/Matrix.h"
+#include "runtime/render/Raster.h"
 
 namespace runtime {
 
@@ -22,7 +23,15 @@ class CairoArtPainter {
   static cairo_matrix_t toCairo(const Matrix& m) { return {m.a, m.b, m.c, m.d, m.tx, m.ty}; }
 
  private:
+  static cairo_pattern_t* createTilePattern(cairo_t* cr, const Paint& paint, const ColorTransform& ct, double opacity);
+  static cairo_pattern_t* createImagePattern(const Paint& paint, const ColorTransform& ct, double opacity);
+  static bool savedInto(cairo_t* cr, const Matrix& transform);
   static void paintItem(cairo_t* cr, const ShapeItem& item, const ColorTransform& ct);
+  // Lays a layer's group onto what lies below, faded and clipped.
+  static void closeLayer(cairo_t* cr, const ArtLayer& layer);
+  static cairo_pattern_t* clipMask(cairo_t* cr, const ArtLayer& layer);
+  static cairo_pattern_t* luminanceMask(cairo_t* cr, const ArtLayer& layer);
+  static void blurGroup(cairo_t* cr, cairo_pattern_t* group, const ArtLayer& layer);
 };
 
 }  // namespace runtime

@@ -8,7 +8,7 @@
 #include "runtime/art/Color.h"
 #include "runtime/native/render/CairoArtPainter.h"
 #include "runtime/native/render/RasterSurface.h"
-#include "runtime/render/FontAliases.h"
+#include "runtime/native/render/UnhintedLayout.h"
 
 namespace runtime {
 
@@ -18,22 +18,8 @@ namespace {
 class Layout {
  public:
   Layout(cairo_t* cr, const std::string& text, const TextStyle& style, double box_width)
-      : layout_(pango_cairo_create_layout(cr)) {
-    // Unhinted metrics: the same text keeps its shape at every scale.
-    cairo_font_options_t* options = cairo_font_options_create();
-    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
-    cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
-    pango_cairo_context_set_font_options(pango_layout_get_context(layout_), options);
-    cairo_font_options_destroy(options);
-    pango_layout_context_changed(layout_);
-
-    PangoFontDescription* font = pango_font_description_new();
-    pango_font_description_set_family(font, FontAliases::resolve(style.font).c_str());
-    pango_font_description_set_absolute_size(font, style.size * PANGO_SCALE);
-    pango_font_description_set_weight(font, style.bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
-    pango_font_description_set_style(font, style.italic ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
-    pango_layout_set_font_description(layout_, font);
-    pango_font_description_free(font);
+      : layout_(UnhintedLayout::create(cr, style.font, style.size, style.bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL,
+                                       style.italic)) {
 
     if (style.letterSpacing != 0) {
       PangoAttrList* attrs = pango_attr_list_new();

@@ -1,8 +1,10 @@
 #include "runtime/web/browser/CanvasRasterBackend.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
+#include "runtime/art/ArtWalk.h"
 #include "runtime/render/FontAliases.h"
 #include "runtime/web/CanvasPaint.h"
 #include "runtime/web/RgbaPixels.h"
@@ -34,22 +36,98 @@ std::vector<double> textValues(const std::string& text, const TextStyle& style, 
           mark.r, mark.g, mark.b, mark.a};
 }
 
+void paintItem(const ShapeItem& item, const Matrix& m, const ColorTransform& ct);
+
+// Every item of the art under `m`, its layers opened and closed around them.
+void paintArt(const VectorArt& art, const Matrix& m, const ColorTransform& ct) {
+  ArtWalk::walk(
+      art, [](const ArtLayer&) { dressup_canvas_layer_begin(); }, [&](const ShapeItem& item) { paintItem(item, m, ct); },
+      [&](const ArtLayer& layer) {
+        if (layer.blurX > 0 || layer.blurY > 0)
+          dressup_canvas_layer_blur(layer.blurX * std::hypot(m.a, m.b), layer.blurY * std::hypot(m.c, m.d));
+        if (layer.masked) {
+          dressup_canvas_layer_begin();
+          for (const ShapeItem& item : layer.mask) paintItem(item, m, {});
+          dressup_canvas_layer_end_as_luminance_mask();
+        }
+        if (layer.clipped) {
+          // The clip's coverage on a layer of its own, which then masks the content's layer.
+          dressup_canvas_layer_begin();
+          for (const ShapeItem& outline : layer.clip) paintItem(outline, m, {});
+          dressup_canvas_layer_end_as_mask();
+        }
+        dressup_canvas_layer_end(layer.opacity);
+      });
+}
+
+// A pattern's tile drawn at the resolution it shows at under `at` (the item's matrix to the
+// raster), into a slot of the page's; the encoded paint is pointed at it.
+void drawTile(const Paint& paint, const Matrix& at, const ColorTransform& ct, std::vector<double>& encoded) {
+  constexpr double kMaxTileSide = 2048;
+  const Rectangle& tile = paint.imageRect;
+  Matrix toRaster = at * paint.gradientTransform;
+  double sx = std::hypot(toRaster.a, toRaster.b), sy = std::hypot(toRaster.c, toRaster.d);
+  int w = static_cast<int>(std::clamp(std::ceil(tile.width * sx), 1.0, kMaxTileSide));
+  int h = static_cast<int>(std::clamp(std::ceil(tile.height * sy), 1.0, kMaxTileSide));
+  dressup_canvas_tile_begin(w, h);
+  paintArt(*paint.tile, Matrix::scaling(w / tile.width, h / tile.height) * Matrix::translation(-tile.x, -tile.y), ct);
+  encoded[6] = dressup_canvas_tile_end(paint.color.a);
+  Matrix toUser = paint.gradientTransform * Matrix::translation(tile.x, tile.y) * Matrix::scaling(tile.width / w, tile.height / h);
+  const double values[6] = {toUser.a, toUser.b, toUser.c, toUser.d, toUser.tx, toUser.ty};
+  std::copy(values, values + 6, encoded.begin() + 15);
+}
+
 void paintItem(const ShapeItem& item, const Matrix& m, const ColorTransform& ct) {
   bool fill = item.fill && !item.fill->isInvisible();
   bool stroke = item.hasVisibleStroke() && !item.stroke->isInvisible();
   if (!fill && !stroke) return;
   Matrix at = m * item.transform;
+  if (!at.invertible()) return;  // flattened to nothing, as on the desktop
   const double matrix[6] = {at.a, at.b, at.c, at.d, at.tx, at.ty};
   std::vector<double> fillPaint = fill ? CanvasPaint::encode(*item.fill, ct) : std::vector<double>{};
   std::vector<double> strokePaint = stroke ? CanvasPaint::encode(*item.stroke, ct) : std::vector<double>{};
+  bool tiles = false;
+  if (fill && item.fill->kind == Paint::Kind::Pattern && item.fill->tile) drawTile(*item.fill, at, ct, fillPaint), tiles = true;
+  if (stroke && item.stroke->kind == Paint::Kind::Pattern && item.stroke->tile)
+    drawTile(*item.stroke, at, ct, strokePaint), tiles = true;
+  struct TilesReleased {
+    bool any;
+    ~TilesReleased() {
+      if (any) dressup_canvas_tiles_release();
+    }
+  } released{tiles};
   const StrokeStyle& s = item.strokeStyle;
-  const double strokeStyle[4] = {s.width, static_cast<double>(s.join), static_cast<double>(s.cap), s.miterLimit};
+  std::vector<double> strokeStyle = {s.width, static_cast<double>(s.join), static_cast<double>(s.cap), s.miterLimit,
+                                     s.dashOffset, static_cast<double>(s.dashes.size())};
+  strokeStyle.insert(strokeStyle.end(), s.dashes.begin(), s.dashes.end());
+  if (fill && item.fill->kind == Paint::Kind::Image) {
+    // Straight RGBA, as the canvas takes it, through the colour transform.
+    const ArtImage& image = *item.fill->image;
+    Raster pixels = Raster::fromStraight(image.argb, image.width, image.height, ct);
+    RgbaPixels::pixelsToRgbaInPlace(pixels);
+    Rectangle shown = item.path.bounds();
+    const Rectangle& placed = item.fill->imageRect;
+    const double where[8] = {placed.x, placed.y, placed.width, placed.height, shown.x, shown.y, shown.width, shown.height};
+    dressup_canvas_image(matrix, reinterpret_cast<const uint8_t*>(pixels.pixels.data()), image.width, image.height, where,
+                         item.opacity * item.fill->color.a);
+    return;
+  }
+  if (item.text) {
+    const TextRun& run = *item.text;
+    Rectangle box = item.path.bounds();
+    std::string family = FontAliases::resolve(run.family);
+    const double values[10] = {run.size, static_cast<double>(run.weight), run.italic ? 1.0 : 0.0, static_cast<double>(run.anchor),
+                               run.x, run.y, box.x, box.y, box.right(), box.bottom()};
+    dressup_canvas_text_item(matrix, run.text.c_str(), family.c_str(), values, fill ? fillPaint.data() : nullptr,
+                             stroke ? strokePaint.data() : nullptr, strokeStyle.data(), item.opacity);
+    return;
+  }
   static_assert(sizeof(Path::Verb) == 1 && sizeof(Point) == 2 * sizeof(double));
   const std::vector<Path::Verb>& verbs = item.path.verbs();
   dressup_canvas_item(matrix, reinterpret_cast<const uint8_t*>(verbs.data()), static_cast<int>(verbs.size()),
                       reinterpret_cast<const double*>(item.path.points().data()),
                       item.path.fillRule() == FillRule::EvenOdd ? 1 : 0, fill ? fillPaint.data() : nullptr,
-                      stroke ? strokePaint.data() : nullptr, strokeStyle, item.opacity);
+                      stroke ? strokePaint.data() : nullptr, strokeStyle.data(), item.opacity);
 }
 
 }  // namespace
@@ -83,7 +161,7 @@ Raster CanvasRasterBackend::drawArt(const VectorArt& art, const Matrix& m, const
   if (area.empty() || area.x1 - area.x0 > kMaxSide || area.y1 - area.y0 > kMaxSide) return {};
   dressup_raster_begin(area.x1 - area.x0, area.y1 - area.y0);
   Matrix toRaster = Matrix::translation(-area.x0, -area.y0) * m;
-  for (const ShapeItem& item : art.items()) paintItem(item, toRaster, ct);
+  paintArt(art, toRaster, ct);
   return readBack(area);
 }
 

@@ -14,6 +14,7 @@
 #include "runtime/host/LoaderInfo.h"
 #include "runtime/output/StbJpegEncoder.h"
 #include "runtime/platform/Console.h"
+#include "runtime/platform/PlayerWork.h"
 #include "runtime/platform/ProgramExit.h"
 #include "runtime/render/FontAliases.h"
 #include "runtime/services/Services.h"
@@ -141,5 +142,8 @@ EMSCRIPTEN_KEEPALIVE void dressup_on_content_missing(const char* path, const cha
 EMSCRIPTEN_KEEPALIVE void dressup_on_content_bytes(double loaded, double total) {
   runtime::LoaderInfo::setBytes(static_cast<uint64_t>(loaded), static_cast<uint64_t>(total));
 }
+
+// Whether leaving the page now would lose a name or a look the player made.
+EMSCRIPTEN_KEEPALIVE int dressup_work_at_stake() { return runtime::PlayerWork::atStake() ? 1 : 0; }
 
 }

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "runtime/host/HeadlessPlayer.h"
+#include "runtime/host/LiveReload.h"
 #include "runtime/platform/Cursor.h"
 #include "runtime/web/DomKeyMapping.h"
 #include "runtime/web/RgbaPixels.h"
@@ -58,6 +59,7 @@ int WebFrameLoop::repaint(double now_ms, void* self) {
 }
 
 void WebFrameLoop::runFrame() {
+  if (return_frames_left_ > 0) continueToScreen();
   stage_->tick();
   if (stopped_) return;  // the frame ended the program
   updateCursor();
@@ -94,6 +96,21 @@ void WebFrameLoop::putBands() {
       dressup_page_put(band_.data(), band.x0, band.y0, band_.width, band_.height, width, height);
     }
   }
+}
+
+double WebFrameLoop::screen() const {
+  Value screen = LiveReload::rememberScreen(*stage_);
+  return screen.isNumber() ? screen.toNumber() : 0;
+}
+
+void WebFrameLoop::goToScreen(double screen) {
+  return_screen_ = Value(screen);
+  return_frames_left_ = screen > 0 ? LiveReload::kRestoreFrames : 0;
+}
+
+void WebFrameLoop::continueToScreen() {
+  --return_frames_left_;
+  if (LiveReload::restoreScreen(*stage_, return_screen_)) return_frames_left_ = 0;
 }
 
 void WebFrameLoop::updateCursor() {
@@ -151,6 +168,15 @@ EMSCRIPTEN_KEEPALIVE int dressup_on_key(int down, const char* code, int shift, i
 EMSCRIPTEN_KEEPALIVE int dressup_locate(const char* name, double* where) {
   auto* loop = WebFrameLoop::current();
   return loop && loop->locate(name, where[0], where[1]) ? 1 : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE double dressup_screen() {
+  auto* loop = WebFrameLoop::current();
+  return loop ? loop->screen() : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE void dressup_go_to_screen(double screen) {
+  if (auto* loop = WebFrameLoop::current()) loop->goToScreen(screen);
 }
 
 EMSCRIPTEN_KEEPALIVE void dressup_on_resize() {

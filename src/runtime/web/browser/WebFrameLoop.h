@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "runtime/core/Value.h"
 #include "runtime/display/Stage.h"
 #include "runtime/render/RetainedRenderer.h"
 #include "runtime/web/PageDrawList.h"
@@ -30,6 +31,10 @@ class WebFrameLoop {
   // Stage point at the centre of the topmost visible node of that name (what a script's
   // `click NAME` presses); false when there is none.
   bool locate(const std::string& name, double& x, double& y) const;
+  // For a page that reloads on a content change (web/watch): the screen on show (a number, 0 for
+  // none), and the screen a new start goes back to once its game is there.
+  double screen() const;
+  void goToScreen(double screen);
   // The canvas changed size: everything is drawn again.
   void resized() { renderer_.invalidateAll(); }
 
@@ -38,6 +43,7 @@ class WebFrameLoop {
   static int repaint(double now_ms, void* self);
   void runFrame();
   void updateCursor();
+  void continueToScreen();
   // Renders the frame and puts its changed regions on the canvas; answers whether any changed.
   bool present();
   // Composites the changed regions here, a band at a time, and puts their pixels on the 2D canvas.
@@ -54,6 +60,8 @@ class WebFrameLoop {
   bool gpu_ = false;
   double frames_ = 0;
   int cursor_ = -1;
+  Value return_screen_;
+  int return_frames_left_ = 0;
   bool stopped_ = false;
 };
 

@@ -7,6 +7,7 @@ mergeInto(LibraryManager.library, {
   $DP: {
     targets: [],
     pool: [],
+    tiles: [],
 
     top: function () { return DP.targets[DP.targets.length - 1]; },
     matrix: function (ptr) { var i = ptr >> 3; return HEAPF64.subarray(i, i + 6); },
@@ -83,6 +84,12 @@ mergeInto(LibraryManager.library, {
       var v = ptr >> 3, f = HEAPF64;
       var kind = f[v];
       if (kind === 0) return { style: DP.rgba(f[v + 2], f[v + 3], f[v + 4], f[v + 5]), matrix: null };
+      if (kind === 3) {
+        // A pattern: its tile, drawn already, repeated under the tile's matrix.
+        var pattern = ctx.createPattern(DP.tiles[f[v + 6]].canvas, 'repeat');
+        pattern.setTransform(new DOMMatrix([f[v + 15], f[v + 16], f[v + 17], f[v + 18], f[v + 19], f[v + 20]]));
+        return { style: pattern, matrix: null };
+      }
       var m = [f[v + 15], f[v + 16], f[v + 17], f[v + 18], f[v + 19], f[v + 20]];
       var identity = m[0] === 1 && m[1] === 0 && m[2] === 0 && m[3] === 1 && m[4] === 0 && m[5] === 0;
       if (f[v + 1]) {
@@ -240,6 +247,152 @@ mergeInto(LibraryManager.library, {
     DP.release(t);
   },
 
+  dressup_canvas_text_item__deps: ['$DP'],
+  dressup_canvas_text_item: function (matrix, textPtr, familyPtr, valuesPtr, fill, stroke, strokeStyle, opacity) {
+    var t = DP.top(), ctx = t.ctx, v = HEAPF64.slice(valuesPtr >> 3, (valuesPtr >> 3) + 10);
+    var text = UTF8ToString(textPtr), family = UTF8ToString(familyPtr);
+    var generic = ['serif', 'sans-serif', 'monospace', 'cursive', 'fantasy', 'system-ui'].indexOf(family) >= 0;
+    DP.setMatrix(t, DP.matrix(matrix));
+    ctx.font = (v[2] ? 'italic ' : '') + v[1] + ' ' + v[0] + 'px ' + (generic ? family : '"' + family + '", sans-serif');
+    ctx.textAlign = ['left', 'center', 'right'][v[3]] || 'left';
+    ctx.textBaseline = 'alphabetic';
+    var box = [v[6], v[7], v[8], v[9]];
+    // A gradient under a matrix of its own paints through the text's coverage, on a layer.
+    var painted = function (ptr, reach, draw) {
+      var p = DP.paint(ctx, ptr, box, reach);
+      if (!p.matrix) { draw(ctx, p.style); return; }
+      var layer = DP.canvasLike(t.canvas.width, t.canvas.height), lc = layer.ctx;
+      lc.setTransform(ctx.getTransform());
+      lc.font = ctx.font; lc.textAlign = ctx.textAlign; lc.textBaseline = ctx.textBaseline;
+      lc.lineWidth = ctx.lineWidth; lc.lineJoin = ctx.lineJoin; lc.lineCap = ctx.lineCap; lc.miterLimit = ctx.miterLimit;
+      draw(lc, '#000');
+      lc.globalCompositeOperation = 'source-in';
+      lc.transform(p.matrix[0], p.matrix[1], p.matrix[2], p.matrix[3], p.matrix[4], p.matrix[5]);
+      lc.fillStyle = p.style;
+      lc.fillRect(-1e4, -1e4, 2e4, 2e4);
+      ctx.save();
+      ctx.setTransform(1, 0, 0, 1, 0, 0);
+      ctx.drawImage(layer.canvas, 0, 0);
+      ctx.restore();
+      DP.release(layer);
+    };
+    ctx.globalAlpha = opacity;
+    if (fill) painted(fill, 0, function (c, style) { c.fillStyle = style; c.fillText(text, v[4], v[5]); });
+    if (stroke) {
+      var s = HEAPF64.subarray(strokeStyle >> 3, (strokeStyle >> 3) + 6);
+      ctx.lineWidth = s[0];
+      ctx.lineJoin = ['miter', 'round', 'bevel'][s[1]] || 'miter';
+      ctx.lineCap = ['butt', 'round', 'square'][s[2]] || 'butt';
+      ctx.miterLimit = s[3];
+      ctx.setLineDash(Array.from(HEAPF64.subarray((strokeStyle >> 3) + 6, (strokeStyle >> 3) + 6 + s[5])));
+      ctx.lineDashOffset = s[4];
+      painted(stroke, s[0] / 2 * Math.max(1, s[3]), function (c, style) {
+        c.strokeStyle = style; c.setLineDash(ctx.getLineDash()); c.strokeText(text, v[4], v[5]);
+      });
+      ctx.setLineDash([]);
+      ctx.lineDashOffset = 0;
+    }
+    ctx.globalAlpha = 1;
+    ctx.textAlign = 'left';
+  },
+
+  dressup_canvas_image__deps: ['$DP'],
+  dressup_canvas_image: function (matrix, rgba, width, height, wherePtr, opacity) {
+    var t = DP.top(), ctx = t.ctx, w = HEAPF64.slice(wherePtr >> 3, (wherePtr >> 3) + 8);
+    var picture = DP.canvasLike(width, height);
+    picture.ctx.putImageData(new ImageData(new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4).slice(), width, height), 0, 0);
+    DP.setMatrix(t, DP.matrix(matrix));
+    ctx.save();
+    ctx.beginPath();
+    ctx.rect(w[4], w[5], w[6], w[7]);
+    ctx.clip();
+    ctx.globalAlpha = opacity;
+    ctx.imageSmoothingQuality = 'high';
+    ctx.drawImage(picture.canvas, w[0], w[1], w[2], w[3]);
+    ctx.restore();
+    DP.release(picture);
+  },
+
+  dressup_canvas_tile_begin__deps: ['$DP'],
+  dressup_canvas_tile_begin: function (width, height) {
+    var t = DP.canvasLike(width, height);
+    t.scale = 1;
+    DP.targets.push(t);
+  },
+  dressup_canvas_tile_end__deps: ['$DP'],
+  dressup_canvas_tile_end: function (alpha) {
+    var t = DP.targets.pop();
+    if (alpha < 1) {
+      var faded = DP.canvasLike(t.canvas.width, t.canvas.height);
+      faded.ctx.globalAlpha = alpha;
+      faded.ctx.drawImage(t.canvas, 0, 0);
+      DP.release(t);
+      t = faded;
+    }
+    DP.tiles.push(t);
+    return DP.tiles.length - 1;
+  },
+  dressup_canvas_tiles_release__deps: ['$DP'],
+  dressup_canvas_tiles_release: function () {
+    DP.tiles.forEach(DP.release);
+    DP.tiles = [];
+  },
+
+  dressup_canvas_layer_begin__deps: ['$DP'],
+  dressup_canvas_layer_begin: function () {
+    var below = DP.top(), t = DP.canvasLike(below.canvas.width, below.canvas.height);
+    t.scale = below.scale;
+    DP.targets.push(t);
+  },
+  dressup_canvas_layer_end__deps: ['$DP'],
+  dressup_canvas_layer_end: function (opacity) {
+    var t = DP.targets.pop(), below = DP.top(), ctx = below.ctx;
+    ctx.save();
+    ctx.setTransform(1, 0, 0, 1, 0, 0);
+    ctx.globalAlpha = opacity;
+    ctx.drawImage(t.canvas, 0, 0);
+    ctx.restore();
+    DP.release(t);
+  },
+
+  dressup_canvas_layer_blur__deps: ['$DP'],
+  dressup_canvas_layer_blur: function (deviationX, deviationY) {
+    var t = DP.top(), copy = DP.canvasLike(t.canvas.width, t.canvas.height);
+    copy.ctx.drawImage(t.canvas, 0, 0);
+    var ctx = t.ctx;
+    ctx.save();
+    ctx.setTransform(1, 0, 0, 1, 0, 0);
+    ctx.clearRect(0, 0, t.canvas.width, t.canvas.height);
+    ctx.filter = 'blur(' + (deviationX + deviationY) / 2 + 'px)';
+    ctx.drawImage(copy.canvas, 0, 0);
+    ctx.restore();
+    DP.release(copy);
+  },
+
+  dressup_canvas_layer_end_as_luminance_mask__deps: ['$DP', 'dressup_canvas_layer_end_as_mask'],
+  dressup_canvas_layer_end_as_luminance_mask: function () {
+    var t = DP.top(), w = t.canvas.width, h = t.canvas.height;
+    var image = t.ctx.getImageData(0, 0, w, h), d = image.data;
+    for (var i = 0; i < d.length; i += 4) {
+      var light = (0.2125 * d[i] + 0.7154 * d[i + 1] + 0.0721 * d[i + 2]) * d[i + 3] / 255;
+      d[i] = d[i + 1] = d[i + 2] = 0;
+      d[i + 3] = Math.min(255, Math.round(light));
+    }
+    t.ctx.putImageData(image, 0, 0);
+    _dressup_canvas_layer_end_as_mask();
+  },
+
+  dressup_canvas_layer_end_as_mask__deps: ['$DP'],
+  dressup_canvas_layer_end_as_mask: function () {
+    var mask = DP.targets.pop(), ctx = DP.top().ctx;
+    ctx.save();
+    ctx.setTransform(1, 0, 0, 1, 0, 0);
+    ctx.globalCompositeOperation = 'destination-in';
+    ctx.drawImage(mask.canvas, 0, 0);
+    ctx.restore();
+    DP.release(mask);
+  },
+
   dressup_canvas_item__deps: ['$DP'],
   dressup_canvas_item: function (matrix, verbs, verbCount, points, evenOdd, fill, stroke, strokeStyle, opacity) {
     var t = DP.top(), ctx = t.ctx;
@@ -263,7 +416,8 @@ mergeInto(LibraryManager.library, {
       }
     }
     if (stroke) {
-      var s = HEAPF64.subarray(strokeStyle >> 3, (strokeStyle >> 3) + 4);
+      var s = HEAPF64.subarray(strokeStyle >> 3, (strokeStyle >> 3) + 6);
+      var dashes = Array.from(HEAPF64.subarray((strokeStyle >> 3) + 6, (strokeStyle >> 3) + 6 + s[5]));
       // A stroke reaches half its width past the path, a miter join up to its limit times that.
       var q = DP.paint(ctx, stroke, box, s[0] / 2 * Math.max(1, s[3]));
       ctx.lineWidth = s[0];
@@ -271,6 +425,8 @@ mergeInto(LibraryManager.library, {
       ctx.lineCap = ['butt', 'round', 'square'][s[2]] || 'butt';
       ctx.miterLimit = s[3];
       ctx.strokeStyle = q.style;
+      ctx.setLineDash(dashes);
+      ctx.lineDashOffset = s[4];
       var inverse = q.matrix && DP.invert(q.matrix);
       if (!inverse) {
         ctx.stroke(path);
@@ -279,10 +435,15 @@ mergeInto(LibraryManager.library, {
         inGradientSpace.addPath(path, inverse);
         ctx.save();
         ctx.transform(q.matrix[0], q.matrix[1], q.matrix[2], q.matrix[3], q.matrix[4], q.matrix[5]);
-        ctx.lineWidth = s[0] / Math.sqrt(Math.abs(q.matrix[0] * q.matrix[3] - q.matrix[1] * q.matrix[2]));
+        var scale = 1 / Math.sqrt(Math.abs(q.matrix[0] * q.matrix[3] - q.matrix[1] * q.matrix[2]));
+        ctx.lineWidth = s[0] * scale;
+        ctx.setLineDash(dashes.map(function (d) { return d * scale; }));
+        ctx.lineDashOffset = s[4] * scale;
         ctx.stroke(inGradientSpace);
         ctx.restore();
       }
+      ctx.setLineDash([]);
+      ctx.lineDashOffset = 0;
     }
     ctx.globalAlpha = 1;
   },

@@ -12,13 +12,16 @@
 (function () {
   'use strict';
   var canvas = document.getElementById('game');
+  var boot = window.dressupBoot;
   var loading = document.getElementById('loading');
-  var state = window.dressup = { ready: false, frames: 0, drawn: 0, error: null, audio: 'waiting', audioFrames: 0, audioStarved: 0, saved: [], background: null };
+  // The boot script made window.dressup already (a test may read it from the first paint on).
+  var state = window.dressup = Object.assign(window.dressup || {}, { ready: false, frames: 0, drawn: 0, error: null, audio: 'waiting', audioFrames: 0, audioStarved: 0, saved: [], background: null });
   var stage = { width: 0, height: 0 };
   var page = window.dressupPage = {
     canvas: canvas,
     ctx: null,  // the 2D context, made on the first put: with the GPU the game's canvas stays clear
-    contentBytes: { loaded: 0, total: 0 },
+    // Every byte of the visit, counted by the boot script from the sizes the build knows.
+    contentBytes: boot.bytes,
   };
   state.content = page.contentBytes;
   // The GPU compositor (compositor.js) draws on a canvas over the game's, which keeps the input,
@@ -57,15 +60,12 @@
       stage.height = height;
       layout();
     }
-    if (!state.ready) showGame();
+    if (!state.ready) {
+      state.ready = true;
+      canvas.focus();
+    }
     return pixelScale;
   };
-  // The loading bar gives way to the canvas laid out over the stage.
-  function showGame() {
-    loading.style.display = 'none';
-    state.ready = true;
-    canvas.focus();
-  }
   // Changed regions of the frame, straight RGBA.
   page.put = function (rgba, x, y, width, height, frameWidth, frameHeight) {
     if (canvas.width !== frameWidth || canvas.height !== frameHeight) {
@@ -87,17 +87,14 @@
   }
 
   // ---- the page around the canvas: the stage's colour, so the letterbox bars of a portrait
-  // tablet or a phone belong to the game. It is kept for the next visit, whose loading screen
-  // then starts in it too (before the program can say so).
+  // tablet or a phone belong to the game. It is kept for the next visit, whose loading look
+  // then starts in it too (the boot script reads it before the program can say so).
   var BACKGROUND_KEY = 'dressup.pageBackground';
   function showBackground(css) {
     document.documentElement.style.background = css;
     document.body.style.background = css;
     var theme = document.querySelector('meta[name="theme-color"]');
     if (theme) theme.setAttribute('content', css);
-    // Light stage colours want dark loading text and bar track; dark ones light.
-    var rgb = parseInt(css.slice(1), 16), r = rgb >> 16, g = (rgb >> 8) & 255, b = rgb & 255;
-    loading.classList.toggle('on-light', 0.299 * r + 0.587 * g + 0.114 * b > 150);
   }
   page.setBackground = function (rgb) {
     var css = '#' + (0x1000000 + (rgb & 0xFFFFFF)).toString(16).slice(1);
@@ -105,10 +102,6 @@
     showBackground(css);
     try { localStorage.setItem(BACKGROUND_KEY, css); } catch (ignored) {}
   };
-  try {
-    var remembered = localStorage.getItem(BACKGROUND_KEY);
-    if (/^#[0-9a-f]{6}$/.test(remembered || '')) showBackground(remembered);
-  } catch (ignored) {}
 
   // ---- pointer: mouse, pen and one finger; a second finger is ignored
   var active = null;
@@ -121,27 +114,24 @@
     var p = toStage(e);
     Module._dressup_on_pointer(what, p[0], p[1]);
   }
-  // Once the player has pressed anything, leaving the page (the back button, a swipe back)
-  // asks first: the one-page game would start again from its preloader and the look be lost.
-  var leaveGuarded = false;
-  function guardLeaving() {
-    if (leaveGuarded || !state.ready) return;
-    leaveGuarded = true;
-    window.addEventListener('beforeunload', function (e) {
-      e.preventDefault();
-      e.returnValue = '';
-    });
-  }
+  // Leaving the page (the back button, a swipe back, a reload) asks first only while the player
+  // has made something the one-page game would lose: a name typed, a look dressed (the program
+  // knows, dressup_work_at_stake).
+  window.addEventListener('beforeunload', function (e) {
+    if (!state.ready || !Module._dressup_work_at_stake()) return;
+    e.preventDefault();
+    e.returnValue = '';
+  });
   canvas.addEventListener('pointerdown', function (e) {
     e.preventDefault();
-    guardLeaving();
-    startAudio();
     canvas.focus();
-    if (active !== null && e.pointerId !== active) return;
-    if (e.pointerType === 'mouse' && e.button !== 0) return;
+    if (active !== null && e.pointerId !== active) return startAudio();
+    if (e.pointerType === 'mouse' && e.button !== 0) return startAudio();
     active = e.pointerId;
     try { canvas.setPointerCapture(e.pointerId); } catch (ignored) {}
     send(1, e);
+    // After the press reached the game: sound that cannot start never swallows it.
+    startAudio();
   });
   canvas.addEventListener('pointermove', function (e) {
     if (active === null ? e.pointerType === 'mouse' || e.pointerType === 'pen' : e.pointerId === active) send(0, e);
@@ -181,14 +171,11 @@
   var codeBuffer = 0;
   function key(down, e) {
     if (!state.ready || e.ctrlKey || e.metaKey || e.altKey) return;
-    if (down) {
-      guardLeaving();
-      startAudio();
-    }
     if (!codeBuffer) codeBuffer = Module._malloc(32);
     Module.stringToUTF8(e.code || '', codeBuffer, 32);
     if (Module._dressup_on_key(down ? 1 : 0, codeBuffer, e.shiftKey ? 1 : 0, e.getModifierState('CapsLock') ? 1 : 0))
       e.preventDefault();
+    if (down) startAudio();
   }
   window.addEventListener('keydown', function (e) { key(true, e); });
   window.addEventListener('keyup', function (e) { key(false, e); });
@@ -198,25 +185,45 @@
 
   // ---- sound: from the first tap or key (browsers allow none before), the mixer's frames go to
   // an AudioWorklet (audio-worklet.js) on the audio thread, which asks for them ahead of need.
+  // window.dressup.audio says what is true: 'playing' only while the context runs and the worklet
+  // takes frames; sound that cannot start says so once on the console ('unavailable') and the game
+  // plays silent (it becomes 'playing' should the context start after all).
   var AUDIO_AHEAD_FRAMES = 4096, AUDIO_LEAST_FRAMES = 1024;
-  var audio = { rate: 0, channels: 0, tried: false, context: null };
+  // How long a started context may take to run before the page says it plays silent.
+  var AUDIO_START_MS = 3000;
+  var audio = { rate: 0, channels: 0, tried: false, context: null, node: null, told: false };
   page.startAudio = function (rate, channels) { audio.rate = rate; audio.channels = channels; };
   function noSound(why) {
     state.audio = 'unavailable';
+    if (audio.told) return;
+    audio.told = true;
     console.warn('the game plays without sound: ' + why);
   }
   function startAudio() {
     if (audio.tried || !audio.rate) return;
     audio.tried = true;
+    try {
+      openAudio();
+    } catch (e) {
+      noSound((e && e.message) || String(e));
+    }
+  }
+  function openAudio() {
     var Context = window.AudioContext || window.webkitAudioContext;
-    // No worklet: an old browser, or a page not served securely (https or this machine).
-    if (!Context || typeof AudioWorkletNode !== 'function') { noSound('this browser offers no AudioWorklet here'); return; }
+    if (!Context) return noSound('this browser offers no Web Audio');
     try { audio.context = new Context({ sampleRate: audio.rate }); } catch (e) { audio.context = new Context(); }
+    // No worklet: an old browser, or a page not served securely (https or this machine).
+    if (!audio.context.audioWorklet || typeof AudioWorkletNode !== 'function') {
+      audio.context.close();
+      audio.context = null;
+      return noSound('this browser offers no AudioWorklet here');
+    }
     // Resumed within the gesture itself, which is what lets it play.
     audio.context.resume();
     state.audio = 'starting';
+    audio.context.onstatechange = tellAudioState;
     audio.context.audioWorklet.addModule('audio-worklet.js').then(function () {
-      var node = new AudioWorkletNode(audio.context, 'dressup-mixer', {
+      var node = audio.node = new AudioWorkletNode(audio.context, 'dressup-mixer', {
         numberOfInputs: 0,
         outputChannelCount: [audio.channels],
         processorOptions: { rate: audio.rate, channels: audio.channels, ahead: AUDIO_AHEAD_FRAMES, least: AUDIO_LEAST_FRAMES },
@@ -226,8 +233,17 @@
         feedAudio(node.port, e.data.want);
       };
       node.connect(audio.context.destination);
-      state.audio = document.hidden ? 'suspended' : 'playing';
+      tellAudioState();
     }).catch(function (e) { noSound((e && e.message) || e); });
+    setTimeout(function () {
+      if (state.audio === 'starting') noSound('the sound did not start (the audio context is ' + audio.context.state + ')');
+    }, AUDIO_START_MS);
+  }
+  function tellAudioState() {
+    if (!audio.node) return;
+    if (document.hidden) state.audio = 'suspended';
+    else if (audio.context.state === 'running' && state.audioFrames > 0) state.audio = 'playing';
+    else state.audio = audio.told ? 'unavailable' : 'starting';
   }
   // The frames the worklet asked for, in a buffer of their own that moves to the audio thread.
   function feedAudio(port, frames) {
@@ -235,13 +251,14 @@
     var samples = ptr ? Module.HEAPF32.slice(ptr >> 2, (ptr >> 2) + count) : new Float32Array(count);
     state.audioFrames += frames;
     port.postMessage(samples, [samples.buffer]);
+    if (state.audio !== 'playing') tellAudioState();
   }
   // A hidden tab gets no repaints, so the game waits; its sound waits with it.
   document.addEventListener('visibilitychange', function () {
     if (!audio.context) return;
     if (document.hidden) audio.context.suspend();
     else audio.context.resume();
-    if (state.audio === 'playing' || state.audio === 'suspended') state.audio = document.hidden ? 'suspended' : 'playing';
+    tellAudioState();
   });
 
   // ---- frames
@@ -272,11 +289,23 @@
   // ---- saving: a download, or the picture full size to keep or share
   var pictureOverlay = document.getElementById('picture');
   pictureOverlay.querySelector('.close').addEventListener('click', function () { pictureOverlay.classList.remove('shown'); });
+  // A touch screen that can share a picture file (an iPad, whatever its browser says it is: iPadOS
+  // sends a desktop's user agent) gets the picture to keep or share; so does a browser that cannot
+  // download. Everything else downloads it.
+  function canShareFile(file) {
+    try {
+      return Boolean(file && navigator.maxTouchPoints > 1 && navigator.canShare && navigator.canShare({ files: [file] }));
+    } catch (e) {
+      return false;
+    }
+  }
   page.save = function (bytes, name, mime) {
     var blob = new Blob([bytes], { type: mime });
     var url = URL.createObjectURL(blob);
+    var file = typeof File === 'function' ? new File([blob], name, { type: mime }) : null;
     state.saved.push(name);
-    if ('download' in HTMLAnchorElement.prototype && !/iP(ad|hone|od)/.test(navigator.userAgent)) {
+    var sharing = canShareFile(file);
+    if (!sharing && 'download' in HTMLAnchorElement.prototype) {
       var a = document.createElement('a');
       a.href = url;
       a.download = name;
@@ -288,8 +317,7 @@
     }
     pictureOverlay.querySelector('img').src = url;
     var share = pictureOverlay.querySelector('.share');
-    var file = typeof File === 'function' ? new File([blob], name, { type: mime }) : null;
-    share.hidden = !(file && navigator.canShare && navigator.canShare({ files: [file] }));
+    share.hidden = !sharing;
     share.onclick = function () { navigator.share({ files: [file], title: name }).catch(function () {}); };
     pictureOverlay.classList.add('shown');
     return true;
@@ -318,32 +346,31 @@
   });
 
   // ---- a fatal error: its sentence stays on the page
+  // Art that could not be downloaded, or a program that stopped, may go another time: a sentence
+  // for the parent and the button that tries again come over the program's own words.
   page.showFatal = function (text) {
     state.error = text;
-    loading.style.display = 'none';
     var overlay = document.getElementById('fatal');
     overlay.querySelector('pre').textContent = text;
+    if (/could not be downloaded|^The game stopped/m.test(text)) {
+      overlay.querySelector('.sentence').textContent = boot.CANNOT_LOAD;
+      overlay.querySelector('.again').hidden = false;
+    }
+    loading.style.display = 'none';
     overlay.classList.add('shown');
   };
 
-  // ---- loading: the content's real progress, and the font before the first frame.
-  // dressup.data (the library, its settings and the preloader's art) must be there before the
-  // program starts; the files listed in arriving.json (the rest of the art, the sounds) are
-  // fetched meanwhile and handed to the running program as they arrive, so the game's own
-  // preloader shows their download and lets the player on once they are there.
-  var packed = { loaded: 0, total: 0 };
-  var arriving = { files: [], loaded: 0, total: 0, asked: false };
-  // A fetch that brings no byte for this long is given up and tried again: a stalled line must
-  // end in a try that fails, never in a bar that waits for ever. A test may shorten it
-  // (window.dressupStallMs, set before the page runs).
-  var STALL_MS = window.dressupStallMs > 0 ? window.dressupStallMs : 15000;
+  // ---- loading: one bar over the whole visit. The boot script (boot.js) fetches every file the
+  // program starts with, once, and counts their bytes; dressup.data (the library, its settings and
+  // the preloader's art) and dressup.wasm are handed to the program from there. The files listed in
+  // arriving.json (the rest of the art, the sounds) are fetched from the program's preRun on and
+  // handed to the running program as they arrive, so the game's own preloader shows their download
+  // and lets the player on once they are there.
+  var arriving = { files: [], asked: false };
   function progress() {
-    page.contentBytes.loaded = packed.loaded + arriving.loaded;
-    page.contentBytes.total = packed.total + arriving.total;
-    var total = page.contentBytes.total;
-    loading.querySelector('.fill').style.width = total ? (100 * page.contentBytes.loaded / total) + '%' : '0';
-    if (arriving.asked) Module._dressup_on_content_bytes(page.contentBytes.loaded, total);
+    if (arriving.asked) Module._dressup_on_content_bytes(page.contentBytes.loaded, page.contentBytes.total);
   }
+  boot.onProgress(progress);
   // The program asks once, as it starts, which files are still on their way: all of them, even
   // those already fetched. Each is handed over only after the first frame is on the screen, so
   // binding or decoding them (the music's alone takes tens of milliseconds) never delays that
@@ -357,6 +384,7 @@
   var shown = false;
   function firstFrameShown() {
     shown = true;
+    handOverTheBar();
     arriving.files.forEach(function (f) { if (f.there) handOver(f); });
   }
   function putInFiles(file, bytes) {
@@ -370,8 +398,7 @@
     file.handed = true;
     Module.ccall('dressup_on_content_arrived', null, ['string'], [file.path]);
     // Its last byte counts only now that the program has it.
-    arriving.loaded += file.bytes - file.counted;
-    progress();
+    boot.count(file.bytes - file.counted);
   }
   // The program decides what a missing file costs: a sound stays silent, art ends the game.
   function tellMissing(file) {
@@ -381,16 +408,6 @@
     file.failed = reason + ' (tried 3 times)';
     if (arriving.asked) tellMissing(file);
   }
-  // A step of a fetch (the answer, the next bytes) that takes longer than STALL_MS fails.
-  function inTime(step, onStall) {
-    return new Promise(function (resolve, reject) {
-      var timer = setTimeout(function () {
-        if (onStall) onStall();
-        reject(new Error('no data for ' + STALL_MS / 1000 + ' s'));
-      }, STALL_MS);
-      step.then(function (v) { clearTimeout(timer); resolve(v); }, function (e) { clearTimeout(timer); reject(e); });
-    });
-  }
   // One file, its bytes counted as they come; tried three times. A file that never comes is
   // handed over missing (the program says what it lacks) so the game never waits for ever.
   function fetchArriving(file, attempt) {
@@ -399,29 +416,10 @@
       n = Math.min(n, file.bytes - 1 - file.counted);
       if (n <= 0) return;
       file.counted += n;
-      arriving.loaded += n;
-      progress();
+      boot.count(n);
     }
-    function uncount() { arriving.loaded -= file.counted; file.counted = 0; progress(); }
-    return inTime(fetch(file.url)).then(function (r) {
-      if (!r.ok) throw new Error('HTTP ' + r.status);
-      if (!r.body || !r.body.getReader) return inTime(r.arrayBuffer()).then(function (b) { count(b.byteLength); return new Uint8Array(b); });
-      var reader = r.body.getReader(), chunks = [], size = 0;
-      function pump() {
-        return inTime(reader.read(), function () { reader.cancel().catch(function () {}); }).then(function (step) {
-          if (step.done) return;
-          chunks.push(step.value);
-          size += step.value.length;
-          count(step.value.length);
-          return pump();
-        });
-      }
-      return pump().then(function () {
-        var bytes = new Uint8Array(size), at = 0;
-        chunks.forEach(function (c) { bytes.set(c, at); at += c.length; });
-        return bytes;
-      });
-    }).then(function (bytes) {
+    function uncount() { boot.count(-file.counted); file.counted = 0; }
+    return boot.fetchOnce(file.url, file.bytes, count).then(function (bytes) {
       whenFilesReady(function () { putInFiles(file, bytes); });
     }, function (e) {
       uncount();
@@ -430,8 +428,7 @@
       console.warn('the game could not fetch ' + file.url + ': ' + reason);
       whenFilesReady(function () {
         giveUp(file, reason);
-        arriving.loaded += file.bytes;
-        progress();
+        boot.count(file.bytes);
       });
     });
   }
@@ -441,22 +438,41 @@
   // The list comes at once; the files only once the program and its pack are there (preRun): on
   // a slow line they would otherwise share it with the program, and the first picture, the
   // game's preloader, would wait for them too.
-  function listArriving() {
-    return fetch('arriving.json').then(function (r) { return r.ok ? r.json() : { files: [] }; })
-      .catch(function () { return { files: [] }; })
-      .then(function (list) {
-        arriving.files = list.files || [];
-        // Received bytes are counted as they come; the rest of a file once the program has it.
-        arriving.files.forEach(function (f) { arriving.total += f.bytes; f.counted = 0; });
-        progress();
-      });
-  }
-  var arrivingListed = listArriving();
-  var fonts = [['Comfortaa-Regular.ttf', 'normal'], ['Comfortaa-Bold.ttf', 'bold']].map(function (f) {
-    var face = new FontFace('Comfortaa', 'url(' + f[0] + ')', { weight: f[1] });
-    document.fonts.add(face);
-    return face.load();
+  var arrivingListed = boot.file('arriving.json').then(function (data) {
+    var list = JSON.parse(new TextDecoder().decode(data));
+    arriving.files = list.files || [];
+    arriving.files.forEach(function (f) { f.counted = 0; });
   });
+  arrivingListed.catch(function (e) { boot.fail(boot.CANNOT_LOAD, 'arriving.json could not be read: ' + e.message); });
+  var fonts = Promise.all([['Comfortaa-Regular.ttf', 'normal'], ['Comfortaa-Bold.ttf', 'bold']].map(function (f) {
+    return boot.file(f[0]).then(function (data) {
+      var face = new FontFace('Comfortaa', data, { weight: f[1] });
+      document.fonts.add(face);
+      return face.load();
+    });
+  }));
+
+  // ---- the loading look hands over to the game's preloader: once the game draws, only the
+  // look's bar fill stays, over the game's, until the game's bar has caught up with it (the game's
+  // moves a step a tick from its start); then the game's bar alone goes on.
+  var barWatch = 0;
+  function handOverTheBar() {
+    loading.classList.add('handed');
+    if (!boot.fill) return finishHandOver();
+    barWatch = setInterval(function () {
+      var at = state.locate('n_mask');
+      if (!at) return finishHandOver();
+      var r = canvas.getBoundingClientRect();
+      var centre = (at.x - r.left) * stage.width / r.width;
+      // The mask covers the fill's place, moved left by its width on an empty bar.
+      var gameFraction = (centre - (boot.fill.x + boot.fill.width / 2) + boot.fill.width) / boot.fill.width;
+      if (gameFraction >= boot.shownFraction() - 0.02) finishHandOver();
+    }, 30);
+  }
+  function finishHandOver() {
+    clearInterval(barWatch);
+    loading.style.display = 'none';
+  }
 
   // Served from this machine (a developer's or a test's server), the address may set the program's
   // arguments: ?seed=N and ?set=KEY=VALUE (repeatable, like --set). A page on the web ignores them,
@@ -469,33 +485,24 @@
     return args;
   }
 
-  // The program is built with WebAssembly's own exceptions. A browser without them would fail
-  // deep in its start with a compile error: it is told in a sentence instead, and nothing loads.
-  var EXCEPTIONS_PROBE = new Uint8Array([0, 97, 115, 109, 1, 0, 0, 0, 1, 4, 1, 96, 0, 0, 3, 2, 1, 0,
-    10, 8, 1, 6, 0, 6, 64, 25, 11, 11]);  // one function: try ... catch_all ... end
-  function browserCanRunTheGame() {
-    try {
-      return typeof WebAssembly === 'object' && WebAssembly.validate(EXCEPTIONS_PROBE);
-    } catch (e) {
-      return false;
-    }
-  }
-
+  var data = null;
   window.Module = {
     arguments: argumentsFromAddress(),
     canvas: canvas,
     print: function (line) { console.log(line); },
     printErr: function (line) { console.warn(line); },
-    setStatus: function (text) {
-      var m = /\((\d+(?:\.\d+)?)\/(\d+)\)/.exec(text || '');
-      if (!m) return;
-      packed.loaded = +m[1];
-      packed.total = +m[2];
-      progress();
+    // The pack the boot script fetched: the program's own loader takes it instead of fetching again.
+    getPreloadedPackage: function () { var d = data; data = null; return d; },
+    // The program from the boot script's bytes, compiled once they are all there.
+    instantiateWasm: function (imports, done) {
+      boot.file('dressup.wasm').then(function (bytes) { return WebAssembly.instantiate(bytes, imports); })
+        .then(function (made) { done(made.instance, made.module); },
+          function (e) { if (!boot.failed()) boot.fail(boot.CANNOT_LOAD, 'the program could not start: ' + ((e && e.message) || e)); });
+      return {};
     },
     preRun: [function () {
       Module.addRunDependency('fonts');
-      Promise.all(fonts).catch(function (e) { console.warn('the font did not load: ' + e); })
+      fonts.catch(function (e) { console.warn('the font did not load: ' + e); })
         .then(function () { Module.removeRunDependency('fonts'); });
       // The program asks at its start which files are still arriving: the list comes first.
       Module.addRunDependency('arriving');
@@ -506,14 +513,11 @@
       filesReady = true;
       filesWaiting.splice(0).forEach(function (then) { then(); });
     }],
-    onRuntimeInitialized: function () {
-      if (!packed.total) { packed.loaded = packed.total = 1; progress(); }
-    },
     onAbort: function (what) { page.showFatal('The game stopped: ' + what); },
   };
-  if (!browserCanRunTheGame()) {
-    page.showFatal('This browser is too old for the game. Please update it, or play in another browser.');
-    // The program's script is already on its way: it is given a module that never arrives.
-    Module.instantiateWasm = function () { return {}; };
-  }
+  // The program's script runs once it and the pack are here; it asks for the wasm itself.
+  Promise.all([boot.file('dressup.js'), boot.file('dressup.data')]).then(function (got) {
+    data = got[1].byteOffset === 0 && got[1].byteLength === got[1].buffer.byteLength ? got[1].buffer : got[1].slice().buffer;
+    boot.run(got[0], 'dressup.js');
+  });
 })();

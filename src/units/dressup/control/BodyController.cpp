@@ -9,6 +9,7 @@
 #include "game_engine/items/Item.h"
 #include "runtime/core/Array.h"
 #include "runtime/events/Event.h"
+#include "runtime/platform/PlayerWork.h"
 
 namespace units::dressup::control {
 
@@ -291,6 +292,8 @@ DressHistory::Look BodyController::currentLook() const {
 }
 
 void BodyController::asOneChange(const std::function<void()>& change) {
+  // Every change the player asks for: the look is theirs now, and leaving the page would lose it.
+  runtime::PlayerWork::setAtStake(runtime::PlayerWork::LOOK, true);
   if (!_history || _in_change) {
     change();
     return;

@@ -202,10 +202,11 @@ TEST(SvgImporterTest, FaultsNameTheFileLineAndElement) {
       {"<path id=\"p\" d=\"M 0 0 L 5 x\"/>", 2, "<path id=\"p\">: path data: expected a number"},
       {"<path d=\"L 0 0\"/>", 2, "<path>: path data: path data must start with a moveto"},
       {"<path d=\"M 0 0 A 1 1 0 2 1 5 5\"/>", 2, "arc flag"},
-      {"\n<text id=\"t\">hi</text>", 3, "<text id=\"t\">: unsupported element"},
-      {"<g>\n\n<image/></g>", 4, "<image>: unsupported element"},
-      {"<rect width=\"1\" height=\"1\" filter=\"url(#f)\"/>", 2, "<rect>: unsupported attribute 'filter'"},
-      {"<rect width=\"1\" height=\"1\" style=\"font-size:3\"/>", 2, "unsupported style property 'font-size'"},
+      {"\n<animate id=\"t\"/>", 3, "<animate id=\"t\">: unsupported element"},
+      {"<g>\n\n<animate/></g>", 4, "<animate>: unsupported element"},
+      {"<rect width=\"1\" height=\"1\" filter=\"url(#f)\"/>", 2, "<rect>: filter: no <filter> with id 'f'"},
+      {"<rect width=\"1\" height=\"1\" style=\"glow:3\"/>", 2, "unsupported style property 'glow'"},
+      {"<rect width=\"1\" height=\"1\" wobble=\"3\"/>", 2, "<rect>: unsupported attribute 'wobble'"},
       {"<rect width=\"1\" height=\"1\" fill=\"#12\"/>", 2, "fill: bad colour '#12'"},
       {"<rect width=\"1\" height=\"1\" fill=\"octarine\"/>", 2, "unknown colour 'octarine'"},
       {"<rect width=\"1\" height=\"1\" fill=\"url(#missing)\"/>", 2, "no gradient with id 'missing'"},
@@ -218,7 +219,8 @@ TEST(SvgImporterTest, FaultsNameTheFileLineAndElement) {
       {"<defs>\n<linearGradient id=\"a\" xlink:href=\"#b\"/><linearGradient id=\"b\" href=\"#a\"/></defs>", 3,
        "gradient references form a loop"},
       {"<defs><radialGradient id=\"g\"><rect/></radialGradient></defs>", 2, "<rect>: only <stop> may appear"},
-      {"<defs><circle r=\"1\"/></defs>", 2, "only gradients may be defined"},
+      {"<rect width=\"1\" height=\"1\" style=\"mix-blend-mode:multiply\"/>", 2,
+       "unsupported value 'multiply' of mix-blend-mode (accepted: normal)"},
       {"<rect id=\"a\" width=\"1\" height=\"1\"/><rect id=\"a\" width=\"1\" height=\"1\"/>", 2, "a second element with id 'a'"},
       {"<rect width=\"1\" height=\"1\">\n<circle r=\"1\"/></rect>", 3, "unsupported element inside <rect>"},
       {"<g>stray words</g>", 2, "<g>: unexpected text content"},
@@ -249,7 +251,7 @@ TEST(SvgImporterTest, FaultsNameTheColumnWhereTheTagOpens) {
   };
   const Case cases[] = {
       {"   <rect width=\"-1\" height=\"1\"/>", 2, 4},
-      {"<g>\n\t<g><image/></g></g>", 3, 5},
+      {"<g>\n\t<g><animate/></g></g>", 3, 5},
       {"<g><rect></g>", 2, 13},  // just after the mismatched closing name
   };
   for (const Case& c : cases) {

@@ -1,0 +1,111 @@
+#!/usr/bin/env python3
+"""Measures how much real SVG art the engine loads and draws as rsvg-convert does.
+
+    tools/svg-conformance/measure.py [--engine build/svg-compare] [--work DIR] [SET ...]
+
+SET is one of adwaita, openclipart, games (all by default): Debian's adwaita-icon-theme, every
+20th file of openclipart-svg (--every 1: all), the SVG files of the game packages installed under /usr/share/games
+and /usr/share/<game>. Each file is drawn by rsvg-convert (the reference) and by build/svg-compare
+(the engine's importer and cairo painter); a file passes when the mean difference is <= 1.0 per
+channel and <= 0.5 % of pixels are off by more than 64. Prints per set the counts of passes,
+differences, refusals (with the most frequent messages), crashes and hangs.
+"""
+import argparse
+import collections
+import concurrent.futures
+import glob
+import hashlib
+import os
+import re
+import subprocess
+import sys
+
+ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+TIMEOUT = 30
+GAME_DIRS = ["/usr/share/games", "/usr/share/atomix", "/usr/share/gnome-chess", "/usr/share/five-or-more",
+             "/usr/share/gnome-robots", "/usr/share/lightsoff", "/usr/share/swell-foop", "/usr/share/gnome-mines",
+             "/usr/share/iagno", "/usr/share/tali", "/usr/share/gnome-nibbles", "/usr/share/quadrapassel",
+             "/usr/share/gnome-klotski", "/usr/share/gnome-tetravex", "/usr/share/hitori"]
+
+
+def files_of(name, every):
+    if name == "adwaita":
+        return sorted(glob.glob("/usr/share/icons/Adwaita/scalable/**/*.svg", recursive=True))
+    if name == "openclipart":
+        everything = sorted(glob.glob("/usr/share/openclipart/svg/**/*.svg", recursive=True))
+        return everything[::every]
+    if name == "games":
+        found = []
+        for d in GAME_DIRS:
+            found += glob.glob(os.path.join(d, "**", "*.svg"), recursive=True)
+        return sorted(set(found))
+    raise SystemExit(f"unknown set {name}")
+
+
+def measure(engine, work, path):
+    key = hashlib.sha1(path.encode()).hexdigest()[:16]
+    ref = os.path.join(work, key + ".png")
+    try:
+        if not os.path.exists(ref):
+            subprocess.run(["rsvg-convert", "-o", ref, path], check=True, timeout=TIMEOUT,
+                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    except (subprocess.CalledProcessError, subprocess.TimeoutExpired):
+        return path, "no-reference", ""
+    try:
+        r = subprocess.run([engine, path, ref], timeout=TIMEOUT, capture_output=True, text=True)
+    except subprocess.TimeoutExpired:
+        return path, "hang", ""
+    line = r.stdout.strip()
+    if r.returncode == 0:
+        return path, "pass", line
+    if r.returncode == 1:
+        return path, "differs", line
+    if r.returncode == 2:
+        return path, "refused", line
+    if r.returncode == 3:
+        return path, "no-reference", line
+    return path, "crash", f"exit {r.returncode} {r.stderr.strip()[-200:]}"
+
+
+def reason(line):
+    """The refusal without its file and position, values shortened, for counting alike faults."""
+    m = re.match(r"refused [^:]*(?::\d+)*: (.*)", line)
+    text = m.group(1) if m else line
+    text = re.sub(r' id="[^"]*"', "", text)
+    return re.sub(r"found '[^']*'", "found '...'", text)[:120]
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("--engine", default=os.path.join(ROOT, "build", "svg-compare"))
+    ap.add_argument("--work", default="/tmp/svg-conformance")
+    ap.add_argument("--list", help="write every file's result to this file")
+    ap.add_argument("--every", type=int, default=20, help="take every Nth openclipart file (1: all of them)")
+    ap.add_argument("sets", nargs="*", default=["adwaita", "openclipart", "games"])
+    args = ap.parse_args()
+    os.makedirs(args.work, exist_ok=True)
+    listing = open(args.list, "w") if args.list else None
+    for name in args.sets:
+        files = files_of(name, args.every)
+        results = collections.Counter()
+        reasons = collections.Counter()
+        with concurrent.futures.ThreadPoolExecutor(max_workers=os.cpu_count() or 2) as pool:
+            for path, outcome, line in pool.map(lambda p: measure(args.engine, args.work, p), files):
+                results[outcome] += 1
+                if outcome == "refused":
+                    reasons[reason(line)] += 1
+                if outcome in ("crash", "hang"):
+                    print(f"  {outcome}: {path} {line}", file=sys.stderr)
+                if listing:
+                    listing.write(f"{name}\t{outcome}\t{path}\t{line}\n")
+        measured = sum(results.values()) - results["no-reference"]
+        share = 100.0 * results["pass"] / measured if measured else 0
+        print(f"{name}: {results['pass']} of {measured} pass ({share:.1f} %); "
+              f"differs {results['differs']}, refused {results['refused']}, crash {results['crash']}, "
+              f"hang {results['hang']}; no reference {results['no-reference']}")
+        for text, count in reasons.most_common(12):
+            print(f"    {count:4d}  {text}")
+
+
+if __name__ == "__main__":
+    main()
