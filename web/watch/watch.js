@@ -59,7 +59,7 @@
   var initialized = Module.onRuntimeInitialized;
   Module.onRuntimeInitialized = function () {
     writeBootFiles();
-    initialized.apply(this, arguments);
+    if (initialized) initialized.apply(this, arguments);
   };
   }
   var starter = window.dressupBoot;
