@@ -38,6 +38,7 @@ std::unique_ptr<Reading> readAndCheck(const std::string& dir, ArtSource* art, Co
 
 int ContentLibrary::check(const std::string& dir, ArtSource* art, ContentErrors& errors) {
   auto r = readAndCheck(dir, art, errors);
+  if (r->binder) r->binder->checkSoundData(errors);
   return static_cast<int>(r->def.symbols.size());
 }
 

@@ -22,7 +22,8 @@ class ContentLibrary {
   // Reads and checks the library. Classes are defined only when nothing is wrong; otherwise
   // answers null and `errors` says what is wrong (every fault found, each with its place).
   static std::shared_ptr<ContentLibrary> load(const std::string& dir, ArtSource* art, ContentErrors& errors);
-  // Checks without defining anything; answers the number of symbols read.
+  // Checks without defining anything, every sound decoded as play will; answers the number of
+  // symbols read.
   static int check(const std::string& dir, ArtSource* art, ContentErrors& errors);
 
   const std::string& directory() const { return dir_; }

@@ -13,6 +13,8 @@
 #include "runtime/display/Graphic.h"
 #include "runtime/display/Shape.h"
 #include "runtime/display/TextField.h"
+#include "runtime/platform/FileKind.h"
+#include "runtime/sound/SoundData.h"
 
 namespace runtime {
 
@@ -233,7 +235,9 @@ bool LibraryBinder::checkFile(const std::string& file, const std::string& path, 
   if (files_found_.count(file)) return true;
   std::error_code ec;
   if (!std::filesystem::is_regular_file(fullPath(file), ec)) {
-    errors.push_back(source_.errorAt(path, "missing " + what + " file '" + file + "' (looked in " + dir_ + ")"));
+    std::string kind = FileKind::nonRegular(fullPath(file));
+    errors.push_back(source_.errorAt(path, kind.empty() ? "missing " + what + " file '" + file + "' (looked in " + dir_ + ")"
+                                                        : what + " file '" + file + "' is " + kind + ", not a file"));
     return false;
   }
   // A symbolic link may point anywhere: what it leads to must lie inside the content folder too.
@@ -346,6 +350,20 @@ void LibraryBinder::checkSounds(ContentErrors& errors) {
       continue;
     }
     checkFile(s.file, s.path, "sound", errors);
+  }
+}
+
+void LibraryBinder::checkSoundData(ContentErrors& errors) const {
+  for (const LibraryDef::SoundDef& s : def_.sounds) {
+    if (!files_found_.count(s.file)) continue;  // refused already, or still arriving
+    try {
+      sound::SoundData::load(fullPath(s.file));
+    } catch (const sound::SoundFormatError& e) {
+      std::string reason = e.what();
+      std::string prefix = fullPath(s.file) + ": ";
+      if (reason.rfind(prefix, 0) == 0) reason = reason.substr(prefix.size());
+      errors.push_back(source_.errorAt(s.path, "sound file '" + s.file + "' cannot be played: " + reason));
+    }
   }
 }
 

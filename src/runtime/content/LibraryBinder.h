@@ -28,6 +28,9 @@ class LibraryBinder {
   LibraryBinder(const LibraryDef& def, const ContentSource& source, std::string content_dir, ArtSource* art);
 
   void check(ContentErrors& errors);
+  // Decodes every sound file the check found as play will, each fault at its sound's entry (the
+  // content check's part: play decodes them once, as the sound loader defines them).
+  void checkSoundData(ContentErrors& errors) const;
   // Only after a check without faults.
   void commit();
 

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 
 #include "runtime/content/ContentLibrary.h"
 #include "runtime/content/FakeArtSource.h"
@@ -78,6 +80,7 @@ TEST(ContentErrors, FaultsFoundAfterParsingAreReportedAtTheirPlace) {
     std::string says;
   } cases[] = {
       {"no_document", "{\n \"symbols\": {}\n}", 1, "missing required key 'document'"},
+      {"empty_document", "{\n \"symbols\": {},\n \"document\": \"\"\n}", 3, "expected the class name of the document"},
       {"unknown_top", "{\n \"document\": \"X\",\n \"symbol\": {}\n}", 3, "unknown key 'symbol'"},
       {"doc_unknown", "{\n \"document\": \"Nowhere_\"\n}", 2, "the document 'Nowhere_' is neither"},
       {"bind_unknown", "{\n \"document\": \"E1_\",\n \"symbols\": {\n  \"E1_\": {}\n }\n}", 4, "no C++ class E1_ to bind"},
@@ -249,14 +252,15 @@ TEST(ContentErrors, HostileSizesAndKindsAreRefusedAtTheirPlace) {
 TEST(ContentErrors, ASymbolicLinkOutOfTheContentFolderIsRefused) {
   std::string outside = testing::TempDir() + "content_elsewhere";
   std::filesystem::create_directories(outside);
-  std::ofstream(outside + "/x.wav") << "RIFF";
+  const auto overwrite = std::filesystem::copy_options::overwrite_existing;
+  std::filesystem::copy_file(fixture("../sound/beep.wav"), outside + "/x.wav", overwrite);
   std::string dir = writeLibrary("linked", "{\n \"document\": \"X\",\n \"sounds\": {\n  \"In\": \"sounds/in.wav\",\n"
                                            "  \"Out\": \"sounds/out.wav\"\n }\n}");
   std::filesystem::create_directories(dir + "/sounds");
   std::filesystem::remove(dir + "/sounds/out.wav");
   std::filesystem::remove(dir + "/sounds/in.wav");
   std::filesystem::create_symlink(outside + "/x.wav", dir + "/sounds/out.wav");
-  std::ofstream(dir + "/real.wav") << "RIFF";
+  std::filesystem::copy_file(fixture("../sound/beep.wav"), dir + "/real.wav", overwrite);
   std::filesystem::create_symlink("../real.wav", dir + "/sounds/in.wav");  // a link that stays inside is fine
   ContentErrors errors;
   ContentLibrary::check(dir, nullptr, errors);
@@ -265,4 +269,32 @@ TEST(ContentErrors, ASymbolicLinkOutOfTheContentFolderIsRefused) {
   ASSERT_EQ(about_sounds.size(), 1u) << describe(errors);
   EXPECT_NE(about_sounds.front().find(":5:"), std::string::npos) << about_sounds.front();
   EXPECT_NE(about_sounds.front().find("leads outside the content folder"), std::string::npos) << about_sounds.front();
+}
+
+// The check decodes every sound as play will: a sound that play could not read is a located
+// fault; one that it reads (24-bit) passes; a folder or FIFO in place of a file is named as such.
+TEST(ContentErrors, TheCheckDecodesEverySoundAsPlayWill) {
+  std::string dir = writeLibrary("sounds_decoded", "{\n \"document\": \"runtime.display::Clip\",\n \"sounds\": {\n"
+                                                   "  \"Good\": \"sounds/good.wav\",\n  \"Cut\": \"sounds/cut.ogg\",\n"
+                                                   "  \"Folder\": \"sounds/folder.wav\",\n  \"Pipe\": \"sounds/pipe.ogg\"\n }\n}");
+  std::filesystem::create_directories(dir + "/sounds/folder.wav");
+  std::filesystem::copy_file(fixture("../sound/truncated.ogg"), dir + "/sounds/cut.ogg",
+                             std::filesystem::copy_options::overwrite_existing);
+  std::filesystem::remove(dir + "/sounds/pipe.ogg");
+  ASSERT_EQ(mkfifo((dir + "/sounds/pipe.ogg").c_str(), 0600), 0);
+  {  // one frame of 24-bit mono
+    std::ofstream wav(dir + "/sounds/good.wav", std::ios::binary);
+    const unsigned char bytes[] = {'R', 'I', 'F', 'F', 39, 0, 0, 0, 'W', 'A', 'V', 'E', 'f', 'm', 't', ' ', 16, 0, 0, 0,
+                                   1, 0, 1, 0, 0x44, 0xAC, 0, 0, 0x8C, 0xE3, 1, 0, 3, 0, 24, 0, 'd', 'a', 't', 'a', 3, 0, 0, 0,
+                                   0, 0, 0x40};
+    wav.write(reinterpret_cast<const char*>(bytes), sizeof bytes);
+  }
+  ContentErrors errors;
+  ContentLibrary::check(dir, nullptr, errors);
+  ASSERT_EQ(errors.size(), 3u) << describe(errors);
+  std::map<int, std::string> by_line;
+  for (const auto& e : errors) by_line[e.line()] = e.message();
+  EXPECT_NE(by_line[5].find("sound file 'sounds/cut.ogg' cannot be played"), std::string::npos) << describe(errors);
+  EXPECT_NE(by_line[6].find("sound file 'sounds/folder.wav' is a directory, not a file"), std::string::npos) << describe(errors);
+  EXPECT_NE(by_line[7].find("sound file 'sounds/pipe.ogg' is a FIFO, not a file"), std::string::npos) << describe(errors);
 }
