@@ -419,6 +419,7 @@ PlacementSource LibraryBinder::sourceFor(const PlacementDef& p) const {
     case PlacementDef::Kind::Symbol: {
       const Class* cls = def_.symbols.count(p.symbol) ? classes_.at(p.symbol) : registered(p.symbol);
       src.make = [cls] { return std::dynamic_pointer_cast<DisplayObject>(cls->instantiate()); };
+      src.symbol = cls;
       break;
     }
     case PlacementDef::Kind::Art: {

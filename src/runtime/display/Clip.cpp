@@ -95,6 +95,14 @@ void Clip::advance() {
   changeFrame(current_frame_ < totalFrames() ? current_frame_ + 1 : 1);
 }
 
+DisplayObjectPtr Clip::placedChild(int id) const {
+  for (const Placed& p : placed_) {
+    if (p.id != id) continue;
+    if (auto node = p.node.lock(); node && node->parent() == this) return node;
+  }
+  return nullptr;
+}
+
 void Clip::addFrameScript(int frame, FunctionPtr script) {
   if (script) frame_scripts_[frame] = std::move(script);
   else frame_scripts_.erase(frame);

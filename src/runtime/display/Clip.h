@@ -45,6 +45,9 @@ class Clip : public DisplayContainer {
   // Advances a playing clip by one frame, looping at the end (the frame loop calls it).
   void advance();
 
+  // The instance the timeline placed for placement `id` on the current frame; null when none.
+  DisplayObjectPtr placedChild(int id) const;
+
   // One script per frame; a new one replaces the old, null removes it.
   void addFrameScript(int frame, FunctionPtr script);
 
