@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <functional>
 
+#include "runtime/content/ArtBudget.h"
 #include "runtime/content/ArrivingArt.h"
 #include "runtime/content/ArrivingContent.h"
 #include "runtime/content/BitmapDecoder.h"
@@ -279,6 +280,10 @@ void LibraryBinder::checkArt(const PlacementDef& p, ContentErrors& errors) {
     errors.push_back(source_.errorAt(at, message));
     return;
   }
+  if (std::string over = art_budget_.addVector(key, ArtBudget::pathPoints(*graphic)); !over.empty()) {
+    errors.push_back(source_.errorAt(at, over));
+    return;
+  }
   art_cache_[key] = std::make_shared<ArtSlot>(std::move(graphic));
 }
 
@@ -290,6 +295,11 @@ void LibraryBinder::checkBitmap(const PlacementDef& p, ContentErrors& errors) {
   auto data = BitmapDecoder::decodePng(fullPath(p.file), error);
   if (!data) {
     errors.push_back(source_.errorAt(at, error));
+    return;
+  }
+  std::size_t bytes = static_cast<std::size_t>(data->width()) * static_cast<std::size_t>(data->height()) * 4;
+  if (std::string over = art_budget_.addBitmap(p.file, bytes); !over.empty()) {
+    errors.push_back(source_.errorAt(at, over));
     return;
   }
   bitmaps_[p.file] = std::move(data);

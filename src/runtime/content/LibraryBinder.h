@@ -7,6 +7,7 @@
 #include <string>
 
 #include "runtime/content/ArrivingArt.h"
+#include "runtime/content/ArtBudget.h"
 #include "runtime/content/ArtSlot.h"
 #include "runtime/content/ContentSource.h"
 #include "runtime/content/LibraryDef.h"
@@ -82,6 +83,7 @@ class LibraryBinder {
   // Files that passed checkFile: many placements name one art file, and resolving a path is slow
   // where the file system is the browser's.
   std::set<std::string> files_found_;
+  ArtBudget art_budget_;
   std::map<std::string, Class*> classes_;
   const Class* document_ = nullptr;
 };

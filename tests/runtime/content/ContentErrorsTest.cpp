@@ -5,7 +5,10 @@
 #include <fstream>
 #include <map>
 
+#include "runtime/art/svg/SvgArtSource.h"
+#include "runtime/content/ArtBudget.h"
 #include "runtime/content/ContentLibrary.h"
+#include "runtime/content/ContentLimits.h"
 #include "runtime/content/FakeArtSource.h"
 
 using namespace runtime;
@@ -56,6 +59,7 @@ TEST(ContentErrors, EachBadFixtureGivesOneClearMessageWithFileAndLine) {
       {"bad_frame", 8, "symbols.BadFrame_.frames[1].actions[0]", "frame 9 is past the last frame (3) of BadFrame_"},
       {"broken_json", 4, "", "invalid JSON"},
       {"missing_sound", 5, "sounds.Click", "missing sound file 'sounds/click.ogg'"},
+      {"huge_bitmap", 8, "symbols.BadBitmap_.frames[0].placements[0].bitmap", "5000 x 5000 pixels, 95 MiB decoded; a bitmap takes at most 64 MiB"},
       {"unknown_label", 8, "symbols.BadLabel_.frames[1].actions[0]", "no label 'strat' in BadLabel_ (labels: start)"},
   };
   FakeArtSource art;
@@ -269,6 +273,42 @@ TEST(ContentErrors, ASymbolicLinkOutOfTheContentFolderIsRefused) {
   ASSERT_EQ(about_sounds.size(), 1u) << describe(errors);
   EXPECT_NE(about_sounds.front().find(":5:"), std::string::npos) << about_sounds.front();
   EXPECT_NE(about_sounds.front().find("leads outside the content folder"), std::string::npos) << about_sounds.front();
+}
+
+// A path of more points than any art needs (drawing time grows with them) is refused where it is
+// placed, in the check as in play.
+TEST(ContentErrors, ArtOfTooManyPathPointsIsRefusedWhereItIsPlaced) {
+  std::string dir = writeLibrary("long_path", "{\n \"document\": \"BadPath_\",\n \"symbols\": {\"BadPath_\": {\n"
+                                              "  \"extends\": \"runtime.display::Clip\",\n"
+                                              "  \"frames\": [{\"placements\": [{\"id\": 1,\n   \"art\": \"long.svg#scribble\"}]}]}}\n}");
+  std::string path = "M0 0";
+  for (std::size_t i = 1; i <= ContentLimits::kMaxPathPoints; ++i) path += " L" + std::to_string(i % 997) + " " + std::to_string(i % 991);
+  std::ofstream(dir + "/long.svg") << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"1000\" height=\"1000\">"
+                                      "<path id=\"scribble\" d=\"" << path << " Z\"/></svg>";
+  SvgArtSource art;
+  ContentErrors loaded, checked;
+  EXPECT_FALSE(ContentLibrary::load(dir, &art, loaded));
+  ContentLibrary::check(dir, &art, checked);
+  for (const ContentErrors* errors : {&loaded, &checked}) {
+    ASSERT_EQ(errors->size(), 1u) << describe(*errors);
+    EXPECT_EQ(errors->front().line(), 6) << errors->front().what();
+    EXPECT_NE(errors->front().message().find("art long.svg#scribble has 100001 path points; a piece of art has at most 100000"),
+              std::string::npos)
+        << errors->front().what();
+  }
+}
+
+// All the decoded art of a library together stays within its budget: the art that would pass it
+// is refused (and counts for nothing), what fits after it still does.
+TEST(ContentErrors, DecodedArtKeepsWithinOneBudget) {
+  ArtBudget budget;
+  const std::size_t bitmap = ContentLimits::kMaxBitmapBytes;
+  const std::size_t fits = ContentLimits::kMaxDecodedArtBytes / bitmap;
+  for (std::size_t i = 0; i < fits; ++i) EXPECT_EQ(budget.addBitmap("cover" + std::to_string(i) + ".png", bitmap), "");
+  std::string over = budget.addBitmap("one-more.png", bitmap);
+  EXPECT_NE(over.find("bitmap one-more.png takes 64 MiB decoded, past the budget of 512 MiB"), std::string::npos) << over;
+  EXPECT_EQ(budget.used(), ContentLimits::kMaxDecodedArtBytes);
+  EXPECT_NE(budget.addVector("a.svg#b", 10), "") << "nothing more fits";
 }
 
 // The check decodes every sound as play will: a sound that play could not read is a located
