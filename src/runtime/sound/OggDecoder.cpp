@@ -1,6 +1,7 @@
 #include "runtime/sound/OggDecoder.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
@@ -23,6 +24,16 @@ void* boundedDecoderAlloc(std::size_t size) {
   decoderMemoryLeft -= size;
   return std::malloc(size);
 }
+
+// The decoder casts floor() of its codebook arithmetic to int; a hostile codebook (no
+// dimensions, or very many) makes that infinite or NaN, which is no int. Held within +-2^30 (NaN
+// as 0), every such codebook fails the decoder's own check of its value count and the stream is
+// refused as an invalid setup before any audio is decoded; real codebooks never come near it.
+double boundedDecoderFloor(double x) {
+  constexpr double kBound = 1 << 30;
+  if (!(x == x)) return 0;
+  return std::floor(std::clamp(x, -kBound, kBound));
+}
 }  // namespace
 }  // namespace runtime::sound
 
@@ -36,6 +47,7 @@ void* boundedDecoderAlloc(std::size_t size) {
 #include <stdlib.h>
 #include <string.h>
 #define malloc(size) runtime::sound::boundedDecoderAlloc(size)
+#define floor(x) runtime::sound::boundedDecoderFloor(x)
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wall"
 #pragma GCC diagnostic ignored "-Wextra"
@@ -50,6 +62,7 @@ void* boundedDecoderAlloc(std::size_t size) {
 #include <stb_vorbis.h>
 #pragma GCC diagnostic pop
 #undef malloc
+#undef floor
 
 namespace runtime::sound {
 
