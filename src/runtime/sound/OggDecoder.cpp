@@ -25,14 +25,19 @@ void* boundedDecoderAlloc(std::size_t size) {
   return std::malloc(size);
 }
 
-// The decoder casts floor() of its codebook arithmetic to int; a hostile codebook (no
-// dimensions, or very many) makes that infinite or NaN, which is no int. Held within +-2^30 (NaN
-// as 0), every such codebook fails the decoder's own check of its value count and the stream is
-// refused as an invalid setup before any audio is decoded; real codebooks never come near it.
+// The decoder casts floor() of its codebook arithmetic to int; a hostile codebook (tens of
+// thousands of dimensions) makes that infinite, which is no int. Such a value is held within
+// +-2^30 (NaN as 0), so the cast is defined, and noted: the stream is then refused as soon as its
+// setup is read, before any audio is decoded. Real codebooks never come near it.
+constexpr double kFloorBound = 1 << 30;
+thread_local bool decoderArithmeticOverflowed = false;
+
 double boundedDecoderFloor(double x) {
-  constexpr double kBound = 1 << 30;
-  if (!(x == x)) return 0;
-  return std::floor(std::clamp(x, -kBound, kBound));
+  if (!(x == x) || x < -kFloorBound || x > kFloorBound) {
+    decoderArithmeticOverflowed = true;
+    return !(x == x) ? 0 : std::clamp(x, -kFloorBound, kFloorBound);
+  }
+  return std::floor(x);
 }
 }  // namespace
 }  // namespace runtime::sound
@@ -130,9 +135,11 @@ DecodedPcm OggDecoder::decode(const std::vector<std::uint8_t>& bytes) {
   if (bytes.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) throw SoundFormatError("OGG file too large");
   if (!commentsFitTheirPacket(bytes)) throw SoundFormatError("OGG comments are longer than their packet");
   decoderMemoryLeft = kDecoderMemoryBound;
+  decoderArithmeticOverflowed = false;
   int error = 0;
   std::unique_ptr<stb_vorbis, decltype(&stb_vorbis_close)> stream(
       stb_vorbis_open_memory(bytes.data(), static_cast<int>(bytes.size()), &error, nullptr), &stb_vorbis_close);
+  if (decoderArithmeticOverflowed) throw SoundFormatError("OGG codebook values out of range (invalid setup)");
   if (!stream) throw SoundFormatError("not a readable OGG Vorbis stream");
   stb_vorbis_info info = stb_vorbis_get_info(stream.get());
   DecodedPcm pcm;

@@ -205,4 +205,11 @@ TEST(SoundDataTest, UnreadableFilesAreRefusedWithAReason) {
     }
   }
   EXPECT_THROW(SoundData::load(fixture("missing.wav")), SoundFormatError);
+  // A codebook of 65535 dimensions made the decoder's value count infinite (then cast to int).
+  try {
+    SoundData::load(fixture("../fuzz/fuzz_ogg/codebook-of-65535-dimensions.ogg"));
+    ADD_FAILURE() << "the stream was accepted";
+  } catch (const SoundFormatError& e) {
+    EXPECT_NE(std::string(e.what()).find("codebook values out of range"), std::string::npos) << e.what();
+  }
 }
