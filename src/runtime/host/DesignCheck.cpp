@@ -59,15 +59,16 @@ std::vector<DesignCheck::Start> DesignCheck::starts() const {
       out.push_back({{{f, 0, "the document", timeline_->labelAt(f)}}});
   }
   std::set<const Timeline*> seen = {timeline_.get()};
-  for (int f = 1; f <= timeline_->totalFrames(); ++f)
+  for (int f = 1; f <= timeline_->totalFrames() && out.size() < kMostStarts; ++f)
     addClipStarts(*timeline_, {{f, 0, "the document", f > 1 ? timeline_->labelAt(f) : ""}}, 1, seen, out);
+  if (out.size() > kMostStarts) out.resize(kMostStarts);
   return out;
 }
 
 // The starts inside the clips that `timeline` places on the frame `way` ends at, then deeper.
 void DesignCheck::addClipStarts(const Timeline& timeline, const std::vector<Move>& way, int depth,
                                 std::set<const Timeline*>& seen, std::vector<Start>& out) const {
-  if (depth > kDeepestClip) return;
+  if (depth > kDeepestClip || out.size() >= kMostStarts) return;
   int frame = way.back().frame;
   for (const PlacementState& p : timeline.frame(frame).placements) {
     if (!enters(p, frame)) continue;
@@ -86,6 +87,7 @@ void DesignCheck::addClipStarts(const Timeline& timeline, const std::vector<Move
       std::vector<Move> moves = to_clip;
       moves.push_back({g, 0, name, inner->labelAt(g)});
       if (g > 1 && symbol_enters) out.push_back({moves});
+      if (out.size() >= kMostStarts) return;
       addClipStarts(*inner, moves, depth + 1, seen, out);
     }
   }

@@ -31,6 +31,8 @@ class DesignCheck {
   static constexpr int kFrames = 30;
   // Plays no start longer than this, however long a timeline is.
   static constexpr int kMostFrames = 2000;
+  // Starts at most, the document's first; later ones are left out.
+  static constexpr std::size_t kMostStarts = 400;
   // How deep placements inside placements are followed.
   static constexpr int kDeepestClip = 8;
   // The engine's error lines start so.
