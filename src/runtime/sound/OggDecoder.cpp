@@ -7,6 +7,7 @@
 #include <limits>
 #include <memory>
 #include <optional>
+#include <unordered_set>
 
 #include "runtime/sound/SoundData.h"
 
@@ -19,11 +20,38 @@ namespace {
 constexpr std::size_t kDecoderMemoryBound = std::size_t{64} << 20;
 thread_local std::size_t decoderMemoryLeft = kDecoderMemoryBound;
 
+// Every block the decoder holds while one stream is decoded. Some of its error paths return
+// without freeing a temporary table (a sparse codebook's lengths); what is left when the stream
+// is closed is freed then.
+thread_local std::unordered_set<void*>* decoderBlocks = nullptr;
+
 void* boundedDecoderAlloc(std::size_t size) {
   if (size > decoderMemoryLeft) return nullptr;
   decoderMemoryLeft -= size;
-  return std::malloc(size);
+  void* block = std::malloc(size);
+  if (block && decoderBlocks) decoderBlocks->insert(block);
+  return block;
 }
+
+void boundedDecoderFree(void* block) {
+  if (block && decoderBlocks) decoderBlocks->erase(block);
+  std::free(block);
+}
+
+// Holds the blocks of one decode; frees what the decoder left once it is done.
+class DecoderBlocks {
+ public:
+  DecoderBlocks() { decoderBlocks = &blocks_; }
+  ~DecoderBlocks() {
+    decoderBlocks = nullptr;
+    for (void* block : blocks_) std::free(block);
+  }
+  DecoderBlocks(const DecoderBlocks&) = delete;
+  DecoderBlocks& operator=(const DecoderBlocks&) = delete;
+
+ private:
+  std::unordered_set<void*> blocks_;
+};
 
 // The decoder casts floor() of its codebook arithmetic to int; a hostile codebook (tens of
 // thousands of dimensions) makes that infinite, which is no int. Such a value is held within
@@ -52,6 +80,7 @@ double boundedDecoderFloor(double x) {
 #include <stdlib.h>
 #include <string.h>
 #define malloc(size) runtime::sound::boundedDecoderAlloc(size)
+#define free(block) runtime::sound::boundedDecoderFree(block)
 #define floor(x) runtime::sound::boundedDecoderFloor(x)
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wall"
@@ -67,6 +96,7 @@ double boundedDecoderFloor(double x) {
 #include <stb_vorbis.h>
 #pragma GCC diagnostic pop
 #undef malloc
+#undef free
 #undef floor
 
 namespace runtime::sound {
@@ -136,6 +166,7 @@ DecodedPcm OggDecoder::decode(const std::vector<std::uint8_t>& bytes) {
   if (!commentsFitTheirPacket(bytes)) throw SoundFormatError("OGG comments are longer than their packet");
   decoderMemoryLeft = kDecoderMemoryBound;
   decoderArithmeticOverflowed = false;
+  DecoderBlocks blocks;  // outlives the stream below
   int error = 0;
   std::unique_ptr<stb_vorbis, decltype(&stb_vorbis_close)> stream(
       stb_vorbis_open_memory(bytes.data(), static_cast<int>(bytes.size()), &error, nullptr), &stb_vorbis_close);
