@@ -82,12 +82,8 @@ inline void designCheck(const uint8_t* data, size_t size, const std::string& con
   }
   if (!document) return;
   if (const runtime::Class* with = document->nearestWithTimeline()) timeline = with->timeline();
+  // The check installs its console sink and exit handler before it makes the stage.
   auto start = [&] {
-    runtime::ProcessState::reset();
-    runtime::Console::startCapture();  // the engine's lines stay out of the fuzzer's output
-    runtime::Settings::install(settings);
-    runtime::SoundLibrary::install(sounds);
-    runtime::LoaderInfo::setUrl("file:///fuzz/library.json");
     runtime::StagePtr stage = runtime::Stage::create(width, height, rate);
     stage->placeDocument(std::dynamic_pointer_cast<runtime::DisplayObject>(document->instantiate()));
     return stage;
@@ -95,7 +91,13 @@ inline void designCheck(const uint8_t* data, size_t size, const std::string& con
   runtime::DesignCheck check(start, timeline);
   std::vector<runtime::DesignCheck::Start> starts = check.starts();
   if (starts.size() > most_starts) starts.resize(most_starts);
-  for (const auto& one : starts) check.play(one);
+  for (const auto& one : starts) {
+    runtime::ProcessState::reset();
+    runtime::Settings::install(settings);
+    runtime::SoundLibrary::install(sounds);
+    runtime::LoaderInfo::setUrl("file:///fuzz/library.json");
+    check.play(one);
+  }
   runtime::ProcessState::reset();
 }
 
