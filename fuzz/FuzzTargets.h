@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "runtime/art/svg/SvgArtSource.h"
 #include "runtime/art/svg/SvgImporter.h"
 #include "runtime/content/BitmapDecoder.h"
@@ -17,7 +19,14 @@
 #include "runtime/content/LibraryBinder.h"
 #include "runtime/content/LibraryParser.h"
 #include "runtime/content/Settings.h"
+#include "runtime/core/Class.h"
+#include "runtime/display/Stage.h"
+#include "runtime/host/DesignCheck.h"
+#include "runtime/host/LoaderInfo.h"
+#include "runtime/host/ProcessState.h"
 #include "runtime/host/Script.h"
+#include "runtime/platform/Console.h"
+#include "runtime/services/PreferencesText.h"
 #include "runtime/sound/OggDecoder.h"
 #include "runtime/sound/SoundData.h"
 #include "runtime/sound/WavDecoder.h"
@@ -44,6 +53,67 @@ inline void library(const uint8_t* data, size_t size, const std::string& content
     if (errors.empty()) binder.commit();
   } catch (const runtime::ContentError&) {
   }
+}
+
+// library.json text that loads, played as the content check's isolated runs play it: the
+// document from frame 1 and every start inside it (each unit of a game timeline, each frame of
+// each clip where a symbol enters), here in one process, the state reset between starts. At most
+// `most_starts` starts, so that one input stays quick.
+inline void designCheck(const uint8_t* data, size_t size, const std::string& content_dir, std::size_t most_starts = 12) {
+  static runtime::SvgArtSource art;
+  static const runtime::Settings settings = [&] {
+    runtime::ContentErrors ignored;
+    std::string file = content_dir + "/settings.json";
+    return runtime::Settings::load(file, file, ignored);
+  }();
+  runtime::ContentErrors errors;
+  std::shared_ptr<const runtime::Timeline> timeline;
+  const runtime::Class* document = nullptr;
+  runtime::SoundLibrary sounds;
+  double width = 0, height = 0, rate = 0;
+  try {
+    runtime::ContentSource source("library.json", text(data, size));
+    runtime::LibraryDef def = runtime::LibraryParser::parse(source, errors);
+    if (!errors.empty()) return;
+    runtime::LibraryBinder binder(def, source, content_dir, &art);
+    binder.check(errors);
+    if (!errors.empty()) return;
+    binder.commit();
+    document = binder.documentClass();
+    sounds = binder.sounds();
+    width = def.stageWidth, height = def.stageHeight, rate = def.frameRate;
+  } catch (const runtime::ContentError&) {
+    return;
+  }
+  if (!document) return;
+  if (const runtime::Class* with = document->nearestWithTimeline()) timeline = with->timeline();
+  // The check installs its console sink and exit handler before it makes the stage.
+  auto start = [&] {
+    runtime::StagePtr stage = runtime::Stage::create(width, height, rate);
+    stage->placeDocument(std::dynamic_pointer_cast<runtime::DisplayObject>(document->instantiate()));
+    return stage;
+  };
+  runtime::DesignCheck check(start, timeline);
+  std::vector<runtime::DesignCheck::Start> starts = check.starts();
+  if (starts.size() > most_starts) starts.resize(most_starts);
+  for (const auto& one : starts) {
+    runtime::ProcessState::reset();
+    runtime::Settings::install(settings);
+    runtime::SoundLibrary::install(sounds);
+    runtime::LoaderInfo::setUrl("file:///fuzz/library.json");
+    check.play(one);
+  }
+  runtime::ProcessState::reset();
+}
+
+// preferences.json text, read as a run reads it; what it keeps must read back the same.
+inline void preferences(const uint8_t* data, size_t size) {
+  std::string error;
+  auto values = runtime::services::PreferencesText::parse(text(data, size), error);
+  if (!values) return;
+  std::string written = nlohmann::json(*values).dump(1);
+  auto again = runtime::services::PreferencesText::parse(written, error);
+  if (!again || *again != *values) __builtin_trap();
 }
 
 // settings.json text up to the first NUL byte; after it, "key=value" lines given as --set.

@@ -57,3 +57,42 @@ TEST(DesignCheck, AMissingTransitionAndAFilllessLoadingBarAreBothReported) {
       << r.output;
   EXPECT_NE(r.output.find("content has 2 faults"), std::string::npos) << r.output;
 }
+
+// The screens a press leads to are built by the check too: a story and an end screen without their
+// text field, each of which would end the game when the child taps next, are faults of the check.
+TEST(DesignCheck, TheUnitsThatPressesLeadToAreBuiltAndPlayed) {
+  const std::string field = R"("name": "textUsed")";
+  fs::path dir = brokenCopy("unit_faults", {{field, R"("name": "textUnused")"}, {field, R"("name": "textGone")"}});
+  auto r = test_support::runProgram("--check-content " + dir.string());
+  EXPECT_EQ(r.status, 1) << r.output;
+  const std::string game = (dir / "library.json").string() + ": the document sent to frame 2 (\"game\"), Game_ sent to frame ";
+  EXPECT_NE(r.output.find(game + "4 (\"story\"): >>> Error [Type: Design] [Code: 100] Object of type \"Unit_Stor\" expects "
+                                 "a child named \"textUsed\"."),
+            std::string::npos)
+      << r.output;
+  EXPECT_NE(r.output.find(game + "6 (\"end\"): >>> Error [Type: Design] [Code: 100] Object of type \"EndScreen_\" expects "
+                                 "a child named \"textUsed\"."),
+            std::string::npos)
+      << r.output;
+  EXPECT_NE(r.output.find("content has 2 faults"), std::string::npos) << r.output;
+}
+
+// A fault on a late frame of a long clip is found however far it lies: a clip is sent to each
+// frame where a symbol enters (late_fault: a clip stopped on frame 1 that code would send on), and
+// each start plays past the longest timeline (late_play: one that plays there by itself).
+TEST(DesignCheck, AFaultLateInALongClipIsFound) {
+  const struct {
+    const char* fixture;
+    const char* start;
+  } cases[] = {{"late_fault", "the document on frame 1, LongIntro_ sent to frame 60"}, {"late_play", "the document started"}};
+  for (const auto& c : cases) {
+    const std::string dir = std::string(TEST_FIXTURES_DIR) + "/content/design/" + c.fixture;
+    auto r = test_support::runProgram("--check-content " + dir);
+    EXPECT_EQ(r.status, 1) << r.output;
+    EXPECT_NE(r.output.find(std::string(c.start) + ": >>> Error [Type: Design] [Code: 100] Object of type "
+                                                   "\"BarWithoutFill_\" expects a child named \"fill\"."),
+              std::string::npos)
+        << r.output;
+    EXPECT_NE(r.output.find("content has 1 fault"), std::string::npos) << r.output;
+  }
+}

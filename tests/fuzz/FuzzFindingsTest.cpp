@@ -30,6 +30,8 @@ void feed(const std::string& harness, const std::vector<uint8_t>& input) {
   const uint8_t* data = input.data();
   if (harness == "fuzz_library") fuzz::library(data, input.size(), PROJECT_ROOT_DIR "/content");
   else if (harness == "fuzz_settings") fuzz::settings(data, input.size());
+  else if (harness == "fuzz_design") fuzz::designCheck(data, input.size(), PROJECT_ROOT_DIR "/content");
+  else if (harness == "fuzz_preferences") fuzz::preferences(data, input.size());
   else if (harness == "fuzz_svg") fuzz::svg(data, input.size());
   else if (harness == "fuzz_script") fuzz::script(data, input.size());
   else if (harness == "fuzz_wav") fuzz::sound<fuzz::Wav>(data, input.size());

@@ -36,6 +36,17 @@ void defineWhenArrived(const std::string& class_name, const std::string& file) {
   });
 }
 
+// A sound that cannot be read stays silent, named once; the others play.
+void defineReadable(const std::string& class_name, const std::string& file) {
+  runtime::sound::SoundDataPtr data;
+  try {
+    data = runtime::sound::SoundData::load(file);
+  } catch (const std::exception& e) {
+    warnings::Warning::show("SoundLoader", "The sound " + class_name + " cannot be played:", std::string(e.what()));
+  }
+  LibrarySound::defineSymbol(class_name, std::move(data));
+}
+
 }  // namespace
 
 bool LibrarySound::arriving() const {
@@ -63,7 +74,7 @@ runtime::Class& LibrarySound::defineSymbol(const std::string& qualified_name, ru
 void LibrarySound::defineLibrary(const runtime::SoundLibrary& library) {
   for (const auto& record : library.records()) {
     if (!runtime::ArrivingContent::isArriving(record.file)) {
-      defineSymbol(record.className, runtime::sound::SoundData::load(record.file));
+      defineReadable(record.className, record.file);
       continue;
     }
     defineSymbol(record.className, nullptr);

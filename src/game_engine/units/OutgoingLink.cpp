@@ -1,5 +1,6 @@
 #include "game_engine/units/OutgoingLink.h"
 
+#include "game_engine/global/Globals.h"
 #include "game_engine/log/LogOutgoing.h"
 #include "game_engine/network/Network.h"
 #include "game_engine/units/ParentGate.h"
@@ -8,6 +9,9 @@ namespace game_engine::units {
 
 bool OutgoingLink::portal(const std::string& zone_tag, const std::string& domain_path, const std::string& log_zone,
                           const std::string& button_name) {
+  // The portal's address comes with the game information; a press before it is set (the
+  // loading screen's first frames) is ignored and the game goes on.
+  if (!global::Globals::getInfo()) return false;
   if (ParentGate::required()) {
     ParentGate::ask([=] { openPortal(zone_tag, domain_path, log_zone, button_name); });
     return false;

@@ -14,7 +14,8 @@ class OutgoingLink {
  public:
   OutgoingLink() = delete;
 
-  // A tagged link into the partner portal for `zone_tag`, with `domain_path` appended.
+  // A tagged link into the partner portal for `zone_tag`, with `domain_path` appended. Pressed
+  // before the game information is set, it does nothing and answers false.
   static bool portal(const std::string& zone_tag, const std::string& domain_path, const std::string& log_zone,
                      const std::string& button_name);
   // An address of the game information (null when it has none), in a new browser window.

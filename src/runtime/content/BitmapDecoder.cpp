@@ -74,6 +74,13 @@ BitmapDataPtr BitmapDecoder::decodePngBytes(const std::vector<unsigned char>& by
             std::to_string(ContentLimits::kMaxSide) + " pixels wide and high";
     return nullptr;
   }
+  if (static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4 > ContentLimits::kMaxBitmapBytes) {
+    error = "'" + name + "' is " + std::to_string(w) + " x " + std::to_string(h) + " pixels, " +
+            std::to_string((static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4) >> 20) +
+            " MiB decoded; a bitmap takes at most " + std::to_string(ContentLimits::kMaxBitmapBytes >> 20) +
+            " MiB (4096 x 4096 pixels)";
+    return nullptr;
+  }
   unsigned char* rgba = stbi_load_from_memory(bytes.data(), size, &w, &h, &channels, 4);
   if (!rgba) {
     error = what + stbi_failure_reason() + ")";

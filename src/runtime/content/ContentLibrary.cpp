@@ -39,6 +39,7 @@ std::unique_ptr<Reading> readAndCheck(const std::string& dir, ArtSource* art, Co
 
 int ContentLibrary::check(const std::string& dir, ArtSource* art, ContentErrors& errors, ContentErrors* warnings) {
   auto r = readAndCheck(dir, art, errors);
+  if (r->binder) r->binder->checkSoundData(errors);
   if (warnings && r->source && r->def.topLevelRead) {
     RuleContext context(r->def, *r->source, errors, *warnings);
     ContentRules::run(context);

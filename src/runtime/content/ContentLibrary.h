@@ -22,8 +22,9 @@ class ContentLibrary {
   // Reads and checks the library. Classes are defined only when nothing is wrong; otherwise
   // answers null and `errors` says what is wrong (every fault found, each with its place).
   static std::shared_ptr<ContentLibrary> load(const std::string& dir, ArtSource* art, ContentErrors& errors);
-  // Checks without defining anything; answers the number of symbols read. With `warnings`, the
-  // content rules (ContentRules) are applied too: their errors join `errors`.
+  // Checks without defining anything, every sound decoded as play will; answers the number of
+  // symbols read. With `warnings`, the content rules (ContentRules) are applied too: their errors
+  // join `errors`.
   static int check(const std::string& dir, ArtSource* art, ContentErrors& errors, ContentErrors* warnings = nullptr);
 
   const std::string& directory() const { return dir_; }

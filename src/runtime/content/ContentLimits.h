@@ -20,6 +20,12 @@ struct ContentLimits {
   static constexpr int kMaxSide = 8192;
   // Font size of a text field, in pixels.
   static constexpr double kMaxFontSize = 1000;
+  // Points of all the outlines of one piece of vector art (drawing time grows with them).
+  static constexpr std::size_t kMaxPathPoints = 100000;
+  // Bytes of one decoded bitmap (4 a pixel): 4096 x 4096.
+  static constexpr std::size_t kMaxBitmapBytes = std::size_t{64} << 20;
+  // Bytes of all the decoded art of a library together: bitmaps and vector outlines.
+  static constexpr std::size_t kMaxDecodedArtBytes = std::size_t{512} << 20;
 };
 
 }  // namespace runtime

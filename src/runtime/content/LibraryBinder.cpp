@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <functional>
 
+#include "runtime/content/ArtBudget.h"
 #include "runtime/content/ArrivingArt.h"
 #include "runtime/content/ArrivingContent.h"
 #include "runtime/content/BitmapDecoder.h"
@@ -14,6 +15,8 @@
 #include "runtime/display/Graphic.h"
 #include "runtime/display/Shape.h"
 #include "runtime/display/TextField.h"
+#include "runtime/platform/FileKind.h"
+#include "runtime/sound/SoundData.h"
 
 namespace runtime {
 
@@ -245,7 +248,9 @@ bool LibraryBinder::checkFile(const std::string& file, const std::string& path, 
   if (files_found_.count(file)) return true;
   std::error_code ec;
   if (!std::filesystem::is_regular_file(fullPath(file), ec)) {
-    errors.push_back(source_.errorAt(path, "missing " + what + " file '" + file + "' (looked in " + dir_ + ")"));
+    std::string kind = FileKind::nonRegular(fullPath(file));
+    errors.push_back(source_.errorAt(path, kind.empty() ? "missing " + what + " file '" + file + "' (looked in " + dir_ + ")"
+                                                        : what + " file '" + file + "' is " + kind + ", not a file"));
     return false;
   }
   // A symbolic link may point anywhere: what it leads to must lie inside the content folder too.
@@ -287,6 +292,10 @@ void LibraryBinder::checkArt(const PlacementDef& p, ContentErrors& errors) {
     art_faults_.add(errors, source_.errorAt(at, message), p.file, reason);
     return;
   }
+  if (std::string over = art_budget_.addVector(key, ArtBudget::pathPoints(*graphic)); !over.empty()) {
+    errors.push_back(source_.errorAt(at, over));
+    return;
+  }
   art_cache_[key] = std::make_shared<ArtSlot>(std::move(graphic));
 }
 
@@ -298,6 +307,11 @@ void LibraryBinder::checkBitmap(const PlacementDef& p, ContentErrors& errors) {
   auto data = BitmapDecoder::decodePng(fullPath(p.file), error);
   if (!data) {
     errors.push_back(source_.errorAt(at, error));
+    return;
+  }
+  std::size_t bytes = static_cast<std::size_t>(data->width()) * static_cast<std::size_t>(data->height()) * 4;
+  if (std::string over = art_budget_.addBitmap(p.file, bytes); !over.empty()) {
+    errors.push_back(source_.errorAt(at, over));
     return;
   }
   bitmaps_[p.file] = std::move(data);
@@ -361,6 +375,20 @@ void LibraryBinder::checkSounds(ContentErrors& errors) {
   }
 }
 
+void LibraryBinder::checkSoundData(ContentErrors& errors) const {
+  for (const LibraryDef::SoundDef& s : def_.sounds) {
+    if (!files_found_.count(s.file)) continue;  // refused already, or still arriving
+    try {
+      sound::SoundData::load(fullPath(s.file));
+    } catch (const sound::SoundFormatError& e) {
+      std::string reason = e.what();
+      std::string prefix = fullPath(s.file) + ": ";
+      if (reason.rfind(prefix, 0) == 0) reason = reason.substr(prefix.size());
+      errors.push_back(source_.errorAt(s.path, "sound file '" + s.file + "' cannot be played: " + reason));
+    }
+  }
+}
+
 // ---- commit ----
 
 void LibraryBinder::commit() {
@@ -413,6 +441,7 @@ PlacementSource LibraryBinder::sourceFor(const PlacementDef& p) const {
     case PlacementDef::Kind::Symbol: {
       const Class* cls = def_.symbols.count(p.symbol) ? classes_.at(p.symbol) : registered(p.symbol);
       src.make = [cls] { return std::dynamic_pointer_cast<DisplayObject>(cls->instantiate()); };
+      src.symbol = cls;
       break;
     }
     case PlacementDef::Kind::Art: {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "runtime/content/ArrivingArt.h"
+#include "runtime/content/ArtBudget.h"
 #include "runtime/content/ArtFaultTally.h"
 #include "runtime/content/ArtSlot.h"
 #include "runtime/content/ContentSource.h"
@@ -29,6 +30,9 @@ class LibraryBinder {
   LibraryBinder(const LibraryDef& def, const ContentSource& source, std::string content_dir, ArtSource* art);
 
   void check(ContentErrors& errors);
+  // Decodes every sound file the check found as play will, each fault at its sound's entry (the
+  // content check's part: play decodes them once, as the sound loader defines them).
+  void checkSoundData(ContentErrors& errors) const;
   // Only after a check without faults.
   void commit();
 
@@ -83,6 +87,7 @@ class LibraryBinder {
   // Files that passed checkFile: many placements name one art file, and resolving a path is slow
   // where the file system is the browser's.
   std::set<std::string> files_found_;
+  ArtBudget art_budget_;
   std::map<std::string, Class*> classes_;
   const Class* document_ = nullptr;
 };

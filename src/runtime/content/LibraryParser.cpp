@@ -46,6 +46,7 @@ LibraryDef LibraryParser::parse(const ContentSource& source, ContentErrors& erro
   attempt([&] {
     def.document = root.text("document");
     def.documentPath = "document";
+    if (def.document.empty()) throw root.errorAt("document", "expected the class name of the document, found an empty text");
   });
   attempt([&] {
     if (!root.has("symbols")) return;

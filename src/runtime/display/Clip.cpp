@@ -1,6 +1,8 @@
 #include "runtime/display/Clip.h"
 
 #include <algorithm>
+#include <climits>
+#include <unordered_map>
 
 #include "runtime/display/Stage.h"
 
@@ -95,6 +97,14 @@ void Clip::advance() {
   changeFrame(current_frame_ < totalFrames() ? current_frame_ + 1 : 1);
 }
 
+DisplayObjectPtr Clip::placedChild(int id) const {
+  for (const Placed& p : placed_) {
+    if (p.id != id) continue;
+    if (auto node = p.node.lock(); node && node->parent() == this) return node;
+  }
+  return nullptr;
+}
+
 void Clip::addFrameScript(int frame, FunctionPtr script) {
   if (script) frame_scripts_[frame] = std::move(script);
   else frame_scripts_.erase(frame);
@@ -118,13 +128,13 @@ void Clip::changeFrame(int frame) {
 }
 
 void Clip::removeLeavingChildren(const FrameData& frame) {
+  std::unordered_set<std::uint64_t> staying;
+  staying.reserve(frame.placements.size());
+  for (const PlacementState& s : frame.placements) staying.insert(placementKey(s.id, s.spanStart));
   std::vector<Placed> kept;
   std::vector<DisplayObjectPtr> leaving;
   for (const Placed& p : placed_) {
-    bool stays = std::any_of(frame.placements.begin(), frame.placements.end(), [&](const PlacementState& s) {
-      return s.id == p.id && s.spanStart == p.span_start;
-    });
-    if (stays) kept.push_back(p);
+    if (staying.count(placementKey(p.id, p.span_start))) kept.push_back(p);
     else if (auto node = p.node.lock()) leaving.push_back(node);
   }
   placed_ = std::move(kept);
@@ -133,26 +143,40 @@ void Clip::removeLeavingChildren(const FrameData& frame) {
   }
 }
 
-int Clip::indexForDepth(int depth) const {
-  int after = -1;
+int Clip::indexForDepth(int depth, const PlacedIndex& index) const {
+  // Deeper than every placed child, above the top one: the common case of a frame built from
+  // nothing, back to front, answered without a walk.
+  if (depth >= index.deepest && !children().empty() && index.nodes.count(children().back().get())) return numChildren();
+  // Before the first placed child (in the order placed) that lies deeper; else above the top
+  // placed child.
   for (const Placed& p : placed_) {
+    if (p.depth <= depth) continue;
     auto node = p.node.lock();
-    if (!node || node->parent() != this) continue;
-    int index = getChildIndex(node.get());
-    if (p.depth > depth) return index;
-    after = std::max(after, index);
+    if (node && node->parent() == this) return getChildIndex(node.get());
   }
-  return after + 1;
+  for (int i = numChildren() - 1; i >= 0; --i) {
+    const DisplayObject* child = children()[static_cast<std::size_t>(i)].get();
+    if (index.nodes.count(child)) return i + 1;
+  }
+  return 0;
 }
 
 std::vector<std::pair<DisplayObjectPtr, int>> Clip::addEnteringChildren(const FrameData& frame) {
   std::vector<std::pair<DisplayObjectPtr, int>> entered;
   const uint64_t serial = frame_change_serial_;
+  PlacedIndex index;
+  std::unordered_map<std::uint64_t, std::size_t> by_key;
+  by_key.reserve(placed_.size());
+  for (std::size_t i = 0; i < placed_.size(); ++i) {
+    by_key[placementKey(placed_[i].id, placed_[i].span_start)] = i;
+    auto node = placed_[i].node.lock();
+    if (!node || node->parent() != this) continue;
+    index.nodes.insert(node.get());
+    index.deepest = std::max(index.deepest, placed_[i].depth);
+  }
   for (const PlacementState& s : frame.placements) {
-    auto existing = std::find_if(placed_.begin(), placed_.end(),
-                                 [&](const Placed& p) { return p.id == s.id && p.span_start == s.spanStart; });
-    if (existing != placed_.end()) {
-      if (auto node = existing->node.lock(); node && s.applies) applyPlacementState(*node, s);
+    if (auto existing = by_key.find(placementKey(s.id, s.spanStart)); existing != by_key.end()) {
+      if (auto node = placed_[existing->second].node.lock(); node && s.applies) applyPlacementState(*node, s);
       continue;
     }
     const PlacementSource* src = timeline_->source(s.id);
@@ -161,9 +185,12 @@ std::vector<std::pair<DisplayObjectPtr, int>> Clip::addEnteringChildren(const Fr
     if (!child) continue;
     child->setName(src->name);
     applyPlacementState(*child, s);
-    int index = indexForDepth(s.depth);
+    int at = indexForDepth(s.depth, index);
+    by_key[placementKey(s.id, s.spanStart)] = placed_.size();
     placed_.push_back({s.id, s.spanStart, s.depth, child});
-    attachForConstruction(child, index);
+    index.nodes.insert(child.get());
+    index.deepest = std::max(index.deepest, s.depth);
+    attachForConstruction(child, at);
     child->construct();
     child->afterConstruct();
     finishPlacing(child);

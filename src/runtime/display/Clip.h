@@ -1,10 +1,13 @@
 #pragma once
 
+#include <climits>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "runtime/display/DisplayContainer.h"
@@ -45,6 +48,9 @@ class Clip : public DisplayContainer {
   // Advances a playing clip by one frame, looping at the end (the frame loop calls it).
   void advance();
 
+  // The instance the timeline placed for placement `id` on the current frame; null when none.
+  DisplayObjectPtr placedChild(int id) const;
+
   // One script per frame; a new one replaces the old, null removes it.
   void addFrameScript(int frame, FunctionPtr script);
 
@@ -79,10 +85,20 @@ class Clip : public DisplayContainer {
     std::weak_ptr<DisplayObject> node;
   };
 
+  // The placed children while a frame's children enter, so that finding where each goes costs
+  // no walk in the common case (entering a frame is linear in its placements).
+  struct PlacedIndex {
+    std::unordered_set<const DisplayObject*> nodes;
+    int deepest = INT_MIN;
+  };
+  static std::uint64_t placementKey(int id, int span_start) {
+    return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(id)) << 32) | static_cast<std::uint32_t>(span_start);
+  }
+
   void changeFrame(int frame);
   void removeLeavingChildren(const FrameData& frame);
   std::vector<std::pair<DisplayObjectPtr, int>> addEnteringChildren(const FrameData& frame);
-  int indexForDepth(int depth) const;
+  int indexForDepth(int depth, const PlacedIndex& index) const;
   void applyParameters(const std::vector<std::pair<DisplayObjectPtr, int>>& entered);
   void runActions(const FrameData& frame);
   void runFrameScript(int frame);

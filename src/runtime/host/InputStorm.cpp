@@ -95,9 +95,21 @@ std::vector<DisplayObject*> InputStorm::reachableControls() const {
 void InputStorm::pressAControl() {
   std::vector<DisplayObject*> controls = reachableControls();
   if (controls.empty()) return;
-  DisplayObject* control = controls[below(static_cast<uint32_t>(controls.size()))];
-  ++pressed_[control->name()];
-  Point m = middleOf(*control, *stage_);
+  press(*controls[below(static_cast<uint32_t>(controls.size()))]);
+}
+
+bool InputStorm::pressANewControl() {
+  for (DisplayObject* control : reachableControls()) {
+    if (pressed_.count(control->name())) continue;
+    press(*control);
+    return true;
+  }
+  return false;
+}
+
+void InputStorm::press(DisplayObject& control) {
+  ++pressed_[control.name()];
+  Point m = middleOf(control, *stage_);
   stage_->pointerMove(m.x, m.y);
   stage_->pointerDown();
   stage_->pointerUp();
@@ -146,6 +158,9 @@ std::string InputStorm::reportLine(long frame) const {
 void InputStorm::play(HeadlessPlayer& player, long frames, long report_every,
                       const std::function<void(const std::string&)>& report) {
   for (long frame = 1; frame <= frames && !player.quitRequested(); ++frame) {
+    // Every control is pressed the first frame it can be, from frame 1 (a loading screen's link
+    // before the game is set up); looked for on every frame at first, then every few.
+    if (frame <= kEveryFrameSweep || frame % kSweepEvery == 0) pressANewControl();
     act();
     player.step();
     if (report_every > 0 && frame % report_every == 0) report(reportLine(frame));

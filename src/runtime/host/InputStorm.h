@@ -15,7 +15,8 @@ class HeadlessPlayer;
 
 // A seeded random storm of input for soak runs: pointer moves (some far off the stage), presses
 // and releases anywhere, presses of the controls the screen shows (so the storm gets past the
-// title and reaches every screen), keys and typing. The same seed gives the same storm.
+// title and reaches every screen), keys and typing; every named control is pressed the first
+// frame it can be, from frame 1 on. The same seed gives the same storm.
 class InputStorm {
  public:
   InputStorm(StagePtr stage, uint64_t seed);
@@ -29,6 +30,8 @@ class InputStorm {
   // Counts a console line: warnings are reported.
   void noteConsoleLine(const std::string& line);
   long warnings() const { return warnings_; }
+  // Presses a reachable control never pressed before, if there is one.
+  bool pressANewControl();
   // How often each control was pressed, by its instance name.
   const std::map<std::string, long>& controlsPressed() const { return pressed_; }
 
@@ -42,6 +45,10 @@ class InputStorm {
   uint32_t below(uint32_t n);
   void moveSomewhere();
   void pressAControl();
+  void press(DisplayObject& control);
+  // Frames at the start that look for new controls to press, and how often after them.
+  static constexpr long kEveryFrameSweep = 300;
+  static constexpr long kSweepEvery = 4;
   void pressAKey();
   void typeSomething();
   std::string reportLine(long frame) const;

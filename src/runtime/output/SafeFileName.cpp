@@ -15,10 +15,29 @@ std::string lastComponent(const std::string& path) {
   return cut == std::string::npos ? path : path.substr(cut + 1);
 }
 
+// The length in bytes of a character that reorders or hides text at `s[i]`: the C1 controls and
+// the bidirectional marks, embeddings, overrides and isolates (U+202E shows "gpj.exe" as
+// "exe.jpg"); 0 for anything else.
+std::size_t invisibleControlAt(const std::string& s, std::size_t i) {
+  auto at = [&](std::size_t k) { return i + k < s.size() ? static_cast<unsigned char>(s[i + k]) : 0; };
+  if (at(0) == 0xC2 && at(1) >= 0x80 && at(1) <= 0x9F) return 2;  // U+0080-U+009F
+  if (at(0) == 0xD8 && at(1) == 0x9C) return 2;                   // U+061C arabic letter mark
+  if (at(0) != 0xE2) return 0;
+  if (at(1) == 0x80 && ((at(2) >= 0x8E && at(2) <= 0x8F) || (at(2) >= 0xAA && at(2) <= 0xAE))) return 3;  // U+200E-F, U+202A-E
+  if (at(1) == 0x81 && at(2) >= 0xA6 && at(2) <= 0xA9) return 3;  // U+2066-U+2069
+  return 0;
+}
+
 std::string withoutControls(const std::string& s) {
   std::string out;
-  for (char c : s)
-    if (!isControl(static_cast<unsigned char>(c))) out.push_back(c);
+  for (std::size_t i = 0; i < s.size();) {
+    if (std::size_t skip = invisibleControlAt(s, i)) {
+      i += skip;
+      continue;
+    }
+    if (!isControl(static_cast<unsigned char>(s[i]))) out.push_back(s[i]);
+    ++i;
+  }
   return out;
 }
 

@@ -14,7 +14,8 @@ namespace runtime::output {
 
 // Offers generated data to the player as a file. An implementation either finishes at once
 // (a fixed folder) and returns the end, or answers Pending and reports the end later through
-// the finish handler, from poll(), which the frame loop calls every tick.
+// the finish handler, from poll(), which the frame loop calls every tick. Each save keeps the
+// handler set when it was asked for: a later handler never receives an earlier save's end.
 class SaveDialog {
  public:
   using FinishHandler = std::function<void(const SaveResult&)>;
@@ -39,8 +40,10 @@ class SaveDialog {
   void setFinishHandler(FinishHandler handler) { onFinished_ = std::move(handler); }
 
  protected:
-  void finished(const SaveResult& result) {
-    if (onFinished_) onFinished_(result);
+  // The handler of the save being asked for now, for a save that ends later to keep.
+  const FinishHandler& finishHandler() const { return onFinished_; }
+  static void finished(const FinishHandler& handler, const SaveResult& result) {
+    if (handler) handler(result);
   }
 
  private:

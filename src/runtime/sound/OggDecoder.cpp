@@ -1,11 +1,13 @@
 #include "runtime/sound/OggDecoder.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <memory>
 #include <optional>
+#include <unordered_set>
 
 #include "runtime/sound/SoundData.h"
 
@@ -18,10 +20,52 @@ namespace {
 constexpr std::size_t kDecoderMemoryBound = std::size_t{64} << 20;
 thread_local std::size_t decoderMemoryLeft = kDecoderMemoryBound;
 
+// Every block the decoder holds while one stream is decoded. Some of its error paths return
+// without freeing a temporary table (a sparse codebook's lengths); what is left when the stream
+// is closed is freed then.
+thread_local std::unordered_set<void*>* decoderBlocks = nullptr;
+
 void* boundedDecoderAlloc(std::size_t size) {
   if (size > decoderMemoryLeft) return nullptr;
   decoderMemoryLeft -= size;
-  return std::malloc(size);
+  void* block = std::malloc(size);
+  if (block && decoderBlocks) decoderBlocks->insert(block);
+  return block;
+}
+
+void boundedDecoderFree(void* block) {
+  if (block && decoderBlocks) decoderBlocks->erase(block);
+  std::free(block);
+}
+
+// Holds the blocks of one decode; frees what the decoder left once it is done.
+class DecoderBlocks {
+ public:
+  DecoderBlocks() { decoderBlocks = &blocks_; }
+  ~DecoderBlocks() {
+    decoderBlocks = nullptr;
+    for (void* block : blocks_) std::free(block);
+  }
+  DecoderBlocks(const DecoderBlocks&) = delete;
+  DecoderBlocks& operator=(const DecoderBlocks&) = delete;
+
+ private:
+  std::unordered_set<void*> blocks_;
+};
+
+// The decoder casts floor() of its codebook arithmetic to int; a hostile codebook (tens of
+// thousands of dimensions) makes that infinite, which is no int. Such a value is held within
+// +-2^30 (NaN as 0), so the cast is defined, and noted: the stream is then refused as soon as its
+// setup is read, before any audio is decoded. Real codebooks never come near it.
+constexpr double kFloorBound = 1 << 30;
+thread_local bool decoderArithmeticOverflowed = false;
+
+double boundedDecoderFloor(double x) {
+  if (!(x == x) || x < -kFloorBound || x > kFloorBound) {
+    decoderArithmeticOverflowed = true;
+    return !(x == x) ? 0 : std::clamp(x, -kFloorBound, kFloorBound);
+  }
+  return std::floor(x);
 }
 }  // namespace
 }  // namespace runtime::sound
@@ -36,6 +80,8 @@ void* boundedDecoderAlloc(std::size_t size) {
 #include <stdlib.h>
 #include <string.h>
 #define malloc(size) runtime::sound::boundedDecoderAlloc(size)
+#define free(block) runtime::sound::boundedDecoderFree(block)
+#define floor(x) runtime::sound::boundedDecoderFloor(x)
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wall"
 #pragma GCC diagnostic ignored "-Wextra"
@@ -50,6 +96,8 @@ void* boundedDecoderAlloc(std::size_t size) {
 #include <stb_vorbis.h>
 #pragma GCC diagnostic pop
 #undef malloc
+#undef free
+#undef floor
 
 namespace runtime::sound {
 
@@ -117,9 +165,12 @@ DecodedPcm OggDecoder::decode(const std::vector<std::uint8_t>& bytes) {
   if (bytes.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) throw SoundFormatError("OGG file too large");
   if (!commentsFitTheirPacket(bytes)) throw SoundFormatError("OGG comments are longer than their packet");
   decoderMemoryLeft = kDecoderMemoryBound;
+  decoderArithmeticOverflowed = false;
+  DecoderBlocks blocks;  // outlives the stream below
   int error = 0;
   std::unique_ptr<stb_vorbis, decltype(&stb_vorbis_close)> stream(
       stb_vorbis_open_memory(bytes.data(), static_cast<int>(bytes.size()), &error, nullptr), &stb_vorbis_close);
+  if (decoderArithmeticOverflowed) throw SoundFormatError("OGG codebook values out of range (invalid setup)");
   if (!stream) throw SoundFormatError("not a readable OGG Vorbis stream");
   stb_vorbis_info info = stb_vorbis_get_info(stream.get());
   DecodedPcm pcm;

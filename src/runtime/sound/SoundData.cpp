@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "runtime/platform/FileKind.h"
 #include "runtime/sound/OggDecoder.h"
 
 namespace runtime::sound {
@@ -55,6 +56,8 @@ std::shared_ptr<const SoundData> SoundData::decode(const std::vector<std::uint8_
 }
 
 std::shared_ptr<const SoundData> SoundData::load(const std::string& path) {
+  // Opening a FIFO would wait for a writer, a device may never end.
+  if (std::string kind = FileKind::nonRegular(path); !kind.empty()) throw SoundFormatError(path + ": is " + kind + ", not a sound file");
   std::ifstream in(path, std::ios::binary);
   if (!in) throw SoundFormatError(path + ": cannot be opened");
   std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

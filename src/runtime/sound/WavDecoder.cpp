@@ -1,5 +1,7 @@
 #include "runtime/sound/WavDecoder.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "runtime/sound/SoundData.h"
@@ -9,6 +11,7 @@ namespace runtime::sound {
 namespace {
 
 constexpr std::uint16_t kFormatPcm = 1;
+constexpr std::uint16_t kFormatFloat = 3;
 constexpr std::uint16_t kFormatExtensible = 0xFFFE;
 
 std::uint32_t readU32(const std::uint8_t* p) {
@@ -41,25 +44,52 @@ Format readFormat(const std::uint8_t* p, std::uint32_t size) {
 }
 
 void checkFormat(const Format& f) {
-  if (f.tag != kFormatPcm) throw SoundFormatError("WAV is not integer PCM (format " + std::to_string(f.tag) + ")");
+  if (f.tag != kFormatPcm && f.tag != kFormatFloat)
+    throw SoundFormatError("WAV is neither integer nor float PCM (format " + std::to_string(f.tag) + ")");
   if (f.channels != 1 && f.channels != 2)
     throw SoundFormatError("WAV has " + std::to_string(f.channels) + " channels, expected 1 or 2");
-  if (f.bits != 8 && f.bits != 16)
-    throw SoundFormatError("WAV has " + std::to_string(f.bits) + " bits per sample, expected 8 or 16");
+  if (f.tag == kFormatPcm && f.bits != 8 && f.bits != 16 && f.bits != 24 && f.bits != 32)
+    throw SoundFormatError("WAV has " + std::to_string(f.bits) + " bits per sample, expected 8, 16, 24 or 32");
+  if (f.tag == kFormatFloat && f.bits != 32 && f.bits != 64)
+    throw SoundFormatError("float WAV has " + std::to_string(f.bits) + " bits per sample, expected 32 or 64");
   if (f.rate <= 0 || f.rate > 384000) throw SoundFormatError("WAV has an impossible sample rate");
   if (f.blockAlign != f.channels * f.bits / 8) throw SoundFormatError("WAV block size does not match its format");
+}
+
+// A float sample in -1..1 (clamped; NaN is silence) as 16 bits.
+std::int16_t fromFloat(double v) {
+  if (!(v == v)) return 0;
+  return static_cast<std::int16_t>(std::lround(std::clamp(v * 32768.0, -32768.0, 32767.0)));
+}
+
+std::int16_t floatSample(const std::uint8_t* p, int bits) {
+  if (bits == 32) {
+    std::uint32_t raw = readU32(p);
+    float v;
+    std::memcpy(&v, &raw, sizeof v);
+    return fromFloat(v);
+  }
+  std::uint64_t raw = static_cast<std::uint64_t>(readU32(p)) | (static_cast<std::uint64_t>(readU32(p + 4)) << 32);
+  double v;
+  std::memcpy(&v, &raw, sizeof v);
+  return fromFloat(v);
+}
+
+// One sample as 16 bits: 8-bit is unsigned, widened to the top byte (0 -> -32768, 128 -> 0,
+// 255 -> 32512); wider integers keep their top 16 bits (little-endian: the last two bytes).
+std::int16_t sampleAt(const std::uint8_t* p, const Format& f) {
+  if (f.tag == kFormatFloat) return floatSample(p, f.bits);
+  if (f.bits == 8) return static_cast<std::int16_t>((p[0] - 128) * 256);
+  std::size_t top = static_cast<std::size_t>(f.bits / 8 - 2);
+  return static_cast<std::int16_t>(readU16(p + top));
 }
 
 std::vector<std::int16_t> readSamples(const std::uint8_t* p, std::size_t bytes, const Format& f) {
   std::size_t frames = bytes / static_cast<std::size_t>(f.blockAlign);  // a torn last frame is dropped
   std::size_t count = frames * static_cast<std::size_t>(f.channels);
+  std::size_t width = static_cast<std::size_t>(f.bits / 8);
   std::vector<std::int16_t> out(count);
-  if (f.bits == 8) {
-    // Unsigned 8-bit widened to the top byte: 0 -> -32768, 128 -> 0, 255 -> 32512.
-    for (std::size_t i = 0; i < count; ++i) out[i] = static_cast<std::int16_t>((p[i] - 128) * 256);
-  } else {
-    for (std::size_t i = 0; i < count; ++i) out[i] = static_cast<std::int16_t>(readU16(p + 2 * i));
-  }
+  for (std::size_t i = 0; i < count; ++i) out[i] = sampleAt(p + i * width, f);
   return out;
 }
 

@@ -12,7 +12,8 @@ struct DecodedPcm {
   int rate = 0;
 };
 
-// Reads RIFF/WAVE files holding integer PCM, 8 or 16 bits, mono or stereo, any rate.
+// Reads RIFF/WAVE files holding integer PCM of 8, 16, 24 or 32 bits or float PCM of 32 or 64 bits,
+// mono or stereo, any rate, into 16-bit samples.
 // Throws SoundFormatError naming what does not fit.
 class WavDecoder {
  public:

@@ -13,6 +13,7 @@
 
 namespace runtime {
 
+class Class;
 class DisplayObject;
 
 // The look of one placement on one frame.
@@ -37,6 +38,9 @@ struct PlacementSource {
   std::vector<std::pair<std::string, Value>> params;
   // What the placement shows, for messages ("symbol TitleScreen_", "art hair.svg#bob").
   std::string description;
+  // The class a symbol placement makes (null for art, bitmaps and text), so that the content
+  // check can follow the timelines inside one another.
+  const Class* symbol = nullptr;
 };
 
 struct FrameData {

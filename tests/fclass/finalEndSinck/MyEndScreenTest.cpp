@@ -49,7 +49,7 @@ class RecordingSaveDialog : public out::SaveDialog {
     return fail ? out::SaveResult::failed("the disk is full") : out::SaveResult::saved("/pictures/" + name);
   }
   // How a pending save ended, reported later as a desktop chooser or a background writer does.
-  void answer(const out::SaveResult& result) { finished(result); }
+  void answer(const out::SaveResult& result) { finished(finishHandler(), result); }
   bool asksThePlayer() const override { return chooser; }
   std::vector<std::string> names;
   std::function<void()> on_save;

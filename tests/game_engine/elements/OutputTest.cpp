@@ -95,7 +95,7 @@ class LateSaveDialog : public out::SaveDialog {
     proposed = name;
     return out::SaveResult::pending();
   }
-  void poll() override { finished(out::SaveResult::failed("the disk is full")); }
+  void poll() override { finished(finishHandler(), out::SaveResult::failed("the disk is full")); }
   std::string proposed;
 };
 

@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 
 #include "runtime/art/svg/SvgArtSource.h"
+#include "runtime/content/ArtBudget.h"
 #include "runtime/content/ContentLibrary.h"
+#include "runtime/content/ContentLimits.h"
 #include "runtime/content/FakeArtSource.h"
 
 using namespace runtime;
@@ -55,6 +59,7 @@ TEST(ContentErrors, EachBadFixtureGivesOneClearMessageWithFileAndLine) {
       {"bad_frame", 8, "symbols.BadFrame_.frames[1].actions[0]", "frame 9 is past the last frame (3) of BadFrame_"},
       {"broken_json", 4, "", "invalid JSON"},
       {"missing_sound", 5, "sounds.Click", "missing sound file 'sounds/click.ogg'"},
+      {"huge_bitmap", 8, "symbols.BadBitmap_.frames[0].placements[0].bitmap", "5000 x 5000 pixels, 95 MiB decoded; a bitmap takes at most 64 MiB"},
       {"unknown_label", 8, "symbols.BadLabel_.frames[1].actions[0]", "no label 'strat' in BadLabel_ (labels: start)"},
   };
   FakeArtSource art;
@@ -79,6 +84,7 @@ TEST(ContentErrors, FaultsFoundAfterParsingAreReportedAtTheirPlace) {
     std::string says;
   } cases[] = {
       {"no_document", "{\n \"symbols\": {}\n}", 1, "missing required key 'document'"},
+      {"empty_document", "{\n \"symbols\": {},\n \"document\": \"\"\n}", 3, "expected the class name of the document"},
       {"unknown_top", "{\n \"document\": \"X\",\n \"symbol\": {}\n}", 3, "unknown key 'symbol'"},
       {"doc_unknown", "{\n \"document\": \"Nowhere_\"\n}", 2, "the document 'Nowhere_' is neither"},
       {"bind_unknown", "{\n \"document\": \"E1_\",\n \"symbols\": {\n  \"E1_\": {}\n }\n}", 4, "no C++ class E1_ to bind"},
@@ -272,14 +278,15 @@ TEST(ContentErrors, HostileSizesAndKindsAreRefusedAtTheirPlace) {
 TEST(ContentErrors, ASymbolicLinkOutOfTheContentFolderIsRefused) {
   std::string outside = testing::TempDir() + "content_elsewhere";
   std::filesystem::create_directories(outside);
-  std::ofstream(outside + "/x.wav") << "RIFF";
+  const auto overwrite = std::filesystem::copy_options::overwrite_existing;
+  std::filesystem::copy_file(fixture("../sound/beep.wav"), outside + "/x.wav", overwrite);
   std::string dir = writeLibrary("linked", "{\n \"document\": \"X\",\n \"sounds\": {\n  \"In\": \"sounds/in.wav\",\n"
                                            "  \"Out\": \"sounds/out.wav\"\n }\n}");
   std::filesystem::create_directories(dir + "/sounds");
   std::filesystem::remove(dir + "/sounds/out.wav");
   std::filesystem::remove(dir + "/sounds/in.wav");
   std::filesystem::create_symlink(outside + "/x.wav", dir + "/sounds/out.wav");
-  std::ofstream(dir + "/real.wav") << "RIFF";
+  std::filesystem::copy_file(fixture("../sound/beep.wav"), dir + "/real.wav", overwrite);
   std::filesystem::create_symlink("../real.wav", dir + "/sounds/in.wav");  // a link that stays inside is fine
   ContentErrors errors;
   ContentLibrary::check(dir, nullptr, errors);
@@ -288,4 +295,68 @@ TEST(ContentErrors, ASymbolicLinkOutOfTheContentFolderIsRefused) {
   ASSERT_EQ(about_sounds.size(), 1u) << describe(errors);
   EXPECT_NE(about_sounds.front().find(":5:"), std::string::npos) << about_sounds.front();
   EXPECT_NE(about_sounds.front().find("leads outside the content folder"), std::string::npos) << about_sounds.front();
+}
+
+// A path of more points than any art needs (drawing time grows with them) is refused where it is
+// placed, in the check as in play.
+TEST(ContentErrors, ArtOfTooManyPathPointsIsRefusedWhereItIsPlaced) {
+  std::string dir = writeLibrary("long_path", "{\n \"document\": \"BadPath_\",\n \"symbols\": {\"BadPath_\": {\n"
+                                              "  \"extends\": \"runtime.display::Clip\",\n"
+                                              "  \"frames\": [{\"placements\": [{\"id\": 1,\n   \"art\": \"long.svg#scribble\"}]}]}}\n}");
+  std::string path = "M0 0";
+  for (std::size_t i = 1; i <= ContentLimits::kMaxPathPoints; ++i) path += " L" + std::to_string(i % 997) + " " + std::to_string(i % 991);
+  std::ofstream(dir + "/long.svg") << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"1000\" height=\"1000\">"
+                                      "<path id=\"scribble\" d=\"" << path << " Z\"/></svg>";
+  SvgArtSource art;
+  ContentErrors loaded, checked;
+  EXPECT_FALSE(ContentLibrary::load(dir, &art, loaded));
+  ContentLibrary::check(dir, &art, checked);
+  for (const ContentErrors* errors : {&loaded, &checked}) {
+    ASSERT_EQ(errors->size(), 1u) << describe(*errors);
+    EXPECT_EQ(errors->front().line(), 6) << errors->front().what();
+    EXPECT_NE(errors->front().message().find("art long.svg#scribble has 100001 path points; a piece of art has at most 100000"),
+              std::string::npos)
+        << errors->front().what();
+  }
+}
+
+// All the decoded art of a library together stays within its budget: the art that would pass it
+// is refused (and counts for nothing), what fits after it still does.
+TEST(ContentErrors, DecodedArtKeepsWithinOneBudget) {
+  ArtBudget budget;
+  const std::size_t bitmap = ContentLimits::kMaxBitmapBytes;
+  const std::size_t fits = ContentLimits::kMaxDecodedArtBytes / bitmap;
+  for (std::size_t i = 0; i < fits; ++i) EXPECT_EQ(budget.addBitmap("cover" + std::to_string(i) + ".png", bitmap), "");
+  std::string over = budget.addBitmap("one-more.png", bitmap);
+  EXPECT_NE(over.find("bitmap one-more.png takes 64 MiB decoded, past the budget of 512 MiB"), std::string::npos) << over;
+  EXPECT_EQ(budget.used(), ContentLimits::kMaxDecodedArtBytes);
+  EXPECT_NE(budget.addVector("a.svg#b", 10), "") << "nothing more fits";
+}
+
+// The check decodes every sound as play will: a sound that play could not read is a located
+// fault; one that it reads (24-bit) passes; a folder or FIFO in place of a file is named as such.
+TEST(ContentErrors, TheCheckDecodesEverySoundAsPlayWill) {
+  std::string dir = writeLibrary("sounds_decoded", "{\n \"document\": \"runtime.display::Clip\",\n \"sounds\": {\n"
+                                                   "  \"Good\": \"sounds/good.wav\",\n  \"Cut\": \"sounds/cut.ogg\",\n"
+                                                   "  \"Folder\": \"sounds/folder.wav\",\n  \"Pipe\": \"sounds/pipe.ogg\"\n }\n}");
+  std::filesystem::create_directories(dir + "/sounds/folder.wav");
+  std::filesystem::copy_file(fixture("../sound/truncated.ogg"), dir + "/sounds/cut.ogg",
+                             std::filesystem::copy_options::overwrite_existing);
+  std::filesystem::remove(dir + "/sounds/pipe.ogg");
+  ASSERT_EQ(mkfifo((dir + "/sounds/pipe.ogg").c_str(), 0600), 0);
+  {  // one frame of 24-bit mono
+    std::ofstream wav(dir + "/sounds/good.wav", std::ios::binary);
+    const unsigned char bytes[] = {'R', 'I', 'F', 'F', 39, 0, 0, 0, 'W', 'A', 'V', 'E', 'f', 'm', 't', ' ', 16, 0, 0, 0,
+                                   1, 0, 1, 0, 0x44, 0xAC, 0, 0, 0x8C, 0xE3, 1, 0, 3, 0, 24, 0, 'd', 'a', 't', 'a', 3, 0, 0, 0,
+                                   0, 0, 0x40};
+    wav.write(reinterpret_cast<const char*>(bytes), sizeof bytes);
+  }
+  ContentErrors errors;
+  ContentLibrary::check(dir, nullptr, errors);
+  ASSERT_EQ(errors.size(), 3u) << describe(errors);
+  std::map<int, std::string> by_line;
+  for (const auto& e : errors) by_line[e.line()] = e.message();
+  EXPECT_NE(by_line[5].find("sound file 'sounds/cut.ogg' cannot be played"), std::string::npos) << describe(errors);
+  EXPECT_NE(by_line[6].find("sound file 'sounds/folder.wav' is a directory, not a file"), std::string::npos) << describe(errors);
+  EXPECT_NE(by_line[7].find("sound file 'sounds/pipe.ogg' is a FIFO, not a file"), std::string::npos) << describe(errors);
 }

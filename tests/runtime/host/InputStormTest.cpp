@@ -53,6 +53,24 @@ TEST(InputStorm, PressesOnlyNamedControlsThatAPressAtTheirMiddleReaches) {
   EXPECT_EQ(names(storm.reachableControls()), (std::vector<std::string>{"button", "open"}));
 }
 
+// Each named control is pressed once as soon as it can be reached, before any is pressed twice.
+TEST(InputStorm, PressesEveryNewControlOnceWhereItAppears) {
+  auto stage = Stage::create(400, 300, 30);
+  int link_presses = 0;
+  auto link = box("link", 0, 0, false);
+  link->addEventListener(MouseEvent::CLICK, fn([&link_presses](Value) { ++link_presses; }));
+  stage->addChild(link);
+  stage->addChild(box("play", 100, 0, true));
+  InputStorm storm(stage, 1);
+  EXPECT_TRUE(storm.pressANewControl());
+  EXPECT_TRUE(storm.pressANewControl());
+  EXPECT_FALSE(storm.pressANewControl()) << "both are pressed";
+  EXPECT_EQ(link_presses, 1);
+  stage->addChild(box("late", 200, 0, true));
+  EXPECT_TRUE(storm.pressANewControl());
+  EXPECT_EQ(storm.controlsPressed(), (std::map<std::string, long>{{"late", 1}, {"link", 1}, {"play", 1}}));
+}
+
 TEST(InputStorm, OnTheGamesContentItGetsPastTheTitleTheSameWayForTheSameSeed) {
   const std::string dir = testing::TempDir();
   const std::string run = " --content " PROJECT_ROOT_DIR "/content --headless --storm --seed 3 --frames 1500 --storm-report 500"

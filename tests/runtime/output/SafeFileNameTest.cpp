@@ -31,6 +31,9 @@ TEST(SafeFileNameTest, ReducesProposedNamesToASafeBaseName) {
       {"kept.tar.gz", "kept.tar.gz"},
       {"no ext here", "no ext here"},
       {"Pic\x7F.jpg", "Pic.jpg"},
+      {"Alice\xE2\x80\xAE" "gpj.exe", "Alicegpj.exe"},  // U+202E would show it as "Aliceexe.jpg"
+      {"a\xE2\x81\xA6" "b\xE2\x81\xA9\xE2\x80\x8F\xD8\x9C\xC2\x85" "c.jpg", "abc.jpg"},
+      {"\xE2\x80\x94" "dash\xE2\x80\x99s.jpg", "\xE2\x80\x94" "dash\xE2\x80\x99s.jpg"},  // other punctuation stays
       {"B\xC3\xA9" "b\xC3\xA9.jpg", "B\xC3\xA9" "b\xC3\xA9.jpg"},
       {longStem + ".jpg", std::string(251, 'a') + ".jpg"},
   };

@@ -127,6 +127,37 @@ TEST(SoundDataTest, WavSampleValuesMapToMinusOneToOne) {
   EXPECT_FLOAT_EQ(b->right(1), 0.5f);
 }
 
+// Wider and float samples, as sound editors export them, keep their top 16 bits.
+TEST(SoundDataTest, WideAndFloatWavDecodeTo16Bits) {
+  const struct {
+    const char* name;
+    unsigned format, bits;
+    std::vector<std::uint8_t> data;  // two samples: full negative, then a half
+  } cases[] = {
+      {"24-bit", 1, 24, {0x00, 0x00, 0x80, 0x00, 0x00, 0x40}},
+      {"32-bit", 1, 32, {0xFF, 0x00, 0x00, 0x80, 0x00, 0x00, 0x00, 0x40}},
+      {"32-bit float", 3, 32, {0x00, 0x00, 0x80, 0xBF, 0x00, 0x00, 0x00, 0x3F}},
+      {"64-bit float", 3, 64, {0, 0, 0, 0, 0, 0, 0xF0, 0xBF, 0, 0, 0, 0, 0, 0, 0xE0, 0x3F}},
+  };
+  for (const auto& c : cases) {
+    WavSpec spec;
+    spec.format = c.format;
+    spec.bits = c.bits;
+    spec.data = c.data;
+    auto d = SoundData::decode(makeWav(spec), c.name);
+    ASSERT_EQ(d->frames(), 2u) << c.name;
+    EXPECT_FLOAT_EQ(d->left(0), -1.0f) << c.name;
+    EXPECT_FLOAT_EQ(d->left(1), 0.5f) << c.name;
+  }
+  WavSpec loud;  // float samples past full scale are clamped, NaN is silence
+  loud.format = 3;
+  loud.bits = 32;
+  loud.data = {0x00, 0x00, 0x20, 0x41, 0x00, 0x00, 0xC0, 0x7F};  // 10.0, NaN
+  auto d = SoundData::decode(makeWav(loud), "loud");
+  EXPECT_NEAR(d->left(0), 1.0f, 1e-4);
+  EXPECT_FLOAT_EQ(d->left(1), 0.0f);
+}
+
 TEST(SoundDataTest, OversizedDataChunkKeepsTheWholeFramesPresent) {
   WavSpec s;
   s.channels = 2;
@@ -142,12 +173,13 @@ TEST(SoundDataTest, UnreadableFilesAreRefusedWithAReason) {
     std::vector<std::uint8_t> bytes;
     const char* reason;
   };
-  WavSpec bits24;
-  bits24.bits = 24;
-  bits24.data = {0, 0, 0};
+  WavSpec bits12;
+  bits12.bits = 12;
   WavSpec floatFormat;
   floatFormat.format = 3;
   floatFormat.bits = 16;
+  WavSpec adpcm;
+  adpcm.format = 2;
   WavSpec sixChannels;
   sixChannels.channels = 6;
   std::vector<std::uint8_t> noData = makeWav(WavSpec{});
@@ -155,8 +187,9 @@ TEST(SoundDataTest, UnreadableFilesAreRefusedWithAReason) {
   std::vector<std::uint8_t> ogg = {'O', 'g', 'g', 'S', 0, 2, 0, 0, 0, 0};
   std::vector<Case> cases = {
       {"text", {'h', 'e', 'l', 'l', 'o', ' ', 'w', 'o', 'r', 'l', 'd', '!'}, "neither OGG Vorbis nor WAV"},
-      {"24-bit", makeWav(bits24), "24 bits per sample"},
-      {"float", makeWav(floatFormat), "not integer PCM"},
+      {"12-bit", makeWav(bits12), "12 bits per sample"},
+      {"16-bit float", makeWav(floatFormat), "float WAV has 16 bits per sample"},
+      {"adpcm", makeWav(adpcm), "neither integer nor float PCM (format 2)"},
       {"six channels", makeWav(sixChannels), "6 channels"},
       {"no data", noData, "no data chunk"},
       {"broken ogg", ogg, "OGG"},
@@ -172,4 +205,11 @@ TEST(SoundDataTest, UnreadableFilesAreRefusedWithAReason) {
     }
   }
   EXPECT_THROW(SoundData::load(fixture("missing.wav")), SoundFormatError);
+  // A codebook of 65535 dimensions made the decoder's value count infinite (then cast to int).
+  try {
+    SoundData::load(fixture("../fuzz/fuzz_ogg/codebook-of-65535-dimensions.ogg"));
+    ADD_FAILURE() << "the stream was accepted";
+  } catch (const SoundFormatError& e) {
+    EXPECT_NE(std::string(e.what()).find("codebook values out of range"), std::string::npos) << e.what();
+  }
 }

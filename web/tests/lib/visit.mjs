@@ -4,7 +4,7 @@ import { existsSync, readFileSync, statSync } from "node:fs";
 import { join } from "node:path";
 
 // The files the page starts with, beside index.html, and those that arrive while the preloader runs.
-export const BOOT_FILES = ["page.js", "dressup.js", "dressup.data", "dressup.wasm", "arriving.json", "Comfortaa-Regular.ttf", "Comfortaa-Bold.ttf"];
+export const BOOT_FILES = ["compositor.js", "picture-encoder.js", "page.js", "dressup.js", "dressup.data", "dressup.wasm", "arriving.json", "Comfortaa-Regular.ttf", "Comfortaa-Bold.ttf"];
 
 export function visitFiles(dir) {
   const arriving = JSON.parse(readFileSync(join(dir, "arriving.json"), "utf8")).files;

@@ -38,6 +38,7 @@ SaveResult BackgroundSaveDialog::savePicture(runtime::output::PictureData pictur
 
 SaveResult BackgroundSaveDialog::enqueue(Job job) {
   if (!writer_) return SaveResult::failed("saving is not available here");
+  job.onFinished = finishHandler();
   {
     std::lock_guard lock(mutex_);
     queue_.push_back(std::move(job));
@@ -71,18 +72,18 @@ void BackgroundSaveDialog::work() {
     lock.unlock();
     SaveResult result = run(job);
     lock.lock();
-    done_.push_back(std::move(result));
+    done_.push_back({std::move(job.onFinished), std::move(result)});
   }
 }
 
 void BackgroundSaveDialog::poll() {
-  std::vector<SaveResult> ended;
+  std::vector<Ended> ended;
   {
     std::lock_guard lock(mutex_);
     ended.swap(done_);
     unreported_ -= ended.size();
   }
-  for (const SaveResult& result : ended) finished(result);
+  for (const Ended& end : ended) finished(end.onFinished, end.result);
 }
 
 bool BackgroundSaveDialog::busy() const {

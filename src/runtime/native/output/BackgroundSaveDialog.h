@@ -16,7 +16,8 @@ namespace runtime::native::output {
 // Runs the saves of a dialog that finishes at once (a folder: temporary file, flush, rename) on
 // a worker thread, so that the frame thread never waits for the disk; a picture is encoded
 // there too, so that a save costs the frame only its drawing. save() answers Pending;
-// poll(), which the frame loop calls, reports every end on a later frame, in the order asked.
+// poll(), which the frame loop calls, reports every end on a later frame, in the order asked,
+// each to the handler that was set when that save was asked for.
 // Its end waits for the saves still in flight: a picture asked for is never lost.
 class BackgroundSaveDialog : public runtime::output::SaveDialog {
  public:
@@ -41,6 +42,12 @@ class BackgroundSaveDialog : public runtime::output::SaveDialog {
     runtime::output::PictureData picture;
     std::shared_ptr<runtime::output::JpegEncoder> encoder;
     int quality = 0;
+    // Who asked for this save: its end goes there, whatever handler is set by then.
+    FinishHandler onFinished;
+  };
+  struct Ended {
+    FinishHandler onFinished;
+    runtime::output::SaveResult result;
   };
   runtime::output::SaveResult enqueue(Job job);
   runtime::output::SaveResult run(Job& job);
@@ -50,7 +57,7 @@ class BackgroundSaveDialog : public runtime::output::SaveDialog {
   mutable std::mutex mutex_;
   std::condition_variable changed_;
   std::deque<Job> queue_;
-  std::vector<runtime::output::SaveResult> done_;
+  std::vector<Ended> done_;
   std::size_t unreported_ = 0;
   bool stopping_ = false;
   std::thread worker_;

@@ -31,6 +31,7 @@ SaveResult ChooserSaveDialog::save(const std::vector<std::uint8_t>& bytes, const
   chooser_ = process::ChildProcess::spawn(argv, true, error);
   if (!chooser_) return SaveResult::failed("cannot open the save dialog: " + error);
   bytes_ = bytes;
+  onFinished_ = finishHandler();
   return SaveResult::pending();
 }
 
@@ -45,7 +46,9 @@ void ChooserSaveDialog::poll() {
   else if (chooser->exitCode() != 0) result = SaveResult::failed("the save dialog failed");
   else if (path.empty() || path[0] != '/') result = SaveResult::failed("the save dialog gave no file");
   else result = SafeFileWriter::replace(path, bytes);
-  finished(result);
+  FinishHandler handler = std::move(onFinished_);
+  onFinished_ = nullptr;
+  finished(handler, result);
 }
 
 }  // namespace runtime::native::output

@@ -34,6 +34,7 @@ class ChooserSaveDialog : public runtime::output::SaveDialog {
   std::string fallbackName_;
   std::unique_ptr<process::ChildProcess> chooser_;
   std::vector<std::uint8_t> bytes_;
+  FinishHandler onFinished_;  // of the save the open chooser is for
 };
 
 }  // namespace runtime::native::output

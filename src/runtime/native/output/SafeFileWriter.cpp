@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "runtime/native/output/SaveTemporaries.h"
 #include "runtime/output/SafeFileName.h"
 
 namespace runtime::native::output {
@@ -21,8 +22,9 @@ std::string reasonFor(const std::string& what, int error) { return what + ": " +
 
 // Makes a temporary file in `folder`, writes and syncs the bytes. Returns its path, or an
 // empty path with `reason` set (and nothing left behind).
-std::string writeTemporary(const std::string& folder, const std::vector<std::uint8_t>& bytes, std::string& reason) {
-  std::string pattern = folder + "/.dressup-save-XXXXXX";
+std::string writeTemporary(const std::string& folder, const std::vector<std::uint8_t>& bytes, int& slot,
+                           std::string& reason) {
+  std::string pattern = SaveTemporaries::pattern(folder);
   std::vector<char> path(pattern.begin(), pattern.end());
   path.push_back('\0');
   int fd = ::mkostemp(path.data(), O_CLOEXEC);
@@ -31,6 +33,7 @@ std::string writeTemporary(const std::string& folder, const std::vector<std::uin
     return {};
   }
   std::string tmp(path.data());
+  slot = SaveTemporaries::track(tmp);
   // mkostemp makes the file private; a saved picture gets the usual permissions.
   mode_t mask = ::umask(0);
   ::umask(mask);
@@ -50,6 +53,7 @@ std::string writeTemporary(const std::string& folder, const std::vector<std::uin
   if (::close(fd) != 0 && !error) error = errno;
   if (error) {
     ::unlink(tmp.c_str());
+    SaveTemporaries::untrack(slot);
     reason = reasonFor("cannot write to " + folder, error);
     return {};
   }
@@ -77,8 +81,13 @@ SaveResult SafeFileWriter::writeNew(const std::string& folder, const std::string
                                     const std::vector<std::uint8_t>& bytes) {
   if (std::string problem = folderReady(folder); !problem.empty()) return SaveResult::failed(problem);
   std::string reason;
-  std::string tmp = writeTemporary(folder, bytes, reason);
+  int slot = -1;
+  std::string tmp = writeTemporary(folder, bytes, slot, reason);
   if (tmp.empty()) return SaveResult::failed(reason);
+  struct Untrack {
+    int slot;
+    ~Untrack() { SaveTemporaries::untrack(slot); }
+  } untrack{slot};
   for (int n = 1; n <= kMaxNumber; ++n) {
     std::string target = folder + "/" + (n == 1 ? name : SafeFileName::numbered(name, n));
     // link() refuses an existing name atomically, so a file that appears meanwhile is kept.
@@ -112,8 +121,13 @@ SaveResult SafeFileWriter::replace(const std::string& path, const std::vector<st
   std::error_code ec;
   if (!std::filesystem::is_directory(folder, ec)) return SaveResult::failed(folder + " is not a folder");
   std::string reason;
-  std::string tmp = writeTemporary(folder, bytes, reason);
+  int slot = -1;
+  std::string tmp = writeTemporary(folder, bytes, slot, reason);
   if (tmp.empty()) return SaveResult::failed(reason);
+  struct Untrack {
+    int slot;
+    ~Untrack() { SaveTemporaries::untrack(slot); }
+  } untrack{slot};
   if (::rename(tmp.c_str(), path.c_str()) != 0) {
     int error = errno;
     ::unlink(tmp.c_str());

@@ -1,13 +1,19 @@
 #include "runtime/native/services/FilePreferenceStore.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "runtime/native/output/UserDirectories.h"
 #include "runtime/platform/Console.h"
+#include "runtime/platform/FileKind.h"
+#include "runtime/services/PreferencesText.h"
 
 namespace runtime::native::services {
 
@@ -15,24 +21,63 @@ namespace fs = std::filesystem;
 
 FilePreferenceStore::FilePreferenceStore(std::string path) : path_(std::move(path)) { load(); }
 
-std::string FilePreferenceStore::defaultPath(const std::string& folder) {
+namespace {
+
+fs::path configurationFolder() {
   const char* config = std::getenv("XDG_CONFIG_HOME");
-  fs::path base = config && *config ? fs::path(config) : fs::path(output::UserDirectories::home()) / ".config";
-  return (base / folder / "preferences.json").string();
+  return config && *config ? fs::path(config) : fs::path(output::UserDirectories::home()) / ".config";
+}
+
+// A relative path of plain names: no root, no "..", no backslash, nothing empty.
+bool isPlainRelative(const std::string& folder) {
+  if (folder.empty() || folder.front() == '/' || folder.find('\\') != std::string::npos) return false;
+  for (const fs::path& part : fs::path(folder)) {
+    if (part == ".." || part == ".") return false;
+  }
+  return true;
+}
+
+// Whether the deepest part of `path` that exists (links followed) lies inside `base`.
+bool staysInside(const fs::path& path, const fs::path& base) {
+  std::error_code ec;
+  fs::path real_base = fs::weakly_canonical(base, ec);
+  if (ec) return false;
+  fs::path real = fs::weakly_canonical(path, ec);
+  if (ec) return false;
+  auto [in_base, in_real] = std::mismatch(real_base.begin(), real_base.end(), real.begin(), real.end());
+  return in_base == real_base.end();
+}
+
+}  // namespace
+
+std::string FilePreferenceStore::defaultPath(const std::string& folder) {
+  return (configurationFolder() / folder / "preferences.json").string();
+}
+
+std::optional<std::string> FilePreferenceStore::confinedPath(const std::string& folder, std::string& error) {
+  if (!isPlainRelative(folder)) {
+    error = "expected a folder inside the configuration folder (a relative path without '..'), found '" + folder + "'";
+    return std::nullopt;
+  }
+  std::string path = defaultPath(folder);
+  if (!staysInside(path, configurationFolder())) {
+    error = "the folder '" + folder + "' leads outside the configuration folder " + configurationFolder().string();
+    return std::nullopt;
+  }
+  return path;
 }
 
 void FilePreferenceStore::load() {
-  std::ifstream in(path_);
-  if (!in) return;  // the first run
-  std::stringstream text;
-  text << in.rdbuf();
-  nlohmann::json parsed = nlohmann::json::parse(text.str(), nullptr, false);
-  if (!parsed.is_object()) {
-    Console::print("[Preferences] " + path_ + " is not a preferences file: ignored, the defaults apply");
+  if (!FileKind::exists(path_)) return;  // the first run
+  std::string error;
+  std::optional<std::string> text = FileKind::readBounded(path_, runtime::services::PreferencesText::kMaxBytes, error);
+  std::optional<std::map<std::string, std::string>> values;
+  if (text) values = runtime::services::PreferencesText::parse(*text, error);
+  if (!values) {
+    Console::print("[Preferences] " + path_ + " is not a preferences file (" + error + "): ignored, the defaults apply");
     return;
   }
-  for (const auto& [key, value] : parsed.items())
-    if (value.is_string()) values_[key] = value.get<std::string>();
+  values_ = std::move(*values);
 }
 
 void FilePreferenceStore::set(const std::string& key, const std::string& value) {
@@ -45,6 +90,21 @@ void FilePreferenceStore::set(const std::string& key, const std::string& value) 
   Console::print("[Preferences] cannot keep the preferences in " + path_ + " (" + error + "): they last for this run");
 }
 
+namespace {
+
+bool writeAll(int fd, const std::string& text) {
+  std::size_t done = 0;
+  while (done < text.size()) {
+    ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    done += static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+}  // namespace
+
 bool FilePreferenceStore::write(std::string& error) const {
   std::error_code ec;
   fs::path target(path_);
@@ -53,16 +113,23 @@ bool FilePreferenceStore::write(std::string& error) const {
     error = ec.message();
     return false;
   }
-  fs::path temporary = target;
-  temporary += ".tmp";
-  {
-    std::ofstream out(temporary, std::ios::trunc);
-    out << nlohmann::json(values_).dump(1) << "\n";
-    out.flush();
-    if (!out) {
-      error = "the file cannot be written";
-      return false;
-    }
+  // A name of its own: two runs writing at once never share a temporary, so a reader sees one
+  // whole file or the other.
+  std::string pattern = target.string() + ".XXXXXX";
+  int fd = ::mkstemp(pattern.data());
+  if (fd < 0) {
+    error = "the file cannot be written";
+    return false;
+  }
+  fs::path temporary = pattern;
+  std::string text = nlohmann::json(values_).dump(1) + "\n";
+  bool written = writeAll(fd, text);
+  written = ::fchmod(fd, 0644) == 0 && written;
+  written = ::close(fd) == 0 && written;
+  if (!written) {
+    fs::remove(temporary, ec);
+    error = "the file cannot be written";
+    return false;
   }
   fs::rename(temporary, target, ec);
   if (ec) {

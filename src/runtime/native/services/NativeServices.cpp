@@ -13,6 +13,7 @@
 #include "runtime/native/sound/SdlAudioDevice.h"
 #include "runtime/net/OfflineHttpClient.h"
 #include "runtime/net/UrlLogOpener.h"
+#include "runtime/platform/Console.h"
 
 namespace runtime::native::services {
 
@@ -62,6 +63,13 @@ void chooseNetwork(runtime::services::Services& s, const NativeServiceOptions& o
   s.analytics = std::make_shared<runtime::net::AnalyticsClient>(s.http, o.analyticsCollector);
 }
 
+std::shared_ptr<runtime::services::PreferenceStore> preferencesIn(const std::string& folder) {
+  std::string error;
+  if (auto path = FilePreferenceStore::confinedPath(folder, error)) return std::make_shared<FilePreferenceStore>(*path);
+  runtime::Console::print("[Preferences] PREFERENCES_FOLDER: " + error + ": the preferences last for this run");
+  return std::make_shared<runtime::services::MemoryPreferenceStore>();
+}
+
 }  // namespace
 
 runtime::services::Services NativeServices::create(const NativeServiceOptions& options) {
@@ -71,7 +79,7 @@ runtime::services::Services NativeServices::create(const NativeServiceOptions& o
   chooseSound(s, options);
   chooseOutput(s, options);
   chooseNetwork(s, options);
-  s.preferences = std::make_shared<FilePreferenceStore>(FilePreferenceStore::defaultPath(options.preferencesFolder));
+  s.preferences = preferencesIn(options.preferencesFolder);
   return s;
 }
 

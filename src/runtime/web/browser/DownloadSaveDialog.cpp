@@ -38,25 +38,28 @@ output::SaveResult DownloadSaveDialog::savePicture(output::PictureData picture, 
   if (!dressup_page_encodes_pictures() || mimeOf(name) != std::string("image/jpeg"))
     return SaveDialog::savePicture(std::move(picture), quality, encoder, proposedName);
   // The page copies the pixels before it answers: the picture may go with this frame.
-  dressup_page_save_picture(reinterpret_cast<const uint8_t*>(picture.pixels.data()), picture.width, picture.height,
-                            quality, name.c_str());
-  ++pending_;
+  int id = nextId_++;
+  pending_[id] = finishHandler();
+  dressup_page_save_picture(id, reinterpret_cast<const uint8_t*>(picture.pixels.data()), picture.width,
+                            picture.height, quality, name.c_str());
   return output::SaveResult::pending();
 }
 
-void DownloadSaveDialog::pictureEnded(bool ok, const std::string& text) {
-  if (pending_ > 0) --pending_;
-  ended_.push_back(ok ? output::SaveResult::saved(text) : output::SaveResult::failed(text));
+void DownloadSaveDialog::pictureEnded(int id, bool ok, const std::string& text) {
+  auto asked = pending_.find(id);
+  if (asked == pending_.end()) return;
+  ended_.push_back({asked->second, ok ? output::SaveResult::saved(text) : output::SaveResult::failed(text)});
+  pending_.erase(asked);
 }
 
 void DownloadSaveDialog::poll() {
-  std::vector<output::SaveResult> ended;
+  std::vector<Ended> ended;
   ended.swap(ended_);
-  for (const output::SaveResult& result : ended) finished(result);
+  for (const Ended& end : ended) finished(end.handler, end.result);
 }
 
 }  // namespace runtime::web
 
-extern "C" EMSCRIPTEN_KEEPALIVE void dressup_on_picture_saved(int ok, const char* text) {
-  if (auto* dialog = runtime::web::reporting()) dialog->pictureEnded(ok != 0, text ? text : "");
+extern "C" EMSCRIPTEN_KEEPALIVE void dressup_on_picture_saved(int id, int ok, const char* text) {
+  if (auto* dialog = runtime::web::reporting()) dialog->pictureEnded(id, ok != 0, text ? text : "");
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -22,14 +23,20 @@ class DownloadSaveDialog : public output::SaveDialog {
                                  const std::shared_ptr<output::JpegEncoder>& encoder,
                                  const std::string& proposedName) override;
   void poll() override;
-  bool busy() const override { return pending_ > 0 || !ended_.empty(); }
+  bool busy() const override { return !pending_.empty() || !ended_.empty(); }
 
-  // The page's report on a picture it encoded and offered (`name` saved, or why not).
-  void pictureEnded(bool ok, const std::string& text);
+  // The page's report on picture `id` it encoded and offered (`name` saved, or why not).
+  void pictureEnded(int id, bool ok, const std::string& text);
 
  private:
-  int pending_ = 0;
-  std::vector<output::SaveResult> ended_;
+  struct Ended {
+    FinishHandler handler;
+    output::SaveResult result;
+  };
+  // Each picture in the page's hands keeps the handler set when it was asked for.
+  std::map<int, FinishHandler> pending_;
+  int nextId_ = 1;
+  std::vector<Ended> ended_;
 };
 
 }  // namespace runtime::web

@@ -41,8 +41,8 @@ bool dressup_page_save(const uint8_t* bytes, int length, const char* file_name, 
 int dressup_page_encodes_pictures();
 // Copies the picture (premultiplied opaque 0xAARRGGBB words), encodes it as JPEG of that quality
 // in a worker and offers it as dressup_page_save does; the end comes later through
-// dressup_on_picture_saved(ok, the name saved or why not).
-void dressup_page_save_picture(const uint8_t* pixels, int width, int height, int quality, const char* file_name);
+// dressup_on_picture_saved(id, ok, the name saved or why not), with the id given here.
+void dressup_page_save_picture(int id, const uint8_t* pixels, int width, int height, int quality, const char* file_name);
 // Prints an image (packed RGB) alone on the page through the browser's print dialog.
 bool dressup_page_print(const uint8_t* rgb, int width, int height);
 // localStorage. Strings come back in memory from malloc, for the caller to free; a refusal of

@@ -513,11 +513,11 @@ mergeInto(LibraryManager.library, {
   },
   // The pixels are copied at once; the end is reported from the encoder's answer, frames later.
   dressup_page_save_picture__deps: ['$DPString', 'malloc', 'free'],
-  dressup_page_save_picture: function (pixels, width, height, quality, name) {
+  dressup_page_save_picture: function (id, pixels, width, height, quality, name) {
     var fileName = UTF8ToString(name);
     function report(ok, text) {
       var ptr = DPString(text);
-      Module['_dressup_on_picture_saved'](ok ? 1 : 0, ptr);
+      Module['_dressup_on_picture_saved'](id, ok ? 1 : 0, ptr);
       _free(ptr);
     }
     window.dressupPictureEncoder.encode(HEAPU8.slice(pixels, pixels + width * height * 4), width, height, quality)

@@ -39,16 +39,13 @@ class HeldWriter : public runtime::output::SaveDialog {
   std::shared_future<void> release_{promise_.get_future().share()};
 };
 
-std::vector<SaveResult> pollUntilIdle(BackgroundSaveDialog& dialog) {
-  std::vector<SaveResult> ends;
-  dialog.setFinishHandler([&](const SaveResult& r) { ends.push_back(r); });
+void pollUntilIdle(BackgroundSaveDialog& dialog) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
   while (dialog.busy() && std::chrono::steady_clock::now() < deadline) {
     dialog.poll();
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
   EXPECT_FALSE(dialog.busy()) << "the saves never ended";
-  return ends;
 }
 
 }  // namespace
@@ -56,16 +53,16 @@ std::vector<SaveResult> pollUntilIdle(BackgroundSaveDialog& dialog) {
 TEST(BackgroundSaveDialog, AnswersAtOnceAndReportsEveryEndLaterInTheOrderAsked) {
   auto writer = std::make_shared<HeldWriter>();
   BackgroundSaveDialog dialog(writer);
-  std::vector<SaveResult> early;
-  dialog.setFinishHandler([&](const SaveResult& r) { early.push_back(r); });
+  std::vector<SaveResult> ends;
+  dialog.setFinishHandler([&](const SaveResult& r) { ends.push_back(r); });
   EXPECT_EQ(dialog.save(bytesOf("one"), "a.jpg").status, SaveResult::Status::Pending);
   EXPECT_EQ(dialog.save(bytesOf("two"), "bad.jpg").status, SaveResult::Status::Pending);
   EXPECT_EQ(dialog.save(bytesOf("three"), "c.jpg").status, SaveResult::Status::Pending);
   dialog.poll();
-  EXPECT_TRUE(early.empty()) << "nothing is written while the disk holds the first save";
+  EXPECT_TRUE(ends.empty()) << "nothing is written while the disk holds the first save";
   EXPECT_TRUE(dialog.busy());
   writer->letGo();
-  std::vector<SaveResult> ends = pollUntilIdle(dialog);
+  pollUntilIdle(dialog);
   ASSERT_EQ(ends.size(), 3u);
   EXPECT_EQ(ends[0].path, "/pictures/a.jpg");
   EXPECT_EQ(ends[1].status, SaveResult::Status::Failed);
@@ -88,6 +85,24 @@ TEST(BackgroundSaveDialog, ASaveInFlightAtTheEndIsWrittenWhole) {
   }
 }
 
+// Two saves in flight, asked for by two callers: each end reaches the caller that asked for it,
+// though the second caller's handler is the one set when both end.
+TEST(BackgroundSaveDialog, EachSaveEndsAtTheCallerThatAskedForIt) {
+  auto writer = std::make_shared<HeldWriter>();
+  BackgroundSaveDialog dialog(writer);
+  std::vector<SaveResult> first, second;
+  dialog.setFinishHandler([&](const SaveResult& r) { first.push_back(r); });
+  dialog.save(bytesOf("one"), "first.jpg");
+  dialog.setFinishHandler([&](const SaveResult& r) { second.push_back(r); });
+  dialog.save(bytesOf("two"), "bad.jpg");
+  writer->letGo();
+  pollUntilIdle(dialog);
+  ASSERT_EQ(first.size(), 1u);
+  EXPECT_EQ(first[0].path, "/pictures/first.jpg");
+  ASSERT_EQ(second.size(), 1u);
+  EXPECT_EQ(second[0].reason, "disk full");
+}
+
 namespace {
 class FailingEncoder : public runtime::output::JpegEncoder {
  public:
@@ -100,10 +115,12 @@ TEST(BackgroundSaveDialog, PicturesAreEncodedOffTheFrameAndAFailedEncodingEndsAs
   BackgroundSaveDialog dialog(std::make_shared<FolderSaveDialog>(dir.path()));
   runtime::output::PictureData red{std::vector<std::uint32_t>(16 * 8, 0xFFFF0000u), 16, 8};
   auto encoder = std::make_shared<runtime::native::output::TurboJpegEncoder>();
+  std::vector<SaveResult> ends;
+  dialog.setFinishHandler([&](const SaveResult& r) { ends.push_back(r); });
   EXPECT_EQ(dialog.savePicture(red, 85, encoder, "red.jpg").status, SaveResult::Status::Pending);
   EXPECT_EQ(dialog.savePicture(red, 85, std::make_shared<FailingEncoder>(), "lost.jpg").status,
             SaveResult::Status::Pending);
-  std::vector<SaveResult> ends = pollUntilIdle(dialog);
+  pollUntilIdle(dialog);
   ASSERT_EQ(ends.size(), 2u);
   EXPECT_EQ(ends[0].status, SaveResult::Status::Saved) << ends[0].reason;
   std::ifstream in(ends[0].path, std::ios::binary);

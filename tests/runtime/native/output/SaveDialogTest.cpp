@@ -24,22 +24,31 @@ namespace {
 
 std::vector<std::uint8_t> bytesOf(const std::string& s) { return std::vector<std::uint8_t>(s.begin(), s.end()); }
 
-// Polls until the dialog reports its end, for at most a few seconds.
-SaveResult waitForEnd(ChooserSaveDialog& dialog) {
-  SaveResult result;
-  bool ended = false;
-  dialog.setFinishHandler([&](const SaveResult& r) {
-    result = r;
-    ended = true;
-  });
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-  while (!ended && std::chrono::steady_clock::now() < deadline) {
-    dialog.poll();
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+// The end of the dialog's next save, heard by the handler set before that save was asked for.
+class EndOfSave {
+ public:
+  explicit EndOfSave(ChooserSaveDialog& dialog) : dialog_(dialog) {
+    dialog.setFinishHandler([this](const SaveResult& r) {
+      result_ = r;
+      ended_ = true;
+    });
   }
-  EXPECT_TRUE(ended) << "the dialog never ended";
-  return result;
-}
+  // Polls until the dialog reports its end, for at most a few seconds.
+  SaveResult wait() {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!ended_ && std::chrono::steady_clock::now() < deadline) {
+      dialog_.poll();
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_TRUE(ended_) << "the dialog never ended";
+    return result_;
+  }
+
+ private:
+  ChooserSaveDialog& dialog_;
+  SaveResult result_;
+  bool ended_ = false;
+};
 
 }  // namespace
 
@@ -166,10 +175,14 @@ TEST(ChooserSaveDialogTest, WritesWhereThePlayerChoseAndPassesTheSafeSuggestion)
   std::string chooser = dir.script("chooser", "for a in \"$@\"; do echo \"$a\" >> '" + (dir / "args") +
                                                   "'; done\necho '" + (dir / "picked.jpg") + "'");
   ChooserSaveDialog dialog(chooser, dir.path());
+  EndOfSave end(dialog);
   SaveResult started = dialog.save(bytesOf("jpeg bytes"), "../../Doll; rm -rf x.jpg");
   ASSERT_EQ(started.status, SaveResult::Status::Pending) << started.reason;
+  bool heard_by_the_second = false;
+  dialog.setFinishHandler([&](const SaveResult&) { heard_by_the_second = true; });
   EXPECT_EQ(dialog.save(bytesOf("again"), "b.jpg").status, SaveResult::Status::Failed);
-  SaveResult ended = waitForEnd(dialog);
+  SaveResult ended = end.wait();
+  EXPECT_FALSE(heard_by_the_second) << "the open chooser's end goes to the caller that opened it";
   ASSERT_TRUE(ended.ok()) << ended.reason;
   EXPECT_EQ(ended.path, dir / "picked.jpg");
   EXPECT_EQ(dir.read("picked.jpg"), "jpeg bytes");
@@ -182,8 +195,9 @@ TEST(ChooserSaveDialogTest, WritesWhereThePlayerChoseAndPassesTheSafeSuggestion)
 TEST(ChooserSaveDialogTest, CancelWritesNothingAndAMissingChooserFails) {
   TempFolder dir;
   ChooserSaveDialog dialog(dir.script("chooser", "exit 1"), dir.path());
+  EndOfSave end(dialog);
   ASSERT_EQ(dialog.save(bytesOf("x"), "a.jpg").status, SaveResult::Status::Pending);
-  EXPECT_EQ(waitForEnd(dialog).status, SaveResult::Status::Cancelled);
+  EXPECT_EQ(end.wait().status, SaveResult::Status::Cancelled);
   EXPECT_EQ(dir.names(), (std::set<std::string>{"chooser"}));
   EXPECT_FALSE(ChooserSaveDialog::available(dir / "nothing-here"));
   ChooserSaveDialog missing(dir / "nothing-here", dir.path());
