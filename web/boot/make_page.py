@@ -17,7 +17,7 @@ import sys
 import xml.etree.ElementTree as ET
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from split_content import first_frame, is_preloader, placements, read_library  # noqa: E402
+from split_content import first_frame, is_preloader, placements, read_library, write_if_changed  # noqa: E402
 
 SVG = "http://www.w3.org/2000/svg"
 ET.register_namespace("", SVG)
@@ -214,15 +214,7 @@ def main():
         fail(f"{args.boot} has no '{marker}'")
     boot = boot.replace(marker, f"var BUILD = {json.dumps(build)};")
     page = page.replace("<!-- @LOADING_LOOK@ -->", look_svg(look)).replace("<!-- @BOOT@ -->", f"<script>\n{boot}</script>")
-    target = os.path.join(args.out, "index.html")
-    try:
-        with open(target, encoding="utf-8") as f:
-            if f.read() == page:
-                return
-    except OSError:
-        pass
-    with open(target, "w", encoding="utf-8") as f:
-        f.write(page)
+    write_if_changed(os.path.join(args.out, "index.html"), page)
 
 
 if __name__ == "__main__":

@@ -43,14 +43,14 @@ void tag(std::vector<std::uint8_t>& b, const char* t) {
   for (int i = 0; i < 4; ++i) b.push_back(static_cast<std::uint8_t>(t[i]));
 }
 
-struct WavSpec {
+struct WavLayout {
   unsigned format = 1, channels = 1, rate = 44100, bits = 16;
   std::vector<std::uint8_t> data;
   bool extraChunkBefore = false;  // an odd-sized chunk that must be skipped with its pad byte
   long dataSizeOverride = -1;
 };
 
-std::vector<std::uint8_t> makeWav(const WavSpec& s) {
+std::vector<std::uint8_t> makeWav(const WavLayout& s) {
   std::vector<std::uint8_t> b;
   tag(b, "RIFF");
   put32(b, 0);
@@ -107,7 +107,7 @@ TEST(SoundDataTest, OggFilesDecode) {
 }
 
 TEST(SoundDataTest, WavSampleValuesMapToMinusOneToOne) {
-  WavSpec eight;
+  WavLayout eight;
   eight.bits = 8;
   eight.channels = 2;
   eight.data = {0, 255, 128, 192};  // frame 1: full negative / near full positive; frame 2: zero / half
@@ -119,7 +119,7 @@ TEST(SoundDataTest, WavSampleValuesMapToMinusOneToOne) {
   EXPECT_FLOAT_EQ(a->left(1), 0.0f);
   EXPECT_FLOAT_EQ(a->right(1), 0.5f);
 
-  WavSpec sixteen;
+  WavLayout sixteen;
   sixteen.data = {0x00, 0x80, 0x00, 0x40};  // -32768, 16384
   auto b = SoundData::decode(makeWav(sixteen), "sixteen");
   ASSERT_EQ(b->frames(), 2u);
@@ -140,16 +140,16 @@ TEST(SoundDataTest, WideAndFloatWavDecodeTo16Bits) {
       {"64-bit float", 3, 64, {0, 0, 0, 0, 0, 0, 0xF0, 0xBF, 0, 0, 0, 0, 0, 0, 0xE0, 0x3F}},
   };
   for (const auto& c : cases) {
-    WavSpec spec;
-    spec.format = c.format;
-    spec.bits = c.bits;
-    spec.data = c.data;
-    auto d = SoundData::decode(makeWav(spec), c.name);
+    WavLayout layout;
+    layout.format = c.format;
+    layout.bits = c.bits;
+    layout.data = c.data;
+    auto d = SoundData::decode(makeWav(layout), c.name);
     ASSERT_EQ(d->frames(), 2u) << c.name;
     EXPECT_FLOAT_EQ(d->left(0), -1.0f) << c.name;
     EXPECT_FLOAT_EQ(d->left(1), 0.5f) << c.name;
   }
-  WavSpec loud;  // float samples past full scale are clamped, NaN is silence
+  WavLayout loud;  // float samples past full scale are clamped, NaN is silence
   loud.format = 3;
   loud.bits = 32;
   loud.data = {0x00, 0x00, 0x20, 0x41, 0x00, 0x00, 0xC0, 0x7F};  // 10.0, NaN
@@ -159,7 +159,7 @@ TEST(SoundDataTest, WideAndFloatWavDecodeTo16Bits) {
 }
 
 TEST(SoundDataTest, OversizedDataChunkKeepsTheWholeFramesPresent) {
-  WavSpec s;
+  WavLayout s;
   s.channels = 2;
   s.data = {1, 0, 2, 0, 3, 0};  // one whole stereo frame and half of another
   s.dataSizeOverride = 0x7FFFFFFF;
@@ -173,16 +173,16 @@ TEST(SoundDataTest, UnreadableFilesAreRefusedWithAReason) {
     std::vector<std::uint8_t> bytes;
     const char* reason;
   };
-  WavSpec bits12;
+  WavLayout bits12;
   bits12.bits = 12;
-  WavSpec floatFormat;
+  WavLayout floatFormat;
   floatFormat.format = 3;
   floatFormat.bits = 16;
-  WavSpec adpcm;
+  WavLayout adpcm;
   adpcm.format = 2;
-  WavSpec sixChannels;
+  WavLayout sixChannels;
   sixChannels.channels = 6;
-  std::vector<std::uint8_t> noData = makeWav(WavSpec{});
+  std::vector<std::uint8_t> noData = makeWav(WavLayout{});
   noData.resize(36);  // header and format only
   std::vector<std::uint8_t> ogg = {'O', 'g', 'g', 'S', 0, 2, 0, 0, 0, 0};
   std::vector<Case> cases = {

@@ -14,7 +14,7 @@
 #include "runtime/art/ArtError.h"
 #include "runtime/art/VectorArt.h"
 #include "runtime/content/BitmapDecoder.h"
-#include "runtime/art/svg/SvgAspectRatio.h"
+#include "runtime/art/svg/SvgViewBoxFit.h"
 #include "runtime/art/svg/SvgDataUrl.h"
 #include "runtime/art/svg/SvgMarkerVertices.h"
 #include "runtime/art/svg/SvgPathParser.h"
@@ -101,7 +101,7 @@ bool isInertAttribute(const std::string& name) {
          hasPrefix(name, "aria-") || hasPrefix(name, "data-");
 }
 
-struct PaintSpec {
+struct PaintValue {
   enum class Kind { None, Color, CurrentColor, Reference };
   Kind kind = Kind::None;
   Color color;
@@ -111,8 +111,8 @@ struct PaintSpec {
 
 // Properties inherited down the tree, with the defaults of the format.
 struct InheritedStyle {
-  PaintSpec fill{PaintSpec::Kind::Color, Color{0, 0, 0, 1}, {}, {}};
-  PaintSpec stroke;
+  PaintValue fill{PaintValue::Kind::Color, Color{0, 0, 0, 1}, {}, {}};
+  PaintValue stroke;
   Color color{0, 0, 0, 1};  // what currentColor stands for
   bool visible = true;
   std::string fontFamily = "sans-serif";
@@ -560,29 +560,29 @@ class Reader {
   }
 
   // ---- style
-  PaintSpec paintSpec(const XmlNode* node, const std::string& property, const std::string& value) const {
+  PaintValue paintSpec(const XmlNode* node, const std::string& property, const std::string& value) const {
     std::string v(SvgValueParser::trim(value));
-    PaintSpec paint_spec;
-    if (v == "none") return paint_spec;
+    PaintValue paint_value;
+    if (v == "none") return paint_value;
     if (v == "currentColor" || v == "currentcolor") {
-      paint_spec.kind = PaintSpec::Kind::CurrentColor;
-      return paint_spec;
+      paint_value.kind = PaintValue::Kind::CurrentColor;
+      return paint_value;
     }
     if (v.rfind("url(", 0) == 0) {
       size_t close = v.find(')');
       std::string inner(close == std::string::npos ? "" : SvgValueParser::trim(std::string_view(v).substr(4, close - 4)));
       if (inner.size() < 2 || inner[0] != '#') fail(node, property + ": expected url(#id), found '" + v + "'");
-      paint_spec.kind = PaintSpec::Kind::Reference;
-      paint_spec.reference = inner.substr(1);
+      paint_value.kind = PaintValue::Kind::Reference;
+      paint_value.reference = inner.substr(1);
       std::string rest(SvgValueParser::trim(std::string_view(v).substr(close + 1)));
       if (!rest.empty() && rest != "none")
-        paint_spec.fallback = parsing(node, property, [&] { return SvgValueParser::color(rest); });
-      if (!isPattern(paint_spec.reference)) gradientById(node, paint_spec.reference);
-      return paint_spec;
+        paint_value.fallback = parsing(node, property, [&] { return SvgValueParser::color(rest); });
+      if (!isPattern(paint_value.reference)) gradientById(node, paint_value.reference);
+      return paint_value;
     }
-    paint_spec.kind = PaintSpec::Kind::Color;
-    paint_spec.color = parsing(node, property, [&] { return SvgValueParser::color(v); });
-    return paint_spec;
+    paint_value.kind = PaintValue::Kind::Color;
+    paint_value.color = parsing(node, property, [&] { return SvgValueParser::color(v); });
+    return paint_value;
   }
 
   // A length property's value; a percentage is of the viewport along `axis`.
@@ -1213,7 +1213,7 @@ class Reader {
 
   // A viewBox onto a w x h viewport by the element's preserveAspectRatio.
   Matrix fitted(const XmlNode* node, const Rectangle& vb, double w, double h) const {
-    return parsing(node, "preserveAspectRatio", [&] { return SvgAspectRatio::fit(valueOf(node, "preserveAspectRatio"), vb, w, h); });
+    return parsing(node, "preserveAspectRatio", [&] { return SvgViewBoxFit::fit(valueOf(node, "preserveAspectRatio"), vb, w, h); });
   }
 
   // A group's opacity over the items drawn since `begin`. One item is faded on its own (its fill
@@ -1290,21 +1290,21 @@ class Reader {
     return p;
   }
 
-  std::optional<Paint> resolvePaint(const XmlNode* node, const PaintSpec& paint_spec, double opacity,
+  std::optional<Paint> resolvePaint(const XmlNode* node, const PaintValue& paint_value, double opacity,
                                     const Rectangle& box, const Color& current_color) {
-    switch (paint_spec.kind) {
-      case PaintSpec::Kind::None:
+    switch (paint_value.kind) {
+      case PaintValue::Kind::None:
         return std::nullopt;
-      case PaintSpec::Kind::Color:
-        return Paint::solid(paint_spec.color.withAlphaScaled(opacity));
-      case PaintSpec::Kind::CurrentColor:
+      case PaintValue::Kind::Color:
+        return Paint::solid(paint_value.color.withAlphaScaled(opacity));
+      case PaintValue::Kind::CurrentColor:
         return Paint::solid(current_color.withAlphaScaled(opacity));
-      case PaintSpec::Kind::Reference:
-        if (isPattern(paint_spec.reference)) {
-          if (auto paint = patternPaint(node, paint_spec.reference, box)) return paint->withAlphaScaled(opacity);
+      case PaintValue::Kind::Reference:
+        if (isPattern(paint_value.reference)) {
+          if (auto paint = patternPaint(node, paint_value.reference, box)) return paint->withAlphaScaled(opacity);
           return std::nullopt;
         }
-        if (auto paint = gradientPaint(node, paint_spec.reference, box)) return paint->withAlphaScaled(opacity);
+        if (auto paint = gradientPaint(node, paint_value.reference, box)) return paint->withAlphaScaled(opacity);
         return std::nullopt;
     }
     return std::nullopt;

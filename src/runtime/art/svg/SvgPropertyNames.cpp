@@ -51,7 +51,7 @@ const std::set<std::string>* SvgPropertyNames::inertValues(const std::string& na
 }
 
 bool SvgPropertyNames::isIgnored(const std::string& name) {
-  // Vendor properties ("-inkscape-font-specification") are the editors' own; every font and text
+  // Vendor properties (a leading "-", as "-inkscape-stroke") are the editors' own; every font and text
   // property acts on text alone.
   return (!name.empty() && name[0] == '-') || hasPrefix(name, "font-") || hasPrefix(name, "text-");
 }

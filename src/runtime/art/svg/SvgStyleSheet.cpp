@@ -61,16 +61,16 @@ SvgStyleSheet::Selector SvgStyleSheet::parseSelector(std::string_view text) {
   };
   if (i < text.size() && isNameChar(text[i])) {
     s.element = name();
-    s.specificity += 1;
+    s.weight += 1;
   }
   while (i < text.size()) {
     char c = text[i++];
     if (c == '.') {
       s.classes.push_back(name());
-      s.specificity += 100;
+      s.weight += 100;
     } else if (c == '#' && s.id.empty()) {
       s.id = name();
-      s.specificity += 10000;
+      s.weight += 10000;
     } else {
       throw SvgSyntaxError("unsupported selector '" + std::string(text) +
                            "' in the style sheet (element, .class and #id only)");
@@ -122,7 +122,7 @@ SvgStyleSheet::Declarations SvgStyleSheet::matching(const std::string& element, 
   for (const Rule& r : rules_)
     if (matches(r.selector, element, id, classes)) found.push_back(&r);
   std::stable_sort(found.begin(), found.end(), [](const Rule* a, const Rule* b) {
-    return a->selector.specificity != b->selector.specificity ? a->selector.specificity < b->selector.specificity
+    return a->selector.weight != b->selector.weight ? a->selector.weight < b->selector.weight
                                                               : a->order < b->order;
   });
   Declarations out;

@@ -9,7 +9,7 @@ namespace runtime {
 
 // The rules of <style> sheets, with the simple selectors editors write: an element name, a
 // class (Illustrator's ".st0"), an id, or one of each together ("path.st0#a"), "*", in lists
-// ("a, .b"). Declarations come out in cascade order: by specificity, then as written. Other
+// ("a, .b"). Declarations come out in cascade order: by the weight of their selectors, then as written. Other
 // selectors (descendants, attributes, pseudo-classes) and at-rules but @font-face and @media
 // are refused with SvgSyntaxError.
 class SvgStyleSheet {
@@ -27,7 +27,7 @@ class SvgStyleSheet {
     std::string element;  // "" for any
     std::string id;
     std::vector<std::string> classes;
-    int specificity = 0;
+    int weight = 0;
   };
   struct Rule {
     Selector selector;

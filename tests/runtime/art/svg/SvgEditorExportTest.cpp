@@ -27,7 +27,7 @@ TEST(SvgEditorExportTest, WhatDrawsNothingIsAcceptedAndChangesNothing) {
       "<rect x=\"10\" y=\"10\" width=\"30\" height=\"20\" fill=\"#f00\" style=\"marker:none;marker-end:none;"
       "font-size:12px;font-family:Sans;font-variant-position:normal;line-height:1.25;overflow:visible;"
       "enable-background:accumulate;clip-rule:evenodd;shape-rendering:crispEdges;visibility:visible;"
-      "mix-blend-mode:normal;isolation:auto;filter:none;-inkscape-font-specification:Sans;color:#123456\"/>",
+      "mix-blend-mode:normal;isolation:auto;filter:none;-inkscape-stroke:none;color:#123456\"/>",
       "<rect x=\"10\" y=\"10\" width=\"30\" height=\"20\" fill=\"#f00\" color=\"blue\" overflow=\"hidden\" "
       "color-interpolation-filters=\"sRGB\" font-weight=\"bold\" paint-order=\"fill stroke markers\"/>",
       // Other namespaces' elements and attributes, as Illustrator and Inkscape write them.

@@ -281,7 +281,7 @@ TEST(SvgFeaturesTest, FiltersBeyondALoneBlurAreRefusedWhereTheyStand) {
   }
 }
 
-TEST(SvgFeaturesTest, StyleSheetsApplyBySpecificityBetweenAttributesAndTheStyleAttribute) {
+TEST(SvgFeaturesTest, StyleSheetsApplyBySelectorWeightBetweenAttributesAndTheStyleAttribute) {
   // As Illustrator's internal CSS writes it, with the selectors ranked: element, class, id.
   SvgImporter svg = import(
       "<style type=\"text/css\"><![CDATA[ /* Illustrator */\n"

@@ -1,4 +1,4 @@
-#include "runtime/art/svg/SvgAspectRatio.h"
+#include "runtime/art/svg/SvgViewBoxFit.h"
 
 #include <algorithm>
 #include <set>
@@ -10,7 +10,7 @@
 
 namespace runtime {
 
-Matrix SvgAspectRatio::fit(std::string_view value, const Rectangle& vb, double w, double h) {
+Matrix SvgViewBoxFit::fit(std::string_view value, const Rectangle& vb, double w, double h) {
   std::vector<std::string> words = SvgValueParser::listItems(value);
   std::string align = words.empty() ? "xMidYMid" : words[0];
   if (words.size() > 2 || (words.size() == 2 && words[1] != "slice" && words[1] != "meet"))
