@@ -42,6 +42,8 @@ describe("a file of the start that fails", () => {
             text: document.getElementById("fatal").innerText.trim(),
             again: document.querySelector("#fatal .again:not([hidden])") !== null,
             look: getComputedStyle(document.getElementById("loading")).display !== "none",
+            // The game's canvas before the program laid it out (the browser's 300 x 150 in a corner).
+            strayCanvas: getComputedStyle(document.getElementById("game")).visibility !== "hidden" && !document.getElementById("game").style.width,
           }, null, { timeout: 20000 }).then((h) => h.jsonValue(), () => null);
           if (!shown) {
             problems.push(`${fault}: no sentence in 20 s (${await page.evaluate(() => JSON.stringify({ body: document.body.innerText.slice(0, 200), dressup: window.dressup }))})`);
@@ -50,6 +52,7 @@ describe("a file of the start that fails", () => {
           if (shown.text !== `${SENTENCE}\nTry again`) problems.push(`${fault}: the page says ${JSON.stringify(shown.text)}`);
           if (!shown.again) problems.push(`${fault}: no Try again button`);
           if (shown.look) problems.push(`${fault}: the loading look still shows under the sentence`);
+          if (shown.strayCanvas) problems.push(`${fault}: the canvas shows in a corner, not yet laid out, under the sentence`);
           if (server.tries() !== 3) problems.push(`${fault}: ${file} was asked for ${server.tries()} times, not 3`);
           server.mend();
           await page.click("#fatal .again");

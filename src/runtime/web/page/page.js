@@ -46,6 +46,9 @@
       c.style.left = (window.innerWidth - cssWidth) / 2 + 'px';
       c.style.top = (window.innerHeight - cssHeight) / 2 + 'px';
     });
+    // Hidden until it first stands over the stage: a failed start's sentence never shows the
+    // browser's default 300 x 150 canvas in a corner.
+    canvas.style.visibility = 'visible';
     var scale = fit * (window.devicePixelRatio || 1);
     if (scale !== pixelScale) {
       pixelScale = scale;
