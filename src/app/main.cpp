@@ -3,12 +3,15 @@
 #include <vector>
 
 #include "game_engine/tracking/GameDistribution.h"
+#include "runtime/core/Player.h"
 #include "runtime/host/NewGame.h"
 #include "runtime/host/Options.h"
 #include "runtime/host/Program.h"
 #include "runtime/native/host/NativeBackend.h"
 
 int main(int argc, char** argv) {
+  // Everything the game makes and installs belongs to this run, and goes with it at the end.
+  runtime::Player run;
   if (argc > 1 && std::string(argv[1]) == runtime::NewGame::kVerb)
     return runtime::NewGame::run(std::vector<std::string>(argv + 2, argv + argc), stdout, stderr);
   std::string error;

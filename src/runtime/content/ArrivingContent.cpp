@@ -3,21 +3,22 @@
 #include <filesystem>
 #include <map>
 #include <utility>
+#include "runtime/core/Player.h"
 
 namespace runtime {
 
 namespace {
-// Each arriving path with the calls waiting for it.
-std::map<std::string, std::vector<ArrivingContent::Arrival>>& arriving() {
-  static std::map<std::string, std::vector<ArrivingContent::Arrival>> files;
-  return files;
-}
+struct Arrivals {
+  // Each arriving path with the calls waiting for it.
+  std::map<std::string, std::vector<ArrivingContent::Arrival>> waiting;
+  // Expected files that never came, with the reason.
+  std::map<std::string, std::string> missing;
+};
+Arrivals& arrivals() { return Player::current().attached<Arrivals>(); }
 
-// Expected files that never came, with the reason.
-std::map<std::string, std::string>& missingFiles() {
-  static std::map<std::string, std::string> files;
-  return files;
-}
+std::map<std::string, std::vector<ArrivingContent::Arrival>>& arriving() { return arrivals().waiting; }
+
+std::map<std::string, std::string>& missingFiles() { return arrivals().missing; }
 
 std::string normal(const std::string& path) { return std::filesystem::path(path).lexically_normal().generic_string(); }
 }  // namespace

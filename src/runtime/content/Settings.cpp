@@ -5,13 +5,13 @@
 #include <filesystem>
 
 #include "runtime/content/ContentNode.h"
+#include "runtime/core/Player.h"
 
 namespace runtime {
 
 namespace {
 Settings& installed() {
-  static Settings settings;
-  return settings;
+  return Player::current().attached<Settings>();
 }
 }  // namespace
 

@@ -1,11 +1,11 @@
 #include "runtime/content/SoundLibrary.h"
+#include "runtime/core/Player.h"
 
 namespace runtime {
 
 namespace {
 SoundLibrary& installed() {
-  static SoundLibrary library;
-  return library;
+  return Player::current().attached<SoundLibrary>();
 }
 }  // namespace
 

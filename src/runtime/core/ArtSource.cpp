@@ -1,12 +1,13 @@
 #include "runtime/core/ArtSource.h"
+#include "runtime/core/Player.h"
 
 namespace runtime {
 
 namespace {
-std::shared_ptr<ArtSource>& slot() {
-  static std::shared_ptr<ArtSource> source;
-  return source;
-}
+struct InstalledArtSource {
+  std::shared_ptr<ArtSource> source;
+};
+std::shared_ptr<ArtSource>& slot() { return Player::current().attached<InstalledArtSource>().source; }
 }  // namespace
 
 ArtSource* ArtSource::installed() { return slot().get(); }

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "runtime/display/Bitmap.h"
+#include "runtime/core/Player.h"
 
 namespace runtime {
 
@@ -11,10 +12,10 @@ RT_REGISTER(BitmapData, "runtime.display")
 RT_REGISTER(Bitmap, "runtime.display")
 
 namespace {
-BitmapData::Drawer& drawer() {
-  static BitmapData::Drawer d;
-  return d;
-}
+struct InstalledDrawer {
+  BitmapData::Drawer drawer;
+};
+BitmapData::Drawer& drawer() { return Player::current().attached<InstalledDrawer>().drawer; }
 }  // namespace
 
 BitmapData::BitmapData(int width, int height, bool transparent, uint32_t fill_argb)

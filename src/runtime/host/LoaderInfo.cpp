@@ -3,22 +3,21 @@
 #include <cctype>
 #include <cstdio>
 #include <filesystem>
+#include "runtime/core/Player.h"
 
 namespace runtime {
 
 namespace {
-std::string& stored() {
-  static std::string url;
-  return url;
-}
 struct Bytes {
   uint64_t loaded = 0;
   uint64_t total = 0;
 };
-Bytes& bytes() {
-  static Bytes b;
-  return b;
-}
+struct Loaded {
+  std::string url;
+  Bytes bytes;
+};
+std::string& stored() { return Player::current().attached<Loaded>().url; }
+Bytes& bytes() { return Player::current().attached<Loaded>().bytes; }
 }  // namespace
 
 const std::string& LoaderInfo::url() { return stored(); }

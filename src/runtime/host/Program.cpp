@@ -4,13 +4,13 @@
 
 #include "runtime/content/ContentLibrary.h"
 #include "runtime/content/Settings.h"
+#include "runtime/core/Player.h"
 #include "runtime/display/Stage.h"
 #include "runtime/host/DesignCheck.h"
 #include "runtime/host/DesignFaultPlace.h"
 #include "runtime/host/HeadlessPlayer.h"
 #include "runtime/host/InputStorm.h"
 #include "runtime/host/LoaderInfo.h"
-#include "runtime/host/ProcessState.h"
 #include "runtime/host/Script.h"
 #include "runtime/platform/Clock.h"
 #include "runtime/platform/Console.h"
@@ -42,6 +42,8 @@ void reportContentLoaded(const std::string& library_file) {
 }  // namespace
 
 Program::Program(Options options, std::FILE* out, std::FILE* err) : options_(std::move(options)), out_(out), err_(err) {}
+
+Program::~Program() = default;
 
 void Program::report(const std::string& message) const { std::fprintf(err_, "dressup: %s\n", message.c_str()); }
 
@@ -203,7 +205,8 @@ int Program::play() {
 void Program::watchContent() {
   live_reload_ = std::make_unique<LiveReload>(content_dir_, [this](const std::shared_ptr<ContentLibrary>& library) {
     // A new run in this process: what the one before left behind goes first.
-    ProcessState::reset();
+    reload_run_.reset();
+    reload_run_ = std::make_unique<Player>();
     prepare();
     installSettings(content_dir_);
     library_ = library;

@@ -14,12 +14,14 @@
 namespace runtime {
 
 class HeadlessPlayer;
+class Player;
 
 // What the program does with its command line: check a content library, or load one, put its
 // document on a stage of the library's size, frame rate and colour, and play it.
 class Program {
  public:
   explicit Program(Options options, std::FILE* out = stdout, std::FILE* err = stderr);
+  ~Program();
   // The machine's services, renderer and window (without one every run is headless and has no pictures).
   void setBackend(std::shared_ptr<Backend> backend) { backend_ = std::move(backend); }
   // Answers the exit status: 0 when all went well, 1 for faulty content or a failed script,
@@ -61,6 +63,8 @@ class Program {
   std::shared_ptr<ContentLibrary> library_;
   std::string content_dir_;
   std::unique_ptr<LiveReload> live_reload_;
+  // The run of the content reloaded last, inside the run the program was started in.
+  std::unique_ptr<Player> reload_run_;
   StagePtr stage_;
   std::shared_ptr<Backend> backend_ = std::make_shared<Backend>();
 };

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <thread>
+#include "runtime/core/Player.h"
 
 namespace runtime {
 
@@ -12,8 +13,7 @@ struct ClockState {
   std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
 };
 ClockState& state() {
-  static ClockState s;
-  return s;
+  return Player::current().attached<ClockState>();
 }
 }  // namespace
 

@@ -1,6 +1,7 @@
 #include "runtime/platform/Console.h"
 
 #include <cstdio>
+#include "runtime/core/Player.h"
 
 namespace runtime {
 
@@ -11,8 +12,7 @@ struct ConsoleState {
   std::vector<std::string> lines;
 };
 ConsoleState& state() {
-  static ConsoleState s;
-  return s;
+  return Player::current().attached<ConsoleState>();
 }
 }  // namespace
 

@@ -1,12 +1,13 @@
 #include "runtime/platform/Cursor.h"
+#include "runtime/core/Player.h"
 
 namespace runtime {
 
 namespace {
-Cursor::Kind& requested() {
-  static Cursor::Kind kind = Cursor::Kind::Auto;
-  return kind;
-}
+struct RequestedCursor {
+  Cursor::Kind kind = Cursor::Kind::Auto;
+};
+Cursor::Kind& requested() { return Player::current().attached<RequestedCursor>().kind; }
 }  // namespace
 
 Cursor::Kind Cursor::current() { return requested(); }

@@ -1,14 +1,15 @@
 #include "runtime/platform/PlayerWork.h"
 
 #include <set>
+#include "runtime/core/Player.h"
 
 namespace runtime {
 
 namespace {
-std::set<std::string>& kept() {
-  static std::set<std::string> at_stake;
-  return at_stake;
-}
+struct WorkAtStake {
+  std::set<std::string> what;
+};
+std::set<std::string>& kept() { return Player::current().attached<WorkAtStake>().what; }
 }  // namespace
 
 void PlayerWork::setAtStake(const std::string& what, bool at_stake) {

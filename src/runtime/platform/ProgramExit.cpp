@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include "runtime/core/Player.h"
 
 namespace runtime {
 
@@ -12,8 +13,7 @@ struct ExitState {
   int status = 0;
 };
 ExitState& state() {
-  static ExitState s;
-  return s;
+  return Player::current().attached<ExitState>();
 }
 }  // namespace
 

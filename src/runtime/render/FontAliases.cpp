@@ -1,5 +1,7 @@
 #include "runtime/render/FontAliases.h"
 
+#include "runtime/core/Player.h"
+
 #include <algorithm>
 #include <cctype>
 
@@ -25,10 +27,13 @@ std::map<std::string, std::string> builtIn() {
 
 }  // namespace
 
-std::map<std::string, std::string>& FontAliases::table() {
-  static std::map<std::string, std::string> aliases = builtIn();
-  return aliases;
-}
+namespace {
+struct RunAliases {
+  std::map<std::string, std::string> aliases = builtIn();
+};
+}  // namespace
+
+std::map<std::string, std::string>& FontAliases::table() { return Player::current().attached<RunAliases>().aliases; }
 
 std::string FontAliases::resolve(const std::string& family) {
   auto it = table().find(folded(family));

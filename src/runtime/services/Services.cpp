@@ -5,6 +5,7 @@
 #include "runtime/net/OfflineHttpClient.h"
 #include "runtime/services/MemoryPreferenceStore.h"
 #include "runtime/net/UrlLogOpener.h"
+#include "runtime/core/Player.h"
 
 namespace runtime::services {
 
@@ -20,10 +21,13 @@ Services Services::headless(double frameRate, const std::string& hostUrl) {
   return s;
 }
 
-Services& Services::current() {
-  static Services installed = headless();
-  return installed;
-}
+namespace {
+struct InstalledServices {
+  Services services = Services::headless();
+};
+}  // namespace
+
+Services& Services::current() { return Player::current().attached<InstalledServices>().services; }
 
 void Services::install(Services services) {
   Services& slot = current();

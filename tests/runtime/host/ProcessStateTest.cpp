@@ -13,7 +13,6 @@
 #include "runtime/platform/ProgramExit.h"
 #include "runtime/render/FontAliases.h"
 #include "runtime/services/Services.h"
-#include "units/dressup/control/MainController.h"
 
 using runtime::ProcessState;
 
@@ -39,7 +38,6 @@ TEST(ProcessState, OneResetPutsBackEveryPieceOfProcessWideState) {
   runtime::services::Services::current().urlOpener = nullptr;
   game_engine::global::Globals::addObject(runtime::Value(std::string("kept")), "OLD_KEY");
   game_engine::warnings::Messenger::first_message = false;
-  units::dressup::control::MainController::shared().doll_creator = true;
 
   ProcessState::reset();
 
@@ -53,12 +51,11 @@ TEST(ProcessState, OneResetPutsBackEveryPieceOfProcessWideState) {
   EXPECT_NE(runtime::services::Services::current().urlOpener, nullptr) << "the headless services are back";
   EXPECT_TRUE(game_engine::global::Globals::getObject("OLD_KEY").isUndefined());
   EXPECT_TRUE(game_engine::warnings::Messenger::first_message);
-  EXPECT_FALSE(units::dressup::control::MainController::shared().doll_creator);
   EXPECT_EQ(exits, 1) << "the handler of the old run is gone with it";
 }
 
 TEST(ProcessState, EveryPackageWithStateHasAddedItsReset) {
   auto names = ProcessState::resetNames();
-  for (const char* name : {"game_engine.global::EngineState", "units.dressup.control::DressupState"})
+  for (const char* name : {"game_engine.global::EngineState"})
     EXPECT_NE(std::find(names.begin(), names.end(), name), names.end()) << name;
 }

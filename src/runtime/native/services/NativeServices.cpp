@@ -13,16 +13,17 @@
 #include "runtime/native/sound/SdlAudioDevice.h"
 #include "runtime/net/OfflineHttpClient.h"
 #include "runtime/net/UrlLogOpener.h"
+#include "runtime/core/Player.h"
 #include "runtime/platform/Console.h"
 
 namespace runtime::native::services {
 
 namespace {
 
-std::vector<std::string>& noteList() {
-  static std::vector<std::string> list;
-  return list;
-}
+struct ServiceNotes {
+  std::vector<std::string> lines;
+};
+std::vector<std::string>& noteList() { return runtime::Player::current().attached<ServiceNotes>().lines; }
 
 void chooseSound(runtime::services::Services& s, const NativeServiceOptions& o) {
   using runtime::sound::Mixer;

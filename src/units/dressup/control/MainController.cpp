@@ -5,7 +5,7 @@
 #include "game_engine/entity/Container.h"
 #include "game_engine/global/Globals.h"
 #include "runtime/core/Array.h"
-#include "runtime/host/ProcessState.h"
+#include "runtime/core/Player.h"
 #include "units/dressup/util/ColorReader.h"
 
 namespace units::dressup::control {
@@ -18,10 +18,6 @@ using runtime::Value;
 namespace {
 const std::string TYPE_TAG = "type";
 
-std::unique_ptr<DressupState>& state() {
-  static std::unique_ptr<DressupState> s = std::make_unique<DressupState>();
-  return s;
-}
 
 // The id part at `position` of a node's instance name, when there is one.
 std::optional<int32_t> idPart(const runtime::DisplayObject& node, std::size_t position) {
@@ -37,14 +33,9 @@ bool contains(const std::vector<int32_t>& list, int64_t id) {
 }
 }  // namespace
 
-DressupState& MainController::shared() { return *state(); }
+// The dressing of this run, shared by the controllers that come and go with the screens.
+DressupState& MainController::shared() { return runtime::Player::current().attached<DressupState>(); }
 
-void MainController::resetSharedState() { state() = std::make_unique<DressupState>(); }
-
-namespace {
-[[maybe_unused]] const bool kResetAdded =
-    runtime::ProcessState::addReset("units.dressup.control::DressupState", &MainController::resetSharedState);
-}
 
 void MainController::construct() {
   Object::construct();

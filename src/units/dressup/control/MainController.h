@@ -20,8 +20,6 @@ class MainController : public runtime::Object {
 
   // The shared dress-up state of this run.
   static DressupState& shared();
-  // Back to the state of a program start (every test runs a run of its own).
-  static void resetSharedState();
 
   // The copies this controller made for drag mode, in the order made.
   const std::vector<util::ClonePtr>& clones() const { return _clone_arr; }
