@@ -2,8 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "runtime/content/ContentLimits.h"
-#include "runtime/content/JsonLocator.h"
+#include "runtime/json/JsonLocator.h"
 
 namespace runtime::services {
 
@@ -13,7 +12,7 @@ std::optional<std::map<std::string, std::string>> PreferencesText::parse(const s
     return std::nullopt;
   }
   if (JsonLocator::firstTooDeep(text)) {
-    error = "nested deeper than " + std::to_string(ContentLimits::kMaxJsonDepth) + " levels";
+    error = "nested deeper than " + std::to_string(JsonLocator::kMaxDepth) + " levels";
     return std::nullopt;
   }
   nlohmann::json parsed = nlohmann::json::parse(text, nullptr, false);

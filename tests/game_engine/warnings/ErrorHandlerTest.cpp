@@ -159,8 +159,7 @@ TEST_F(StoreChildrenTest, StoresNamedAndGivenChildrenFromNestedLists) {
   runtime::Value b = runtime::Value(owner->getChildByName("b"));
   // Depth first: "a", then b itself, then "shape" inside a nested list, a child of another
   // parent, and "a" again (no gain).
-  int gained = ErrorHandler::storeChildren(
-      container, list({runtime::Value("a"), list({b, list({runtime::Value("shape")})}), runtime::Value(stranger),
+  int gained = container.storeChildren(list({runtime::Value("a"), list({b, list({runtime::Value("shape")})}), runtime::Value(stranger),
                        runtime::Value("a")}));
   EXPECT_EQ(gained, 3);
   EXPECT_EQ(container.children.size(), 3u);
@@ -170,14 +169,14 @@ TEST_F(StoreChildrenTest, StoresNamedAndGivenChildrenFromNestedLists) {
 }
 
 TEST_F(StoreChildrenTest, AClassSkipsChildrenOfOtherTypes) {
-  int gained = ErrorHandler::storeChildren(*owner->container, list({runtime::Value("shape"), runtime::Value("c")}),
+  int gained = owner->container->storeChildren(list({runtime::Value("shape"), runtime::Value("c")}),
                                            &Part::classInfo());
   EXPECT_EQ(gained, 1);
   EXPECT_EQ(owner->container->children.count("c"), 1u);
 }
 
 TEST_F(StoreChildrenTest, AMissingNameIsFatal) {
-  EXPECT_EQ(ErrorHandler::storeChildren(*owner->container, runtime::Value("nose")), 0);
+  EXPECT_EQ(owner->container->storeChildren(runtime::Value("nose")), 0);
   EXPECT_EQ(lines().front(), ">>> Error [Type: Design] [Code: 100] Object of type \"game_engine.entity::Entity\" expects "
                              "a child named \"nose\".");
   EXPECT_EQ(exit_requests, std::vector<int>{1});
