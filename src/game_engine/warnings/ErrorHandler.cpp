@@ -26,8 +26,12 @@ runtime::DisplayObjectPtr childNamedExactly(const runtime::DisplayContainer& par
 runtime::DisplayObjectPtr ErrorHandler::getChildByName(const runtime::DisplayContainer& parent, const std::string& name,
                                                        const runtime::Class* type, bool parent_name, bool on_frame) {
   runtime::DisplayObjectPtr child = childNamedExactly(parent, name);
-  if (!child) GameError::throwError(*runtime::make<error::ErrorNoChildNamed>(refOf(parent), name, parent_name, on_frame));
-  if (type && !(child && child->isInstanceOf(*type))) {
+  if (!child) {
+    // One fault, one report: a missing child has no type to be wrong.
+    GameError::throwError(*runtime::make<error::ErrorNoChildNamed>(refOf(parent), name, parent_name, on_frame));
+    return nullptr;
+  }
+  if (type && !child->isInstanceOf(*type)) {
     GameError::throwError(
         *runtime::make<error::ErrorNoChildNamedType>(refOf(parent), name, type, parent_name, on_frame));
     return nullptr;

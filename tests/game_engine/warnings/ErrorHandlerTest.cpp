@@ -72,15 +72,14 @@ TEST_F(ErrorHandlerTest, NamedLookupsReportMissingOrMistypedChildren) {
       {"present with another type", "plain", &Part::classInfo(), false, false, false,
        {">>> Error [Type: Design] [Code: 102] " + by_type +
         " expects a child named \"plain\" and with type \"tests.lookups::Part\"."}},
-      {"missing with a type: 100, then the type test goes on to 102", "nose", &SpecialPart::classInfo(), false, true,
-       false,
-       {">>> Error [Type: Design] [Code: 100] " + by_type + " expects a child named \"nose\" on frame 1.",
-        ">>> Error [Type: Design] [Code: 102] " + by_type +
-            " expects a child named \"nose\" and with type \"tests.lookups::SpecialPart\" on frame 1."}},
+      // Where the platform lets the program go on, the lookup ends with its one report.
+      {"missing with a type: one report, 100", "nose", &SpecialPart::classInfo(), false, true, false,
+       {">>> Error [Type: Design] [Code: 100] " + by_type + " expects a child named \"nose\" on frame 1."}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     runtime::Console::startCapture();
+    runtime::ProgramExit::reset();  // each case a run of its own
     exit_requests.clear();
     auto child = ErrorHandler::getChildByName(*holder, c.name, c.type, c.parent_name, c.on_frame);
     EXPECT_EQ(child != nullptr, c.found);
@@ -107,6 +106,7 @@ TEST_F(ErrorHandlerTest, TypeLookupFindsTheChildNearestTheBack) {
 TEST_F(ErrorHandlerTest, MissingTypeReportsCode101AndAnswersNull) {
   auto empty = runtime::make<Holder>();
   EXPECT_EQ(ErrorHandler::getChildByType(*empty, Part::classInfo(), false, true), nullptr);
+  runtime::ProgramExit::reset();  // a second run
   EXPECT_EQ(ErrorHandler::getChildByType(*empty, Part::classInfo()), nullptr);
   EXPECT_EQ(lines(), (std::vector<std::string>{
                          ">>> Error [Type: Design] [Code: 101] Object of type \"tests.lookups::Holder\" expects a child "
