@@ -59,7 +59,10 @@ class Game {
     auto script = runtime::Script::parse(lines, "bench", error);
     if (!script) return false;
     for (const auto& command : script->commands())
-      if (!player_->execute(command, error)) return false;
+      if (runtime::Result<void> done = player_->execute(command); !done) {
+        error = done.reason();
+        return false;
+      }
     return true;
   }
   // One frame: tick, then render. Answers its milliseconds.

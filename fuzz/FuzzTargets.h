@@ -108,11 +108,10 @@ inline void designCheck(const uint8_t* data, size_t size, const std::string& con
 
 // preferences.json text, read as a run reads it; what it keeps must read back the same.
 inline void preferences(const uint8_t* data, size_t size) {
-  std::string error;
-  auto values = runtime::services::PreferencesText::parse(text(data, size), error);
+  auto values = runtime::services::PreferencesText::parse(text(data, size));
   if (!values) return;
   std::string written = nlohmann::json(*values).dump(1);
-  auto again = runtime::services::PreferencesText::parse(written, error);
+  auto again = runtime::services::PreferencesText::parse(written);
   if (!again || *again != *values) __builtin_trap();
 }
 

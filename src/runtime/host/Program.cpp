@@ -185,16 +185,14 @@ int Program::play() {
     return status;
   }
   HeadlessPlayer player(stage_);
-  player.setShotWriter([this](Stage& stage, const std::string& path, std::string& why) {
-    return backend_->writeShot(stage, path, why);
-  });
+  player.setShotWriter([this](Stage& stage, const std::string& path) { return backend_->writeShot(stage, path); });
   if (options_.frame_stats || options_.storm) player.setFrameRenderer([this](Stage& stage) { backend_->renderFrame(stage); });
   if (options_.storm) return playStorm(player);
-  const bool ran = player.run(script ? &*script : nullptr, options_.frames, error);
+  const Result<void> ran = player.run(script ? &*script : nullptr, options_.frames);
   services::Services::current().settle(kSettleLimit);
   if (options_.frame_stats) Console::print(player.frameStats().summary());
   if (!ran) {
-    report(error);
+    report(ran.reason());
     return 1;
   }
   return 0;

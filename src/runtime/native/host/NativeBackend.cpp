@@ -56,8 +56,8 @@ void NativeBackend::prepareRun(const Options& options, bool windowed, double fra
   if (settings.has("FONT_VAG_ROUNDED")) FontAliases::set("VAG Rounded", settings.getString("FONT_VAG_ROUNDED"));
 }
 
-bool NativeBackend::writeShot(Stage& stage, const std::string& path, std::string& error) {
-  return renderer_->writeShot(stage, path, error);
+Result<void> NativeBackend::writeShot(Stage& stage, const std::string& path) {
+  return renderer_->writeShot(stage, path);
 }
 
 void NativeBackend::renderFrame(Stage& stage) { renderer_->render(stage); }

@@ -64,9 +64,9 @@ void chooseNetwork(runtime::services::Services& s, const NativeServiceOptions& o
 }
 
 std::shared_ptr<runtime::services::PreferenceStore> preferencesIn(const std::string& folder) {
-  std::string error;
-  if (auto path = FilePreferenceStore::confinedPath(folder, error)) return std::make_shared<FilePreferenceStore>(*path);
-  runtime::Console::print("[Preferences] PREFERENCES_FOLDER: " + error + ": the preferences last for this run");
+  Result<std::string> path = FilePreferenceStore::confinedPath(folder);
+  if (path) return std::make_shared<FilePreferenceStore>(*path);
+  runtime::Console::print("[Preferences] PREFERENCES_FOLDER: " + path.reason() + ": the preferences last for this run");
   return std::make_shared<runtime::services::MemoryPreferenceStore>();
 }
 
