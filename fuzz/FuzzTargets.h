@@ -125,8 +125,7 @@ inline void settings(const uint8_t* data, size_t size) {
   std::istringstream overrides(input.substr(split + 1));
   for (std::string line; std::getline(overrides, line);) {
     std::size_t eq = line.find('=');
-    std::string error;
-    if (eq != std::string::npos) parsed.override(line.substr(0, eq), line.substr(eq + 1), error);
+    if (eq != std::string::npos) parsed.override(line.substr(0, eq), line.substr(eq + 1));
   }
 }
 
@@ -141,8 +140,7 @@ inline void svg(const uint8_t* data, size_t size) {
 }
 
 inline void script(const uint8_t* data, size_t size) {
-  std::string error;
-  runtime::Script::parse(text(data, size), "fuzz.script", error);
+  runtime::Script::parse(text(data, size), "fuzz.script");
 }
 
 // A sound file decoded and brought to the mixer's format; false when it is not of that kind at all.

@@ -124,9 +124,8 @@ bool Program::installSettings(const std::string& dir) {
   for (const ContentError& e : errors) std::fprintf(err_, "%s\n", e.what());
   if (!errors.empty()) return false;
   for (const auto& [key, value] : options_.settings) {
-    std::string error;
-    if (!settings.override(key, value, error)) {
-      report("--set " + key + "=" + value + ": " + error);
+    if (Result<void> set = settings.override(key, value); !set) {
+      report("--set " + key + "=" + value + ": " + set.reason());
       return false;
     }
   }
@@ -163,11 +162,12 @@ int Program::play() {
   std::string error;
   std::optional<Script> script;
   if (!options_.script_file.empty()) {
-    script = Script::load(options_.script_file, error);
-    if (!script) {
-      report(error);
+    Result<Script> loaded = Script::load(options_.script_file);
+    if (!loaded) {
+      report(loaded.reason());
       return 1;
     }
+    script = std::move(*loaded);
   }
   if (!loadLibrary()) return 1;
   // A window when a display is there and no script drives the run; otherwise headless, on
