@@ -78,7 +78,10 @@ int NativeBackend::runWindow(const StagePtr& stage, const std::string& title, co
     return dirty;
   };
   desktop::DesktopWindow window(stage, title, painter);
-  if (!window.open(options.fullscreen, error)) return 1;
+  if (Result<void> opened = window.open(options.fullscreen); !opened) {
+    error = opened.reason();
+    return 1;
+  }
   auto started = std::chrono::steady_clock::now();
   auto limit = options.quit_after_seconds;
   window.run([&] {

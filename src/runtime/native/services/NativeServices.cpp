@@ -28,13 +28,13 @@ void chooseSound(runtime::services::Services& s, const NativeServiceOptions& o) 
   using runtime::sound::Mixer;
   if (!o.headless && o.audio) {
     auto mixer = std::make_shared<Mixer>(Mixer::Clocking::Device);
-    std::string error;
-    if (auto device = sound::SdlAudioDevice::open(mixer, error)) {
+    auto device = sound::SdlAudioDevice::open(mixer);
+    if (device) {
       s.mixer = mixer;
-      s.resources.push_back(std::shared_ptr<sound::SdlAudioDevice>(std::move(device)));
+      s.resources.push_back(std::shared_ptr<sound::SdlAudioDevice>(std::move(*device)));
       return;
     }
-    noteList().push_back("no sound device (" + error + "): sounds run silently");
+    noteList().push_back("no sound device (" + device.reason() + "): sounds run silently");
   }
   s.mixer = std::make_shared<Mixer>(Mixer::Clocking::Virtual);
 }
