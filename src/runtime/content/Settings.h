@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "runtime/core/Result.h"
 #include "runtime/content/ContentError.h"
+#include "runtime/core/Result.h"
 #include "runtime/core/Value.h"
 
 namespace runtime {
