@@ -28,10 +28,10 @@ class CairoArtPainter {
   static bool savedInto(cairo_t* cr, const Matrix& transform);
   static void paintItem(cairo_t* cr, const ShapeItem& item, const ColorTransform& ct);
   // Lays a layer's group onto what lies below, faded and clipped.
-  static void closeLayer(cairo_t* cr, const ArtLayer& layer);
+  static void closeLayer(cairo_t* cr, const ArtLayer& layer, const ColorTransform& ct);
   static cairo_pattern_t* clipMask(cairo_t* cr, const ArtLayer& layer);
   static cairo_pattern_t* luminanceMask(cairo_t* cr, const ArtLayer& layer);
-  static void blurGroup(cairo_t* cr, cairo_pattern_t* group, const ArtLayer& layer);
+  static void filterGroup(cairo_t* cr, cairo_pattern_t* group, const ArtLayer& layer, const ColorTransform& ct);
 };
 
 }  // namespace runtime

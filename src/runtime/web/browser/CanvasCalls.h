@@ -35,9 +35,11 @@ void dressup_canvas_tiles_release();
 // matching end, which lays it onto what lies below with the opacity given.
 void dressup_canvas_layer_begin();
 void dressup_canvas_layer_end(double opacity);
-// Blurs the current layer: a Gaussian of these standard deviations in pixels (the canvas blurs by
-// one deviation: their mean).
-void dressup_canvas_layer_blur(double deviation_x, double deviation_y);
+// The current layer's size in pixels (size[0], size[1]); its straight RGBA pixels read into
+// `rgba`, or replaced by those of `rgba` (width * height * 4 bytes), for a filter to run on.
+void dressup_canvas_layer_size(int* size);
+void dressup_canvas_layer_read(uint8_t* rgba);
+void dressup_canvas_layer_write(const uint8_t* rgba);
 // Ends a layer begun for a clip's coverage: the layer below keeps its pixels only where it covers.
 void dressup_canvas_layer_end_as_mask();
 // Ends a layer begun for a mask's content: the layer below keeps its pixels as much as the mask's

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "runtime/art/ArtWalk.h"
+#include "runtime/render/FilterChain.h"
 #include "runtime/render/FontAliases.h"
 #include "runtime/web/CanvasPaint.h"
 #include "runtime/web/RgbaPixels.h"
@@ -38,13 +39,25 @@ std::vector<double> textValues(const std::string& text, const TextStyle& style, 
 
 void paintItem(const ShapeItem& item, const Matrix& m, const ColorTransform& ct);
 
+// The filter runs here, on the layer's pixels, as on the desktop: the canvas's own filters
+// would draw differently.
+void filterLayer(const ArtFilter& filter, const Matrix& m, const ColorTransform& ct) {
+  int size[2] = {0, 0};
+  dressup_canvas_layer_size(size);
+  if (size[0] <= 0 || size[1] <= 0) return;
+  std::vector<uint8_t> rgba(static_cast<size_t>(size[0]) * size[1] * 4);
+  dressup_canvas_layer_read(rgba.data());
+  FilterImage pixels = FilterImage::fromStraightRgba(rgba.data(), size[0], size[1]);
+  FilterChain::apply(filter, pixels, Matrix{m.a, m.b, m.c, m.d, 0, 0}, ct).toStraightRgba(rgba.data());
+  dressup_canvas_layer_write(rgba.data());
+}
+
 // Every item of the art under `m`, its layers opened and closed around them.
 void paintArt(const VectorArt& art, const Matrix& m, const ColorTransform& ct) {
   ArtWalk::walk(
       art, [](const ArtLayer&) { dressup_canvas_layer_begin(); }, [&](const ShapeItem& item) { paintItem(item, m, ct); },
       [&](const ArtLayer& layer) {
-        if (layer.blurX > 0 || layer.blurY > 0)
-          dressup_canvas_layer_blur(layer.blurX * std::hypot(m.a, m.b), layer.blurY * std::hypot(m.c, m.d));
+        if (layer.filter) filterLayer(*layer.filter, m, ct);
         if (layer.masked) {
           dressup_canvas_layer_begin();
           for (const ShapeItem& item : layer.mask) paintItem(item, m, {});

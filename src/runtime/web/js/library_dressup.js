@@ -355,18 +355,22 @@ mergeInto(LibraryManager.library, {
     DP.release(t);
   },
 
-  dressup_canvas_layer_blur__deps: ['$DP'],
-  dressup_canvas_layer_blur: function (deviationX, deviationY) {
-    var t = DP.top(), copy = DP.canvasLike(t.canvas.width, t.canvas.height);
-    copy.ctx.drawImage(t.canvas, 0, 0);
-    var ctx = t.ctx;
-    ctx.save();
-    ctx.setTransform(1, 0, 0, 1, 0, 0);
-    ctx.clearRect(0, 0, t.canvas.width, t.canvas.height);
-    ctx.filter = 'blur(' + (deviationX + deviationY) / 2 + 'px)';
-    ctx.drawImage(copy.canvas, 0, 0);
-    ctx.restore();
-    DP.release(copy);
+  dressup_canvas_layer_size__deps: ['$DP'],
+  dressup_canvas_layer_size: function (size) {
+    var t = DP.top();
+    HEAP32[size >> 2] = t.canvas.width;
+    HEAP32[(size >> 2) + 1] = t.canvas.height;
+  },
+  dressup_canvas_layer_read__deps: ['$DP'],
+  dressup_canvas_layer_read: function (rgba) {
+    var t = DP.top();
+    HEAPU8.set(t.ctx.getImageData(0, 0, t.canvas.width, t.canvas.height).data, rgba);
+  },
+  dressup_canvas_layer_write__deps: ['$DP'],
+  dressup_canvas_layer_write: function (rgba) {
+    var t = DP.top(), w = t.canvas.width, h = t.canvas.height, image = t.ctx.createImageData(w, h);
+    image.data.set(HEAPU8.subarray(rgba, rgba + w * h * 4));
+    t.ctx.putImageData(image, 0, 0);
   },
 
   dressup_canvas_layer_end_as_luminance_mask__deps: ['$DP', 'dressup_canvas_layer_end_as_mask'],

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <rapidxml.hpp>
+
+#include <string>
+
+namespace runtime {
+
+// The parsed XML the SVG readers walk, and the small questions they ask of its nodes.
+using XmlNode = rapidxml::xml_node<char>;
+using XmlAttribute = rapidxml::xml_attribute<char>;
+
+namespace svg_xml {
+
+inline const XmlAttribute* attributeOf(const XmlNode* node, const char* name) { return node->first_attribute(name); }
+inline const char* valueOf(const XmlNode* node, const char* name) {
+  const XmlAttribute* a = attributeOf(node, name);
+  return a ? a->value() : "";
+}
+inline bool hasPrefix(const std::string& name, const char* prefix) { return name.rfind(prefix, 0) == 0; }
+inline bool isMetadata(const std::string& n) { return n == "title" || n == "desc" || n == "metadata"; }
+// Elements and attributes of other namespaces (Inkscape's, sodipodi's, Illustrator's i:, x:, rdf:)
+// are the editors' bookkeeping, never drawn. xlink's href is the one that counts.
+inline bool isEditorNamespaced(const std::string& name) {
+  return name.find(':') != std::string::npos && !hasPrefix(name, "svg:") && name != "xlink:href";
+}
+
+}  // namespace svg_xml
+
+}  // namespace runtime
