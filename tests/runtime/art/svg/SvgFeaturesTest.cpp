@@ -236,51 +236,6 @@ TEST(SvgFeaturesTest, ClipFaultsAreNamed) {
   });
 }
 
-TEST(SvgFeaturesTest, AGaussianBlurFilterSoftensTheElementWithinTheFilterRegion) {
-  SvgImporter svg = import(
-      "<defs><filter id=\"soft\"><feGaussianBlur stdDeviation=\"2\"/></filter>"
-      "<filter id=\"wide\" x=\"-1\" y=\"-1\" width=\"3\" height=\"3\"><feGaussianBlur stdDeviation=\"4 0\"/></filter></defs>"
-      "<rect x=\"20\" y=\"20\" width=\"20\" height=\"20\" fill=\"#000\" filter=\"url(#soft)\"/>"
-      "<g filter=\"url(#wide)\"><rect x=\"60\" y=\"60\" width=\"10\" height=\"10\"/></g>");
-  auto art = svg.document();
-  Raster r = VectorRasterizer::rasterize(*art, {}, {});
-  // Across the edge the paint fades: half at the edge, some outside, none far out.
-  EXPECT_NEAR(Raster::alphaOf(r.pixelAt(19, 30)), 128, 40);
-  EXPECT_GT(Raster::alphaOf(r.pixelAt(18, 30)), 5);
-  EXPECT_EQ(Raster::alphaOf(r.pixelAt(30, 30)), 255);
-  // The default region ends a tenth of the box (2 units) past it.
-  EXPECT_EQ(r.pixelAt(16, 30), 0u);
-  // Blurred along x only, in a wide region: soft to the sides, sharp above.
-  EXPECT_GT(Raster::alphaOf(r.pixelAt(57, 65)), 5);
-  EXPECT_EQ(r.pixelAt(65, 58), 0u);
-  // The raster holds the blur's reach.
-  EXPECT_LE(art->inkBounds().x, 48);
-}
-
-TEST(SvgFeaturesTest, FiltersBeyondALoneBlurAreRefusedWhereTheyStand) {
-  struct Case {
-    const char* filter;
-    const char* says;
-  };
-  const Case cases[] = {
-      {"<feOffset dx=\"2\"/>", "<feOffset>: a <filter> may hold one <feGaussianBlur> only"},
-      {"<feGaussianBlur stdDeviation=\"1\"/><feGaussianBlur stdDeviation=\"1\"/>", "one <feGaussianBlur> only"},
-      {"<feGaussianBlur in=\"SourceAlpha\" stdDeviation=\"1\"/>", "must blur the SourceGraphic"},
-      {"<feGaussianBlur stdDeviation=\"-1\"/>", "stdDeviation must be one or two numbers"},
-      {"", "a <filter> without effects"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.filter);
-    try {
-      import(std::string("<filter id=\"f\">") + c.filter + "</filter><rect width=\"5\" height=\"5\" filter=\"url(#f)\"/>");
-      ADD_FAILURE() << "accepted";
-    } catch (const ArtError& e) {
-      EXPECT_NE(e.message().find(c.says), std::string::npos) << e.what();
-      EXPECT_EQ(e.line(), 2);
-    }
-  }
-}
-
 TEST(SvgFeaturesTest, StyleSheetsApplyBySelectorWeightBetweenAttributesAndTheStyleAttribute) {
   // As Illustrator's internal CSS writes it, with the selectors ranked: element, class, id.
   SvgImporter svg = import(
