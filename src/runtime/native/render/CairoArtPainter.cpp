@@ -1,11 +1,13 @@
 #include "runtime/native/render/CairoArtPainter.h"
 
 #include <algorithm>
+#include <optional>
 #include <cmath>
 
 #include "runtime/art/ArtWalk.h"
 #include "runtime/native/render/CairoTextOutline.h"
 #include "runtime/render/FilterChain.h"
+#include "runtime/render/TextRowPlacer.h"
 
 namespace runtime {
 
@@ -200,7 +202,7 @@ cairo_pattern_t* CairoArtPainter::createPattern(const Paint& paint, const ColorT
   return p;
 }
 
-void CairoArtPainter::paintItem(cairo_t* cr, const ShapeItem& item, const ColorTransform& ct) {
+void CairoArtPainter::paintItem(cairo_t* cr, const ShapeItem& item, const ColorTransform& ct, const TextRun* placed) {
   bool fill = item.fill && !item.fill->isInvisible();
   bool stroke = item.hasVisibleStroke() && !item.stroke->isInvisible();
   if (!fill && !stroke) return;
@@ -209,7 +211,7 @@ void CairoArtPainter::paintItem(cairo_t* cr, const ShapeItem& item, const ColorT
   bool layered = fill && stroke && item.opacity < 1;
   double opacity = layered ? 1 : item.opacity;
   if (layered) cairo_push_group(cr);
-  if (item.text) CairoTextOutline::append(cr, *item.text);
+  if (item.text) CairoTextOutline::append(cr, placed ? *placed : *item.text);
   else appendPath(cr, item.path);
   if (fill) {
     cairo_pattern_t* p = item.fill->kind == Paint::Kind::Pattern && item.fill->tile
@@ -247,9 +249,13 @@ void CairoArtPainter::paintItem(cairo_t* cr, const ShapeItem& item, const ColorT
 // The union of the clip's outlines as coverage, faded by the layer's opacity.
 cairo_pattern_t* CairoArtPainter::clipMask(cairo_t* cr, const ArtLayer& layer) {
   cairo_push_group_with_content(cr, CAIRO_CONTENT_ALPHA);
-  for (const ShapeItem& item : layer.clip) {
+  TextRowPlacer rows(layer.clip, [cr](const TextRun& run) { return CairoTextOutline::advance(cr, run); });
+  for (size_t i = 0; i < layer.clip.size(); ++i) {
+    const ShapeItem& item = layer.clip[i];
+    std::optional<TextRun> run;
+    if (item.text) run = rows.placed(i);
     if (!savedInto(cr, item.transform)) continue;
-    if (item.text) CairoTextOutline::append(cr, *item.text);
+    if (run) CairoTextOutline::append(cr, *run);
     else appendPath(cr, item.path);
     cairo_set_fill_rule(cr, item.path.fillRule() == FillRule::EvenOdd ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
     cairo_set_source_rgba(cr, 0, 0, 0, 1);
@@ -289,7 +295,12 @@ void CairoArtPainter::filterGroup(cairo_t* cr, cairo_pattern_t* group, const Art
 // colour: the luminance times the alpha).
 cairo_pattern_t* CairoArtPainter::luminanceMask(cairo_t* cr, const ArtLayer& layer) {
   cairo_push_group_with_content(cr, CAIRO_CONTENT_COLOR_ALPHA);
-  for (const ShapeItem& item : layer.mask) paintItem(cr, item, {});
+  TextRowPlacer rows(layer.mask, [cr](const TextRun& run) { return CairoTextOutline::advance(cr, run); });
+  for (size_t i = 0; i < layer.mask.size(); ++i) {
+    std::optional<TextRun> run;
+    if (layer.mask[i].text) run = rows.placed(i);
+    paintItem(cr, layer.mask[i], {}, run ? &*run : nullptr);
+  }
   cairo_pattern_t* group = cairo_pop_group(cr);
   cairo_surface_t* surface = nullptr;
   if (cairo_pattern_get_surface(group, &surface) != CAIRO_STATUS_SUCCESS) return group;
@@ -338,8 +349,14 @@ void CairoArtPainter::closeLayer(cairo_t* cr, const ArtLayer& layer, const Color
 }
 
 void CairoArtPainter::paint(cairo_t* cr, const VectorArt& art, const ColorTransform& ct) {
+  TextRowPlacer rows(art.items(), [cr](const TextRun& run) { return CairoTextOutline::advance(cr, run); });
   ArtWalk::walk(
-      art, [&](const ArtLayer&) { cairo_push_group(cr); }, [&](const ShapeItem& item) { paintItem(cr, item, ct); },
+      art, [&](const ArtLayer&) { cairo_push_group(cr); },
+      [&](const ShapeItem& item) {
+        if (!item.text) return paintItem(cr, item, ct);
+        TextRun run = rows.placed(static_cast<size_t>(&item - art.items().data()));
+        paintItem(cr, item, ct, &run);
+      },
       [&](const ArtLayer& layer) { closeLayer(cr, layer, ct); });
 }
 

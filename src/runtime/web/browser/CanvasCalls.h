@@ -19,6 +19,9 @@ void dressup_canvas_item(const double* matrix, const uint8_t* verbs, int verb_co
 // A run of text of vector art, filled and stroked as dressup_canvas_item does a path. values: size,
 // weight (100 to 900), italic, anchor (0 start, 1 middle, 2 end), x, y of the baseline's anchor point, then the box
 // the glyphs lie in (x0, y0, x1, y1).
+// How far a run of vector art's text advances the pen, laid out as dressup_canvas_text_item lays it
+// out. values: size, weight, italic.
+double dressup_canvas_text_advance(const char* text, const char* family, const double* values);
 void dressup_canvas_text_item(const double* matrix, const char* text, const char* family, const double* values,
                               const double* fill, const double* stroke, const double* stroke_style, double opacity);
 // An image of vector art: width x height straight RGBA pixels stretched over the rectangle

@@ -32,6 +32,11 @@ mergeInto(LibraryManager.library, {
       ctx.clearRect(0, 0, width, height);
       return { canvas: c, ctx: ctx };
     },
+    // The CSS font of a run of vector art's text.
+    artFont: function (family, size, weight, italic) {
+      var generic = ['serif', 'sans-serif', 'monospace', 'cursive', 'fantasy', 'system-ui'].indexOf(family) >= 0;
+      return (italic ? 'italic ' : '') + weight + ' ' + size + 'px ' + (generic ? family : '"' + family + '", sans-serif');
+    },
     release: function (t) { if (DP.pool.length < 8) DP.pool.push(t.canvas); },
 
     path: function (verbs, count, points) {
@@ -247,13 +252,21 @@ mergeInto(LibraryManager.library, {
     DP.release(t);
   },
 
+  dressup_canvas_text_advance__deps: ['$DP'],
+  dressup_canvas_text_advance: function (textPtr, familyPtr, valuesPtr) {
+    var ctx = DP.top().ctx, v = HEAPF64.subarray(valuesPtr >> 3, (valuesPtr >> 3) + 3);
+    ctx.save();
+    ctx.font = DP.artFont(UTF8ToString(familyPtr), v[0], v[1], v[2]);
+    var width = ctx.measureText(UTF8ToString(textPtr)).width;
+    ctx.restore();
+    return width;
+  },
   dressup_canvas_text_item__deps: ['$DP'],
   dressup_canvas_text_item: function (matrix, textPtr, familyPtr, valuesPtr, fill, stroke, strokeStyle, opacity) {
     var t = DP.top(), ctx = t.ctx, v = HEAPF64.slice(valuesPtr >> 3, (valuesPtr >> 3) + 10);
     var text = UTF8ToString(textPtr), family = UTF8ToString(familyPtr);
-    var generic = ['serif', 'sans-serif', 'monospace', 'cursive', 'fantasy', 'system-ui'].indexOf(family) >= 0;
     DP.setMatrix(t, DP.matrix(matrix));
-    ctx.font = (v[2] ? 'italic ' : '') + v[1] + ' ' + v[0] + 'px ' + (generic ? family : '"' + family + '", sans-serif');
+    ctx.font = DP.artFont(family, v[0], v[1], v[2]);
     ctx.textAlign = ['left', 'center', 'right'][v[3]] || 'left';
     ctx.textBaseline = 'alphabetic';
     var box = [v[6], v[7], v[8], v[9]];
