@@ -43,7 +43,9 @@ FilterImage FilterChain::alphaOf(const FilterImage& in) {
 
 // Three box blurs in a row over every channel, as SVG approximates a Gaussian.
 FilterImage FilterChain::blur(const FilterImage& in, double deviation_x, double deviation_y) {
-  int rx = boxRadius(deviation_x), ry = boxRadius(deviation_y);
+  // Past the image's size a wider box changes nothing but the cost.
+  double most = std::max(in.width, in.height);
+  int rx = boxRadius(std::min(deviation_x, most)), ry = boxRadius(std::min(deviation_y, most));
   if ((rx == 0 && ry == 0) || in.width == 0 || in.height == 0) return in;
   FilterImage out = in;
   for (int c = 0; c < 4; ++c) {
@@ -130,7 +132,9 @@ FilterImage FilterChain::runStep(const FilterStep& step, std::vector<const Filte
     case Kind::Blur:
       return blur(*in[0], step.x * std::hypot(m.a, m.b), step.y * std::hypot(m.c, m.d));
     case Kind::Offset: {
-      double dx = m.a * step.x + m.c * step.y, dy = m.b * step.x + m.d * step.y;
+      // A shift past the image's side leaves it empty, as any farther one does.
+      double dx = std::clamp(m.a * step.x + m.c * step.y, -1.0 - width, 1.0 + width);
+      double dy = std::clamp(m.b * step.x + m.d * step.y, -1.0 - height, 1.0 + height);
       return offset(*in[0], static_cast<int>(std::lround(dx)), static_cast<int>(std::lround(dy)));
     }
     case Kind::Flood: {
