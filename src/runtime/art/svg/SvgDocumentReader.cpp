@@ -26,6 +26,7 @@
 #include "runtime/art/svg/SvgFilterReader.h"
 #include "runtime/art/svg/SvgImageSource.h"
 #include "runtime/art/svg/SvgStyleReader.h"
+#include "runtime/art/svg/SvgTextRows.h"
 #include "runtime/art/svg/SvgViewport.h"
 #include "runtime/art/svg/SvgXmlSource.h"
 
@@ -470,39 +471,12 @@ class Reader {
     registerElement(node, begin);
   }
 
-  // ---- text: chunks where positions put them, each a row of runs that follow one another
-  // The positions an element gives its characters in turn: absolute x, y and shifts dx, dy.
-  struct CharacterPositions {
-    std::vector<double> x, y, dx, dy;
-    size_t next = 0;
-  };
-  // A piece of text of one style, before its chunk is complete.
-  struct PendingRun {
-    const XmlNode* owner = nullptr;
-    ElementStyle style;
-    bool preserve = false;
-    std::string text;
-    bool follows = false;
-    double x = 0, y = 0;  // where the chunk starts, or the shift from where the previous run ends
-  };
-  struct TextState {
-    Matrix ctm;
-    std::vector<const CharacterPositions*> positions;  // of the elements around the text, innermost last
-    std::vector<CharacterPositions*> cursors;
-    std::vector<PendingRun> chunk;
-    double baseline = 0;      // the pen's y, for an absolute y alone
-    bool spaceBefore = true;  // white space collapses across the whole element
-  };
-
-  // A <text> and its <tspan>s: every character with an absolute position starts a chunk (anchored
-  // there); the others follow the character before, shifted by their dx and dy. The painter lays
-  // out each chunk's runs one after another, as it alone knows their widths.
+  // ---- text: rows of runs (SvgTextRows), each run an item
   void readText(const XmlNode* text, const Matrix& ctm, const ElementStyle& style) {
-    TextState state;
-    state.ctm = ctm;
     size_t begin = doc_.items.size();
-    readTextElement(text, style, preservesSpace(text, false), state, 0);
-    flushChunk(state);
+    SvgTextRows rows([&](const std::vector<SvgTextRows::Run>& runs, const Path& box) { addTextRow(runs, box, ctm); });
+    readTextElement(text, style, preservesSpace(text, false), rows, 0);
+    rows.finish();
     if (doc_.items.size() - begin > 1) fadeAsLayer(begin, style.opacity);
     else if (doc_.items.size() > begin) doc_.items[begin].opacity *= style.opacity;
   }
@@ -520,14 +494,12 @@ class Reader {
     return values;
   }
 
-  void readTextElement(const XmlNode* node, const ElementStyle& style, bool preserve, TextState& state, int depth) {
-    CharacterPositions own{positionList(node, "x", Axis::X), positionList(node, "y", Axis::Y),
-                           positionList(node, "dx", Axis::X), positionList(node, "dy", Axis::Y)};
-    state.positions.push_back(&own);
-    state.cursors.push_back(&own);
+  void readTextElement(const XmlNode* node, const ElementStyle& style, bool preserve, SvgTextRows& rows, int depth) {
+    rows.enter({positionList(node, "x", Axis::X), positionList(node, "y", Axis::Y), positionList(node, "dx", Axis::X),
+                positionList(node, "dy", Axis::Y)});
     for (const XmlNode* child = node->first_node(); child; child = child->next_sibling()) {
       if (child->type() == rapidxml::node_data || child->type() == rapidxml::node_cdata) {
-        addText(node, child->value(), style, preserve, state);
+        rows.add(node, child->value(), style, preserve);
         continue;
       }
       if (child->type() != rapidxml::node_element) continue;
@@ -538,83 +510,20 @@ class Reader {
       checkAttributes(child);
       ElementStyle inner = styleOf(child, style);
       if (inner.opacity < 1) source_.fail(child, "opacity on a <tspan> is not supported");
-      readTextElement(child, inner, preservesSpace(child, preserve), state, depth + 1);
+      readTextElement(child, inner, preservesSpace(child, preserve), rows, depth + 1);
     }
-    state.positions.pop_back();
-    state.cursors.pop_back();
+    rows.leave();
   }
 
-  // The value the nearest element with one left gives the next character, if any.
-  static std::optional<double> positionOf(const TextState& state, std::vector<double> CharacterPositions::*list) {
-    for (auto it = state.positions.rbegin(); it != state.positions.rend(); ++it) {
-      const std::vector<double>& values = (*it)->*list;
-      if ((*it)->next < values.size()) return values[(*it)->next];
-    }
-    return std::nullopt;
-  }
-
-  void addText(const XmlNode* owner, std::string_view raw, const ElementStyle& style, bool preserve, TextState& state) {
-    std::string text = drawnText(raw, preserve, state.spaceBefore);
-    bool pieceStarted = false;
-    for (size_t i = 0; i < text.size();) {
-      size_t length = 1;
-      while (i + length < text.size() && (static_cast<unsigned char>(text[i + length]) & 0xC0) == 0x80) ++length;
-      std::optional<double> x = positionOf(state, &CharacterPositions::x), y = positionOf(state, &CharacterPositions::y);
-      double dx = positionOf(state, &CharacterPositions::dx).value_or(0);
-      double dy = positionOf(state, &CharacterPositions::dy).value_or(0);
-      for (CharacterPositions* c : state.cursors) ++c->next;
-      if (x || state.chunk.empty()) {
-        flushChunk(state);
-        double top = y.value_or(state.baseline);
-        state.chunk.push_back({owner, style, preserve, {}, false, x.value_or(0) + dx, top + dy});
-        state.baseline = top + dy;
-      } else if (y || dx != 0 || dy != 0 || !pieceStarted) {
-        double shiftY = (y ? *y - state.baseline : 0) + dy;
-        state.chunk.push_back({owner, style, preserve, {}, true, dx, shiftY});
-        state.baseline += shiftY;
-      }
-      pieceStarted = true;
-      state.chunk.back().text.append(text, i, length);
-      i += length;
-    }
-  }
-
-  // White space as the drawing shows it: line breaks dropped and tabs made spaces; unless space is
-  // preserved, runs of spaces made one (across pieces, by `space_before`) and the start trimmed.
-  static std::string drawnText(std::string_view raw, bool preserve, bool& space_before) {
-    std::string out;
-    for (char c : raw) {
-      if (c == '\n' || c == '\r') {
-        if (!preserve) continue;
-        c = ' ';
-      }
-      if (c == '\t') c = ' ';
-      if (!preserve && c == ' ' && space_before) continue;
-      space_before = c == ' ';
-      out += c;
-    }
-    return out;
-  }
-
-  // A chunk's runs as items, its trailing spaces trimmed, each with the box all its glyphs lie in.
-  void flushChunk(TextState& state) {
-    std::vector<PendingRun> runs = std::move(state.chunk);
-    state.chunk.clear();
-    while (!runs.empty() && !runs.back().preserve) {
-      std::string& t = runs.back().text;
-      while (!t.empty() && t.back() == ' ') t.pop_back();
-      if (!t.empty()) break;
-      runs.pop_back();
-    }
-    if (runs.empty()) return;
-    Path box = chunkBox(runs);
+  // A row's runs as items, each with the box all the row's glyphs lie in; anchored by the first.
+  void addTextRow(const std::vector<SvgTextRows::Run>& runs, const Path& box, const Matrix& ctm) {
+    if (!ctm.invertible()) return;
     Rectangle bounds = box.bounds();
     bool several = runs.size() > 1;
     TextAnchor anchor = runs.front().style.inherited.anchor;
-    for (const PendingRun& run : runs) {
-      const ElementStyle& style = run.style;
-      if (style.hidden || !state.ctm.invertible()) continue;
-      const InheritedStyle& in = style.inherited;
+    for (const SvgTextRows::Run& run : runs) {
+      if (run.style.hidden) continue;
+      const InheritedStyle& in = run.style.inherited;
       ShapeItem item;
       item.text = TextRun{run.text, in.fontFamily, in.fontSize, in.weight, in.italic, anchor, run.x, run.y, run.follows};
       item.path = box;
@@ -624,33 +533,11 @@ class Reader {
       }
       item.strokeStyle = in.strokeStyle;
       if (item.strokeStyle.width <= 0) item.stroke.reset();
-      item.transform = state.ctm;
+      item.transform = ctm;
       // An unpainted run still takes its room in a row of runs.
       if (!item.fill && !item.stroke && !several) continue;
       doc_.items.push_back(std::move(item));
     }
-  }
-
-  // Where the glyphs surely lie without knowing the font: an em wide for each character (wider
-  // than any advance but the widest glyphs'), shifts added, an em above the baseline and a half below.
-  static Path chunkBox(const std::vector<PendingRun>& runs) {
-    double x0 = runs.front().x, y = runs.front().y, pen = 0, lo = 0, hi = 0, top = y, bottom = y, size = 0;
-    for (const PendingRun& run : runs) {
-      double em = run.style.inherited.fontSize;
-      size = std::max(size, em);
-      if (run.follows) pen += run.x, y += run.y;
-      size_t characters = 0;
-      for (unsigned char c : run.text) characters += (c & 0xC0) != 0x80;
-      lo = std::min(lo, pen);
-      pen += em * static_cast<double>(characters);
-      hi = std::max(hi, pen);
-      top = std::min(top, y), bottom = std::max(bottom, y);
-    }
-    TextAnchor anchor = runs.front().style.inherited.anchor;
-    double shift = anchor == TextAnchor::Middle ? hi / 2 : anchor == TextAnchor::End ? hi : 0;
-    Path box;
-    box.addRect(x0 + lo - shift - size / 2, top - size, hi - lo + shift + size, bottom - top + size * 1.5);
-    return box;
   }
 
   // The element of `kind` a property refers to by id.
