@@ -3,6 +3,7 @@
 #include <rapidxml.hpp>
 
 #include <string>
+#include <vector>
 
 namespace runtime {
 
@@ -23,6 +24,21 @@ inline bool isMetadata(const std::string& n) { return n == "title" || n == "desc
 // are the editors' bookkeeping, never drawn. xlink's href is the one that counts.
 inline bool isEditorNamespaced(const std::string& name) {
   return name.find(':') != std::string::npos && !hasPrefix(name, "svg:") && name != "xlink:href";
+}
+
+// The id a reference (href, or the older xlink:href, which the plain one wins over) names; "" for
+// none, and a leading '\x01' for one that is not local (#id).
+inline std::string hrefOf(const XmlNode* node) {
+  const char* h = attributeOf(node, "href") ? valueOf(node, "href") : valueOf(node, "xlink:href");
+  std::string s = h;
+  if (s.empty()) return s;
+  return s[0] == '#' ? s.substr(1) : "\x01" + s;
+}
+// The first of a chain of elements that carries the attribute.
+inline const XmlNode* withAttribute(const std::vector<const XmlNode*>& chain, const char* attr) {
+  for (const XmlNode* n : chain)
+    if (attributeOf(n, attr)) return n;
+  return {};
 }
 
 }  // namespace svg_xml
