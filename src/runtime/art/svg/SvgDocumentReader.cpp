@@ -26,6 +26,8 @@
 #include "runtime/art/svg/SvgFilterReader.h"
 #include "runtime/art/svg/SvgGradients.h"
 #include "runtime/art/svg/SvgImageSource.h"
+#include "runtime/art/svg/SvgLengths.h"
+#include "runtime/art/svg/SvgShapeOutline.h"
 #include "runtime/art/svg/SvgStyleReader.h"
 #include "runtime/art/svg/SvgTextRows.h"
 #include "runtime/art/svg/SvgViewport.h"
@@ -99,20 +101,10 @@ class Reader {
 
   // A coordinate or length attribute; percentages are of the viewport.
   double length(const XmlNode* node, const char* attr, Axis axis, double fallback = 0) const {
-    const XmlAttribute* a = attributeOf(node, attr);
-    if (!a) return fallback;
-    bool percent = false;
-    double v = source_.parsing(node, std::string("attribute '") + attr + "'",
-                       [&] { return SvgValueParser::numberOrPercent(a->value(), percent); });
-    if (!percent) return v;
-    double base = viewportLength(axis);
-    if (base <= 0) source_.fail(node, std::string("attribute '") + attr + "': a percentage needs the size of the <svg>");
-    return v * base;
+    return lengths_.length(node, attr, axis, fallback);
   }
   double nonNegativeLength(const XmlNode* node, const char* attr, Axis axis) const {
-    double v = length(node, attr, axis);
-    if (v < 0) source_.fail(node, std::string("attribute '") + attr + "' must not be negative");
-    return v;
+    return lengths_.nonNegative(node, attr, axis);
   }
 
   // ---- gradients
@@ -651,45 +643,6 @@ class Reader {
     }
   }
 
-  // The outline of a basic shape or path; nullopt when the shape is disabled (zero size).
-  std::optional<Path> outlineOf(const XmlNode* node, const std::string& name) const {
-    Path p;
-    if (name == "path") {
-      std::string d = valueOf(node, "d");
-      p = source_.parsing(node, "path data", [&] { return SvgPathParser::parse(d); });
-      if (p.empty()) return std::nullopt;
-    } else if (name == "rect") {
-      double w = nonNegativeLength(node, "width", Axis::X), h = nonNegativeLength(node, "height", Axis::Y);
-      if (w == 0 || h == 0) return std::nullopt;
-      bool hasRx = attributeOf(node, "rx"), hasRy = attributeOf(node, "ry");
-      double rx = nonNegativeLength(node, "rx", Axis::X), ry = nonNegativeLength(node, "ry", Axis::Y);
-      if (hasRx && !hasRy) ry = rx;
-      if (hasRy && !hasRx) rx = ry;
-      p.addRoundedRect(length(node, "x", Axis::X), length(node, "y", Axis::Y), w, h, rx, ry);
-    } else if (name == "circle") {
-      double r = nonNegativeLength(node, "r", Axis::Diagonal);
-      if (r == 0) return std::nullopt;
-      p.addEllipse(length(node, "cx", Axis::X), length(node, "cy", Axis::Y), r, r);
-    } else if (name == "ellipse") {
-      double rx = nonNegativeLength(node, "rx", Axis::X), ry = nonNegativeLength(node, "ry", Axis::Y);
-      // One radius alone stands for both (the other is auto).
-      if (!attributeOf(node, "ry")) ry = rx;
-      if (!attributeOf(node, "rx")) rx = ry;
-      if (rx == 0 || ry == 0) return std::nullopt;
-      p.addEllipse(length(node, "cx", Axis::X), length(node, "cy", Axis::Y), rx, ry);
-    } else if (name == "line") {
-      p.moveTo(length(node, "x1", Axis::X), length(node, "y1", Axis::Y));
-      p.lineTo(length(node, "x2", Axis::X), length(node, "y2", Axis::Y));
-    } else {  // polyline, polygon
-      std::vector<Point> pts = source_.parsing(node, "points", [&] { return SvgValueParser::points(valueOf(node, "points")); });
-      if (pts.empty()) return std::nullopt;
-      p.moveTo(pts[0].x, pts[0].y);
-      for (size_t i = 1; i < pts.size(); ++i) p.lineTo(pts[i].x, pts[i].y);
-      if (name == "polygon") p.close();
-    }
-    return p;
-  }
-
   std::optional<Paint> resolvePaint(const XmlNode* node, const PaintValue& paint_value, double opacity,
                                     const Rectangle& box, const Color& current_color) {
     switch (paint_value.kind) {
@@ -711,7 +664,7 @@ class Reader {
   }
 
   void addShape(const XmlNode* node, const std::string& name, const Matrix& ctm, const ElementStyle& style) {
-    std::optional<Path> outline = outlineOf(node, name);
+    std::optional<Path> outline = SvgShapeOutline::of(node, name, lengths_, source_);
     // A transform that flattens the shape leaves nothing to draw.
     if (!outline || style.hidden || !style.inherited.visible || !ctm.invertible()) return;
     const InheritedStyle& in = style.inherited;
@@ -842,6 +795,7 @@ class Reader {
   int clipping_ = 0;  // > 0 while the outlines of a <clipPath> are read
   int masking_ = 0;   // > 0 while the content of a <mask> is read                          // elements drawn through <use>, against runaway nesting
   SvgViewport viewport_;
+  SvgLengths lengths_{source_, viewport_};
   SvgGradients gradients_{source_, viewport_, by_id_};
   SvgStyleReader style_{source_, sheet_, viewport_, clipping_, masking_,
                         [this](const XmlNode* node, const std::string& id) {
