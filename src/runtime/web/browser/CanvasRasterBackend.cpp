@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "runtime/art/ArtWalk.h"
+#include "runtime/render/FilterChain.h"
 #include "runtime/render/FontAliases.h"
+#include "runtime/render/TextRowPlacer.h"
 #include "runtime/web/CanvasPaint.h"
 #include "runtime/web/RgbaPixels.h"
 #include "runtime/web/browser/CanvasCalls.h"
@@ -36,24 +38,61 @@ std::vector<double> textValues(const std::string& text, const TextStyle& style, 
           mark.r, mark.g, mark.b, mark.a};
 }
 
-void paintItem(const ShapeItem& item, const Matrix& m, const ColorTransform& ct);
+void paintItem(const ShapeItem& item, const Matrix& m, const ColorTransform& ct, const TextRun* placed = nullptr);
+
+double textAdvance(const TextRun& run) {
+  std::string family = FontAliases::resolve(run.family);
+  const double values[3] = {run.size, static_cast<double>(run.weight), run.italic ? 1.0 : 0.0};
+  return dressup_canvas_text_advance(run.text.c_str(), family.c_str(), values);
+}
+
+// Items drawn in order, the runs of a row of text laid out one after another.
+void paintItems(const std::vector<ShapeItem>& items, const Matrix& m, const ColorTransform& ct) {
+  TextRowPlacer rows(items, textAdvance);
+  for (size_t i = 0; i < items.size(); ++i) {
+    if (!items[i].text) {
+      paintItem(items[i], m, ct);
+      continue;
+    }
+    TextRun run = rows.placed(i);
+    paintItem(items[i], m, ct, &run);
+  }
+}
+
+// The filter runs here, on the layer's pixels, as on the desktop: the canvas's own filters
+// would draw differently.
+void filterLayer(const ArtFilter& filter, const Matrix& m, const ColorTransform& ct) {
+  int size[2] = {0, 0};
+  dressup_canvas_layer_size(size);
+  if (size[0] <= 0 || size[1] <= 0) return;
+  std::vector<uint8_t> rgba(static_cast<size_t>(size[0]) * size[1] * 4);
+  dressup_canvas_layer_read(rgba.data());
+  FilterImage pixels = FilterImage::fromStraightRgba(rgba.data(), size[0], size[1]);
+  FilterChain::apply(filter, pixels, Matrix{m.a, m.b, m.c, m.d, 0, 0}, ct).toStraightRgba(rgba.data());
+  dressup_canvas_layer_write(rgba.data());
+}
 
 // Every item of the art under `m`, its layers opened and closed around them.
 void paintArt(const VectorArt& art, const Matrix& m, const ColorTransform& ct) {
+  TextRowPlacer rows(art.items(), textAdvance);
   ArtWalk::walk(
-      art, [](const ArtLayer&) { dressup_canvas_layer_begin(); }, [&](const ShapeItem& item) { paintItem(item, m, ct); },
+      art, [](const ArtLayer&) { dressup_canvas_layer_begin(); },
+      [&](const ShapeItem& item) {
+        if (!item.text) return paintItem(item, m, ct);
+        TextRun run = rows.placed(static_cast<size_t>(&item - art.items().data()));
+        paintItem(item, m, ct, &run);
+      },
       [&](const ArtLayer& layer) {
-        if (layer.blurX > 0 || layer.blurY > 0)
-          dressup_canvas_layer_blur(layer.blurX * std::hypot(m.a, m.b), layer.blurY * std::hypot(m.c, m.d));
+        if (layer.filter) filterLayer(*layer.filter, m, ct);
         if (layer.masked) {
           dressup_canvas_layer_begin();
-          for (const ShapeItem& item : layer.mask) paintItem(item, m, {});
+          paintItems(layer.mask, m, {});
           dressup_canvas_layer_end_as_luminance_mask();
         }
         if (layer.clipped) {
           // The clip's coverage on a layer of its own, which then masks the content's layer.
           dressup_canvas_layer_begin();
-          for (const ShapeItem& outline : layer.clip) paintItem(outline, m, {});
+          paintItems(layer.clip, m, {});
           dressup_canvas_layer_end_as_mask();
         }
         dressup_canvas_layer_end(layer.opacity);
@@ -77,7 +116,7 @@ void drawTile(const Paint& paint, const Matrix& at, const ColorTransform& ct, st
   std::copy(values, values + 6, encoded.begin() + 15);
 }
 
-void paintItem(const ShapeItem& item, const Matrix& m, const ColorTransform& ct) {
+void paintItem(const ShapeItem& item, const Matrix& m, const ColorTransform& ct, const TextRun* placed) {
   bool fill = item.fill && !item.fill->isInvisible();
   bool stroke = item.hasVisibleStroke() && !item.stroke->isInvisible();
   if (!fill && !stroke) return;
@@ -113,7 +152,7 @@ void paintItem(const ShapeItem& item, const Matrix& m, const ColorTransform& ct)
     return;
   }
   if (item.text) {
-    const TextRun& run = *item.text;
+    const TextRun& run = placed ? *placed : *item.text;
     Rectangle box = item.path.bounds();
     std::string family = FontAliases::resolve(run.family);
     const double values[10] = {run.size, static_cast<double>(run.weight), run.italic ? 1.0 : 0.0, static_cast<double>(run.anchor),
