@@ -359,8 +359,8 @@
       overlay.querySelector('.sentence').textContent = boot.CANNOT_LOAD;
       overlay.querySelector('.again').hidden = false;
     }
-    loading.style.display = 'none';
-    overlay.classList.add('shown');
+    clearInterval(barWatch);
+    boot.showOverLook(overlay);
   };
 
   // ---- loading: one bar over the whole visit. The boot script (boot.js) fetches every file the
