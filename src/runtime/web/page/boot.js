@@ -179,7 +179,6 @@
     onProgress: function (l) { listeners.push(l); },
     // Settles once every fetched file is kept for the service worker.
     staged: function () { return Promise.all(staging); },
-    stagedCache: STAGED_CACHE,
     fail: fail,
     failed: function () { return failed; },
     showOverLook: showOverLook,
