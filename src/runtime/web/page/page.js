@@ -36,11 +36,15 @@
     workAtStake: exported('dressup_work_at_stake', B, []),
     // The stage point of a visible node's centre: where two doubles are, or 0.
     locate: exported('dressup_locate', N, [S]),
+    // For live reload (web/watch): the screen on show, and the one a new start goes back to.
+    screen: exported('dressup_screen', N, []),
+    goToScreen: exported('dressup_go_to_screen', null, [N]),
   };
   // What a pointer did (WebFrameLoop::Pointer).
   var POINTER = { move: 0, down: 1, up: 2, leave: 3 };
 
   var page = window.dressupPage = {
+    program: program,
     canvas: canvas,
     ctx: null,  // the 2D context, made on the first put: with the GPU the game's canvas stays clear
     // Every byte of the visit, counted by the boot script from the sizes the build knows.
