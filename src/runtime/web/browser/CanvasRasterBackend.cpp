@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "runtime/art/ArtWalk.h"
+#include "runtime/render/FilterChain.h"
 #include "runtime/render/FontAliases.h"
+#include "runtime/render/TextRowPlacer.h"
 #include "runtime/web/CanvasPaint.h"
 #include "runtime/web/RgbaPixels.h"
 #include "runtime/web/browser/CanvasCalls.h"
@@ -78,24 +80,61 @@ std::array<double, records::ImagePlace::length> imagePlaceRecord(const Rectangle
   return out;
 }
 
-void paintItem(const ShapeItem& item, const Matrix& m, const ColorTransform& ct);
+void paintItem(const ShapeItem& item, const Matrix& m, const ColorTransform& ct, const TextRun* placed = nullptr);
+
+double textAdvance(const TextRun& run) {
+  std::string family = FontAliases::resolve(run.family);
+  const auto values = textRunRecord(run, Rectangle{});
+  return dressup_canvas_text_advance(run.text.c_str(), family.c_str(), values.data());
+}
+
+// Items drawn in order, the runs of a row of text laid out one after another.
+void paintItems(const std::vector<ShapeItem>& items, const Matrix& m, const ColorTransform& ct) {
+  TextRowPlacer rows(items, textAdvance);
+  for (size_t i = 0; i < items.size(); ++i) {
+    if (!items[i].text) {
+      paintItem(items[i], m, ct);
+      continue;
+    }
+    TextRun run = rows.placed(i);
+    paintItem(items[i], m, ct, &run);
+  }
+}
+
+// The filter runs here, on the layer's pixels, as on the desktop: the canvas's own filters
+// would draw differently.
+void filterLayer(const ArtFilter& filter, const Matrix& m, const ColorTransform& ct) {
+  int size[2] = {0, 0};
+  dressup_canvas_layer_size(size);
+  if (size[0] <= 0 || size[1] <= 0) return;
+  std::vector<uint8_t> rgba(static_cast<size_t>(size[0]) * size[1] * 4);
+  dressup_canvas_layer_read(rgba.data());
+  FilterImage pixels = FilterImage::fromStraightRgba(rgba.data(), size[0], size[1]);
+  FilterChain::apply(filter, pixels, Matrix{m.a, m.b, m.c, m.d, 0, 0}, ct).toStraightRgba(rgba.data());
+  dressup_canvas_layer_write(rgba.data());
+}
 
 // Every item of the art under `m`, its layers opened and closed around them.
 void paintArt(const VectorArt& art, const Matrix& m, const ColorTransform& ct) {
+  TextRowPlacer rows(art.items(), textAdvance);
   ArtWalk::walk(
-      art, [](const ArtLayer&) { dressup_canvas_layer_begin(); }, [&](const ShapeItem& item) { paintItem(item, m, ct); },
+      art, [](const ArtLayer&) { dressup_canvas_layer_begin(); },
+      [&](const ShapeItem& item) {
+        if (!item.text) return paintItem(item, m, ct);
+        TextRun run = rows.placed(static_cast<size_t>(&item - art.items().data()));
+        paintItem(item, m, ct, &run);
+      },
       [&](const ArtLayer& layer) {
-        if (layer.blurX > 0 || layer.blurY > 0)
-          dressup_canvas_layer_blur(layer.blurX * std::hypot(m.a, m.b), layer.blurY * std::hypot(m.c, m.d));
+        if (layer.filter) filterLayer(*layer.filter, m, ct);
         if (layer.masked) {
           dressup_canvas_layer_begin();
-          for (const ShapeItem& item : layer.mask) paintItem(item, m, {});
+          paintItems(layer.mask, m, {});
           dressup_canvas_layer_end_as_luminance_mask();
         }
         if (layer.clipped) {
           // The clip's coverage on a layer of its own, which then masks the content's layer.
           dressup_canvas_layer_begin();
-          for (const ShapeItem& outline : layer.clip) paintItem(outline, m, {});
+          paintItems(layer.clip, m, {});
           dressup_canvas_layer_end_as_mask();
         }
         dressup_canvas_layer_end(layer.opacity);
@@ -118,7 +157,7 @@ void drawTile(const Paint& paint, const Matrix& at, const ColorTransform& ct, st
   CanvasPaint::setTile(encoded, slot, toUser);
 }
 
-void paintItem(const ShapeItem& item, const Matrix& m, const ColorTransform& ct) {
+void paintItem(const ShapeItem& item, const Matrix& m, const ColorTransform& ct, const TextRun* placed) {
   bool fill = item.fill && !item.fill->isInvisible();
   bool stroke = item.hasVisibleStroke() && !item.stroke->isInvisible();
   if (!fill && !stroke) return;
@@ -149,7 +188,7 @@ void paintItem(const ShapeItem& item, const Matrix& m, const ColorTransform& ct)
     return;
   }
   if (item.text) {
-    const TextRun& run = *item.text;
+    const TextRun& run = placed ? *placed : *item.text;
     std::string family = FontAliases::resolve(run.family);
     const auto values = textRunRecord(run, item.path.bounds());
     dressup_canvas_text_item(matrix.data(), run.text.c_str(), family.c_str(), values.data(), fill ? fillPaint.data() : nullptr,

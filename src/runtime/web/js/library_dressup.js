@@ -35,6 +35,11 @@ mergeInto(LibraryManager.library, {
       ctx.clearRect(0, 0, width, height);
       return { canvas: c, ctx: ctx };
     },
+    // The CSS font of a run of vector art's text.
+    artFont: function (family, size, weight, italic) {
+      var generic = ['serif', 'sans-serif', 'monospace', 'cursive', 'fantasy', 'system-ui'].indexOf(family) >= 0;
+      return (italic ? 'italic ' : '') + weight + ' ' + size + 'px ' + (generic ? family : '"' + family + '", sans-serif');
+    },
     release: function (t) { if (DP.pool.length < 8) DP.pool.push(t.canvas); },
 
     path: function (verbs, count, points) {
@@ -266,13 +271,21 @@ mergeInto(LibraryManager.library, {
     DP.release(t);
   },
 
+  dressup_canvas_text_advance__deps: ['$DP'],
+  dressup_canvas_text_advance: function (textPtr, familyPtr, valuesPtr) {
+    var R = DR.TextRun, ctx = DP.top().ctx, v = DP.record(valuesPtr, R.length);
+    ctx.save();
+    ctx.font = DP.artFont(UTF8ToString(familyPtr), v[R.size], v[R.weight], v[R.italic]);
+    var width = ctx.measureText(UTF8ToString(textPtr)).width;
+    ctx.restore();
+    return width;
+  },
   dressup_canvas_text_item__deps: ['$DP'],
   dressup_canvas_text_item: function (matrix, textPtr, familyPtr, valuesPtr, fill, stroke, strokeStyle, opacity) {
     var R = DR.TextRun, t = DP.top(), ctx = t.ctx, v = DP.record(valuesPtr, R.length).slice();
     var text = UTF8ToString(textPtr), family = UTF8ToString(familyPtr);
-    var generic = ['serif', 'sans-serif', 'monospace', 'cursive', 'fantasy', 'system-ui'].indexOf(family) >= 0;
     DP.setMatrix(t, matrix);
-    ctx.font = (v[R.italic] ? 'italic ' : '') + v[R.weight] + ' ' + v[R.size] + 'px ' + (generic ? family : '"' + family + '", sans-serif');
+    ctx.font = DP.artFont(family, v[R.size], v[R.weight], v[R.italic]);
     ctx.textAlign = ['left', 'center', 'right'][v[R.anchor]] || 'left';
     ctx.textBaseline = 'alphabetic';
     var box = [v[R.box_x0], v[R.box_y0], v[R.box_x1], v[R.box_y1]];
@@ -368,18 +381,22 @@ mergeInto(LibraryManager.library, {
     DP.release(t);
   },
 
-  dressup_canvas_layer_blur__deps: ['$DP'],
-  dressup_canvas_layer_blur: function (deviationX, deviationY) {
-    var t = DP.top(), copy = DP.canvasLike(t.canvas.width, t.canvas.height);
-    copy.ctx.drawImage(t.canvas, 0, 0);
-    var ctx = t.ctx;
-    ctx.save();
-    ctx.setTransform(1, 0, 0, 1, 0, 0);
-    ctx.clearRect(0, 0, t.canvas.width, t.canvas.height);
-    ctx.filter = 'blur(' + (deviationX + deviationY) / 2 + 'px)';
-    ctx.drawImage(copy.canvas, 0, 0);
-    ctx.restore();
-    DP.release(copy);
+  dressup_canvas_layer_size__deps: ['$DP'],
+  dressup_canvas_layer_size: function (size) {
+    var t = DP.top();
+    HEAP32[size >> 2] = t.canvas.width;
+    HEAP32[(size >> 2) + 1] = t.canvas.height;
+  },
+  dressup_canvas_layer_read__deps: ['$DP'],
+  dressup_canvas_layer_read: function (rgba) {
+    var t = DP.top();
+    HEAPU8.set(t.ctx.getImageData(0, 0, t.canvas.width, t.canvas.height).data, rgba);
+  },
+  dressup_canvas_layer_write__deps: ['$DP'],
+  dressup_canvas_layer_write: function (rgba) {
+    var t = DP.top(), w = t.canvas.width, h = t.canvas.height, image = t.ctx.createImageData(w, h);
+    image.data.set(HEAPU8.subarray(rgba, rgba + w * h * 4));
+    t.ctx.putImageData(image, 0, 0);
   },
 
   dressup_canvas_layer_end_as_luminance_mask__deps: ['$DP', 'dressup_canvas_layer_end_as_mask'],
