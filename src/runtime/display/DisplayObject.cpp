@@ -92,10 +92,17 @@ void DisplayObject::setHeight(double h) {
   if (own > 0) setScaleY(h / own);
 }
 
-Stage* DisplayObject::stage() const {
-  const DisplayObject* n = this;
-  while (n->parent_) n = n->parent_;
-  return dynamic_cast<Stage*>(const_cast<DisplayObject*>(n));
+void DisplayObject::setStageOfSubtree(Stage* stage) {
+  // Every node of a tree has the stage of its root: a node that has it already, has it below.
+  if (stage_ == stage) return;
+  Stage* old = stage_;
+  stage_ = stage;
+  stageChanged(old);
+  if (DisplayContainer* c = as_container_) {
+    for (const auto& child : c->children()) {
+      if (child->parent_ == c) child->setStageOfSubtree(stage);
+    }
+  }
 }
 
 int DisplayObject::indexInParent() const { return parent_ ? parent_->getChildIndex(this) : -1; }

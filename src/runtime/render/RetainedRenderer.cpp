@@ -77,7 +77,7 @@ void RetainedRenderer::collect(const DisplayObject& node, const Matrix& parent, 
   if (node.comingLooks() && !still_) looks_.push_back({&node, parent, parent_ct});
   if (needsLayer(node)) {
     emitLayer(node, m, ct);
-  } else if (auto* c = dynamic_cast<const DisplayContainer*>(&node)) {
+  } else if (auto* c = node.asContainer()) {
     for (const auto& child : c->children()) collect(*child, m, ct);
   } else {
     emitLeaf(node, m, ct);
@@ -317,7 +317,7 @@ void RetainedRenderer::emitLeaf(const DisplayObject& node, const Matrix& m, cons
 // its children as they are now, its filters and its mask's place relative to it.
 uint64_t RetainedRenderer::layerContent(const DisplayObject& node, const FilterList& filters) const {
   uint64_t h = RasterKey::mix(reinterpret_cast<uintptr_t>(&node), RenderContent::filtersHash(filters));
-  if (auto* c = dynamic_cast<const DisplayContainer*>(&node)) {
+  if (auto* c = node.asContainer()) {
     for (const auto& child : c->children())
       h = RasterKey::mix(RasterKey::mix(h, reinterpret_cast<uintptr_t>(child.get())), child->subtreeRevision());
   } else {
