@@ -74,6 +74,8 @@ void DisplayObject::setMask(const std::shared_ptr<DisplayObject>& mask) {
   if (auto old = mask_.lock()) --old->masking_count_;
   mask_ = mask;
   if (mask) ++mask->masking_count_;
+  if (has_mask_ != bool(mask) && stage_) stage_->maskedNodesChanged(mask ? 1 : -1);
+  has_mask_ = bool(mask);
   invalidate();
 }
 void DisplayObject::setCacheAsBitmap(bool v) {
@@ -97,6 +99,10 @@ void DisplayObject::setStageOfSubtree(Stage* stage) {
   if (stage_ == stage) return;
   Stage* old = stage_;
   stage_ = stage;
+  if (has_mask_) {
+    if (old) old->maskedNodesChanged(-1);
+    if (stage) stage->maskedNodesChanged(1);
+  }
   stageChanged(old);
   if (DisplayContainer* c = as_container_) {
     for (const auto& child : c->children()) {

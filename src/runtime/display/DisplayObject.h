@@ -60,7 +60,12 @@ class DisplayObject : public EventDispatcher {
   void setCacheAsBitmap(bool v);
   // Looks the node may soon take (see ComingLook); shared, since many nodes take the same ones.
   const std::shared_ptr<const ComingLooks>& comingLooks() const { return coming_looks_; }
-  void setComingLooks(std::shared_ptr<const ComingLooks> looks) { coming_looks_ = std::move(looks); }
+  // A change is one the renderer must see: it draws coming looks ahead only for nodes it walks.
+  void setComingLooks(std::shared_ptr<const ComingLooks> looks) {
+    if (looks == coming_looks_) return;
+    coming_looks_ = std::move(looks);
+    invalidate();
+  }
 
   DisplayContainer* parent() const { return parent_; }
   // The stage at the root of the node's tree, or null. Kept by the tree as nodes join and leave
@@ -122,6 +127,7 @@ class DisplayObject : public EventDispatcher {
   double x_ = 0, y_ = 0, scale_x_ = 1, scale_y_ = 1, rotation_ = 0, alpha_ = 1;
   bool visible_ = true;
   bool cache_as_bitmap_ = false;
+  bool has_mask_ = false;
   ColorTransform color_transform_;
   FilterList filters_;
   std::shared_ptr<const ComingLooks> coming_looks_;

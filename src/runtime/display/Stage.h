@@ -53,6 +53,9 @@ class Stage : public DisplayContainer {
   void forgetAdvancing(Clip& clip);
   // Nodes on this stage changed places: the advancing clips are put in order again.
   void treeOrderChanged() { order_stale_ = true; }
+  // How many nodes on the stage were given a mask: without any, nothing on it is a mask.
+  int maskedNodes() const { return masked_nodes_; }
+  void maskedNodesChanged(int by) { masked_nodes_ += by; }
   // A number that grows with every node that joins the stage.
   uint64_t noteJoin() { return ++joins_; }
   // Whether `a` comes before `b` in the tree (parents before children, back to front); both on
@@ -106,6 +109,7 @@ class Stage : public DisplayContainer {
   std::vector<std::function<void()>> animation_work_;
   std::vector<Clip*> advancing_;
   bool order_stale_ = false;
+  int masked_nodes_ = 0;
   uint64_t joins_ = 0;
   // One walk over the advancing clips, as they were when it began (a tick run from inside it
   // starts one of its own).
