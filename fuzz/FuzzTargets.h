@@ -1,5 +1,8 @@
 #pragma once
 
+#include <algorithm>
+#include <cmath>
+
 // What each fuzz harness does with one input, shared with the test that replays the inputs
 // once found to fail (tests/fixtures/fuzz/<harness>/). Each reads the input the way the
 // program reads that kind of file and must end normally: with a result or a located refusal.
@@ -14,6 +17,7 @@
 
 #include "runtime/art/svg/SvgArtSource.h"
 #include "runtime/art/svg/SvgImporter.h"
+#include "runtime/native/render/VectorRasterizer.h"
 #include "runtime/content/BitmapDecoder.h"
 #include "runtime/content/ContentRules.h"
 #include "runtime/content/LibraryBinder.h"
@@ -108,11 +112,10 @@ inline void designCheck(const uint8_t* data, size_t size, const std::string& con
 
 // preferences.json text, read as a run reads it; what it keeps must read back the same.
 inline void preferences(const uint8_t* data, size_t size) {
-  std::string error;
-  auto values = runtime::services::PreferencesText::parse(text(data, size), error);
+  auto values = runtime::services::PreferencesText::parse(text(data, size));
   if (!values) return;
   std::string written = nlohmann::json(*values).dump(1);
-  auto again = runtime::services::PreferencesText::parse(written, error);
+  auto again = runtime::services::PreferencesText::parse(written);
   if (!again || *again != *values) __builtin_trap();
 }
 
@@ -126,8 +129,7 @@ inline void settings(const uint8_t* data, size_t size) {
   std::istringstream overrides(input.substr(split + 1));
   for (std::string line; std::getline(overrides, line);) {
     std::size_t eq = line.find('=');
-    std::string error;
-    if (eq != std::string::npos) parsed.override(line.substr(0, eq), line.substr(eq + 1), error);
+    if (eq != std::string::npos) parsed.override(line.substr(0, eq), line.substr(eq + 1));
   }
 }
 
@@ -141,9 +143,22 @@ inline void svg(const uint8_t* data, size_t size) {
   }
 }
 
+// The art drawn too, shrunk to fit a small raster: filters and rows of text run on its pixels.
+inline void svgDrawn(const uint8_t* data, size_t size) {
+  try {
+    runtime::SvgImporter importer(text(data, size), "fuzz.svg");
+    auto art = importer.document();
+    runtime::Rectangle box = art->inkBounds();
+    if (art->empty() || !std::isfinite(box.width) || !std::isfinite(box.height)) return;
+    double scale = 64 / std::max({box.width, box.height, 1.0});
+    runtime::Matrix fit = runtime::Matrix::scaling(scale, scale) * runtime::Matrix::translation(-box.x, -box.y);
+    runtime::VectorRasterizer::rasterize(*art, fit, {});
+  } catch (const runtime::ArtError&) {
+  }
+}
+
 inline void script(const uint8_t* data, size_t size) {
-  std::string error;
-  runtime::Script::parse(text(data, size), "fuzz.script", error);
+  runtime::Script::parse(text(data, size), "fuzz.script");
 }
 
 // A sound file decoded and brought to the mixer's format; false when it is not of that kind at all.

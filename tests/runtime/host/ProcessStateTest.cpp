@@ -56,6 +56,6 @@ TEST(ProcessState, OneResetPutsBackEveryPieceOfProcessWideState) {
 
 TEST(ProcessState, EveryPackageWithStateHasAddedItsReset) {
   auto names = ProcessState::resetNames();
-  for (const char* name : {"game_engine.global::EngineState"})
+  for (const char* name : {"game_engine.main::EngineState"})
     EXPECT_NE(std::find(names.begin(), names.end(), name), names.end()) << name;
 }
