@@ -24,10 +24,10 @@
 #include "runtime/content/LibraryParser.h"
 #include "runtime/content/Settings.h"
 #include "runtime/core/Class.h"
+#include "runtime/core/Player.h"
 #include "runtime/display/Stage.h"
 #include "runtime/host/DesignCheck.h"
 #include "runtime/host/LoaderInfo.h"
-#include "runtime/host/ProcessState.h"
 #include "runtime/host/Script.h"
 #include "runtime/platform/Console.h"
 #include "runtime/services/PreferencesText.h"
@@ -101,13 +101,12 @@ inline void designCheck(const uint8_t* data, size_t size, const std::string& con
   std::vector<runtime::DesignCheck::Start> starts = check.starts();
   if (starts.size() > most_starts) starts.resize(most_starts);
   for (const auto& one : starts) {
-    runtime::ProcessState::reset();
+    runtime::Player run;  // each start from a fresh world
     runtime::Settings::install(settings);
     runtime::SoundLibrary::install(sounds);
     runtime::LoaderInfo::setUrl("file:///fuzz/library.json");
     check.play(one);
   }
-  runtime::ProcessState::reset();
 }
 
 // preferences.json text, read as a run reads it; what it keeps must read back the same.

@@ -12,7 +12,7 @@
 
 #include "e2e/XvfbSession.h"
 #include "runtime/display/TextField.h"
-#include "runtime/host/ProcessState.h"
+#include "runtime/core/Player.h"
 #include "runtime/host/Program.h"
 #include "runtime/native/host/NativeBackend.h"
 
@@ -73,13 +73,16 @@ class LiveReloadTest : public ::testing::Test {
     options_.headless = true;
   }
   void TearDown() override {
-    runtime::ProcessState::reset();
+    program_.reset();
+    run_.reset();
     fs::remove_all(dir_);
   }
 
   // A run of the content folder as the program starts one (headless here).
   StagePtr start() {
-    runtime::ProcessState::reset();
+    program_.reset();
+    run_.reset();
+    run_ = std::make_unique<runtime::Player>();
     program_ = std::make_unique<runtime::Program>(options_);
     program_->setBackend(std::make_shared<runtime::native::NativeBackend>());
     return program_->startHeadless();
@@ -87,6 +90,7 @@ class LiveReloadTest : public ::testing::Test {
 
   fs::path dir_;
   runtime::Options options_;
+  std::unique_ptr<runtime::Player> run_;  // the run a started program plays, as main() makes one
   std::unique_ptr<runtime::Program> program_;
 };
 

@@ -2,14 +2,15 @@
 
 #include <cctype>
 #include <cstdlib>
+#include "runtime/core/Player.h"
 
 namespace game_engine::elements {
 
 namespace {
-std::string& current() {
-  static std::string text = RuntimeVersion::ownText();
-  return text;
-}
+struct ReportedVersion {
+  std::string text = RuntimeVersion::ownText();
+};
+std::string& current() { return runtime::Player::current().attached<ReportedVersion>().text; }
 }  // namespace
 
 std::string RuntimeVersion::ownText() {

@@ -1,15 +1,16 @@
 #include "game_engine/global/EngineSettings.h"
 
 #include "runtime/content/Settings.h"
+#include "runtime/core/Player.h"
 
 namespace game_engine::global {
 
 namespace {
 
-EngineSettings::Source& sourceSlot() {
-  static EngineSettings::Source source;
-  return source;
-}
+struct InstalledSource {
+  EngineSettings::Source source;
+};
+EngineSettings::Source& sourceSlot() { return runtime::Player::current().attached<InstalledSource>().source; }
 
 }  // namespace
 

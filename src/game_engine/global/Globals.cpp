@@ -2,26 +2,29 @@
 
 #include "game_engine/global/ReservedRecord.h"
 #include "runtime/core/Object.h"
+#include "runtime/core/Player.h"
 
 namespace game_engine::global {
+
+Globals::Registry& Globals::registry() { return runtime::Player::current().attached<Registry>(); }
+
+bool Globals::isLocked(const std::string& name) { return registry().locked.count(name) != 0; }
+
+void Globals::reset() { registry() = Registry(); }
 
 bool Globals::addObject(const runtime::Value& object, const std::string& name, bool overwrite, bool lock) {
   if (isLocked(name)) return false;
   if (!overwrite && holdsSomething(name)) return false;
   if (!fitsReservedName(object, name)) return false;
-  list[name] = object;
-  if (lock) locked.insert(name);
+  registry().list[name] = object;
+  if (lock) registry().locked.insert(name);
   return true;
 }
 
 runtime::Value Globals::getObject(const std::string& name) {
+  const auto& list = registry().list;
   auto it = list.find(name);
   return it == list.end() ? runtime::Value() : it->second;
-}
-
-void Globals::reset() {
-  list.clear();
-  locked.clear();
 }
 
 bool Globals::fitsReservedName(const runtime::Value& object, const std::string& name) {

@@ -53,18 +53,19 @@ class Globals {
     return getObject(LOGGER).as<Record>();
   }
 
-  static bool isLocked(const std::string& name) { return locked.count(name) != 0; }
-
-  // Empties the registry and its locks: every test starts a run of its own.
+  static bool isLocked(const std::string& name);
+  // Empties this run's registry and its locks (a test's cases, each with records of its own).
   static void reset();
 
-  static inline std::map<std::string, runtime::Value> list;
-
  private:
+  // The run's records by name, and the names that are locked.
+  struct Registry {
+    std::map<std::string, runtime::Value> list;
+    std::set<std::string> locked;
+  };
+  static Registry& registry();
   static bool fitsReservedName(const runtime::Value& object, const std::string& name);
   static bool holdsSomething(const std::string& name);
-
-  static inline std::set<std::string> locked;
 };
 
 }  // namespace game_engine::global

@@ -11,6 +11,7 @@
 #include "runtime/net/UrlOpener.h"
 #include "runtime/platform/Console.h"
 #include "runtime/services/Services.h"
+#include "runtime/core/Player.h"
 
 namespace game_engine::network {
 
@@ -40,10 +41,13 @@ void Network::construct() {
   if (isLocked()) error::GameError::throwError(*runtime::make<error::ErrorSingleton>(shared_from_this()));
 }
 
-std::shared_ptr<Network> Network::singleton() {
-  static std::shared_ptr<Network> instance;
-  return singletonIn(instance);
-}
+namespace {
+struct TheNetwork {
+  std::shared_ptr<Network> instance;
+};
+}  // namespace
+
+std::shared_ptr<Network> Network::singleton() { return singletonIn(runtime::Player::current().attached<TheNetwork>().instance); }
 
 std::string Network::getDomain(const std::optional<std::string>& url) {
   if (!url) {

@@ -60,9 +60,6 @@ class Network : public util::BaseSingleton {
   // Percent-encoding for a query value: letters, digits and "-._~" stay, every other byte
   // becomes "%XX".
   static std::string encodeQueryValue(const std::string& text);
-
-  // Forgets the game information taken from the registry (a new run in tests).
-  void forgetInfo() { _info.reset(); }
   // Accepted openings whose late failure may still come and has a caller waiting for it.
   std::size_t awaitedOpenings() const { return _awaited.size(); }
 

@@ -6,6 +6,7 @@
 #include "runtime/events/MouseEvent.h"
 #include "runtime/platform/Console.h"
 #include "runtime/platform/Random.h"
+#include "runtime/core/Player.h"
 
 namespace game_engine::network {
 
@@ -21,10 +22,10 @@ constexpr char ANSWER_PLACEHOLDER = '_';
 constexpr int LOWEST_FACTOR = 6, FACTOR_COUNT = 4;
 const char* const FACTOR_WORDS[FACTOR_COUNT] = {"six", "seven", "eight", "nine"};
 
-std::weak_ptr<ParentGate>& shownSlot() {
-  static std::weak_ptr<ParentGate> gate;
-  return gate;
-}
+struct ShownGate {
+  std::weak_ptr<ParentGate> gate;
+};
+std::weak_ptr<ParentGate>& shownSlot() { return runtime::Player::current().attached<ShownGate>().gate; }
 
 int drawFrom(int low, int count) { return low + static_cast<int>(runtime::Random::next() * count) % count; }
 

@@ -6,6 +6,7 @@
 
 #include "game_engine/warnings/Warning.h"
 #include "runtime/content/ArrivingContent.h"
+#include "runtime/core/Player.h"
 
 namespace game_engine::sound {
 
@@ -20,10 +21,10 @@ struct SymbolSound {
   std::vector<std::weak_ptr<LibrarySound>> waiting;
 };
 
-std::map<std::string, SymbolSound>& symbols() {
-  static std::map<std::string, SymbolSound> sounds;
-  return sounds;
-}
+struct SymbolSounds {
+  std::map<std::string, SymbolSound> byClass;
+};
+std::map<std::string, SymbolSound>& symbols() { return runtime::Player::current().attached<SymbolSounds>().byClass; }
 
 void defineWhenArrived(const std::string& class_name, const std::string& file) {
   runtime::ArrivingContent::whenArrived(file, [class_name, file] {

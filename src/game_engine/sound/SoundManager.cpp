@@ -3,6 +3,7 @@
 #include "game_engine/error/ErrorSingleton.h"
 #include "game_engine/error/GameError.h"
 #include "runtime/services/Services.h"
+#include "runtime/core/Player.h"
 
 namespace game_engine::sound {
 
@@ -15,10 +16,13 @@ void SoundManager::construct() {
   if (isLocked()) error::GameError::throwError(*runtime::make<error::ErrorSingleton>(shared_from_this()));
 }
 
-SoundManager& SoundManager::singleton() {
-  static std::shared_ptr<SoundManager> instance;
-  return *singletonIn(instance);
-}
+namespace {
+struct TheSoundManager {
+  std::shared_ptr<SoundManager> instance;
+};
+}  // namespace
+
+SoundManager& SoundManager::singleton() { return *singletonIn(runtime::Player::current().attached<TheSoundManager>().instance); }
 
 std::string SoundManager::nameOf(const LibrarySound& sound) { return sound.qualifiedClassName(); }
 

@@ -22,13 +22,12 @@ class GA {
   static void init(runtime::DisplayObject* root, const std::string& code, bool debug = false);
   // The client; a std::logic_error with NOT_INITIALISED before init.
   static runtime::net::AnalyticsClient& tracker();
-  static bool debug() { return debug_; }
-  // Drops the client (a new run in tests).
-  static void reset();
+  static bool debug();
 
  private:
-  static inline std::shared_ptr<runtime::net::AnalyticsClient> tracker_;
-  static inline bool debug_ = false;
+  // The run's client and its debug mode.
+  struct Tracking;
+  static Tracking& tracking();
 };
 
 }  // namespace game_engine::tracking

@@ -5,8 +5,18 @@
 #include "game_engine/info/GameInfo.h"
 #include "game_engine/warnings/Warning.h"
 #include "runtime/services/Services.h"
+#include "runtime/core/Player.h"
 
 namespace game_engine::tracking {
+
+namespace {
+struct SimulatedBanner {
+  bool on = false;
+};
+}  // namespace
+
+bool& GameDistribution::simulatesBanner() { return runtime::Player::current().attached<SimulatedBanner>().on; }
+void GameDistribution::setSimulateBanner(bool on) { simulatesBanner() = on; }
 
 using global::EngineSettings;
 
@@ -50,7 +60,7 @@ void GameDistribution::initialize() {
   });
   auto root = _root.lock();
   _messenger.say("Tracked : [", _info->gid(), ",", account, ",", root ? root->toString() : "null", "]");
-  if (simulate_banner_) {
+  if (simulatesBanner()) {
     adverts->raise(runtime::net::AdvertEvent::BannerStarted);
     adverts->raise(runtime::net::AdvertEvent::BannerClosed);
   }

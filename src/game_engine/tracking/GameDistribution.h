@@ -28,14 +28,14 @@ class GameDistribution {
   static std::string accountFor(const std::string& portal);
 
   // Raises a banner start and its end as soon as the client is set up (--simulate-banner).
-  static void setSimulateBanner(bool on) { simulate_banner_ = on; }
+  static void setSimulateBanner(bool on);
 
  private:
   std::weak_ptr<runtime::DisplayObject> _root;
   std::weak_ptr<PausedByAdverts> _game;
   warnings::Messenger _messenger{"GameDistribution"};
   GameDistributionInfoPtr _info;
-  static inline bool simulate_banner_ = false;
+  static bool& simulatesBanner();
 };
 
 }  // namespace game_engine::tracking

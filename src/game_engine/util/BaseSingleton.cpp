@@ -1,14 +1,15 @@
 #include "game_engine/util/BaseSingleton.h"
+#include "runtime/core/Player.h"
 
 namespace game_engine::util {
 
 RT_REGISTER(BaseSingleton, "game_engine.util")
 
 namespace {
-bool& lockedFlag() {
-  static bool locked = true;
-  return locked;
-}
+struct SingletonLock {
+  bool locked = true;
+};
+bool& lockedFlag() { return runtime::Player::current().attached<SingletonLock>().locked; }
 }  // namespace
 
 void BaseSingleton::lock() { lockedFlag() = true; }

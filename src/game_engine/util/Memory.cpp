@@ -4,6 +4,7 @@
 #include <unordered_map>
 
 #include "runtime/platform/Random.h"
+#include "runtime/core/Player.h"
 
 namespace game_engine::util {
 
@@ -13,10 +14,10 @@ using runtime::Value;
 namespace {
 using Record = std::map<std::string, ArrayPtr>;
 
-std::unordered_map<std::string, Record>& store() {
-  static std::unordered_map<std::string, Record> mem;
-  return mem;
-}
+struct Kept {
+  std::unordered_map<std::string, Record> records;
+};
+std::unordered_map<std::string, Record>& store() { return runtime::Player::current().attached<Kept>().records; }
 
 const std::string kIdChars = "0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ_";
 

@@ -16,8 +16,8 @@ class Messenger {
   static inline const std::string BEFORE_FIRST_MESSAGE = "------------------------";
   static inline const std::string ENGINE_MESSAGE_HEADER = "Engine";
   static inline const std::string MESSAGE_TAG = "] Message: ";
-  // Whether no engine message has been printed yet.
-  static inline bool first_message = true;
+  // Whether no engine message has been printed yet in this run.
+  static bool& first_message();
 
   explicit Messenger(std::string from) : _from(std::move(from)) {}
 

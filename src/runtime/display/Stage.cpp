@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "runtime/core/Player.h"
 #include "runtime/events/KeyboardEvent.h"
 #include "runtime/events/MouseEvent.h"
 #include "runtime/services/Services.h"
@@ -11,7 +12,10 @@ namespace runtime {
 RT_REGISTER(Stage, "runtime.display")
 
 namespace {
-Stage* current_stage = nullptr;
+// The stage of the run (the last one it created).
+struct RunStage {
+  Stage* stage = nullptr;
+};
 
 std::vector<DisplayObject*> ancestry(DisplayObject* node) {
   std::vector<DisplayObject*> chain;
@@ -26,7 +30,8 @@ Stage::Stage() {
 }
 
 Stage::~Stage() {
-  if (current_stage == this) current_stage = nullptr;
+  // Asked of the run in progress: a stage may outlive the run it was made in (a reload replaces both).
+  if (RunStage* run = Player::current().find<RunStage>(); run && run->stage == this) run->stage = nullptr;
   // Children held elsewhere outlive the stage: they are on no stage from here on.
   for (const auto& child : children()) {
     if (child->parent() == this) child->setStageOfSubtree(nullptr);
@@ -38,11 +43,14 @@ std::shared_ptr<Stage> Stage::create(double width, double height, double frame_r
   s->width_ = width;
   s->height_ = height;
   s->setFrameRate(frame_rate);
-  current_stage = s.get();
+  Player::current().attached<RunStage>().stage = s.get();
   return s;
 }
 
-Stage* Stage::current() { return current_stage; }
+Stage* Stage::current() {
+  RunStage* run = Player::current().find<RunStage>();
+  return run ? run->stage : nullptr;
+}
 
 void Stage::setSize(double w, double h) {
   width_ = w;

@@ -23,7 +23,7 @@ class Stage : public DisplayContainer {
   Stage();
   ~Stage() override;
   static std::shared_ptr<Stage> create(double width = 1024, double height = 768, double frame_rate = 30);
-  // The stage of the running program (the last one created).
+  // The stage of the run in progress (the last one it created).
   static Stage* current();
 
   double stageWidth() const { return width_; }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "runtime/events/EventDispatcher.h"
+#include "runtime/core/Player.h"
 
 namespace runtime {
 
@@ -141,10 +142,8 @@ struct TickState {
   }
 };
 
-TickState& ticks() {
-  static TickState s;
-  return s;
-}
+// The run's listeners: a node that outlives its run (a reload replaced it) finds none of its own.
+TickState& ticks() { return Player::current().attached<TickState>(); }
 
 }  // namespace
 

@@ -13,7 +13,6 @@
 #include "game_engine/tracking/GameDistribution.h"
 #include "game_engine/warnings/Messenger.h"
 #include "runtime/host/LoaderInfo.h"
-#include "runtime/host/ProcessState.h"
 #include "runtime/platform/Clock.h"
 #include "runtime/platform/Console.h"
 #include "runtime/platform/ProgramExit.h"
@@ -21,13 +20,12 @@
 
 namespace tests::startup {
 
-// A fresh run for every test (runtime::ProcessState::reset): an empty registry, a console that is captured (and kept off
+// A fresh run for every test (tests/TestRun.cpp): an empty registry, a console that is captured (and kept off
 // standard output), exit requests recorded instead of ending the tests, the headless services,
 // settings of the test's own choosing in front of the defaults, and no game address.
 class StartupFixture : public ::testing::Test {
  protected:
   void SetUp() override {
-    runtime::ProcessState::reset();
     runtime::Console::setSink([](const std::string&) {});
     runtime::Console::startCapture();
     runtime::ProgramExit::setHandler([this](int status) { exit_requests.push_back(status); });
@@ -37,7 +35,6 @@ class StartupFixture : public ::testing::Test {
       return it->second;
     });
   }
-  void TearDown() override { runtime::ProcessState::reset(); }
 
   const std::vector<std::string>& lines() const { return runtime::Console::lines(); }
   // The captured lines that contain `part`.

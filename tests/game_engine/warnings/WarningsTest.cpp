@@ -16,7 +16,7 @@ class ConsoleMessages : public tests::error::ConsoleAndExitFixture {
  protected:
   void SetUp() override {
     ConsoleAndExitFixture::SetUp();
-    Messenger::first_message = true;
+    Messenger::first_message() = true;
   }
 };
 
@@ -39,5 +39,5 @@ TEST_F(ConsoleMessages, OnlyTheFirstEngineMessageFollowsTheHyphenLine) {
   EXPECT_EQ(lines(), (Lines{"[Tracking] Message: started 2", "------------------------",
                             "[Engine] Message: Game Name: Baby Names", "[Engine] Message: Portal: 7",
                             "[Tracking] Message: "}));
-  EXPECT_FALSE(Messenger::first_message);
+  EXPECT_FALSE(Messenger::first_message());
 }

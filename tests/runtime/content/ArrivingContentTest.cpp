@@ -2,20 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "runtime/content/ContentLibrary.h"
 #include "runtime/content/FakeArtSource.h"
-#include "runtime/host/ProcessState.h"
+#include "runtime/core/Player.h"
 
 namespace runtime {
 namespace {
 
 class ArrivingContentTest : public ::testing::Test {
  protected:
-  void SetUp() override { ProcessState::reset(); }
-  void TearDown() override { ProcessState::reset(); }
   std::vector<std::string> calls;
   ArrivingContent::Arrival note(std::string what) {
     return [this, what] { calls.push_back(what); };
@@ -54,18 +53,22 @@ TEST_F(ArrivingContentTest, ACallMayAskAboutItsOwnFileWhichHasArrivedByThen) {
   EXPECT_EQ(calls, (std::vector<std::string>{"arrived", "asked again"}));
 }
 
-TEST_F(ArrivingContentTest, TheProcessResetForgetsWhatWasArrivingAndWhoWaited) {
-  ArrivingContent::expect({"a"});
-  ArrivingContent::whenArrived("a", note("stale"));
-  ProcessState::reset();
+TEST_F(ArrivingContentTest, ANewRunForgetsWhatWasArrivingAndWhoWaited) {
+  {
+    Player first;
+    ArrivingContent::expect({"a"});
+    ArrivingContent::whenArrived("a", note("stale"));
+  }
+  Player next;
   EXPECT_FALSE(ArrivingContent::isArriving("a"));
   ArrivingContent::arrived("a");
   EXPECT_TRUE(calls.empty());
 }
 
 // The page and the library may spell one file differently; a missing file says why to those
-// who read it, and nothing of it outlives the process reset.
+// who read it, and nothing of it outlives its run.
 TEST_F(ArrivingContentTest, PathsMatchInTheirNormalFormAndAMissingFileKeepsItsReason) {
+  auto run = std::make_unique<Player>();
   ArrivingContent::expect({"/content/art/hair.svg", "/content/art/bags.svg"});
   EXPECT_TRUE(ArrivingContent::isArriving("/content/art/./hair.svg"));
   ArrivingContent::whenArrived("/content/sounds/../art/hair.svg", note("hair"));
@@ -77,7 +80,7 @@ TEST_F(ArrivingContentTest, PathsMatchInTheirNormalFormAndAMissingFileKeepsItsRe
   EXPECT_EQ(calls, (std::vector<std::string>{"hair", "bags: HTTP 404"}));
   EXPECT_EQ(ArrivingContent::whyMissing("/content/art/hair.svg"), "");
   EXPECT_EQ(ArrivingContent::whyMissing("/content/art/other.svg"), "");
-  ProcessState::reset();
+  run.reset();
   EXPECT_EQ(ArrivingContent::whyMissing("/content/art/bags.svg"), "");
 }
 

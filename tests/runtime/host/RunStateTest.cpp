@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "game_engine/global/Globals.h"
+#include "game_engine/warnings/Messenger.h"
 #include "runtime/content/ArrivingContent.h"
 #include "runtime/content/Settings.h"
 #include "runtime/content/SoundLibrary.h"
@@ -43,6 +45,8 @@ TEST(RunState, ANewRunStartsFromAFreshWorld) {
     runtime::PlayerWork::setAtStake("name", true);
     runtime::services::Services::current().urlOpener = nullptr;
     units::dressup::control::MainController::shared().doll_creator = true;
+    game_engine::global::Globals::addObject(runtime::Value(std::string("kept")), "OLD_KEY");
+    game_engine::warnings::Messenger::show("a first message");
   }
   Player second;
   EXPECT_TRUE(runtime::Console::lines().empty());
@@ -58,5 +62,7 @@ TEST(RunState, ANewRunStartsFromAFreshWorld) {
   EXPECT_FALSE(runtime::PlayerWork::atStake());
   EXPECT_NE(runtime::services::Services::current().urlOpener, nullptr) << "the headless services";
   EXPECT_FALSE(units::dressup::control::MainController::shared().doll_creator);
+  EXPECT_TRUE(game_engine::global::Globals::getObject("OLD_KEY").isUndefined());
+  EXPECT_TRUE(game_engine::warnings::Messenger::first_message());
   EXPECT_EQ(exits, 1) << "the handler of the old run is gone with it";
 }
