@@ -30,7 +30,8 @@ const std::array<std::array<float, 8>, 8>& idctBasis() {
   return basis;
 }
 
-unsigned char clampByte(float v) { return static_cast<unsigned char>(std::clamp(std::lround(v), 0L, 255L)); }
+// Clamped before it is rounded: a corrupt block's sums may lie far outside any integer's range.
+unsigned char clampByte(float v) { return static_cast<unsigned char>(std::clamp(v, 0.0f, 255.0f) + 0.5f); }
 
 }  // namespace
 
