@@ -503,15 +503,16 @@ TEST_F(CairoRendererTest, PicturesFromTheFramesRastersLookAsDrawnFromTheVectors)
 TEST_F(CairoRendererTest, ShotsAreSavedAsPng) {
   clipWith(stage, square(0xFF0000), 10, 10);
   std::string path = (std::filesystem::temp_directory_path() / "cairo_renderer_shot.png").string();
-  std::string error;
-  ASSERT_TRUE(renderer.writeShot(*stage, path, error)) << error;
+  runtime::Result<void> written = renderer.writeShot(*stage, path);
+  ASSERT_TRUE(written) << written.reason();
   std::ifstream in(path, std::ios::binary);
   char magic[4] = {};
   in.read(magic, 4);
   EXPECT_EQ(std::string(magic + 1, 3), "PNG");
   std::filesystem::remove(path);
-  EXPECT_FALSE(renderer.writeShot(*stage, "/no/such/dir/shot.png", error));
-  EXPECT_NE(error.find("/no/such/dir/shot.png"), std::string::npos);
+  written = renderer.writeShot(*stage, "/no/such/dir/shot.png");
+  EXPECT_FALSE(written);
+  EXPECT_NE(written.reason().find("/no/such/dir/shot.png"), std::string::npos);
 }
 
 }  // namespace
