@@ -184,4 +184,9 @@ inline void png(const uint8_t* data, size_t size) {
   runtime::BitmapDecoder::decodePngBytes(std::vector<unsigned char>(data, data + size), "fuzz.png", error);
 }
 
+inline void jpeg(const uint8_t* data, size_t size) {
+  std::string error;
+  runtime::BitmapDecoder::decodeJpegBytes(std::vector<unsigned char>(data, data + size), "fuzz.jpg", error);
+}
+
 }  // namespace fuzz

@@ -38,6 +38,7 @@ void feed(const std::string& harness, const std::vector<uint8_t>& input) {
   else if (harness == "fuzz_wav") fuzz::sound<fuzz::Wav>(data, input.size());
   else if (harness == "fuzz_ogg") fuzz::sound<fuzz::Ogg>(data, input.size());
   else if (harness == "fuzz_png") fuzz::png(data, input.size());
+  else if (harness == "fuzz_jpeg") fuzz::jpeg(data, input.size());
   else FAIL() << "no harness " << harness;
 }
 

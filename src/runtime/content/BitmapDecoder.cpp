@@ -18,6 +18,7 @@
 #include <iterator>
 #include <vector>
 
+#include "runtime/content/BaselineJpegDecoder.h"
 #include "runtime/content/ContentLimits.h"
 
 namespace runtime {
@@ -37,6 +38,23 @@ bool chunksLieWithinTheFile(const std::vector<unsigned char>& bytes) {
     std::size_t length = bigEndian32(&bytes[at]);
     if (length > bytes.size() - at - 8) return false;
     at += 12 + length;
+  }
+  return true;
+}
+
+// Pictures wider, taller or larger than a bitmap may be are refused before they are decoded.
+bool withinBitmapLimits(int w, int h, const std::string& name, std::string& error) {
+  if (w > ContentLimits::kMaxSide || h > ContentLimits::kMaxSide) {
+    error = "'" + name + "' is " + std::to_string(w) + " x " + std::to_string(h) + " pixels; a bitmap is at most " +
+            std::to_string(ContentLimits::kMaxSide) + " pixels wide and high";
+    return false;
+  }
+  if (static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4 > ContentLimits::kMaxBitmapBytes) {
+    error = "'" + name + "' is " + std::to_string(w) + " x " + std::to_string(h) + " pixels, " +
+            std::to_string((static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4) >> 20) +
+            " MiB decoded; a bitmap takes at most " + std::to_string(ContentLimits::kMaxBitmapBytes >> 20) +
+            " MiB (4096 x 4096 pixels)";
+    return false;
   }
   return true;
 }
@@ -69,18 +87,7 @@ BitmapDataPtr BitmapDecoder::decodePngBytes(const std::vector<unsigned char>& by
     error = what + "a chunk runs past the end of the file)";
     return nullptr;
   }
-  if (w > ContentLimits::kMaxSide || h > ContentLimits::kMaxSide) {
-    error = "'" + name + "' is " + std::to_string(w) + " x " + std::to_string(h) + " pixels; a bitmap is at most " +
-            std::to_string(ContentLimits::kMaxSide) + " pixels wide and high";
-    return nullptr;
-  }
-  if (static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4 > ContentLimits::kMaxBitmapBytes) {
-    error = "'" + name + "' is " + std::to_string(w) + " x " + std::to_string(h) + " pixels, " +
-            std::to_string((static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4) >> 20) +
-            " MiB decoded; a bitmap takes at most " + std::to_string(ContentLimits::kMaxBitmapBytes >> 20) +
-            " MiB (4096 x 4096 pixels)";
-    return nullptr;
-  }
+  if (!withinBitmapLimits(w, h, name, error)) return nullptr;
   unsigned char* rgba = stbi_load_from_memory(bytes.data(), size, &w, &h, &channels, 4);
   if (!rgba) {
     error = what + stbi_failure_reason() + ")";
@@ -94,6 +101,28 @@ BitmapDataPtr BitmapDecoder::decodePngBytes(const std::vector<unsigned char>& by
     px[i] = (uint32_t(p[3]) << 24) | (uint32_t(p[0]) << 16) | (uint32_t(p[1]) << 8) | uint32_t(p[2]);
   }
   stbi_image_free(rgba);
+  return data;
+}
+
+bool BitmapDecoder::looksLikeJpeg(const std::vector<unsigned char>& bytes) {
+  return bytes.size() >= 3 && bytes[0] == 0xFF && bytes[1] == 0xD8 && bytes[2] == 0xFF;
+}
+
+BitmapDataPtr BitmapDecoder::decodeJpegBytes(const std::vector<unsigned char>& bytes, const std::string& name, std::string& error) {
+  const std::string what = "'" + name + "' is not a JPEG image we can read (";
+  BaselineJpegDecoder decoder(bytes);
+  std::string reason;
+  if (!decoder.readHeader(reason)) {
+    error = what + reason + ")";
+    return nullptr;
+  }
+  if (!withinBitmapLimits(decoder.width(), decoder.height(), name, error)) return nullptr;
+  auto data = std::make_shared<BitmapData>(decoder.width(), decoder.height(), true, 0);
+  BitmapData::classInfo().prepare(*data);
+  if (!decoder.decode(data->pixels(), reason)) {
+    error = what + reason + ")";
+    return nullptr;
+  }
   return data;
 }
 

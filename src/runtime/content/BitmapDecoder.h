@@ -7,7 +7,7 @@
 
 namespace runtime {
 
-// Decodes PNG files of the content into bitmap data.
+// Decodes PNG files of the content (and JPEG images of art) into bitmap data.
 class BitmapDecoder {
  public:
   // Null with `error` set when the file cannot be read or is not a PNG image.
@@ -15,6 +15,10 @@ class BitmapDecoder {
   // The same for the bytes of a file; `name` is for messages. Pictures wider or taller than
   // ContentLimits::kMaxSide are refused before they are decoded.
   static BitmapDataPtr decodePngBytes(const std::vector<unsigned char>& bytes, const std::string& name, std::string& error);
+  // Baseline JPEG bytes, under the same size limits; progressive, truncated or corrupt files are refused.
+  static BitmapDataPtr decodeJpegBytes(const std::vector<unsigned char>& bytes, const std::string& name, std::string& error);
+  // True when the bytes start as a JPEG file does.
+  static bool looksLikeJpeg(const std::vector<unsigned char>& bytes);
 };
 
 }  // namespace runtime

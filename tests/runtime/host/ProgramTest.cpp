@@ -85,6 +85,15 @@ TEST(Program, CheckContentExitCodes) {
   EXPECT_EQ(none.status, 1);
 }
 
+TEST(Program, CheckContentDecodesTheImagesOfArt) {
+  std::string dir = std::string(TEST_FIXTURES_DIR) + "/content/bad/bad_jpeg";
+  ProgramRun r = runProgram("--check-content " + dir);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.output.find(dir + "/art/photo.svg:3:5: <image>: 'cut.jpg' is not a JPEG image we can read (the file ends inside the picture)"),
+            std::string::npos)
+      << r.output;
+}
+
 TEST(Program, BadContentOrSettingsNeverStartTheGame) {
   std::string out = testing::TempDir() + "never.json";
   std::remove(out.c_str());

@@ -18,18 +18,17 @@ std::shared_ptr<const ArtImage> SvgImageSource::imageAt(const XmlNode* node, con
   if (SvgDataUrl::is(href)) {
     std::string media;
     bytes = source_.parsing(node, "href", [&] { return SvgDataUrl::decode(href, media); });
-    if (!media.empty() && media != "image/png")
-      source_.fail(node, "an embedded image must be image/png, found '" + media + "' (save the picture as PNG)");
+    if (!media.empty() && media != "image/png" && media != "image/jpeg")
+      source_.fail(node, "an embedded image must be image/png or image/jpeg, found '" + media + "' (save the picture as PNG)");
     name = "the embedded image";
   } else {
     bytes = fileBeside(node, href);
     name = href;
   }
-  // PNG only: the JPEG decoder at hand is not safe on hostile files.
-  if (bytes.size() >= 3 && bytes[0] == 0xFF && bytes[1] == 0xD8 && bytes[2] == 0xFF)
-    source_.fail(node, "'" + name + "' is a JPEG image; images in art must be PNG (save the picture as PNG)");
+  // The bytes say what the image is, whatever its name or media type claim.
   std::string error;
-  BitmapDataPtr decoded = BitmapDecoder::decodePngBytes(bytes, name, error);
+  BitmapDataPtr decoded = BitmapDecoder::looksLikeJpeg(bytes) ? BitmapDecoder::decodeJpegBytes(bytes, name, error)
+                                                              : BitmapDecoder::decodePngBytes(bytes, name, error);
   if (!decoded) source_.fail(node, error);
   auto image = std::make_shared<ArtImage>(ArtImage{decoded->width(), decoded->height(), decoded->pixels()});
   images_[href] = image;

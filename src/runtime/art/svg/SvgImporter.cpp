@@ -6,6 +6,7 @@
 
 #include "runtime/art/svg/SvgDocumentReader.h"
 #include "runtime/core/Suggestion.h"
+#include "runtime/core/Player.h"
 
 namespace runtime {
 
@@ -17,10 +18,10 @@ struct CachedImport {
   std::shared_ptr<const SvgImporter> importer;
 };
 
-std::map<std::string, CachedImport>& importCache() {
-  static std::map<std::string, CachedImport> cache;
-  return cache;
-}
+struct ImportCache {
+  std::map<std::string, CachedImport> byPath;
+};
+std::map<std::string, CachedImport>& importCache() { return Player::current().attached<ImportCache>().byPath; }
 
 }  // namespace
 

@@ -404,7 +404,7 @@ TEST(SvgFeaturesTest, AnEmbeddedImageIsStretchedOverItsBoxAsPreserveAspectRatioS
   EXPECT_EQ(Raster::straightRgb(r.pixelAt(71, 1)) & 0xF0F0F0, 0xF00000u);
 }
 
-TEST(SvgFeaturesTest, ImageFilesBesideTheArtAreReadAndNoneFromOutsideNorJpeg) {
+TEST(SvgFeaturesTest, ImageFilesBesideTheArtAreReadAndNoneFromOutside) {
   namespace fs = std::filesystem;
   fs::path dir = fs::temp_directory_path() / ("svg-images-" + std::to_string(::getpid()));
   fs::create_directories(dir / "art" / "pictures");
@@ -428,7 +428,10 @@ TEST(SvgFeaturesTest, ImageFilesBesideTheArtAreReadAndNoneFromOutsideNorJpeg) {
   Raster r = VectorRasterizer::rasterize(*svg->document(), {}, {});
   EXPECT_EQ(r.pixelAt(1, 1), 0xFFFF0000u);
   EXPECT_EQ(r.pixelAt(1, 18), 0xFF0000FFu);
-  for (const char* href : {"../secret.png", "/etc/passwd", "http://example.com/a.png", "pictures/missing.png", "photo.png"}) {
+  // The bytes, not the name, say which decoder reads the image.
+  svg = SvgImporter::open(write("grey.svg", "<image href=\"photo.png\" width=\"20\" height=\"20\"/>"));
+  EXPECT_EQ(VectorRasterizer::rasterize(*svg->document(), {}, {}).pixelAt(10, 10), 0xFF808080u);
+  for (const char* href : {"../secret.png", "/etc/passwd", "http://example.com/a.png", "pictures/missing.png"}) {
     SCOPED_TRACE(href);
     EXPECT_THROW(SvgImporter::open(write("bad.svg", std::string("<image href=\"") + href + "\" width=\"1\" height=\"1\"/>")),
                  ArtError);
@@ -436,10 +439,88 @@ TEST(SvgFeaturesTest, ImageFilesBesideTheArtAreReadAndNoneFromOutsideNorJpeg) {
   }
   fs::remove_all(dir);
   expectRefused({
-      {"<image href=\"data:image/gif;base64,R0lGOD\" width=\"1\" height=\"1\"/>", "must be image/png"},
+      {"<image href=\"data:image/gif;base64,R0lGOD\" width=\"1\" height=\"1\"/>", "must be image/png or image/jpeg"},
       {"<image href=\"data:image/png;base64,@@@\" width=\"1\" height=\"1\"/>", "broken base64"},
       {"<image href=\"data:image/png;base64,AAAA\" width=\"1\" height=\"1\"/>", "is not a PNG image we can read"},
-      {"<image href=\"data:;base64,/9j/4AAQ\" width=\"1\" height=\"1\"/>", "is a JPEG image; images in art must be PNG"},
+      {"<image href=\"data:;base64,/9j/4AAQ\" width=\"1\" height=\"1\"/>", "is not a JPEG image we can read"},
+  });
+}
+
+std::string base64Of(const std::vector<unsigned char>& bytes) {
+  static const char* digits = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  std::string out;
+  for (std::size_t i = 0; i < bytes.size(); i += 3) {
+    const uint32_t n = (uint32_t(bytes[i]) << 16) | (i + 1 < bytes.size() ? uint32_t(bytes[i + 1]) << 8 : 0) |
+                       (i + 2 < bytes.size() ? uint32_t(bytes[i + 2]) : 0);
+    out += digits[(n >> 18) & 63];
+    out += digits[(n >> 12) & 63];
+    out += i + 1 < bytes.size() ? digits[(n >> 6) & 63] : '=';
+    out += i + 2 < bytes.size() ? digits[n & 63] : '=';
+  }
+  return out;
+}
+
+// The fixture's quarters: red, green / blue, yellow (4:2:0, so colours bleed a little at the seams).
+void expectQuarters(const Raster& r, int x, int y, int side) {
+  const int q = side / 4;
+  const uint32_t expected[4] = {0xFF0000, 0x00C800, 0x0000FF, 0xFFFF00};
+  const int at[4][2] = {{q, q}, {3 * q, q}, {q, 3 * q}, {3 * q, 3 * q}};
+  for (int i = 0; i < 4; ++i) {
+    uint32_t px = r.pixelAt(x + at[i][0], y + at[i][1]);
+    SCOPED_TRACE(i);
+    EXPECT_EQ(Raster::alphaOf(px), 255);
+    for (int shift : {16, 8, 0}) EXPECT_NEAR(int((px >> shift) & 0xFF), int((expected[i] >> shift) & 0xFF), 12);
+  }
+}
+
+TEST(SvgFeaturesTest, JpegImagesDrawFromFilesAndDataAddressesAndBadOnesAreRefusedWhereTheyAre) {
+  namespace fs = std::filesystem;
+  const fs::path jpegFile = fs::path(TEST_FIXTURES_DIR) / "content" / "svg_features" / "art" / "quads.jpg";
+  std::ifstream in(jpegFile, std::ios::binary);
+  std::vector<unsigned char> jpeg((std::istreambuf_iterator<char>(in)), {});
+  ASSERT_GT(jpeg.size(), 100u);
+  fs::path dir = fs::temp_directory_path() / ("svg-jpeg-" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  fs::copy_file(jpegFile, dir / "quads.jpg", fs::copy_options::overwrite_existing);
+  std::ofstream(dir / "cut.jpg", std::ios::binary).write(reinterpret_cast<const char*>(jpeg.data()), std::streamsize(jpeg.size() - 30));
+  auto write = [&](const std::string& body) {
+    std::ofstream(dir / "art.svg") << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"80\" height=\"40\">\n" << body << "\n</svg>\n";
+    return (dir / "art.svg").string();
+  };
+  const std::string base64 = base64Of(jpeg);
+  SvgImporter::clearCache();
+  auto svg = SvgImporter::open(write("<image href=\"quads.jpg\" width=\"40\" height=\"40\"/>"
+                                     "<image x=\"40\" href=\"data:image/jpeg;base64," + base64 + "\" width=\"40\" height=\"40\"/>"));
+  Raster r = VectorRasterizer::rasterize(*svg->document(), {}, {});
+  {
+    SCOPED_TRACE("file");
+    expectQuarters(r, 0, 0, 40);
+  }
+  {
+    SCOPED_TRACE("data address");
+    expectQuarters(r, 40, 0, 40);
+  }
+  SvgImporter::clearCache();
+  try {
+    SvgImporter::open(write("<rect width=\"1\" height=\"1\"/>\n  <image href=\"cut.jpg\" width=\"40\" height=\"40\"/>"));
+    ADD_FAILURE() << "a truncated JPEG was accepted";
+  } catch (const ArtError& e) {
+    EXPECT_NE(e.message().find("'cut.jpg' is not a JPEG image we can read (the file ends"), std::string::npos) << e.what();
+    EXPECT_EQ(e.line(), 3);
+    EXPECT_EQ(e.column(), 3);
+  }
+  SvgImporter::clearCache();
+  fs::remove_all(dir);
+  std::vector<unsigned char> corrupt = jpeg;
+  for (std::size_t i = corrupt.size() - 80; i < corrupt.size() - 4; ++i) corrupt[i] = 0xFF;
+  std::vector<unsigned char> progressive = jpeg;
+  for (std::size_t i = 0; i + 1 < progressive.size(); ++i)
+    if (progressive[i] == 0xFF && progressive[i + 1] == 0xC0) progressive[i + 1] = 0xC2;  // marked progressive
+  const std::string corruptBody = "<image href=\"data:image/jpeg;base64," + base64Of(corrupt) + "\" width=\"1\" height=\"1\"/>";
+  const std::string progressiveBody = "<image href=\"data:image/jpeg;base64," + base64Of(progressive) + "\" width=\"1\" height=\"1\"/>";
+  expectRefused({
+      {corruptBody.c_str(), "'the embedded image' is not a JPEG image we can read"},
+      {progressiveBody.c_str(), "a progressive JPEG; save it as baseline JPEG or PNG"},
   });
 }
 
