@@ -3,14 +3,22 @@
 #include <cstdint>
 
 // Canvas 2D drawing for CanvasRasterBackend, implemented in js/library_dressup.js. Each raster
-// is drawn on an offscreen canvas of its own size and read back once. Matrices are six doubles
+// is drawn on an offscreen canvas of its own size, which the page keeps (and shows) under an id;
+// its pixels are read over only where the program composites them itself. Matrices are six doubles
 // (a, b, c, d, tx, ty) from the content's coordinates to the raster's pixels; paints are
 // encoded by CanvasPaint.
 extern "C" {
 // Starts a transparent raster of width x height pixels.
 void dressup_raster_begin(int width, int height);
-// Reads the raster's straight RGBA pixels into `rgba` (width * height * 4 bytes) and ends it.
-void dressup_raster_end(uint8_t* rgba);
+// Ends the raster: the page keeps its canvas under the id answered.
+double dressup_raster_keep();
+// Reads a kept raster's straight RGBA pixels into `rgba` (width * height * 4 bytes).
+void dressup_raster_read(double id, uint8_t* rgba);
+// Per row of a kept raster, the longest run of fully opaque pixels as two ints [first, end)
+// into `runs` (height * 2 of them).
+void dressup_raster_opaque_runs(double id, int* runs);
+// The page lets a kept raster's canvas (and its texture) go.
+void dressup_raster_release(double id);
 
 // stroke_style: width, join, cap, miter limit, dash offset, dash count, then the dash lengths.
 void dressup_canvas_item(const double* matrix, const uint8_t* verbs, int verb_count, const double* points,

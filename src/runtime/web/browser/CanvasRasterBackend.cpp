@@ -9,6 +9,7 @@
 #include "runtime/web/CanvasPaint.h"
 #include "runtime/web/RgbaPixels.h"
 #include "runtime/web/browser/CanvasCalls.h"
+#include "runtime/web/browser/CanvasRasterImage.h"
 
 namespace runtime::web {
 
@@ -108,7 +109,7 @@ void paintItem(const ShapeItem& item, const Matrix& m, const ColorTransform& ct)
     Rectangle shown = item.path.bounds();
     const Rectangle& placed = item.fill->imageRect;
     const double where[8] = {placed.x, placed.y, placed.width, placed.height, shown.x, shown.y, shown.width, shown.height};
-    dressup_canvas_image(matrix, reinterpret_cast<const uint8_t*>(pixels.pixels.data()), image.width, image.height, where,
+    dressup_canvas_image(matrix, reinterpret_cast<const uint8_t*>(pixels.pixels().data()), image.width, image.height, where,
                          item.opacity * item.fill->color.a);
     return;
   }
@@ -150,11 +151,10 @@ PixelRect CanvasRasterBackend::pixelArea(const Rectangle& r) {
   return area;
 }
 
-Raster CanvasRasterBackend::readBack(const PixelRect& area) {
-  Raster raster(area.x1 - area.x0, area.y1 - area.y0, area.x0, area.y0);
-  dressup_raster_end(reinterpret_cast<uint8_t*>(raster.pixels.data()));
-  RgbaPixels::rgbaToPixelsInPlace(raster);
-  return raster;
+// The page keeps the canvas: the raster is a handle to it, read over only if ever composited here.
+Raster CanvasRasterBackend::kept(const PixelRect& area) {
+  auto image = std::make_shared<const CanvasRasterImage>(dressup_raster_keep());
+  return Raster(area.x1 - area.x0, area.y1 - area.y0, std::move(image), area.x0, area.y0);
 }
 
 Raster CanvasRasterBackend::drawArt(const VectorArt& art, const Matrix& m, const ColorTransform& ct, const PixelRect& area) {
@@ -162,7 +162,7 @@ Raster CanvasRasterBackend::drawArt(const VectorArt& art, const Matrix& m, const
   dressup_raster_begin(area.x1 - area.x0, area.y1 - area.y0);
   Matrix toRaster = Matrix::translation(-area.x0, -area.y0) * m;
   paintArt(art, toRaster, ct);
-  return readBack(area);
+  return kept(area);
 }
 
 Raster CanvasRasterBackend::rasterizeArt(const VectorArt& art, const Matrix& m, const ColorTransform& ct) {
@@ -191,7 +191,7 @@ Raster CanvasRasterBackend::rasterizeText(const std::string& text, const TextSty
   Matrix at = Matrix::translation(-area.x0, -area.y0) * m;
   const double matrix[6] = {at.a, at.b, at.c, at.d, at.tx, at.ty};
   dressup_canvas_text(matrix, text.c_str(), family.c_str(), values.data());
-  return readBack(area);
+  return kept(area);
 }
 
 }  // namespace runtime::web

@@ -5,8 +5,10 @@
 namespace runtime::web {
 
 // The retained renderer's drawing library in the browser: vector art through Path2D with
-// canvas gradients and strokes, text through fillText in the page's fonts, each raster on an
-// offscreen canvas read back with one getImageData. Compositing stays the portable C++ one.
+// canvas gradients and strokes, text through fillText in the page's fonts, each raster on a
+// canvas of its own that the page keeps and shows (CanvasRasterImage). Where the program
+// composites (layers, masks, glows, the page without the GPU) it is the portable compositor,
+// over pixels read once from the page.
 class CanvasRasterBackend : public RasterBackend {
  public:
   Raster rasterizeArt(const VectorArt& art, const Matrix& m, const ColorTransform& ct) override;
@@ -22,7 +24,8 @@ class CanvasRasterBackend : public RasterBackend {
   static PixelRect pixelArea(const Rectangle& r);
   // The art drawn into a raster of `area` (drawing coordinates); empty past kMaxSide.
   static Raster drawArt(const VectorArt& art, const Matrix& m, const ColorTransform& ct, const PixelRect& area);
-  static Raster readBack(const PixelRect& area);
+  // Ends the raster begun for `area`: a handle to the page's canvas.
+  static Raster kept(const PixelRect& area);
 };
 
 }  // namespace runtime::web

@@ -8,6 +8,8 @@ mergeInto(LibraryManager.library, {
     targets: [],
     pool: [],
     tiles: [],
+    kept: new Map(),  // id -> {canvas, ctx} of the rasters the program holds
+    nextKept: 1,
 
     top: function () { return DP.targets[DP.targets.length - 1]; },
     matrix: function (ptr) { var i = ptr >> 3; return HEAPF64.subarray(i, i + 6); },
@@ -23,7 +25,8 @@ mergeInto(LibraryManager.library, {
     canvasLike: function (width, height) {
       var c = DP.pool.pop() || document.createElement('canvas');
       if (c.width !== width || c.height !== height) { c.width = width; c.height = height; }
-      // Every raster is read back once, so the canvas lives in memory rather than on the GPU.
+      // Rasters are uploaded from here and read at times (opaque runs, layers), so the canvas lives
+      // in memory rather than on the GPU.
       var ctx = c.getContext('2d', { willReadFrequently: true });
       ctx.setTransform(1, 0, 0, 1, 0, 0);
       ctx.globalAlpha = 1;
@@ -240,11 +243,44 @@ mergeInto(LibraryManager.library, {
     t.scale = 1;
     DP.targets.push(t);
   },
-  dressup_raster_end__deps: ['$DP'],
-  dressup_raster_end: function (rgba) {
-    var t = DP.targets.pop();
+  // A finished raster stays on its canvas, under an id: the GPU compositor draws it from there
+  // (DP.kept), and its pixels cross into the program only if it composites them itself.
+  dressup_raster_keep__deps: ['$DP'],
+  dressup_raster_keep: function () {
+    var t = DP.targets.pop(), id = DP.nextKept++;
+    DP.kept.set(id, t);
+    return id;
+  },
+  dressup_raster_read__deps: ['$DP'],
+  dressup_raster_read: function (id, rgba) {
+    var t = DP.kept.get(id);
     HEAPU8.set(t.ctx.getImageData(0, 0, t.canvas.width, t.canvas.height).data, rgba);
-    DP.release(t);
+    if (window.dressupCompositor) window.dressupCompositor.stats.rasterReads++;
+  },
+  dressup_raster_opaque_runs__deps: ['$DP'],
+  dressup_raster_opaque_runs: function (id, runs) {
+    var t = DP.kept.get(id), w = t.canvas.width, h = t.canvas.height;
+    var d = t.ctx.getImageData(0, 0, w, h).data, at = runs >> 2;
+    for (var y = 0; y < h; y++) {
+      var first = 0, end = 0, row = y * w * 4;
+      for (var x = 0; x < w;) {
+        if (d[row + x * 4 + 3] !== 255) { x++; continue; }
+        var start = x;
+        while (x < w && d[row + x * 4 + 3] === 255) x++;
+        if (x - start > end - first) { first = start; end = x; }
+      }
+      HEAP32[at + 2 * y] = first;
+      HEAP32[at + 2 * y + 1] = end;
+    }
+  },
+  dressup_raster_release__deps: ['$DP'],
+  dressup_raster_release: function (id) {
+    var t = DP.kept.get(id);
+    if (!t) return;
+    DP.kept.delete(id);
+    // A large canvas is let go rather than pooled: its memory goes with it.
+    if (t.canvas.width * t.canvas.height <= 512 * 512) DP.release(t);
+    else t.canvas.width = t.canvas.height = 0;
   },
 
   dressup_canvas_text_item__deps: ['$DP'],
@@ -491,8 +527,9 @@ mergeInto(LibraryManager.library, {
     var c = typeof window === 'object' && window.dressupCompositor;
     return c && c.active() ? 1 : 0;
   },
+  dressup_page_composite__deps: ['$DP'],
   dressup_page_composite: function (words, count) {
-    window.dressupCompositor.draw(HEAPF64.subarray(words >> 3, (words >> 3) + count), HEAPU8);
+    window.dressupCompositor.draw(HEAPF64.subarray(words >> 3, (words >> 3) + count), HEAPU8, DP.kept);
   },
   dressup_page_set_cursor: function (hand, visible) { window.dressupPage.setCursor(!!hand, !!visible); },
   dressup_page_show_fatal: function (text) { window.dressupPage.showFatal(UTF8ToString(text)); },
