@@ -23,4 +23,9 @@ void RasterBackend::paintTransformed(Raster& target, const Raster& source, const
   Compositor::overTransformed(target, source, m, alpha, sampling != Sampling::Nearest, clip);
 }
 
+void RasterBackend::paintAllAt(Raster& target, const std::vector<Placed>& sources) {
+  PixelRect all = Compositor::extentOf(target);
+  for (const Placed& p : sources) paintAt(target, *p.raster, p.x, p.y, p.alpha, all);
+}
+
 }  // namespace runtime

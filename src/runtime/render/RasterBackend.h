@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "runtime/art/VectorArt.h"
 #include "runtime/geom/ColorTransform.h"
@@ -47,6 +48,18 @@ class RasterBackend {
   // compositor (bilinear for both filtered samplings).
   virtual void paintTransformed(Raster& target, const Raster& source, const Matrix& m, double alpha,
                                 Sampling sampling, const PixelRect& clip);
+
+  // A raster laid with its top-left pixel at (x, y) of the target's drawing coordinates.
+  struct Placed {
+    const Raster* raster = nullptr;
+    int x = 0;
+    int y = 0;
+    double alpha = 1;
+  };
+  // Paints each of `sources` over `target` in turn, within the target (a picture of the stage).
+  // The default paints them one by one (paintAt); a backend that keeps rasters on its side
+  // composites them there and reads only the result.
+  virtual void paintAllAt(Raster& target, const std::vector<Placed>& sources);
 };
 
 }  // namespace runtime

@@ -653,9 +653,10 @@ void RetainedRenderer::drawFromRasters(BitmapData& target, const DisplayObject& 
   masks_ = std::move(frameMasks);
   bounds_ = frameBounds;
 
-  paintOnto(target, [&](Raster& pixels) {
-    for (const DrawOp& op : ops) backend_->paintAt(pixels, *op.raster, op.x, op.y, op.alpha, Compositor::extentOf(pixels));
-  });
+  std::vector<RasterBackend::Placed> placed;
+  placed.reserve(ops.size());
+  for (const DrawOp& op : ops) placed.push_back({op.raster.get(), op.x, op.y, op.alpha});
+  paintOnto(target, [&](Raster& pixels) { backend_->paintAllAt(pixels, placed); });
 }
 
 void RetainedRenderer::drawToBitmap(BitmapData& target, const DisplayObject& source, const Matrix& m,

@@ -19,6 +19,13 @@ void dressup_raster_read(double id, uint8_t* rgba);
 void dressup_raster_opaque_runs(double id, int* runs);
 // The page lets a kept raster's canvas (and its texture) go.
 void dressup_raster_release(double id);
+// A picture composited on the page: begun from width x height straight RGBA pixels, rasters laid
+// over it at whole pixels with an alpha (kept ones by id, others from straight RGBA pixels), and
+// read back into `rgba` at its end.
+void dressup_picture_begin(const uint8_t* rgba, int width, int height);
+void dressup_picture_draw_kept(double id, int x, int y, double alpha);
+void dressup_picture_draw(const uint8_t* rgba, int width, int height, int x, int y, double alpha);
+void dressup_picture_end(uint8_t* rgba);
 
 // stroke_style: width, join, cap, miter limit, dash offset, dash count, then the dash lengths.
 void dressup_canvas_item(const double* matrix, const uint8_t* verbs, int verb_count, const double* points,

@@ -194,4 +194,30 @@ Raster CanvasRasterBackend::rasterizeText(const std::string& text, const TextSty
   return kept(area);
 }
 
+// Reading every raster of a picture over and compositing it here took most of a save's tap; the
+// page lays its canvases with drawImage instead, and only the picture crosses, once each way.
+void CanvasRasterBackend::paintAllAt(Raster& target, const std::vector<Placed>& sources) {
+  bool kept = std::any_of(sources.begin(), sources.end(), [](const Placed& p) { return p.raster->image() != nullptr; });
+  if (!kept || target.empty()) {
+    RasterBackend::paintAllAt(target, sources);
+    return;
+  }
+  RgbaPixels::pixelsToRgbaInPlace(target);
+  dressup_picture_begin(target.data(), target.width, target.height);
+  for (const Placed& p : sources) {
+    const Raster& r = *p.raster;
+    if (r.empty()) continue;
+    int x = p.x - target.originX, y = p.y - target.originY;
+    if (r.image()) {
+      dressup_picture_draw_kept(r.image()->id(), x, y, p.alpha);
+      continue;
+    }
+    Raster rgba = r;
+    RgbaPixels::pixelsToRgbaInPlace(rgba);
+    dressup_picture_draw(rgba.data(), rgba.width, rgba.height, x, y, p.alpha);
+  }
+  dressup_picture_end(target.data());
+  RgbaPixels::rgbaToPixelsInPlace(target);
+}
+
 }  // namespace runtime::web

@@ -16,6 +16,8 @@ class CanvasRasterBackend : public RasterBackend {
                             const PixelRect& window) override;
   Raster rasterizeText(const std::string& text, const TextStyle& style, double box_width, double box_height,
                        const Matrix& m, const ColorTransform& ct) override;
+  // A picture of the stage is composited on the page from the canvases it keeps, and read once.
+  void paintAllAt(Raster& target, const std::vector<Placed>& sources) override;
 
  private:
   // The whole-pixel area `r` covers, with a pixel of room for smoothing (empty when not finite).

@@ -8,8 +8,9 @@ mergeInto(LibraryManager.library, {
     targets: [],
     pool: [],
     tiles: [],
-    kept: new Map(),  // id -> {canvas, ctx} of the rasters the program holds
+    kept: {},  // id -> {canvas, ctx} of the rasters the program holds
     nextKept: 1,
+    keptRaster: function (id) { return DP.kept[id]; },
 
     top: function () { return DP.targets[DP.targets.length - 1]; },
     matrix: function (ptr) { var i = ptr >> 3; return HEAPF64.subarray(i, i + 6); },
@@ -248,18 +249,18 @@ mergeInto(LibraryManager.library, {
   dressup_raster_keep__deps: ['$DP'],
   dressup_raster_keep: function () {
     var t = DP.targets.pop(), id = DP.nextKept++;
-    DP.kept.set(id, t);
+    DP.kept[id] = t;
     return id;
   },
   dressup_raster_read__deps: ['$DP'],
   dressup_raster_read: function (id, rgba) {
-    var t = DP.kept.get(id);
+    var t = DP.kept[id];
     HEAPU8.set(t.ctx.getImageData(0, 0, t.canvas.width, t.canvas.height).data, rgba);
     if (window.dressupCompositor) window.dressupCompositor.stats.rasterReads++;
   },
   dressup_raster_opaque_runs__deps: ['$DP'],
   dressup_raster_opaque_runs: function (id, runs) {
-    var t = DP.kept.get(id), w = t.canvas.width, h = t.canvas.height;
+    var t = DP.kept[id], w = t.canvas.width, h = t.canvas.height;
     var d = t.ctx.getImageData(0, 0, w, h).data, at = runs >> 2;
     for (var y = 0; y < h; y++) {
       var first = 0, end = 0, row = y * w * 4;
@@ -275,12 +276,40 @@ mergeInto(LibraryManager.library, {
   },
   dressup_raster_release__deps: ['$DP'],
   dressup_raster_release: function (id) {
-    var t = DP.kept.get(id);
+    var t = DP.kept[id];
     if (!t) return;
-    DP.kept.delete(id);
+    delete DP.kept[id];
     // A large canvas is let go rather than pooled: its memory goes with it.
     if (t.canvas.width * t.canvas.height <= 512 * 512) DP.release(t);
     else t.canvas.width = t.canvas.height = 0;
+  },
+
+  dressup_picture_begin__deps: ['$DP'],
+  dressup_picture_begin: function (rgba, width, height) {
+    var t = DP.canvasLike(width, height);
+    t.ctx.putImageData(new ImageData(new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4).slice(), width, height), 0, 0);
+    DP.picture = t;
+  },
+  dressup_picture_draw_kept__deps: ['$DP'],
+  dressup_picture_draw_kept: function (id, x, y, alpha) {
+    var ctx = DP.picture.ctx;
+    ctx.globalAlpha = alpha;
+    ctx.drawImage(DP.kept[id].canvas, x, y);
+  },
+  dressup_picture_draw__deps: ['$DP'],
+  dressup_picture_draw: function (rgba, width, height, x, y, alpha) {
+    var t = DP.canvasLike(width, height);
+    t.ctx.putImageData(new ImageData(new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4).slice(), width, height), 0, 0);
+    DP.picture.ctx.globalAlpha = alpha;
+    DP.picture.ctx.drawImage(t.canvas, x, y);
+    DP.release(t);
+  },
+  dressup_picture_end__deps: ['$DP'],
+  dressup_picture_end: function (rgba) {
+    var t = DP.picture, w = t.canvas.width, h = t.canvas.height;
+    HEAPU8.set(t.ctx.getImageData(0, 0, w, h).data, rgba);
+    DP.picture = null;
+    DP.release(t);
   },
 
   dressup_canvas_text_item__deps: ['$DP'],
@@ -513,6 +542,7 @@ mergeInto(LibraryManager.library, {
   },
 
   // ---- the page's services
+  dressup_page_console_line: function (line) { out(UTF8ToString(line)); },
   dressup_page_present: function () {
     return typeof window !== 'undefined' && !!window.dressupPage && !!window.dressupPage.canvas;
   },
@@ -529,7 +559,7 @@ mergeInto(LibraryManager.library, {
   },
   dressup_page_composite__deps: ['$DP'],
   dressup_page_composite: function (words, count) {
-    window.dressupCompositor.draw(HEAPF64.subarray(words >> 3, (words >> 3) + count), HEAPU8, DP.kept);
+    window.dressupCompositor.draw(HEAPF64.subarray(words >> 3, (words >> 3) + count), HEAPU8, DP.keptRaster);
   },
   dressup_page_set_cursor: function (hand, visible) { window.dressupPage.setCursor(!!hand, !!visible); },
   dressup_page_show_fatal: function (text) { window.dressupPage.showFatal(UTF8ToString(text)); },

@@ -182,7 +182,7 @@
 
   function textureFor(words, at, heap, kept) {
     var id = words[at], entry = textures.get(id), filtered = words[at + 11] !== 0, image = words[at + 12];
-    if (!entry) entry = upload(id, heap, words[at + 1], image ? kept.get(image) : null, words[at + 2], words[at + 3], filtered);
+    if (!entry) entry = upload(id, heap, words[at + 1], image ? kept(image) : null, words[at + 2], words[at + 3], filtered);
     else {
       gl.bindTexture(gl.TEXTURE_2D, entry.texture);
       if (entry.filtered !== filtered) {
@@ -200,7 +200,7 @@
   placeMatrix[8] = 1;
 
   // Draws one frame's list (a Float64Array over the program's memory; `heap` its bytes; `kept`
-  // the rasters the page keeps, by image id).
+  // finds a raster the page keeps, { canvas }, by its image id).
   function draw(words, heap, kept) {
     if (!gl) return false;
     frameNo++;
