@@ -14,6 +14,8 @@ Raster RasterBackend::rasterizeArtWithin(const VectorArt& art, const Matrix& m, 
   return part;
 }
 
+Raster RasterBackend::createRaster(int w, int h, int origin_x, int origin_y) { return Raster(w, h, origin_x, origin_y); }
+
 void RasterBackend::paintAt(Raster& target, const Raster& source, int x, int y, double alpha, const PixelRect& clip) {
   Compositor::over(target, source, x, y, alpha, clip);
 }

@@ -40,6 +40,10 @@ class RasterBackend {
   virtual Raster rasterizeText(const std::string& text, const TextStyle& style, double box_width, double box_height,
                                const Matrix& m, const ColorTransform& ct) = 0;
 
+  // A transparent raster of w x h pixels at (origin_x, origin_y), for a layer's content to be
+  // painted into (paintAt, paintTransformed). The default is pixels here; a backend that keeps
+  // rasters may keep it on its side and paint into it there.
+  virtual Raster createRaster(int w, int h, int origin_x, int origin_y);
   // Paints `source` over `target` with its top-left pixel at (x, y), within `clip`.
   // The default is the portable compositor.
   virtual void paintAt(Raster& target, const Raster& source, int x, int y, double alpha, const PixelRect& clip);

@@ -23,6 +23,7 @@ struct PageRasters {
   double next = 1;
   int reads = 0;
   int runs = 0;
+  int paints = 0;  // rasters painted into a kept layer on the page
   std::set<double> read;  // ids read over
 };
 
@@ -79,6 +80,19 @@ class BoxBackend : public RasterBackend {
   }
   Raster rasterizeText(const std::string&, const TextStyle&, double, double, const Matrix&, const ColorTransform&) override {
     return {};
+  }
+  // Layers on the page too, painted there until the program reads them over.
+  Raster createRaster(int w, int h, int x, int y) override {
+    if (!page_) return RasterBackend::createRaster(w, h, x, y);
+    double id = page_->next++;
+    page_->kept.emplace(id, Raster(w, h, x, y));
+    return Raster(w, h, std::make_shared<PageImage>(page_, id), x, y);
+  }
+  void paintAt(Raster& target, const Raster& source, int x, int y, double alpha, const PixelRect& clip) override {
+    if (target.resident()) return RasterBackend::paintAt(target, source, x, y, alpha, clip);
+    ++page_->paints;
+    const Raster& from = source.image() ? page_->kept.at(source.image()->id()) : source;
+    Compositor::over(page_->kept.at(target.image()->id()), from, x, y, alpha, clip);
   }
 
  private:
@@ -176,7 +190,13 @@ INSTANTIATE_TEST_SUITE_P(WherePixelsAreKept, PageDrawListTest, ::testing::Values
 TEST_P(PageDrawListTest, TheListDrawnOverTheKeptPictureGivesTheFrame) {
   auto screen = place(0x3366CC, 150, 10, 10);
   auto small = place(0xFF0000, 20, 30, 30);
+  // A layer of two squares, half see-through: painted into on the page when the page keeps rasters.
+  auto layer = place(0xFFFF00, 16, 150, 60);
+  layer->addChild(std::make_shared<Shape>(square(0x00FFFF, 8)));
+  layer->setCacheAsBitmap(true);
+  layer->setAlpha(0.5);
   step("first frame");
+  if (pageKeeps()) EXPECT_GT(kept->paints, 0) << "the layer is painted on the page";
   small->setPosition(90.3, 40);
   step("moved");
   small->setAlpha(0.5);
@@ -259,7 +279,8 @@ TEST_P(PageDrawListTest, TheIdsOfRastersLetGoAreForgotten) {
 }
 
 // Where the program composites itself (a mask, a glow, and the whole page without the GPU),
-// kept rasters are read over once and give the picture the program's own rasters give.
+// kept rasters are read over once and give the picture the program's own rasters give; a layer is
+// painted on the page until the program must change its pixels.
 TEST(PageKeptRasters, AreReadOverOnlyWhereTheProgramCompositesAndOnlyOnce) {
   auto stage = Stage::create(200, 100);
   auto kept = std::make_shared<PageRasters>();
@@ -280,8 +301,9 @@ TEST(PageKeptRasters, AreReadOverOnlyWhereTheProgramCompositesAndOnlyOnce) {
   reference.render(*stage);
   frameless.render(*stage);
   int baked = kept->reads;
+  EXPECT_GT(kept->paints, 0) << "the layers' content is painted on the page";
   EXPECT_GT(baked, 0) << "the mask and the glow are made from the pixels";
-  ASSERT_EQ(kept->kept.size(), 1u) << "the layers' own rasters are made here; their leaves are let go";
+  ASSERT_EQ(kept->kept.size(), 1u) << "masked and glowing layers are changed here; their leaves are let go";
   EXPECT_EQ(kept->read.count(kept->kept.begin()->first), 0u) << "the plain backdrop is not read";
 
   // Without the GPU: the changed regions composited here, band by band.

@@ -19,6 +19,11 @@ void dressup_raster_read(double id, uint8_t* rgba);
 void dressup_raster_opaque_runs(double id, int* runs);
 // The page lets a kept raster's canvas (and its texture) go.
 void dressup_raster_release(double id);
+// Paints a raster into the kept raster `into`: a kept one by id, or width x height straight RGBA
+// pixels. values: the matrix from the source's pixels to the target's (six numbers), the clip in
+// the target's pixels (x0, y0, x1, y1), smoothing (0 or 1).
+void dressup_raster_paint_kept(double into, double id, const double* values, double alpha);
+void dressup_raster_paint(double into, const uint8_t* rgba, int width, int height, const double* values, double alpha);
 // A picture composited on the page: begun from width x height straight RGBA pixels, rasters laid
 // over it at whole pixels with an alpha (kept ones by id, others from straight RGBA pixels), and
 // read back into `rgba` at its end.

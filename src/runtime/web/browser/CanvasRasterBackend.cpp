@@ -194,6 +194,43 @@ Raster CanvasRasterBackend::rasterizeText(const std::string& text, const TextSty
   return kept(area);
 }
 
+Raster CanvasRasterBackend::createRaster(int w, int h, int origin_x, int origin_y) {
+  if (w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide) return RasterBackend::createRaster(w, h, origin_x, origin_y);
+  dressup_raster_begin(w, h);
+  return kept({origin_x, origin_y, origin_x + w, origin_y + h});
+}
+
+// A target whose pixels are only on the page is painted there; once read over (or made here),
+// the portable compositor paints the program's pixels.
+void CanvasRasterBackend::paintAt(Raster& target, const Raster& source, int x, int y, double alpha,
+                                  const PixelRect& clip) {
+  if (target.resident()) return RasterBackend::paintAt(target, source, x, y, alpha, clip);
+  paintOnPage(target, source, Matrix::translation(x, y), alpha, false, clip);
+}
+
+void CanvasRasterBackend::paintTransformed(Raster& target, const Raster& source, const Matrix& m, double alpha,
+                                           Sampling sampling, const PixelRect& clip) {
+  if (target.resident()) return RasterBackend::paintTransformed(target, source, m, alpha, sampling, clip);
+  paintOnPage(target, source, m, alpha, sampling != Sampling::Nearest, clip);
+}
+
+void CanvasRasterBackend::paintOnPage(Raster& target, const Raster& source, const Matrix& m, double alpha, bool smooth,
+                                      const PixelRect& clip) {
+  if (source.empty()) return;
+  Matrix at = Matrix::translation(-target.originX, -target.originY) * m;
+  const double values[11] = {at.a, at.b, at.c, at.d, at.tx, at.ty, double(clip.x0 - target.originX),
+                             double(clip.y0 - target.originY), double(clip.x1 - target.originX),
+                             double(clip.y1 - target.originY), smooth ? 1.0 : 0.0};
+  double into = target.image()->id();
+  if (source.image()) {
+    dressup_raster_paint_kept(into, source.image()->id(), values, alpha);
+    return;
+  }
+  Raster rgba = source;
+  RgbaPixels::pixelsToRgbaInPlace(rgba);
+  dressup_raster_paint(into, rgba.data(), rgba.width, rgba.height, values, alpha);
+}
+
 // Reading every raster of a picture over and compositing it here took most of a save's tap; the
 // page lays its canvases with drawImage instead, and only the picture crosses, once each way.
 void CanvasRasterBackend::paintAllAt(Raster& target, const std::vector<Placed>& sources) {

@@ -37,6 +37,20 @@ mergeInto(LibraryManager.library, {
       return { canvas: c, ctx: ctx };
     },
     release: function (t) { if (DP.pool.length < 8) DP.pool.push(t.canvas); },
+    // Lays `source` (a canvas) on the kept raster `t` under values' matrix, within its clip.
+    paintInto: function (t, source, valuesPtr, alpha) {
+      var v = HEAPF64.subarray(valuesPtr >> 3, (valuesPtr >> 3) + 11), ctx = t.ctx;
+      ctx.save();
+      ctx.beginPath();
+      ctx.rect(v[6], v[7], v[8] - v[6], v[9] - v[7]);
+      ctx.clip();
+      ctx.setTransform(v[0], v[1], v[2], v[3], v[4], v[5]);
+      ctx.globalAlpha = alpha;
+      ctx.imageSmoothingEnabled = v[10] !== 0;
+      ctx.imageSmoothingQuality = 'low';
+      ctx.drawImage(source, 0, 0);
+      ctx.restore();
+    },
 
     path: function (verbs, count, points) {
       var p = new Path2D(), k = points >> 3;
@@ -261,13 +275,14 @@ mergeInto(LibraryManager.library, {
   dressup_raster_opaque_runs__deps: ['$DP'],
   dressup_raster_opaque_runs: function (id, runs) {
     var t = DP.kept[id], w = t.canvas.width, h = t.canvas.height;
-    var d = t.ctx.getImageData(0, 0, w, h).data, at = runs >> 2;
+    // R, G, B, A bytes read as words: a pixel is opaque when its top byte is 255.
+    var d = new Uint32Array(t.ctx.getImageData(0, 0, w, h).data.buffer), at = runs >> 2;
     for (var y = 0; y < h; y++) {
-      var first = 0, end = 0, row = y * w * 4;
+      var first = 0, end = 0, row = y * w;
       for (var x = 0; x < w;) {
-        if (d[row + x * 4 + 3] !== 255) { x++; continue; }
+        if (d[row + x] < 0xFF000000) { x++; continue; }
         var start = x;
-        while (x < w && d[row + x * 4 + 3] === 255) x++;
+        while (x < w && d[row + x] >= 0xFF000000) x++;
         if (x - start > end - first) { first = start; end = x; }
       }
       HEAP32[at + 2 * y] = first;
@@ -284,10 +299,21 @@ mergeInto(LibraryManager.library, {
     else t.canvas.width = t.canvas.height = 0;
   },
 
+  dressup_raster_paint_kept__deps: ['$DP'],
+  dressup_raster_paint_kept: function (into, id, values, alpha) {
+    DP.paintInto(DP.kept[into], DP.kept[id].canvas, values, alpha);
+  },
+  dressup_raster_paint__deps: ['$DP'],
+  dressup_raster_paint: function (into, rgba, width, height, values, alpha) {
+    var t = DP.canvasLike(width, height);
+    t.ctx.putImageData(new ImageData(new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4), width, height), 0, 0);
+    DP.paintInto(DP.kept[into], t.canvas, values, alpha);
+    DP.release(t);
+  },
   dressup_picture_begin__deps: ['$DP'],
   dressup_picture_begin: function (rgba, width, height) {
     var t = DP.canvasLike(width, height);
-    t.ctx.putImageData(new ImageData(new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4).slice(), width, height), 0, 0);
+    t.ctx.putImageData(new ImageData(new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4), width, height), 0, 0);
     DP.picture = t;
   },
   dressup_picture_draw_kept__deps: ['$DP'],
@@ -299,7 +325,7 @@ mergeInto(LibraryManager.library, {
   dressup_picture_draw__deps: ['$DP'],
   dressup_picture_draw: function (rgba, width, height, x, y, alpha) {
     var t = DP.canvasLike(width, height);
-    t.ctx.putImageData(new ImageData(new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4).slice(), width, height), 0, 0);
+    t.ctx.putImageData(new ImageData(new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4), width, height), 0, 0);
     DP.picture.ctx.globalAlpha = alpha;
     DP.picture.ctx.drawImage(t.canvas, x, y);
     DP.release(t);
