@@ -46,10 +46,11 @@ option(DRESSUP_WEB_PROFILING "Keep function names in the browser build's wasm" O
 add_executable(dressup_web ${WEB_SOURCES} $<TARGET_OBJECTS:engine_core>)
 target_link_libraries(dressup_web PRIVATE engine_core)
 add_dependencies(dressup_web web_content)
+add_dependencies(dressup_web canvas_records)
 set_target_properties(dressup_web PROPERTIES OUTPUT_NAME dressup SUFFIX .js
-  LINK_DEPENDS "${WEB_JS_LIBRARY};${WEB_SPLIT_STAMP}")
+  LINK_DEPENDS "${WEB_JS_LIBRARY};${CANVAS_RECORDS_LIBRARY};${WEB_SPLIT_STAMP}")
 target_link_options(dressup_web PRIVATE ${WEB_FLAGS}
-  --js-library ${WEB_JS_LIBRARY}
+  "SHELL:--js-library ${CANVAS_RECORDS_LIBRARY}" "SHELL:--js-library ${WEB_JS_LIBRARY}"
   --preload-file ${WEB_BOOT_CONTENT}@/content
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=33554432 -sTOTAL_STACK=2097152
   # A tab has little memory: grow by what is asked, not by a fifth of all there is.

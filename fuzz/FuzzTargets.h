@@ -1,5 +1,8 @@
 #pragma once
 
+#include <algorithm>
+#include <cmath>
+
 // What each fuzz harness does with one input, shared with the test that replays the inputs
 // once found to fail (tests/fixtures/fuzz/<harness>/). Each reads the input the way the
 // program reads that kind of file and must end normally: with a result or a located refusal.
@@ -14,6 +17,7 @@
 
 #include "runtime/art/svg/SvgArtSource.h"
 #include "runtime/art/svg/SvgImporter.h"
+#include "runtime/native/render/VectorRasterizer.h"
 #include "runtime/content/BitmapDecoder.h"
 #include "runtime/content/ContentRules.h"
 #include "runtime/content/LibraryBinder.h"
@@ -137,6 +141,20 @@ inline void svg(const uint8_t* data, size_t size) {
     runtime::SvgImporter importer(text(data, size), "fuzz.svg");
     importer.document();
     for (const std::string& id : importer.elementIds()) importer.element(id);
+  } catch (const runtime::ArtError&) {
+  }
+}
+
+// The art drawn too, shrunk to fit a small raster: filters and rows of text run on its pixels.
+inline void svgDrawn(const uint8_t* data, size_t size) {
+  try {
+    runtime::SvgImporter importer(text(data, size), "fuzz.svg");
+    auto art = importer.document();
+    runtime::Rectangle box = art->inkBounds();
+    if (art->empty() || !std::isfinite(box.width) || !std::isfinite(box.height)) return;
+    double scale = 64 / std::max({box.width, box.height, 1.0});
+    runtime::Matrix fit = runtime::Matrix::scaling(scale, scale) * runtime::Matrix::translation(-box.x, -box.y);
+    runtime::VectorRasterizer::rasterize(*art, fit, {});
   } catch (const runtime::ArtError&) {
   }
 }

@@ -33,6 +33,7 @@ void feed(const std::string& harness, const std::vector<uint8_t>& input) {
   else if (harness == "fuzz_design") fuzz::designCheck(data, input.size(), PROJECT_ROOT_DIR "/content");
   else if (harness == "fuzz_preferences") fuzz::preferences(data, input.size());
   else if (harness == "fuzz_svg") fuzz::svg(data, input.size());
+  else if (harness == "fuzz_svg_draw") fuzz::svgDrawn(data, input.size());
   else if (harness == "fuzz_script") fuzz::script(data, input.size());
   else if (harness == "fuzz_wav") fuzz::sound<fuzz::Wav>(data, input.size());
   else if (harness == "fuzz_ogg") fuzz::sound<fuzz::Ogg>(data, input.size());

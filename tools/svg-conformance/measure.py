@@ -5,7 +5,8 @@
 
 SET is one of adwaita, openclipart, games (all by default): Debian's adwaita-icon-theme, every
 20th file of openclipart-svg (--every 1: all), the SVG files of the game packages installed under /usr/share/games
-and /usr/share/<game>. Each file is drawn by rsvg-convert (the reference) and by build/svg-compare
+and /usr/share/<game>; or cases/<category> (cases/filters, cases/text): the small cases of one feature
+kept beside this script. Each file is drawn by rsvg-convert (the reference) and by build/svg-compare
 (the engine's importer and cairo painter); a file passes when the mean difference is <= 1.0 per
 channel and <= 0.5 % of pixels are off by more than 64. Prints per set the counts of passes,
 differences, refusals (with the most frequent messages), crashes and hangs.
@@ -39,6 +40,8 @@ def files_of(name, every):
         for d in GAME_DIRS:
             found += glob.glob(os.path.join(d, "**", "*.svg"), recursive=True)
         return sorted(set(found))
+    if name.startswith("cases/"):
+        return sorted(glob.glob(os.path.join(os.path.dirname(os.path.abspath(__file__)), name, "*.svg")))
     raise SystemExit(f"unknown set {name}")
 
 

@@ -135,9 +135,9 @@ def loading_look(content):
     background = first_fill(look[0]) if look else "#000000"
     return {
         "defs": used_defs(art.defs, "".join(look + track) + fill_art),
-        "look": f'<g class="look" transform="{transform(preloader)}">{"".join(look)}<g transform="{transform(bar)}">{"".join(track)}</g></g>',
+        "look": f'<g class="look" transform="{transform(preloader)}">{"".join(look)}<g class="bar" transform="{transform(bar)}">{"".join(track)}</g></g>',
         "fill": f'<clipPath id="loading-clip"><rect id="loading-fill" x="{stage_box["x"]}" y="{stage_box["y"]}" width="0" height="{stage_box["height"]}"/></clipPath>'
-                f'<g clip-path="url(#loading-clip)"><g transform="{placed}"><g transform="{transform(fill[0])}">{fill_art}</g></g></g>',
+                f'<g class="bar" clip-path="url(#loading-clip)"><g transform="{placed}"><g transform="{transform(fill[0])}">{fill_art}</g></g></g>',
         "box": stage_box,
         "background": background,
     }

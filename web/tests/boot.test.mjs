@@ -8,8 +8,19 @@ import { after, before, describe, it } from "node:test";
 import { launchBrowser, watchPage } from "./lib/browser.mjs";
 import { serveWithFault } from "./lib/faults.mjs";
 import { STAGE } from "./lib/game.mjs";
+import { decodePng } from "./lib/images.mjs";
 import { serveBuild } from "./lib/servers.mjs";
 import { webBuild } from "./lib/setup.mjs";
+
+// The failure's screen is the preloader's: its light pink background in a corner (not a dark page),
+// the sentence over it.
+function overLook(picture, fault) {
+  const at = (x, y) => Array.from(picture.data.subarray((y * picture.width + x) * 4, (y * picture.width + x) * 4 + 3));
+  const corner = at(5, 5);
+  const problems = [];
+  if (!(corner[0] > 200 && corner[1] > 180 && corner[2] > 200)) problems.push(`${fault}: the failure's corner is rgb(${corner}), not the preloader's pink`);
+  return problems;
+}
 
 const SENTENCE = "The game could not be loaded: please check the internet connection and press Try again.";
 const FILES = ["page.js", "dressup.js", "dressup.data", "dressup.wasm", "arriving.json", "Comfortaa-Regular.ttf"];
@@ -42,6 +53,7 @@ describe("a file of the start that fails", () => {
             text: document.getElementById("fatal").innerText.trim(),
             again: document.querySelector("#fatal .again:not([hidden])") !== null,
             look: getComputedStyle(document.getElementById("loading")).display !== "none",
+            bar: [...document.querySelectorAll("#loading .bar")].some((b) => getComputedStyle(b).display !== "none"),
             // The game's canvas before the program laid it out (the browser's 300 x 150 in a corner).
             strayCanvas: getComputedStyle(document.getElementById("game")).visibility !== "hidden" && !document.getElementById("game").style.width,
           }, null, { timeout: 20000 }).then((h) => h.jsonValue(), () => null);
@@ -51,7 +63,9 @@ describe("a file of the start that fails", () => {
           }
           if (shown.text !== `${SENTENCE}\nTry again`) problems.push(`${fault}: the page says ${JSON.stringify(shown.text)}`);
           if (!shown.again) problems.push(`${fault}: no Try again button`);
-          if (shown.look) problems.push(`${fault}: the loading look still shows under the sentence`);
+          if (!shown.look) problems.push(`${fault}: the sentence is not over the game's loading look`);
+          if (shown.bar) problems.push(`${fault}: the loading bar still shows under the sentence`);
+          problems.push(...overLook(decodePng(await page.screenshot()), fault));
           if (shown.strayCanvas) problems.push(`${fault}: the canvas shows in a corner, not yet laid out, under the sentence`);
           if (server.tries() !== 3) problems.push(`${fault}: ${file} was asked for ${server.tries()} times, not 3`);
           server.mend();
@@ -109,7 +123,6 @@ describe("a first visit on a slow line", () => {
       const shot = await page.screenshot();
       const problems = [];
       if (early.ready) problems.push("the program was there at the first look: the line is not slow enough to test");
-      const { decodePng } = await import("./lib/images.mjs");
       const picture = decodePng(shot);
       const at = (x, y) => Array.from(picture.data.subarray((y * picture.width + x) * 4, (y * picture.width + x) * 4 + 3));
       const corner = at(5, 5), frame = at(512, 479), track = at(512, 486);

@@ -198,7 +198,8 @@ describe("the page around the canvas", () => {
       assert.equal(await page.isVisible("#fatal .again"), false, "a Try again that could not help");
       await page.waitForTimeout(2000);
       assert.equal(await page.evaluate(() => Boolean(window.dressup?.ready)), false, "the program started");
-      assert.equal(await page.isVisible("#loading"), false, "the loading bar still shows");
+      assert.equal(await page.isVisible("#loading .bar >> nth=0"), false, "the loading bar still shows");
+      assert.equal(await page.isVisible("#loading"), true, "the sentence is not over the game's loading look");
       assert.deepEqual(faults, []);
     } finally {
       await context.close();

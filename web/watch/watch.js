@@ -80,13 +80,13 @@
     var goBack = setInterval(function () {
       if (!state.ready || !state.frames) return;
       clearInterval(goBack);
-      Module._dressup_go_to_screen(screen);
+      window.dressupPage.program.goToScreen(screen);
     }, 50);
   }
   function reload() {
     if (reloading) return;
     reloading = true;
-    if (state.ready && state.frames) sessionStorage.setItem(SCREEN_KEY, String(Module._dressup_screen()));
+    if (state.ready && state.frames) sessionStorage.setItem(SCREEN_KEY, String(window.dressupPage.program.screen()));
     location.reload();
   }
   // Before the page's own guard against leaving by accident: a reload of ours is no accident.

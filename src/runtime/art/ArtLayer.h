@@ -1,8 +1,10 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <vector>
 
+#include "runtime/art/ArtFilter.h"
 #include "runtime/art/ShapeItem.h"
 
 namespace runtime {
@@ -11,8 +13,8 @@ namespace runtime {
 // is then laid onto what lies below with `opacity`: a group's opacity fades the group as one
 // picture, so its overlapping children do not show through each other. A clipped layer shows
 // only inside the union of the clip's outlines (filled by their own fill rules; their paints do
-// not matter); a clipped layer without outlines shows nothing. A blurred layer is blurred (a
-// Gaussian blur, before the clip) as a filter blurs its element. Layers nest; a piece of art keeps
+// not matter); a clipped layer without outlines shows nothing. A filtered layer's pixels go
+// through its filter's steps (before the clip, which holds the filter's region). Layers nest; a piece of art keeps
 // them ordered by `begin`, outer ones first.
 struct ArtLayer {
   size_t begin = 0, end = 0;
@@ -21,7 +23,7 @@ struct ArtLayer {
   std::vector<ShapeItem> clip;  // in the art's coordinates, as items are
   bool masked = false;
   std::vector<ShapeItem> mask;  // drawn as items are, flat
-  double blurX = 0, blurY = 0;  // the blur's standard deviations along the art's axes, in its units
+  std::shared_ptr<const ArtFilter> filter;
 };
 
 }  // namespace runtime

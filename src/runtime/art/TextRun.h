@@ -8,7 +8,9 @@ enum class TextAnchor { Start, Middle, End };
 
 // A line of text drawn as part of vector art: laid out by the painter (pango on the desktop,
 // the canvas in the browser) in the family, size and weight given, its baseline through
-// (x, y), starting, centred or ending there as the anchor says.
+// (x, y), starting, centred or ending there as the anchor says. A run that follows the one
+// before it (the item before) starts where that one ends, shifted by (x, y); the runs of a row
+// (a first one and those that follow it) are anchored together, by the first one's anchor.
 struct TextRun {
   std::string text;    // UTF-8, its white space already as the drawing shows it
   std::string family;  // one family, or a generic one ("sans-serif", "serif", "monospace")
@@ -17,6 +19,7 @@ struct TextRun {
   bool italic = false;
   TextAnchor anchor = TextAnchor::Start;
   double x = 0, y = 0;
+  bool follows = false;
 
   bool operator==(const TextRun&) const = default;
 };

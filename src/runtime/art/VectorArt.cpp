@@ -71,6 +71,31 @@ bool nearPolyline(const Polyline& line, Point p, double radius) {
   return pts.size() == 1 && distanceToSegmentSquared(p, pts[0], pts[0]) <= r2;
 }
 
+// How far, in the art's units, a filter's result may reach beyond its source's paint.
+double filterReach(const ArtFilter& filter) {
+  std::vector<double> reach;
+  for (const FilterStep& step : filter.steps) {
+    double from = 0;
+    for (int input : step.inputs)
+      if (input >= 0 && static_cast<size_t>(input) < reach.size()) from = std::max(from, reach[input]);
+    switch (step.kind) {
+      case FilterStep::Kind::Blur: from += 3 * std::max(step.x, step.y); break;
+      case FilterStep::Kind::Offset: from += std::hypot(step.x, step.y); break;
+      case FilterStep::Kind::Flood: from = INFINITY; break;
+      // Anything but transparent black where the inputs are, and colour appears everywhere.
+      case FilterStep::Kind::Composite:
+        if (step.op == FilterStep::Operator::Arithmetic && step.k[3] > 0) from = INFINITY;
+        break;
+      case FilterStep::Kind::ColorMatrix:
+        if (step.matrix[19] > 0) from = INFINITY;
+        break;
+      case FilterStep::Kind::Merge: break;
+    }
+    reach.push_back(from);
+  }
+  return reach.empty() ? 0 : reach.back();
+}
+
 }  // namespace
 
 VectorArt::VectorArt(std::vector<ShapeItem> items, std::string name, std::vector<ArtLayer> layers)
@@ -86,14 +111,19 @@ VectorArt::VectorArt(std::vector<ShapeItem> items, std::string name, std::vector
     stroke.add(grown(g.pathBounds, g.halfStroke));
     ink.add(grown(g.pathBounds, g.inkReach));
   }
-  // A blur spreads its layer's paint three standard deviations further.
+  // A filter spreads its layer's paint (a blur three deviations, an offset its shift; a flood fills
+  // all), never past its region, which the layer's clip holds.
   for (const ArtLayer& layer : layers_) {
-    double reach = 3 * std::max(layer.blurX, layer.blurY);
-    if (reach <= 0) continue;
-    for (size_t i = layer.begin; i < std::min(layer.end, items_.size()); ++i) {
-      const Geometry& g = geometry_[i];
-      if (!items_[i].path.empty()) ink.add(grown(g.pathBounds, g.inkReach + reach));
-    }
+    if (!layer.filter || layer.clip.empty()) continue;
+    BoundsAccumulator content, region;
+    for (size_t i = layer.begin; i < std::min(layer.end, items_.size()); ++i)
+      if (!items_[i].path.empty()) content.add(grown(geometry_[i].pathBounds, geometry_[i].inkReach));
+    if (!content.any) continue;
+    for (const ShapeItem& r : layer.clip) region.add(r.path.transformed(r.transform).bounds());
+    double reach = filterReach(*layer.filter);
+    Rectangle spread = std::isfinite(reach) ? grown(content.result(), reach) : region.result();
+    Rectangle shown = spread.intersection(region.result());
+    if (shown.width > 0 && shown.height > 0) ink.add(shown);
   }
   fill_bounds_ = fill.result();
   stroke_bounds_ = stroke.result();

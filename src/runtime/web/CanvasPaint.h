@@ -7,14 +7,17 @@
 
 namespace runtime::web {
 
-// A paint as the page's canvas calls read it, colours already through the colour transform:
-// kind (0 solid, 1 linear, 2 radial, 3 pattern: x1 is then the slot of its drawn tile and the
-// matrix takes the tile's pixels to the path's coordinates, both set by the backend), spread (0 pad, 1 reflect, 2 repeat), r, g, b, a,
-// x1, y1, x2, y2, cx, cy, r, fx, fy, the gradient matrix (6), the stop count, then per stop
-// offset, r, g, b, a.
+// A paint as the page's canvas calls read it (the Paint record of records/records.json, then its
+// stops), colours already through the colour transform.
 class CanvasPaint {
  public:
   static std::vector<double> encode(const Paint& paint, const ColorTransform& ct);
+  // A pattern's paint pointed at its drawn tile: the page's slot, and the matrix from the tile's
+  // pixels to the path's coordinates.
+  static void setTile(std::vector<double>& encoded, int slot, const Matrix& tile_to_user);
+
+ private:
+  static void setGradientMatrix(std::vector<double>& encoded, const Matrix& m);
 };
 
 }  // namespace runtime::web

@@ -22,136 +22,42 @@
 #include "runtime/art/svg/SvgStyleSheet.h"
 #include "runtime/art/svg/SvgSyntaxError.h"
 #include "runtime/art/svg/SvgValueParser.h"
-#include "runtime/art/svg/XmlNestingScanner.h"
+#include "runtime/art/svg/SvgAttributeRules.h"
+#include "runtime/art/svg/SvgFilterReader.h"
+#include "runtime/art/svg/SvgGradients.h"
+#include "runtime/art/svg/SvgImageSource.h"
+#include "runtime/art/svg/SvgLengths.h"
+#include "runtime/art/svg/SvgShapeOutline.h"
+#include "runtime/art/svg/SvgStyleReader.h"
+#include "runtime/art/svg/SvgTextRows.h"
+#include "runtime/art/svg/SvgViewport.h"
+#include "runtime/art/svg/SvgXmlSource.h"
 
 namespace runtime {
 
 namespace {
 
-using XmlNode = rapidxml::xml_node<char>;
-using XmlAttribute = rapidxml::xml_attribute<char>;
+using namespace svg_xml;
+using Axis = SvgViewport::Axis;
 
 // Copies made through <use> in one file, at most: nested uses multiply, and a small hostile file
 // must not expand into millions of shapes.
 constexpr size_t kMaxInstances = 100000;
-
-const XmlAttribute* attributeOf(const XmlNode* node, const char* name) { return node->first_attribute(name); }
-const char* valueOf(const XmlNode* node, const char* name) {
-  const XmlAttribute* a = attributeOf(node, name);
-  return a ? a->value() : "";
-}
-
-bool hasPrefix(const std::string& name, const char* prefix) { return name.rfind(prefix, 0) == 0; }
-
-
-const std::set<std::string>& shapeAttributes(const std::string& element) {
-  static const std::map<std::string, std::set<std::string>> byElement = {
-      // Where the root sits and how its viewBox fits do not change the art's own coordinates.
-      {"svg", {"version", "baseProfile", "viewBox", "width", "height", "x", "y", "preserveAspectRatio", "zoomAndPan",
-               "contentScriptType", "contentStyleType", "transform"}},
-      {"g", {"transform"}},
-      {"switch", {"transform"}},
-      {"text", {"transform", "x", "y"}},
-      {"image", {"transform", "x", "y", "width", "height", "href", "xlink:href", "preserveAspectRatio"}},
-      {"tspan", {"x", "y"}},
-      {"style", {"type", "media", "title"}},
-      {"clipPath", {"transform", "clipPathUnits"}},
-      {"pattern", {"x", "y", "width", "height", "patternUnits", "patternContentUnits", "patternTransform", "viewBox",
-                   "preserveAspectRatio", "href", "xlink:href"}},
-      {"mask", {"x", "y", "width", "height", "maskUnits", "maskContentUnits"}},
-      {"marker", {"viewBox", "preserveAspectRatio", "refX", "refY", "markerUnits", "markerWidth", "markerHeight", "orient"}},
-      {"filter", {"x", "y", "width", "height", "filterUnits", "primitiveUnits"}},
-      {"feGaussianBlur", {"in", "result", "stdDeviation"}},
-      {"use", {"transform", "x", "y", "width", "height", "href", "xlink:href"}},
-      {"symbol", {"viewBox", "preserveAspectRatio", "x", "y", "width", "height", "refX", "refY"}},
-      {"path", {"transform", "d"}},
-      {"rect", {"transform", "x", "y", "width", "height", "rx", "ry"}},
-      {"circle", {"transform", "cx", "cy", "r"}},
-      {"ellipse", {"transform", "cx", "cy", "rx", "ry"}},
-      {"line", {"transform", "x1", "y1", "x2", "y2"}},
-      {"polyline", {"transform", "points"}},
-      {"polygon", {"transform", "points"}},
-      {"defs", {}},
-      // The other kind's geometry is left over when an editor turns one kind into the other: unused.
-      {"linearGradient", {"x1", "y1", "x2", "y2", "gradientUnits", "gradientTransform", "spreadMethod", "href", "xlink:href",
-                          "cx", "cy", "r", "fx", "fy", "fr"}},
-      {"radialGradient", {"cx", "cy", "r", "fx", "fy", "gradientUnits", "gradientTransform", "spreadMethod", "href",
-                          "xlink:href", "x1", "y1", "x2", "y2"}},
-      {"stop", {"offset", "stop-color", "stop-opacity"}},
-  };
-  static const std::set<std::string> none;
-  auto it = byElement.find(element);
-  return it == byElement.end() ? none : it->second;
-}
 
 bool isShape(const std::string& n) {
   return n == "path" || n == "rect" || n == "circle" || n == "ellipse" || n == "line" || n == "polyline" ||
          n == "polygon";
 }
 bool isGradient(const std::string& n) { return n == "linearGradient" || n == "radialGradient"; }
-bool isMetadata(const std::string& n) { return n == "title" || n == "desc" || n == "metadata"; }
-// Elements and attributes of other namespaces (Inkscape's, sodipodi's, Illustrator's i:, x:, rdf:)
-// are the editors' bookkeeping, never drawn. xlink's href is the one that counts.
-bool isEditorNamespaced(const std::string& name) {
-  return name.find(':') != std::string::npos && !hasPrefix(name, "svg:") && name != "xlink:href";
-}
-// Attributes that mean nothing to a drawing: accessibility, scripting hooks, a misspelt xml:space.
-bool isInertAttribute(const std::string& name) {
-  return name == "space" || name == "collect" || name == "requiredFeatures" || name == "requiredExtensions" || name == "systemLanguage" || name == "role" || name == "focusable" || name == "tabindex" || name == "lang" ||
-         hasPrefix(name, "aria-") || hasPrefix(name, "data-");
-}
-
-struct PaintValue {
-  enum class Kind { None, Color, CurrentColor, Reference };
-  Kind kind = Kind::None;
-  Color color;
-  std::string reference;  // gradient id
-  std::optional<Color> fallback;
-};
-
-// Properties inherited down the tree, with the defaults of the format.
-struct InheritedStyle {
-  PaintValue fill{PaintValue::Kind::Color, Color{0, 0, 0, 1}, {}, {}};
-  PaintValue stroke;
-  Color color{0, 0, 0, 1};  // what currentColor stands for
-  bool visible = true;
-  std::string fontFamily = "sans-serif";
-  double fontSize = 16;
-  int weight = 400;
-  bool italic = false;
-  TextAnchor anchor = TextAnchor::Start;
-  double fillOpacity = 1;
-  double strokeOpacity = 1;
-  StrokeStyle strokeStyle;
-  FillRule fillRule = FillRule::NonZero;
-  FillRule clipRule = FillRule::NonZero;
-  std::string markerStart, markerMid, markerEnd;  // ids of <marker>s
-};
-
-struct ElementStyle {
-  InheritedStyle inherited;
-  double opacity = 1;  // the element's own, not inherited: a group's fades it as one layer
-  bool hidden = false;
-  std::string clipPath;  // the element's own: the id of the <clipPath> it shows through
-  std::string filter;    // the element's own: the id of its <filter>
-  std::string mask;      // the element's own: the id of its <mask>
-  Point transformOrigin;  // the element's own: the point its transform turns and scales about
-};
-
-struct Gradient {
-  const XmlNode* node = nullptr;
-  bool radial = false;
-};
 
 class Reader {
  public:
-  Reader(const std::string& text, const std::string& file) : text_(text), file_(file) { indexLines(); }
+  Reader(const std::string& text, const std::string& file) : source_(text, file) {}
 
   SvgDocument read() {
-    parseXml();
-    const XmlNode* root = xml_.first_node();
-    if (!root || std::string(root->name()) != "svg") failAt(0, "the document element must be <svg>");
-    if (const XmlNode* second = root->next_sibling()) fail(second, "a second document element after <svg>");
+    const XmlNode* root = source_.parse(SvgDocumentReader::kMaxNesting);
+    if (!root || std::string(root->name()) != "svg") source_.failAt(0, "the document element must be <svg>");
+    if (const XmlNode* second = root->next_sibling()) source_.fail(second, "a second document element after <svg>");
     checkAttributes(root);
     readViewport(root);
     collectGradients(root, 1);
@@ -166,123 +72,39 @@ class Reader {
   }
 
  private:
-  // rapidxml parses in place, so the buffer is a copy; names and values point into it.
-  void parseXml() {
-    if (auto deep = XmlNestingScanner::firstTooDeep(text_, SvgDocumentReader::kMaxNesting)) failAt(*deep, tooDeep());
-    buffer_.assign(text_.begin(), text_.end());
-    buffer_.push_back('\0');
-    try {
-      xml_.parse<rapidxml::parse_validate_closing_tags>(buffer_.data());
-    } catch (const rapidxml::parse_error& e) {
-      failAt(offsetOf(e.where<char>()), std::string("malformed XML: ") + e.what());
-    }
-  }
-  static std::string tooDeep() {
-    return "elements nest deeper than " + std::to_string(SvgDocumentReader::kMaxNesting) + " levels";
-  }
-
-  // ---- locations and messages
-  size_t offsetOf(const char* p) const {
-    if (p < buffer_.data() || p >= buffer_.data() + buffer_.size()) return 0;
-    return static_cast<size_t>(p - buffer_.data());
-  }
-  // Where the element's tag opens: its name follows the '<'.
-  size_t offsetOf(const XmlNode* node) const {
-    size_t name = offsetOf(node->name());
-    return name > 0 ? name - 1 : 0;
-  }
-  void indexLines() {
-    line_starts_.push_back(0);
-    for (size_t i = 0; i < text_.size(); ++i)
-      if (text_[i] == '\n') line_starts_.push_back(i + 1);
-  }
-  std::pair<int, int> lineColumn(size_t offset) const {
-    auto it = std::upper_bound(line_starts_.begin(), line_starts_.end(), offset);
-    size_t line = static_cast<size_t>(it - line_starts_.begin());
-    return {static_cast<int>(line), static_cast<int>(offset - line_starts_[line - 1] + 1)};
-  }
-  static std::string describe(const XmlNode* node) {
-    std::string d = "<" + std::string(node->name());
-    if (auto id = attributeOf(node, "id")) d += " id=\"" + std::string(id->value()) + "\"";
-    return d + ">";
-  }
-  [[noreturn]] void failAt(size_t offset, const std::string& message) const {
-    auto [line, col] = lineColumn(offset);
-    throw ArtError(file_, line, col, message);
-  }
-  [[noreturn]] void fail(const XmlNode* node, const std::string& message) const {
-    failAt(offsetOf(node), describe(node) + ": " + message);
-  }
   // The nesting was measured before parsing; this keeps the recursive walks bounded on their own.
   void checkDepth(const XmlNode* node, int depth) const {
-    if (depth > SvgDocumentReader::kMaxNesting) fail(node, tooDeep());
+    if (depth > SvgDocumentReader::kMaxNesting) source_.fail(node, SvgXmlSource::tooDeep(SvgDocumentReader::kMaxNesting));
   }
-  // Runs a value parser, turning its syntax error into an error at the element.
-  template <class F>
-  auto parsing(const XmlNode* node, const std::string& what, F&& f) const -> decltype(f()) {
-    try {
-      return f();
-    } catch (const SvgSyntaxError& e) {
-      fail(node, what + ": " + e.what());
-    }
-  }
-
   // ---- checks
-  void checkAttributes(const XmlNode* node) const {
-    std::string element = node->name();
-    bool styled = element != "stop" && !isGradient(element) && element != "defs";
-    const auto& own = shapeAttributes(element);
-    for (const XmlAttribute* a = node->first_attribute(); a; a = a->next_attribute()) {
-      std::string name = a->name();
-      if (name == "id" || name == "class" || name == "style" || name == "xmlns" || hasPrefix(name, "xmlns:") ||
-          hasPrefix(name, "xml:") || isEditorNamespaced(name) || isInertAttribute(name))
-        continue;
-      if (own.count(name) || (styled && SvgPropertyNames::isProperty(name))) continue;
-      fail(node, "unsupported attribute '" + name + "'");
-    }
-  }
+  void checkAttributes(const XmlNode* node) const { SvgAttributeRules::check(node, source_); }
 
   // ---- viewport, for percentages
   void readViewport(const XmlNode* svg) {
     if (auto vb = attributeOf(svg, "viewBox")) {
-      std::vector<double> n = parsing(svg, "viewBox", [&] { return SvgValueParser::numberList(vb->value()); });
-      if (n.size() != 4 || n[2] < 0 || n[3] < 0) fail(svg, "viewBox must be four numbers: x y width height");
+      std::vector<double> n = source_.parsing(svg, "viewBox", [&] { return SvgValueParser::numberList(vb->value()); });
+      if (n.size() != 4 || n[2] < 0 || n[3] < 0) source_.fail(svg, "viewBox must be four numbers: x y width height");
       doc_.viewBox = {n[0], n[1], n[2], n[3]};
     }
     bool pw = false, ph = false;
     if (auto w = attributeOf(svg, "width"))
-      doc_.width = parsing(svg, "width", [&] { return SvgValueParser::numberOrPercent(w->value(), pw); });
+      doc_.width = source_.parsing(svg, "width", [&] { return SvgValueParser::numberOrPercent(w->value(), pw); });
     if (auto h = attributeOf(svg, "height"))
-      doc_.height = parsing(svg, "height", [&] { return SvgValueParser::numberOrPercent(h->value(), ph); });
+      doc_.height = source_.parsing(svg, "height", [&] { return SvgValueParser::numberOrPercent(h->value(), ph); });
     if (pw) doc_.width = 0;
     if (ph) doc_.height = 0;
-    viewport_w_ = attributeOf(svg, "viewBox") ? doc_.viewBox.width : doc_.width;
-    viewport_h_ = attributeOf(svg, "viewBox") ? doc_.viewBox.height : doc_.height;
+    viewport_.width = attributeOf(svg, "viewBox") ? doc_.viewBox.width : doc_.width;
+    viewport_.height = attributeOf(svg, "viewBox") ? doc_.viewBox.height : doc_.height;
   }
 
-  enum class Axis { X, Y, Diagonal };
-  double viewportLength(Axis axis) const {
-    if (axis == Axis::X) return viewport_w_;
-    if (axis == Axis::Y) return viewport_h_;
-    return std::sqrt((viewport_w_ * viewport_w_ + viewport_h_ * viewport_h_) / 2);
-  }
+  double viewportLength(Axis axis) const { return viewport_.length(axis); }
 
   // A coordinate or length attribute; percentages are of the viewport.
   double length(const XmlNode* node, const char* attr, Axis axis, double fallback = 0) const {
-    const XmlAttribute* a = attributeOf(node, attr);
-    if (!a) return fallback;
-    bool percent = false;
-    double v = parsing(node, std::string("attribute '") + attr + "'",
-                       [&] { return SvgValueParser::numberOrPercent(a->value(), percent); });
-    if (!percent) return v;
-    double base = viewportLength(axis);
-    if (base <= 0) fail(node, std::string("attribute '") + attr + "': a percentage needs the size of the <svg>");
-    return v * base;
+    return lengths_.length(node, attr, axis, fallback);
   }
   double nonNegativeLength(const XmlNode* node, const char* attr, Axis axis) const {
-    double v = length(node, attr, axis);
-    if (v < 0) fail(node, std::string("attribute '") + attr + "' must not be negative");
-    return v;
+    return lengths_.nonNegative(node, attr, axis);
   }
 
   // ---- gradients
@@ -294,7 +116,7 @@ class Reader {
       if (isMetadata(name) || isEditorNamespaced(name)) continue;
       if (name == "style") readStyleSheet(child);
       std::string id = valueOf(child, "id");
-      if (isGradient(name) && !id.empty()) gradients_[id] = Gradient{child, name == "radialGradient"};
+      if (isGradient(name)) gradients_.add(child);
       if (!id.empty()) by_id_.emplace(id, child);
       collectGradients(child, depth + 1);
     }
@@ -302,165 +124,14 @@ class Reader {
 
   void readStyleSheet(const XmlNode* style) {
     std::string type = valueOf(style, "type");
-    if (!type.empty() && type != "text/css") fail(style, "a style sheet must be text/css");
+    if (!type.empty() && type != "text/css") source_.fail(style, "a style sheet must be text/css");
     std::string css;
     for (const XmlNode* c = style->first_node(); c; c = c->next_sibling())
       if (c->type() == rapidxml::node_data || c->type() == rapidxml::node_cdata) css += c->value();
-    parsing(style, "style sheet", [&] {
+    source_.parsing(style, "style sheet", [&] {
       sheet_.add(css);
       return 0;
     });
-  }
-
-  const Gradient& gradientById(const XmlNode* user, const std::string& id) const {
-    auto it = gradients_.find(id);
-    if (it == gradients_.end()) {
-      auto other = by_id_.find(id);
-      if (other != by_id_.end())
-        fail(user, "paint from <" + std::string(other->second->name()) + " id=\"" + id + "\"> is not supported (gradients and patterns only)");
-      fail(user, "no gradient with id '" + id + "'");
-    }
-    return it->second;
-  }
-
-  static std::string hrefOf(const XmlNode* g) {
-    // The plain href of SVG 2 wins over the older xlink:href.
-    const char* h = attributeOf(g, "href") ? valueOf(g, "href") : valueOf(g, "xlink:href");
-    std::string s = h;
-    if (s.empty()) return s;
-    return s[0] == '#' ? s.substr(1) : "\x01" + s;  // "\x01": not a local reference
-  }
-
-  // The gradient and the ones it inherits from through href, nearest first.
-  std::vector<const XmlNode*> gradientChain(const XmlNode* start) const {
-    std::vector<const XmlNode*> chain{start};
-    for (;;) {
-      std::string ref = hrefOf(chain.back());
-      if (ref.empty()) return chain;
-      if (ref[0] == '\x01') fail(chain.back(), "href must refer to a gradient in this file (#id)");
-      const Gradient& next = gradientById(chain.back(), ref);
-      if (std::find(chain.begin(), chain.end(), next.node) != chain.end())
-        fail(start, "gradient references form a loop");
-      chain.push_back(next.node);
-    }
-  }
-
-  static const XmlNode* withAttribute(const std::vector<const XmlNode*>& chain, const char* attr) {
-    for (const XmlNode* n : chain)
-      if (attributeOf(n, attr)) return n;
-    return {};
-  }
-
-  std::vector<GradientStop> stopsOf(const std::vector<const XmlNode*>& chain) const {
-    for (const XmlNode* g : chain) {
-      std::vector<GradientStop> stops;
-      for (const XmlNode* s = g->first_node(); s; s = s->next_sibling()) {
-        if (s->type() != rapidxml::node_element) continue;
-        std::string name = s->name();
-        if (isMetadata(name) || isEditorNamespaced(name)) continue;
-        if (name != "stop") fail(s, "only <stop> may appear in a gradient");
-        stops.push_back(readStop(s, stops.empty() ? 0.0 : stops.back().offset));
-      }
-      if (!stops.empty()) return stops;
-    }
-    return {};
-  }
-
-  GradientStop readStop(const XmlNode* s, double previous_offset) const {
-    checkAttributes(s);
-    std::string color = valueOf(s, "stop-color"), opacity = valueOf(s, "stop-opacity");
-    if (auto st = attributeOf(s, "style")) {
-      auto decls = parsing(s, "style", [&] { return SvgValueParser::style(st->value()); });
-      for (auto& [k, v] : decls) {
-        if (k == "stop-color") color = v;
-        else if (k == "stop-opacity") opacity = v;
-        else fail(s, "unsupported style property '" + k + "'");
-      }
-    }
-    GradientStop stop;
-    bool percent = false;
-    if (auto o = attributeOf(s, "offset"))
-      stop.offset = parsing(s, "offset", [&] { return SvgValueParser::numberOrPercent(o->value(), percent); });
-    // Offsets are clamped to 0..1 and never go back.
-    stop.offset = std::max(previous_offset, std::clamp(stop.offset, 0.0, 1.0));
-    stop.color = color.empty() ? Color{} : parsing(s, "stop-color", [&] { return SvgValueParser::color(color); });
-    if (!opacity.empty())
-      stop.color.a = std::clamp(parsing(s, "stop-opacity", [&] { return SvgValueParser::number(opacity); }), 0.0, 1.0);
-    return stop;
-  }
-
-  // Checks every gradient once, where it stands, so faults name the gradient itself.
-  void checkGradient(const XmlNode* g) const {
-    checkAttributes(g);
-    std::vector<const XmlNode*> chain = gradientChain(g);
-    stopsOf(chain);
-    if (auto u = attributeOf(g, "gradientUnits")) {
-      std::string v = u->value();
-      if (v != "userSpaceOnUse" && v != "objectBoundingBox")
-        fail(g, "gradientUnits must be userSpaceOnUse or objectBoundingBox");
-    }
-    if (auto sm = attributeOf(g, "spreadMethod")) {
-      std::string v = sm->value();
-      if (v != "pad" && v != "reflect" && v != "repeat") fail(g, "spreadMethod must be pad, reflect or repeat");
-    }
-    if (auto t = attributeOf(g, "gradientTransform"))
-      parsing(g, "gradientTransform", [&] { return SvgValueParser::transform(t->value()); });
-  }
-
-  // A gradient paint for an outline whose own bounds are `box`.
-  // Nothing when the gradient is in bounding-box units and the box has no area: it has no space to
-  // be drawn in.
-  std::optional<Paint> gradientPaint(const XmlNode* user, const std::string& id, const Rectangle& box) const {
-    const Gradient& gradient = gradientById(user, id);
-    std::vector<const XmlNode*> chain = gradientChain(gradient.node);
-    std::vector<GradientStop> stops = stopsOf(chain);
-    if (stops.empty()) return Paint::solid(Color{0, 0, 0, 0});  // a gradient without stops paints nothing
-    if (stops.size() == 1) return Paint::solid(stops[0].color);
-
-    const XmlNode* unitsNode = withAttribute(chain, "gradientUnits");
-    bool userSpace = unitsNode && std::string(valueOf(unitsNode, "gradientUnits")) == "userSpaceOnUse";
-    if (!userSpace && (box.width <= 0 || box.height <= 0)) return std::nullopt;
-
-    // In bounding-box units every coordinate is a fraction of the box; otherwise a length.
-    auto coord = [&](const char* attr, Axis axis, const char* fallback) {
-      const XmlNode* from = withAttribute(chain, attr);
-      std::string text = from ? valueOf(from, attr) : fallback;
-      bool percent = false;
-      double v = parsing(from ? from : gradient.node, std::string("attribute '") + attr + "'",
-                         [&] { return SvgValueParser::numberOrPercent(text, percent); });
-      if (!percent || !userSpace) return v;
-      double base = viewportLength(axis);
-      if (base <= 0) fail(from ? from : gradient.node, std::string("attribute '") + attr + "': a percentage needs the size of the <svg>");
-      return v * base;
-    };
-
-    Paint p;
-    p.stops = std::move(stops);
-    if (gradient.radial) {
-      p.kind = Paint::Kind::RadialGradient;
-      p.cx = coord("cx", Axis::X, "50%");
-      p.cy = coord("cy", Axis::Y, "50%");
-      p.r = coord("r", Axis::Diagonal, "50%");
-      const XmlNode* fxNode = withAttribute(chain, "fx");
-      const XmlNode* fyNode = withAttribute(chain, "fy");
-      p.fx = fxNode ? coord("fx", Axis::X, "50%") : p.cx;
-      p.fy = fyNode ? coord("fy", Axis::Y, "50%") : p.cy;
-    } else {
-      p.kind = Paint::Kind::LinearGradient;
-      p.x1 = coord("x1", Axis::X, "0%");
-      p.y1 = coord("y1", Axis::Y, "0%");
-      p.x2 = coord("x2", Axis::X, "100%");
-      p.y2 = coord("y2", Axis::Y, "0%");
-    }
-    if (const XmlNode* s = withAttribute(chain, "spreadMethod")) {
-      std::string v = valueOf(s, "spreadMethod");
-      p.spread = v == "reflect" ? GradientSpread::Reflect : v == "repeat" ? GradientSpread::Repeat : GradientSpread::Pad;
-    }
-    Matrix gt;
-    if (const XmlNode* t = withAttribute(chain, "gradientTransform"))
-      gt = parsing(t, "gradientTransform", [&] { return SvgValueParser::transform(valueOf(t, "gradientTransform")); });
-    p.gradientTransform = userSpace ? gt : Matrix{box.width, 0, 0, box.height, box.x, box.y} * gt;
-    return p;
   }
 
   // ---- patterns: a tile of art repeated
@@ -475,9 +146,9 @@ class Reader {
     for (;;) {
       std::string ref = hrefOf(chain.back());
       if (ref.empty()) return chain;
-      if (ref[0] == '\x01' || !isPattern(ref)) fail(chain.back(), "href of a <pattern> must refer to a <pattern> in this file");
+      if (ref[0] == '\x01' || !isPattern(ref)) source_.fail(chain.back(), "href of a <pattern> must refer to a <pattern> in this file");
       const XmlNode* next = by_id_.at(ref);
-      if (std::find(chain.begin(), chain.end(), next) != chain.end()) fail(start, "pattern references form a loop");
+      if (std::find(chain.begin(), chain.end(), next) != chain.end()) source_.fail(start, "pattern references form a loop");
       chain.push_back(next);
     }
   }
@@ -495,13 +166,13 @@ class Reader {
     std::string units = text("patternUnits", "objectBoundingBox"), content_units = text("patternContentUnits", "userSpaceOnUse");
     for (const std::string& u : {units, content_units})
       if (u != "userSpaceOnUse" && u != "objectBoundingBox")
-        fail(pattern, "patternUnits and patternContentUnits must be userSpaceOnUse or objectBoundingBox");
+        source_.fail(pattern, "patternUnits and patternContentUnits must be userSpaceOnUse or objectBoundingBox");
     bool box_units = units == "objectBoundingBox";
     if (box_units && (box.width <= 0 || box.height <= 0)) return std::nullopt;
     auto coord = [&](const char* attr, Axis axis, double origin, double size) {
       bool percent = false;
       const XmlNode* from = given(attr) ? given(attr) : pattern;
-      double v = parsing(from, std::string("attribute '") + attr + "'",
+      double v = source_.parsing(from, std::string("attribute '") + attr + "'",
                          [&] { return SvgValueParser::numberOrPercent(text(attr, "0"), percent); });
       if (!box_units) return percent ? v * viewportLength(axis) : v;
       return origin + v * size;
@@ -512,8 +183,8 @@ class Reader {
     // The content: its coordinates start at the tile's corner, fitted by a viewBox or in box units.
     Matrix content = Matrix::translation(tile.x, tile.y);
     if (const XmlNode* vb = given("viewBox")) {
-      std::vector<double> n = parsing(vb, "viewBox", [&] { return SvgValueParser::numberList(valueOf(vb, "viewBox")); });
-      if (n.size() != 4 || n[2] <= 0 || n[3] <= 0) fail(vb, "viewBox must be four numbers: x y width height");
+      std::vector<double> n = source_.parsing(vb, "viewBox", [&] { return SvgValueParser::numberList(valueOf(vb, "viewBox")); });
+      if (n.size() != 4 || n[2] <= 0 || n[3] <= 0) source_.fail(vb, "viewBox must be four numbers: x y width height");
       const XmlNode* aspect = given("preserveAspectRatio");
       content = content * fitted(aspect ? aspect : vb, {n[0], n[1], n[2], n[3]}, tile.width, tile.height);
     } else if (content_units == "objectBoundingBox") {
@@ -530,7 +201,7 @@ class Reader {
     paint.color = Color{0, 0, 0, 1};
     paint.imageRect = tile;
     if (const XmlNode* t = given("patternTransform"))
-      paint.gradientTransform = parsing(t, "patternTransform", [&] { return SvgValueParser::transform(valueOf(t, "patternTransform")); });
+      paint.gradientTransform = source_.parsing(t, "patternTransform", [&] { return SvgValueParser::transform(valueOf(t, "patternTransform")); });
     paint.tile = tileArt(user, drawn, content);
     return paint;
   }
@@ -539,10 +210,10 @@ class Reader {
   std::shared_ptr<const VectorArt> tileArt(const XmlNode* user, const XmlNode* pattern, const Matrix& content) {
     if (!pattern) return VectorArt::make({});
     if (std::find(instancing_.begin(), instancing_.end(), pattern) != instancing_.end())
-      fail(user, "a <pattern> is painted within itself");
-    if (instancing_.size() >= SvgDocumentReader::kMaxNesting) fail(user, tooDeep());
+      source_.fail(user, "a <pattern> is painted within itself");
+    if (instancing_.size() >= SvgDocumentReader::kMaxNesting) source_.fail(user, SvgXmlSource::tooDeep(SvgDocumentReader::kMaxNesting));
     if (++instanced_ > kMaxInstances)
-      fail(user, "<use> elements make more than " + std::to_string(kMaxInstances) + " copies in all");
+      source_.fail(user, "<use> elements make more than " + std::to_string(kMaxInstances) + " copies in all");
     size_t mark = doc_.items.size(), layers_mark = doc_.layers.size();
     instancing_.push_back(pattern);
     walkChildren(pattern, content, styleOf(pattern, ElementStyle{}), static_cast<int>(instancing_.size()));
@@ -556,221 +227,19 @@ class Reader {
     });
     doc_.items.resize(mark);
     doc_.layers.resize(layers_mark);
-    return VectorArt::make(std::move(items), file_ + "#" + valueOf(pattern, "id"), std::move(layers));
+    return VectorArt::make(std::move(items), source_.file() + "#" + valueOf(pattern, "id"), std::move(layers));
   }
 
   // ---- style
-  PaintValue paintSpec(const XmlNode* node, const std::string& property, const std::string& value) const {
-    std::string v(SvgValueParser::trim(value));
-    PaintValue paint_value;
-    if (v == "none") return paint_value;
-    if (v == "currentColor" || v == "currentcolor") {
-      paint_value.kind = PaintValue::Kind::CurrentColor;
-      return paint_value;
-    }
-    if (v.rfind("url(", 0) == 0) {
-      size_t close = v.find(')');
-      std::string inner(close == std::string::npos ? "" : SvgValueParser::trim(std::string_view(v).substr(4, close - 4)));
-      if (inner.size() < 2 || inner[0] != '#') fail(node, property + ": expected url(#id), found '" + v + "'");
-      paint_value.kind = PaintValue::Kind::Reference;
-      paint_value.reference = inner.substr(1);
-      std::string rest(SvgValueParser::trim(std::string_view(v).substr(close + 1)));
-      if (!rest.empty() && rest != "none")
-        paint_value.fallback = parsing(node, property, [&] { return SvgValueParser::color(rest); });
-      if (!isPattern(paint_value.reference)) gradientById(node, paint_value.reference);
-      return paint_value;
-    }
-    paint_value.kind = PaintValue::Kind::Color;
-    paint_value.color = parsing(node, property, [&] { return SvgValueParser::color(v); });
-    return paint_value;
-  }
-
-  // A length property's value; a percentage is of the viewport along `axis`.
+  ElementStyle styleOf(const XmlNode* node, const ElementStyle& parent) const { return style_.styleOf(node, parent); }
   double lengthValue(const XmlNode* node, const std::string& property, const std::string& value, Axis axis) const {
-    bool percent = false;
-    double v = parsing(node, property, [&] { return SvgValueParser::numberOrPercent(value, percent); });
-    return percent ? v * viewportLength(axis) : v;
-  }
-
-  // The id of "url(#id)", or "" for none.
-  std::string localReference(const XmlNode* node, const std::string& property, const std::string& value) const {
-    if (value == "none") return {};
-    if (value.rfind("url(#", 0) != 0 || value.back() != ')' || value.size() < 7)
-      fail(node, property + " must be none or url(#id), found '" + value + "'");
-    return value.substr(5, value.size() - 6);
-  }
-
-  // A transform-origin: one or two lengths, percentages (of the viewport) or keywords.
-  Point origin(const XmlNode* node, const std::string& value) const {
-    std::vector<std::string> parts = SvgValueParser::listItems(value);
-    if (parts.empty() || parts.size() > 3) fail(node, "transform-origin must be one or two positions, found '" + value + "'");
-    if (parts.size() == 1) parts.push_back("center");
-    auto vertical = [](const std::string& p) { return p == "top" || p == "bottom"; };
-    if (vertical(parts[0]) || (parts[1] == "left" || parts[1] == "right")) std::swap(parts[0], parts[1]);
-    auto position = [&](const std::string& p, Axis axis) {
-      if (p == "left" || p == "top") return 0.0;
-      if (p == "center") return viewportLength(axis) / 2;
-      if (p == "right" || p == "bottom") return viewportLength(axis);
-      return lengthValue(node, "transform-origin", p, axis);
-    };
-    return {position(parts[0], Axis::X), position(parts[1], Axis::Y)};
-  }
-
-  // A font size: a length, a percentage or em of the inherited size, or a keyword of CSS.
-  double fontSize(const XmlNode* node, const std::string& value, double inherited) const {
-    static const std::map<std::string, double> keywords = {
-        {"xx-small", 9}, {"x-small", 10}, {"small", 13}, {"medium", 16}, {"large", 18}, {"x-large", 24},
-        {"xx-large", 32}, {"larger", 0}, {"smaller", 0}};
-    if (auto k = keywords.find(value); k != keywords.end()) return k->second > 0 ? k->second : inherited * (value == "larger" ? 1.2 : 1 / 1.2);
-    if (value.size() > 2 && value.substr(value.size() - 2) == "em")
-      return inherited * parsing(node, "font-size", [&] { return SvgValueParser::number(value.substr(0, value.size() - 2)); });
-    bool percent = false;
-    double v = parsing(node, "font-size", [&] { return SvgValueParser::numberOrPercent(value, percent); });
-    if (v < 0) fail(node, "font-size must not be negative");
-    return percent ? v * inherited : v;
-  }
-
-  // Dash and gap lengths; an odd list is repeated to make it even, all zeros draw a solid line.
-  std::vector<double> dashArray(const XmlNode* node, const std::string& value) const {
-    std::vector<double> dashes;
-    for (const std::string& part : SvgValueParser::listItems(value)) {
-      double d = lengthValue(node, "stroke-dasharray", part, Axis::Diagonal);
-      if (d < 0) fail(node, "stroke-dasharray must not hold negative lengths, found '" + value + "'");
-      dashes.push_back(d);
-    }
-    if (dashes.empty()) fail(node, "stroke-dasharray: expected lengths or none, found '" + value + "'");
-    if (std::all_of(dashes.begin(), dashes.end(), [](double d) { return d == 0; })) return {};
-    if (dashes.size() % 2 != 0) dashes.insert(dashes.end(), dashes.begin(), dashes.end());
-    return dashes;
-  }
-
-  double unitInterval(const XmlNode* node, const std::string& property, const std::string& value) const {
-    bool percent = false;
-    return std::clamp(parsing(node, property, [&] { return SvgValueParser::numberOrPercent(value, percent); }), 0.0, 1.0);
-  }
-
-  void applyProperty(const XmlNode* node, const std::string& name, const std::string& raw, ElementStyle& s) const {
-    std::string value(SvgValueParser::trim(raw));
-    if (value == "inherit") return;
-    InheritedStyle& in = s.inherited;
-    auto keyword = [&](std::initializer_list<const char*> allowed) {
-      for (const char* a : allowed)
-        if (value == a) return;
-      std::string list;
-      for (const char* a : allowed) list += (list.empty() ? "" : ", ") + std::string(a);
-      fail(node, name + " must be one of " + list + ", found '" + value + "'");
-    };
-    if (name == "fill") {
-      in.fill = paintSpec(node, name, value);
-    } else if (name == "stroke") {
-      in.stroke = paintSpec(node, name, value);
-    } else if (name == "opacity") {
-      s.opacity *= unitInterval(node, name, value);
-    } else if (name == "fill-opacity") {
-      in.fillOpacity = unitInterval(node, name, value);
-    } else if (name == "stroke-opacity") {
-      in.strokeOpacity = unitInterval(node, name, value);
-    } else if (name == "stroke-width") {
-      bool percent = false;
-      double w = parsing(node, name, [&] { return SvgValueParser::numberOrPercent(value, percent); });
-      if (percent) w *= viewportLength(Axis::Diagonal);
-      if (w < 0) fail(node, "stroke-width must not be negative");
-      in.strokeStyle.width = w;
-    } else if (name == "stroke-miterlimit") {
-      double m = parsing(node, name, [&] { return SvgValueParser::number(value); });
-      if (m < 1) fail(node, "stroke-miterlimit must be at least 1");
-      in.strokeStyle.miterLimit = m;
-    } else if (name == "stroke-linejoin") {
-      keyword({"miter", "round", "bevel"});
-      in.strokeStyle.join = value == "round" ? LineJoin::Round : value == "bevel" ? LineJoin::Bevel : LineJoin::Miter;
-    } else if (name == "stroke-linecap") {
-      keyword({"butt", "round", "square"});
-      in.strokeStyle.cap = value == "round" ? LineCap::Round : value == "square" ? LineCap::Square : LineCap::Butt;
-    } else if (name == "fill-rule") {
-      keyword({"nonzero", "evenodd"});
-      in.fillRule = value == "evenodd" ? FillRule::EvenOdd : FillRule::NonZero;
-    } else if (name == "display") {
-      keyword({"inline", "block", "none"});
-      s.hidden = s.hidden || value == "none";
-    } else if (name == "stroke-dasharray") {
-      in.strokeStyle.dashes = value == "none" ? std::vector<double>{} : dashArray(node, value);
-    } else if (name == "stroke-dashoffset") {
-      in.strokeStyle.dashOffset = lengthValue(node, name, value, Axis::Diagonal);
-    } else if (name == "paint-order") {
-      keyword({"normal", "fill", "fill stroke", "fill stroke markers", "fill markers stroke", "markers fill stroke"});
-    } else if (name == "font-family") {
-      std::string first = value.substr(0, value.find(','));
-      first = std::string(SvgValueParser::trim(first));
-      if (first.size() >= 2 && (first.front() == '\'' || first.front() == '"')) first = first.substr(1, first.size() - 2);
-      if (!first.empty()) in.fontFamily = first;
-    } else if (name == "font-size") {
-      in.fontSize = fontSize(node, value, in.fontSize);
-    } else if (name == "font-weight") {
-      if (value == "bold") in.weight = 700;
-      else if (value == "normal") in.weight = 400;
-      else if (value == "bolder") in.weight = in.weight < 400 ? 400 : in.weight < 600 ? 700 : 900;
-      else if (value == "lighter") in.weight = in.weight < 600 ? 100 : in.weight < 800 ? 400 : 700;
-      else in.weight = std::clamp(static_cast<int>(parsing(node, name, [&] { return SvgValueParser::number(value); })), 1, 1000);
-    } else if (name == "font-style") {
-      keyword({"normal", "italic", "oblique"});
-      in.italic = value != "normal";
-    } else if (name == "text-anchor") {
-      keyword({"start", "middle", "end"});
-      in.anchor = value == "middle" ? TextAnchor::Middle : value == "end" ? TextAnchor::End : TextAnchor::Start;
-    } else if (name == "clip-rule") {
-      keyword({"nonzero", "evenodd"});
-      in.clipRule = value == "evenodd" ? FillRule::EvenOdd : FillRule::NonZero;
-    } else if (name == "clip-path") {
-      s.clipPath = localReference(node, name, value);
-      if (clipping_ > 0 && !s.clipPath.empty()) fail(node, "clip-path within a <clipPath> is not supported");
-    } else if (name == "marker" || name == "marker-start" || name == "marker-mid" || name == "marker-end") {
-      std::string id = localReference(node, name, value);
-      if (name != "marker-mid" && name != "marker-end") in.markerStart = id;
-      if (name != "marker-start" && name != "marker-end") in.markerMid = id;
-      if (name != "marker-start" && name != "marker-mid") in.markerEnd = id;
-    } else if (name == "transform-origin") {
-      s.transformOrigin = origin(node, value);
-    } else if (name == "filter") {
-      s.filter = localReference(node, name, value);
-    } else if (name == "mask") {
-      s.mask = localReference(node, name, value);
-      if ((masking_ > 0 || clipping_ > 0) && !s.mask.empty()) fail(node, "mask within a <mask> or <clipPath> is not supported");
-    } else if (name == "color") {
-      if (value != "currentColor" && value != "currentcolor") in.color = parsing(node, name, [&] { return SvgValueParser::color(value); });
-    } else if (name == "visibility") {
-      keyword({"visible", "hidden", "collapse"});
-      in.visible = value == "visible";
-    } else if (const std::set<std::string>* inert = SvgPropertyNames::inertValues(name)) {
-      if (!inert->empty() && !inert->count(value)) {
-        std::string list;
-        for (const std::string& a : *inert) list += (list.empty() ? "" : ", ") + a;
-        fail(node, "unsupported value '" + value + "' of " + name + " (accepted: " + list + ")");
-      }
-    } else if (!SvgPropertyNames::isIgnored(name)) {
-      fail(node, "unsupported style property '" + name + "'");
-    }
-  }
-
-  ElementStyle styleOf(const XmlNode* node, const ElementStyle& parent) const {
-    ElementStyle s;
-    s.inherited = parent.inherited;
-    s.hidden = parent.hidden;
-    for (const XmlAttribute* a = node->first_attribute(); a; a = a->next_attribute())
-      if (SvgPropertyNames::isProperty(a->name())) applyProperty(node, a->name(), a->value(), s);
-    // Style sheet rules win over presentation attributes, the style attribute over both.
-    if (!sheet_.empty())
-      for (auto& [k, v] : sheet_.matching(node->name(), valueOf(node, "id"), valueOf(node, "class"))) applyProperty(node, k, v, s);
-    if (auto st = attributeOf(node, "style")) {
-      auto decls = parsing(node, "style", [&] { return SvgValueParser::style(st->value()); });
-      for (auto& [k, v] : decls) applyProperty(node, k, v, s);
-    }
-    return s;
+    return style_.lengthValue(node, property, value, axis);
   }
 
   Matrix ownTransform(const XmlNode* node) const {
     auto t = attributeOf(node, "transform");
     if (!t) return {};
-    return parsing(node, "transform", [&] { return SvgValueParser::transform(t->value()); });
+    return source_.parsing(node, "transform", [&] { return SvgValueParser::transform(t->value()); });
   }
 
   // ---- walking
@@ -782,7 +251,7 @@ class Reader {
           break;
         case rapidxml::node_data:
         case rapidxml::node_cdata:
-          if (!SvgValueParser::trim(child->value()).empty()) fail(parent, "unexpected text content");
+          if (!SvgValueParser::trim(child->value()).empty()) source_.fail(parent, "unexpected text content");
           break;
         default:
           break;  // comments, processing instructions, doctype
@@ -800,7 +269,7 @@ class Reader {
       return;
     }
     if (isGradient(name)) {
-      checkGradient(node);
+      gradients_.check(node);
       return;
     }
     if (name == "symbol" || name == "clipPath" || name == "filter" || name == "marker" || name == "mask" || name == "pattern")
@@ -808,7 +277,7 @@ class Reader {
     if (name == "style") return;  // read before the drawing
     if (name != "g" && name != "switch" && name != "use" && name != "svg" && name != "text" && name != "image" &&
         !isShape(name))
-      fail(node, "unsupported element");
+      source_.fail(node, "unsupported element");
     checkAttributes(node);
     if (!passesConditions(node)) return;
     ElementStyle style = styleOf(node, parent_style);
@@ -832,7 +301,7 @@ class Reader {
       checkNoChildren(node);
       addShape(node, name, ctm, style);
     }
-    if (!style.filter.empty()) filterAsLayer(node, begin, ctm, style.filter);
+    if (!style.filter.empty()) filterAsLayer(node, begin, ctm, style);
     bool single = isShape(name) || name == "text" || name == "image";  // its opacity is on its items
     if (!style.clipPath.empty()) clipAsLayer(node, begin, ctm, single ? 1 : style.opacity, style.clipPath, depth);
     else if (!single) fadeAsLayer(begin, style.opacity);
@@ -840,19 +309,12 @@ class Reader {
     registerElement(node, begin);
   }
 
-  // ---- text: lines placed by x and y, each a run of one style
-  struct TextLine {
-    double x = 0, y = 0;
-    bool hasText = false;
-  };
-
-  // A <text> and its <tspan>s: each piece of text is a run where its element puts it. A piece
-  // that would follow another on the same line needs that one's width, which only the painter
-  // knows, so it is refused: each <tspan> of a line of its own has its own x and y, as editors write.
+  // ---- text: rows of runs (SvgTextRows), each run an item
   void readText(const XmlNode* text, const Matrix& ctm, const ElementStyle& style) {
-    TextLine line{textPosition(text, "x", Axis::X, 0), textPosition(text, "y", Axis::Y, 0), false};
     size_t begin = doc_.items.size();
-    readTextContent(text, ctm, style, preservesSpace(text, false), line, 0);
+    SvgTextRows rows([&](const std::vector<SvgTextRows::Run>& runs, const Path& box) { addTextRow(runs, box, ctm); });
+    readTextElement(text, style, preservesSpace(text, false), rows, 0);
+    rows.finish();
     if (doc_.items.size() - begin > 1) fadeAsLayer(begin, style.opacity);
     else if (doc_.items.size() > begin) doc_.items[begin].opacity *= style.opacity;
   }
@@ -862,155 +324,85 @@ class Reader {
     return inherited;
   }
 
-  double textPosition(const XmlNode* node, const char* attr, Axis axis, double fallback) const {
-    const XmlAttribute* a = attributeOf(node, attr);
-    if (!a) return fallback;
-    std::vector<std::string> items = SvgValueParser::listItems(a->value());
-    if (items.size() > 1) fail(node, std::string("attribute '") + attr + "': a position for each character is not supported");
-    return items.empty() ? fallback : length(node, attr, axis);
+  std::vector<double> positionList(const XmlNode* node, const char* attr, Axis axis) const {
+    std::vector<double> values;
+    if (const XmlAttribute* a = attributeOf(node, attr))
+      for (const std::string& item : SvgValueParser::listItems(a->value()))
+        values.push_back(lengthValue(node, std::string("attribute '") + attr + "'", item, axis));
+    return values;
   }
 
-  void readTextContent(const XmlNode* node, const Matrix& ctm, const ElementStyle& style, bool preserve,
-                       TextLine& line, int depth) {
+  void readTextElement(const XmlNode* node, const ElementStyle& style, bool preserve, SvgTextRows& rows, int depth) {
+    rows.enter({positionList(node, "x", Axis::X), positionList(node, "y", Axis::Y), positionList(node, "dx", Axis::X),
+                positionList(node, "dy", Axis::Y)});
     for (const XmlNode* child = node->first_node(); child; child = child->next_sibling()) {
       if (child->type() == rapidxml::node_data || child->type() == rapidxml::node_cdata) {
-        addTextRun(node, child->value(), ctm, style, preserve, line);
+        rows.add(node, child->value(), style, preserve);
         continue;
       }
       if (child->type() != rapidxml::node_element) continue;
       std::string name = child->name();
       if (isMetadata(name) || isEditorNamespaced(name)) continue;
-      if (name != "tspan") fail(child, "unsupported element inside <" + std::string(node->name()) + ">");
+      if (name != "tspan") source_.fail(child, "unsupported element inside <" + std::string(node->name()) + ">");
       checkDepth(child, depth + 2);
       checkAttributes(child);
       ElementStyle inner = styleOf(child, style);
-      bool placed = attributeOf(child, "x") || attributeOf(child, "y");
-      if (placed) line = {textPosition(child, "x", Axis::X, line.x), textPosition(child, "y", Axis::Y, line.y), false};
-      readTextContent(child, ctm, inner, preservesSpace(child, preserve), line, depth + 1);
-      if (inner.opacity < 1) fail(child, "opacity on a <tspan> is not supported");
+      if (inner.opacity < 1) source_.fail(child, "opacity on a <tspan> is not supported");
+      readTextElement(child, inner, preservesSpace(child, preserve), rows, depth + 1);
     }
+    rows.leave();
   }
 
-  // White space as the drawing shows it: line breaks dropped and tabs made spaces; unless space is
-  // preserved, runs of spaces made one and the ends trimmed.
-  static std::string drawnText(std::string_view raw, bool preserve) {
-    std::string out;
-    for (char c : raw) {
-      if (c == '\n' || c == '\r') {
-        if (preserve) out += ' ';
-        continue;
+  // A row's runs as items, each with the box all the row's glyphs lie in; anchored by the first.
+  void addTextRow(const std::vector<SvgTextRows::Run>& runs, const Path& box, const Matrix& ctm) {
+    if (!ctm.invertible()) return;
+    Rectangle bounds = box.bounds();
+    bool several = runs.size() > 1;
+    TextAnchor anchor = runs.front().style.inherited.anchor;
+    for (const SvgTextRows::Run& run : runs) {
+      if (run.style.hidden) continue;
+      const InheritedStyle& in = run.style.inherited;
+      ShapeItem item;
+      item.text = TextRun{run.text, in.fontFamily, in.fontSize, in.weight, in.italic, anchor, run.x, run.y, run.follows};
+      item.path = box;
+      if (in.visible) {
+        item.fill = resolvePaint(run.owner, in.fill, in.fillOpacity, bounds, in.color);
+        item.stroke = resolvePaint(run.owner, in.stroke, in.strokeOpacity, bounds, in.color);
       }
-      if (c == '\t') c = ' ';
-      if (!preserve && c == ' ' && (out.empty() || out.back() == ' ')) continue;
-      out += c;
+      item.strokeStyle = in.strokeStyle;
+      if (item.strokeStyle.width <= 0) item.stroke.reset();
+      item.transform = ctm;
+      // An unpainted run still takes its room in a row of runs.
+      if (!item.fill && !item.stroke && !several) continue;
+      doc_.items.push_back(std::move(item));
     }
-    if (!preserve)
-      while (!out.empty() && out.back() == ' ') out.pop_back();
-    return out;
-  }
-
-  void addTextRun(const XmlNode* owner, std::string_view raw, const Matrix& ctm, const ElementStyle& style,
-                  bool preserve, TextLine& line) {
-    std::string text = drawnText(raw, preserve);
-    if (text.empty()) return;
-    if (line.hasText)
-      fail(owner, "text that follows other text on its line is not supported: give each <tspan> its own x and y");
-    line.hasText = true;
-    if (style.hidden || !style.inherited.visible || !ctm.invertible()) return;
-    const InheritedStyle& in = style.inherited;
-    ShapeItem item;
-    item.text = TextRun{text, in.fontFamily, in.fontSize, in.weight, in.italic, in.anchor, line.x, line.y};
-    item.path = textBox(*item.text);
-    Rectangle box = item.path.bounds();
-    item.fill = resolvePaint(owner, in.fill, in.fillOpacity, box, in.color);
-    item.stroke = resolvePaint(owner, in.stroke, in.strokeOpacity, box, in.color);
-    item.strokeStyle = in.strokeStyle;
-    if (item.strokeStyle.width <= 0) item.stroke.reset();
-    item.transform = ctm;
-    if (!item.fill && !item.stroke) return;
-    doc_.items.push_back(std::move(item));
-  }
-
-  // Where the glyphs surely lie without knowing the font: an em wide for each character, an em
-  // above the baseline and a half below.
-  static Path textBox(const TextRun& run) {
-    size_t characters = 0;
-    for (unsigned char c : run.text) characters += (c & 0xC0) != 0x80;
-    double width = run.size * static_cast<double>(characters);
-    double left = run.anchor == TextAnchor::Middle ? run.x - width / 2 : run.anchor == TextAnchor::End ? run.x - width : run.x;
-    Path box;
-    box.addRect(left - run.size / 2, run.y - run.size, width + run.size, run.size * 1.5);
-    return box;
   }
 
   // The element of `kind` a property refers to by id.
   const XmlNode* referenced(const XmlNode* user, const std::string& property, const std::string& id, const char* kind) const {
     auto found = by_id_.find(id);
     if (found == by_id_.end() || std::string(found->second->name()) != kind)
-      fail(user, property + ": no <" + kind + "> with id '" + id + "'");
+      source_.fail(user, property + ": no <" + kind + "> with id '" + id + "'");
     return found->second;
   }
 
-  // ---- filters: a lone Gaussian blur of the element, within the filter's region
-  void filterAsLayer(const XmlNode* user, size_t begin, const Matrix& ctm, const std::string& id) {
+  // ---- filters: the element's items as one layer, through the filter's steps, within its region
+  void filterAsLayer(const XmlNode* user, size_t begin, const Matrix& ctm, const ElementStyle& style) {
     size_t end = doc_.items.size();
     if (end == begin) return;
-    const XmlNode* filter = referenced(user, "filter", id, "filter");
-    checkAttributes(filter);
-    std::string units = valueOf(filter, "filterUnits"), primitive = valueOf(filter, "primitiveUnits");
-    bool userSpace = units == "userSpaceOnUse", primitiveBox = primitive == "objectBoundingBox";
-    if (!units.empty() && !userSpace && units != "objectBoundingBox")
-      fail(filter, "filterUnits must be userSpaceOnUse or objectBoundingBox");
-    if (!primitive.empty() && !primitiveBox && primitive != "userSpaceOnUse")
-      fail(filter, "primitiveUnits must be userSpaceOnUse or objectBoundingBox");
-    const XmlNode* blur = loneBlur(filter);
-    Rectangle box = boundsInUserSpace(begin, end, ctm);
+    const XmlNode* filter = referenced(user, "filter", style.filter, "filter");
+    SvgFilterReader::Use use{ctm, boundsInUserSpace(begin, end, ctm), viewport_.width, viewport_.height, style.inherited.color};
+    SvgFilterReader reader(source_, filter, use);
     ArtLayer layer{begin, end, 1, true, {}};
-    // The region, by default the box grown by a tenth on each side; nothing shows outside it.
-    auto coord = [&](const char* attr, Axis axis, const char* fallback, double origin, double size) {
-      std::string text = attributeOf(filter, attr) ? valueOf(filter, attr) : fallback;
-      bool percent = false;
-      double v = parsing(filter, std::string("attribute '") + attr + "'", [&] { return SvgValueParser::numberOrPercent(text, percent); });
-      if (userSpace) return percent ? v * viewportLength(axis) : v;
-      return origin + v * size;
-    };
-    double rx = coord("x", Axis::X, "-10%", box.x, box.width), ry = coord("y", Axis::Y, "-10%", box.y, box.height);
-    double rw = coord("width", Axis::X, "120%", 0, box.width), rh = coord("height", Axis::Y, "120%", 0, box.height);
-    if (rw > 0 && rh > 0) {
-      ShapeItem region;
-      region.path.addRect(rx, ry, rw, rh);
-      region.transform = ctm;
-      region.fill = Paint::solid(Color{0, 0, 0, 1});
-      layer.clip.push_back(std::move(region));
+    layer.filter = std::make_shared<const ArtFilter>(reader.steps());
+    if (std::optional<Rectangle> region = reader.region()) {
+      ShapeItem shown;
+      shown.path.addRect(region->x, region->y, region->width, region->height);
+      shown.transform = ctm;
+      shown.fill = Paint::solid(Color{0, 0, 0, 1});
+      layer.clip.push_back(std::move(shown));
     }
-    std::vector<double> deviation =
-        parsing(blur, "stdDeviation", [&] { return SvgValueParser::numberList(valueOf(blur, "stdDeviation")); });
-    if (deviation.empty() || deviation.size() > 2 || deviation[0] < 0 || deviation.back() < 0)
-      fail(blur, "stdDeviation must be one or two numbers, not negative");
-    double dx = deviation[0], dy = deviation.back();
-    if (primitiveBox) dx *= box.width, dy *= box.height;
-    // Into the art's axes: the element's user space may be scaled.
-    layer.blurX = dx * std::hypot(ctm.a, ctm.b);
-    layer.blurY = dy * std::hypot(ctm.c, ctm.d);
     doc_.layers.push_back(std::move(layer));
-  }
-
-  // The one primitive of the filters this reader draws: a Gaussian blur of the element itself.
-  const XmlNode* loneBlur(const XmlNode* filter) const {
-    const XmlNode* blur = nullptr;
-    for (const XmlNode* child = filter->first_node(); child; child = child->next_sibling()) {
-      if (child->type() != rapidxml::node_element) continue;
-      std::string name = child->name();
-      if (isMetadata(name) || isEditorNamespaced(name)) continue;
-      if (name != "feGaussianBlur" || blur)
-        fail(child, "a <filter> may hold one <feGaussianBlur> only; other filter effects are not supported");
-      checkAttributes(child);
-      std::string in = valueOf(child, "in");
-      if (!in.empty() && in != "SourceGraphic") fail(child, "feGaussianBlur must blur the SourceGraphic");
-      blur = child;
-    }
-    if (!blur) fail(filter, "a <filter> without effects is not supported");
-    return blur;
   }
 
   // ---- clipping
@@ -1023,7 +415,7 @@ class Reader {
     checkAttributes(clip);
     std::string units = valueOf(clip, "clipPathUnits");
     if (!units.empty() && units != "userSpaceOnUse" && units != "objectBoundingBox")
-      fail(clip, "clipPathUnits must be userSpaceOnUse or objectBoundingBox");
+      source_.fail(clip, "clipPathUnits must be userSpaceOnUse or objectBoundingBox");
     ArtLayer layer{begin, end, opacity, true, {}};
     Matrix m = ctm * ownTransform(clip);
     if (units == "objectBoundingBox") {
@@ -1063,7 +455,7 @@ class Reader {
     std::string units = valueOf(mask, "maskUnits"), content_units = valueOf(mask, "maskContentUnits");
     for (const std::string* u : {&units, &content_units})
       if (!u->empty() && *u != "userSpaceOnUse" && *u != "objectBoundingBox")
-        fail(mask, "maskUnits and maskContentUnits must be userSpaceOnUse or objectBoundingBox");
+        source_.fail(mask, "maskUnits and maskContentUnits must be userSpaceOnUse or objectBoundingBox");
     Rectangle box = boundsInUserSpace(begin, end, ctm);
     ArtLayer layer{begin, end, 1, true, {}};
     layer.masked = true;
@@ -1072,7 +464,7 @@ class Reader {
     auto coord = [&](const char* attr, Axis axis, const char* fallback, double origin, double size) {
       std::string text = attributeOf(mask, attr) ? valueOf(mask, attr) : fallback;
       bool percent = false;
-      double v = parsing(mask, std::string("attribute '") + attr + "'", [&] { return SvgValueParser::numberOrPercent(text, percent); });
+      double v = source_.parsing(mask, std::string("attribute '") + attr + "'", [&] { return SvgValueParser::numberOrPercent(text, percent); });
       if (user_space) return percent ? v * viewportLength(axis) : v;
       return origin + v * size;
     };
@@ -1094,7 +486,7 @@ class Reader {
       m = m * Matrix{box.width, 0, 0, box.height, box.x, box.y};
     }
     if (std::find(instancing_.begin(), instancing_.end(), mask) != instancing_.end())
-      fail(user, "mask: <mask> '" + id + "' is used within itself");
+      source_.fail(user, "mask: <mask> '" + id + "' is used within itself");
     size_t mark = doc_.items.size(), layers_mark = doc_.layers.size();
     instancing_.push_back(mask);
     ++masking_;
@@ -1129,7 +521,7 @@ class Reader {
   void registerElement(const XmlNode* node, size_t begin) {
     std::string id = valueOf(node, "id");
     if (id.empty() || !instancing_.empty()) return;
-    if (doc_.elements.count(id)) fail(node, "a second element with id '" + id + "'");
+    if (doc_.elements.count(id)) source_.fail(node, "a second element with id '" + id + "'");
     doc_.elements[id] = {begin, doc_.items.size()};
     doc_.elementIds.push_back(id);
   }
@@ -1162,15 +554,15 @@ class Reader {
     checkNoChildren(use);
     std::string ref = hrefOf(use);
     if (ref.empty()) return;  // refers to nothing: draws nothing
-    if (ref[0] == '\x01') fail(use, "href must refer to an element in this file (#id)");
+    if (ref[0] == '\x01') source_.fail(use, "href must refer to an element in this file (#id)");
     auto it = by_id_.find(ref);
-    if (it == by_id_.end()) fail(use, "no element with id '" + ref + "'");
+    if (it == by_id_.end()) source_.fail(use, "no element with id '" + ref + "'");
     const XmlNode* target = it->second;
     if (std::find(instancing_.begin(), instancing_.end(), target) != instancing_.end() || target == use ||
         isAncestor(target, use))
-      fail(use, "<use> refers to itself through '" + ref + "'");
+      source_.fail(use, "<use> refers to itself through '" + ref + "'");
     if (++instanced_ > kMaxInstances)
-      fail(use, "<use> elements make more than " + std::to_string(kMaxInstances) + " copies in all");
+      source_.fail(use, "<use> elements make more than " + std::to_string(kMaxInstances) + " copies in all");
     Matrix at = ctm * Matrix::translation(length(use, "x", Axis::X), length(use, "y", Axis::Y));
     instancing_.push_back(target);
     std::string name = target->name();
@@ -1206,14 +598,14 @@ class Reader {
     Matrix place = Matrix::translation(x, y);
     auto vb = attributeOf(viewport, "viewBox");
     if (!vb) return place;
-    std::vector<double> n = parsing(viewport, "viewBox", [&] { return SvgValueParser::numberList(vb->value()); });
-    if (n.size() != 4 || n[2] <= 0 || n[3] <= 0) fail(viewport, "viewBox must be four numbers: x y width height");
+    std::vector<double> n = source_.parsing(viewport, "viewBox", [&] { return SvgValueParser::numberList(vb->value()); });
+    if (n.size() != 4 || n[2] <= 0 || n[3] <= 0) source_.fail(viewport, "viewBox must be four numbers: x y width height");
     return place * fitted(viewport, {n[0], n[1], n[2], n[3]}, w, h);
   }
 
   // A viewBox onto a w x h viewport by the element's preserveAspectRatio.
   Matrix fitted(const XmlNode* node, const Rectangle& vb, double w, double h) const {
-    return parsing(node, "preserveAspectRatio", [&] { return SvgViewBoxFit::fit(valueOf(node, "preserveAspectRatio"), vb, w, h); });
+    return source_.parsing(node, "preserveAspectRatio", [&] { return SvgViewBoxFit::fit(valueOf(node, "preserveAspectRatio"), vb, w, h); });
   }
 
   // A group's opacity over the items drawn since `begin`. One item is faded on its own (its fill
@@ -1233,7 +625,7 @@ class Reader {
       if (child->type() != rapidxml::node_element) continue;
       std::string name = child->name();
       if (isMetadata(name) || isEditorNamespaced(name)) continue;
-      if (isGradient(name)) checkGradient(child);
+      if (isGradient(name)) gradients_.check(child);
       else checkDefs(child, depth + 1);
     }
   }
@@ -1243,51 +635,12 @@ class Reader {
       if (child->type() == rapidxml::node_element) {
         std::string name = child->name();
         if (isMetadata(name) || isEditorNamespaced(name)) continue;
-        fail(child, "unsupported element inside <" + std::string(node->name()) + ">");
+        source_.fail(child, "unsupported element inside <" + std::string(node->name()) + ">");
       }
       if ((child->type() == rapidxml::node_data || child->type() == rapidxml::node_cdata) &&
           !SvgValueParser::trim(child->value()).empty())
-        fail(node, "unexpected text content");
+        source_.fail(node, "unexpected text content");
     }
-  }
-
-  // The outline of a basic shape or path; nullopt when the shape is disabled (zero size).
-  std::optional<Path> outlineOf(const XmlNode* node, const std::string& name) const {
-    Path p;
-    if (name == "path") {
-      std::string d = valueOf(node, "d");
-      p = parsing(node, "path data", [&] { return SvgPathParser::parse(d); });
-      if (p.empty()) return std::nullopt;
-    } else if (name == "rect") {
-      double w = nonNegativeLength(node, "width", Axis::X), h = nonNegativeLength(node, "height", Axis::Y);
-      if (w == 0 || h == 0) return std::nullopt;
-      bool hasRx = attributeOf(node, "rx"), hasRy = attributeOf(node, "ry");
-      double rx = nonNegativeLength(node, "rx", Axis::X), ry = nonNegativeLength(node, "ry", Axis::Y);
-      if (hasRx && !hasRy) ry = rx;
-      if (hasRy && !hasRx) rx = ry;
-      p.addRoundedRect(length(node, "x", Axis::X), length(node, "y", Axis::Y), w, h, rx, ry);
-    } else if (name == "circle") {
-      double r = nonNegativeLength(node, "r", Axis::Diagonal);
-      if (r == 0) return std::nullopt;
-      p.addEllipse(length(node, "cx", Axis::X), length(node, "cy", Axis::Y), r, r);
-    } else if (name == "ellipse") {
-      double rx = nonNegativeLength(node, "rx", Axis::X), ry = nonNegativeLength(node, "ry", Axis::Y);
-      // One radius alone stands for both (the other is auto).
-      if (!attributeOf(node, "ry")) ry = rx;
-      if (!attributeOf(node, "rx")) rx = ry;
-      if (rx == 0 || ry == 0) return std::nullopt;
-      p.addEllipse(length(node, "cx", Axis::X), length(node, "cy", Axis::Y), rx, ry);
-    } else if (name == "line") {
-      p.moveTo(length(node, "x1", Axis::X), length(node, "y1", Axis::Y));
-      p.lineTo(length(node, "x2", Axis::X), length(node, "y2", Axis::Y));
-    } else {  // polyline, polygon
-      std::vector<Point> pts = parsing(node, "points", [&] { return SvgValueParser::points(valueOf(node, "points")); });
-      if (pts.empty()) return std::nullopt;
-      p.moveTo(pts[0].x, pts[0].y);
-      for (size_t i = 1; i < pts.size(); ++i) p.lineTo(pts[i].x, pts[i].y);
-      if (name == "polygon") p.close();
-    }
-    return p;
   }
 
   std::optional<Paint> resolvePaint(const XmlNode* node, const PaintValue& paint_value, double opacity,
@@ -1304,14 +657,14 @@ class Reader {
           if (auto paint = patternPaint(node, paint_value.reference, box)) return paint->withAlphaScaled(opacity);
           return std::nullopt;
         }
-        if (auto paint = gradientPaint(node, paint_value.reference, box)) return paint->withAlphaScaled(opacity);
+        if (auto paint = gradients_.paint(node, paint_value.reference, box)) return paint->withAlphaScaled(opacity);
         return std::nullopt;
     }
     return std::nullopt;
   }
 
   void addShape(const XmlNode* node, const std::string& name, const Matrix& ctm, const ElementStyle& style) {
-    std::optional<Path> outline = outlineOf(node, name);
+    std::optional<Path> outline = SvgShapeOutline::of(node, name, lengths_, source_);
     // A transform that flattens the shape leaves nothing to draw.
     if (!outline || style.hidden || !style.inherited.visible || !ctm.invertible()) return;
     const InheritedStyle& in = style.inherited;
@@ -1341,7 +694,7 @@ class Reader {
     if (style.hidden || !style.inherited.visible || !ctm.invertible()) return;
     std::string href = attributeOf(node, "href") ? valueOf(node, "href") : valueOf(node, "xlink:href");
     if (href.empty()) return;
-    std::shared_ptr<const ArtImage> image = imageAt(node, href);
+    std::shared_ptr<const ArtImage> image = images_.imageAt(node, href);
     auto side = [&](const char* attr, Axis axis, int natural) {
       if (!attributeOf(node, attr) || std::string(valueOf(node, attr)) == "auto") return double(natural);
       return nonNegativeLength(node, attr, axis);
@@ -1362,55 +715,6 @@ class Reader {
     doc_.items.push_back(std::move(item));
   }
 
-  // The pixels an href names, read once per document.
-  std::shared_ptr<const ArtImage> imageAt(const XmlNode* node, const std::string& href) {
-    auto known = images_.find(href);
-    if (known != images_.end()) return known->second;
-    std::vector<unsigned char> bytes;
-    std::string name;
-    if (SvgDataUrl::is(href)) {
-      std::string media;
-      bytes = parsing(node, "href", [&] { return SvgDataUrl::decode(href, media); });
-      if (!media.empty() && media != "image/png")
-        fail(node, "an embedded image must be image/png, found '" + media + "' (save the picture as PNG)");
-      name = "the embedded image";
-    } else {
-      bytes = fileBeside(node, href);
-      name = href;
-    }
-    // PNG only: the JPEG decoder at hand is not safe on hostile files.
-    if (bytes.size() >= 3 && bytes[0] == 0xFF && bytes[1] == 0xD8 && bytes[2] == 0xFF)
-      fail(node, "'" + name + "' is a JPEG image; images in art must be PNG (save the picture as PNG)");
-    std::string error;
-    BitmapDataPtr decoded = BitmapDecoder::decodePngBytes(bytes, name, error);
-    if (!decoded) fail(node, error);
-    auto image = std::make_shared<ArtImage>(ArtImage{decoded->width(), decoded->height(), decoded->pixels()});
-    images_[href] = image;
-    return image;
-  }
-
-  // A file in the art file's folder or below it, after links are followed: an address, an absolute
-  // path or one that climbs out is refused.
-  std::vector<unsigned char> fileBeside(const XmlNode* node, const std::string& href) const {
-    namespace fs = std::filesystem;
-    if (href.empty() || href.find(':') != std::string::npos || href[0] == '/' || href[0] == '\\')
-      fail(node, "href must be a data: address or a file beside the art, found '" + href + "'");
-    std::error_code ec;
-    fs::path folder = fs::weakly_canonical(fs::absolute(fs::path(file_).parent_path(), ec), ec);
-    fs::path target = fs::weakly_canonical(folder / href, ec);
-    fs::path rel = target.lexically_relative(folder);
-    if (ec || rel.empty() || *rel.begin() == "..")
-      fail(node, "the image '" + href + "' lies outside the art's folder");
-    // As large as a picture of the largest size could be, compressed or not: no more is read.
-    constexpr std::uintmax_t kMaxImageBytes = std::uintmax_t{256} << 20;
-    std::uintmax_t size = fs::file_size(target, ec);
-    if (ec) fail(node, "cannot read the image '" + href + "'");
-    if (size > kMaxImageBytes) fail(node, "the image '" + href + "' is larger than 256 MB");
-    std::ifstream in(target, std::ios::binary);
-    if (!in) fail(node, "cannot read the image '" + href + "'");
-    return std::vector<unsigned char>((std::istreambuf_iterator<char>(in)), {});
-  }
-
   // ---- markers: the <marker>'s content drawn at the vertices of a path, turned along it
   void placeMarkers(const XmlNode* shape, const Path& path, const Matrix& ctm, const InheritedStyle& in) {
     std::vector<SvgMarkerVertices::Vertex> vertices = SvgMarkerVertices::of(path);
@@ -1424,28 +728,28 @@ class Reader {
                    double stroke_width, bool first) {
     const XmlNode* marker = referenced(shape, "marker", id, "marker");
     if (std::find(instancing_.begin(), instancing_.end(), marker) != instancing_.end())
-      fail(shape, "<marker> '" + id + "' is drawn within itself");
+      source_.fail(shape, "<marker> '" + id + "' is drawn within itself");
     if (++instanced_ > kMaxInstances)
-      fail(shape, "<use> elements make more than " + std::to_string(kMaxInstances) + " copies in all");
+      source_.fail(shape, "<use> elements make more than " + std::to_string(kMaxInstances) + " copies in all");
     checkAttributes(marker);
     std::string orient = valueOf(marker, "orient"), units = valueOf(marker, "markerUnits");
     if (!units.empty() && units != "strokeWidth" && units != "userSpaceOnUse")
-      fail(marker, "markerUnits must be strokeWidth or userSpaceOnUse");
+      source_.fail(marker, "markerUnits must be strokeWidth or userSpaceOnUse");
     double angle = 0;
     if (orient == "auto" || orient == "auto-start-reverse") {
       angle = SvgMarkerVertices::angle(vertex);
       if (first && orient == "auto-start-reverse") angle += M_PI;
     } else if (!orient.empty()) {
       std::string degrees = orient.size() > 3 && orient.substr(orient.size() - 3) == "deg" ? orient.substr(0, orient.size() - 3) : orient;
-      angle = parsing(marker, "orient", [&] { return SvgValueParser::number(degrees); }) * M_PI / 180;
+      angle = source_.parsing(marker, "orient", [&] { return SvgValueParser::number(degrees); }) * M_PI / 180;
     }
     double w = attributeOf(marker, "markerWidth") ? nonNegativeLength(marker, "markerWidth", Axis::X) : 3;
     double h = attributeOf(marker, "markerHeight") ? nonNegativeLength(marker, "markerHeight", Axis::Y) : 3;
     if (w == 0 || h == 0) return;
     Matrix fit;
     if (auto vb = attributeOf(marker, "viewBox")) {
-      std::vector<double> n = parsing(marker, "viewBox", [&] { return SvgValueParser::numberList(vb->value()); });
-      if (n.size() != 4 || n[2] <= 0 || n[3] <= 0) fail(marker, "viewBox must be four numbers: x y width height");
+      std::vector<double> n = source_.parsing(marker, "viewBox", [&] { return SvgValueParser::numberList(vb->value()); });
+      if (n.size() != 4 || n[2] <= 0 || n[3] <= 0) source_.fail(marker, "viewBox must be four numbers: x y width height");
       fit = fitted(marker, {n[0], n[1], n[2], n[3]}, w, h);
     }
     Point ref = fit.apply(Point{length(marker, "refX", Axis::X), length(marker, "refY", Axis::Y)});
@@ -1456,7 +760,7 @@ class Reader {
     ElementStyle style = styleOf(marker, ElementStyle{});
     size_t begin = doc_.items.size();
     // Markers within markers recurse once for each: as deep as elements may nest, no deeper.
-    if (instancing_.size() >= SvgDocumentReader::kMaxNesting) fail(shape, tooDeep());
+    if (instancing_.size() >= SvgDocumentReader::kMaxNesting) source_.fail(shape, SvgXmlSource::tooDeep(SvgDocumentReader::kMaxNesting));
     instancing_.push_back(marker);
     walkChildren(marker, viewport * fit, style, static_cast<int>(instancing_.size()));
     instancing_.pop_back();
@@ -1477,25 +781,26 @@ class Reader {
   std::string overflowOf(const XmlNode* node) const {
     std::string value = valueOf(node, "overflow");
     if (auto st = attributeOf(node, "style"))
-      for (auto& [k, v] : parsing(node, "style", [&] { return SvgValueParser::style(st->value()); }))
+      for (auto& [k, v] : source_.parsing(node, "style", [&] { return SvgValueParser::style(st->value()); }))
         if (k == "overflow") value = v;
     return value;
   }
 
-  const std::string& text_;
-  const std::string& file_;
-  std::vector<size_t> line_starts_;
-  std::vector<char> buffer_;
-  rapidxml::xml_document<char> xml_;
-  std::map<std::string, Gradient> gradients_;
+  SvgXmlSource source_;
   SvgStyleSheet sheet_;
-  std::map<std::string, std::shared_ptr<const ArtImage>> images_;
+  SvgImageSource images_{source_};
   std::map<std::string, const XmlNode*> by_id_;  // the first element of each id
   std::vector<const XmlNode*> instancing_;       // the <use> elements being drawn, outermost first
   size_t instanced_ = 0;
   int clipping_ = 0;  // > 0 while the outlines of a <clipPath> are read
   int masking_ = 0;   // > 0 while the content of a <mask> is read                          // elements drawn through <use>, against runaway nesting
-  double viewport_w_ = 0, viewport_h_ = 0;
+  SvgViewport viewport_;
+  SvgLengths lengths_{source_, viewport_};
+  SvgGradients gradients_{source_, viewport_, by_id_};
+  SvgStyleReader style_{source_, sheet_, viewport_, clipping_, masking_,
+                        [this](const XmlNode* node, const std::string& id) {
+                          if (!isPattern(id)) gradients_.byId(node, id);
+                        }};
   SvgDocument doc_;
 };
 

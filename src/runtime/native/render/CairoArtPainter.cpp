@@ -1,11 +1,13 @@
 #include "runtime/native/render/CairoArtPainter.h"
 
 #include <algorithm>
+#include <optional>
 #include <cmath>
 
 #include "runtime/art/ArtWalk.h"
 #include "runtime/native/render/CairoTextOutline.h"
-#include "runtime/render/BoxBlur.h"
+#include "runtime/render/FilterChain.h"
+#include "runtime/render/TextRowPlacer.h"
 
 namespace runtime {
 
@@ -200,7 +202,7 @@ cairo_pattern_t* CairoArtPainter::createPattern(const Paint& paint, const ColorT
   return p;
 }
 
-void CairoArtPainter::paintItem(cairo_t* cr, const ShapeItem& item, const ColorTransform& ct) {
+void CairoArtPainter::paintItem(cairo_t* cr, const ShapeItem& item, const ColorTransform& ct, const TextRun* placed) {
   bool fill = item.fill && !item.fill->isInvisible();
   bool stroke = item.hasVisibleStroke() && !item.stroke->isInvisible();
   if (!fill && !stroke) return;
@@ -209,7 +211,7 @@ void CairoArtPainter::paintItem(cairo_t* cr, const ShapeItem& item, const ColorT
   bool layered = fill && stroke && item.opacity < 1;
   double opacity = layered ? 1 : item.opacity;
   if (layered) cairo_push_group(cr);
-  if (item.text) CairoTextOutline::append(cr, *item.text);
+  if (item.text) CairoTextOutline::append(cr, placed ? *placed : *item.text);
   else appendPath(cr, item.path);
   if (fill) {
     cairo_pattern_t* p = item.fill->kind == Paint::Kind::Pattern && item.fill->tile
@@ -247,9 +249,13 @@ void CairoArtPainter::paintItem(cairo_t* cr, const ShapeItem& item, const ColorT
 // The union of the clip's outlines as coverage, faded by the layer's opacity.
 cairo_pattern_t* CairoArtPainter::clipMask(cairo_t* cr, const ArtLayer& layer) {
   cairo_push_group_with_content(cr, CAIRO_CONTENT_ALPHA);
-  for (const ShapeItem& item : layer.clip) {
+  TextRowPlacer rows(layer.clip, [cr](const TextRun& run) { return CairoTextOutline::advance(cr, run); });
+  for (size_t i = 0; i < layer.clip.size(); ++i) {
+    const ShapeItem& item = layer.clip[i];
+    std::optional<TextRun> run;
+    if (item.text) run = rows.placed(i);
     if (!savedInto(cr, item.transform)) continue;
-    if (item.text) CairoTextOutline::append(cr, *item.text);
+    if (run) CairoTextOutline::append(cr, *run);
     else appendPath(cr, item.path);
     cairo_set_fill_rule(cr, item.path.fillRule() == FillRule::EvenOdd ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
     cairo_set_source_rgba(cr, 0, 0, 0, 1);
@@ -265,39 +271,21 @@ cairo_pattern_t* CairoArtPainter::clipMask(cairo_t* cr, const ArtLayer& layer) {
   return cairo_pop_group(cr);
 }
 
-// Three box blurs in a row, of the width SVG gives for a Gaussian of that deviation, over every
-// channel of the group's premultiplied pixels.
-void CairoArtPainter::blurGroup(cairo_t* cr, cairo_pattern_t* group, const ArtLayer& layer) {
+// The layer's filter run over the group's pixels in place.
+void CairoArtPainter::filterGroup(cairo_t* cr, cairo_pattern_t* group, const ArtLayer& layer, const ColorTransform& ct) {
   cairo_matrix_t m;
   cairo_get_matrix(cr, &m);
-  double sx = layer.blurX * std::hypot(m.xx, m.yx), sy = layer.blurY * std::hypot(m.xy, m.yy);
-  auto radius = [](double deviation) {
-    return static_cast<int>(std::floor(deviation * 3 * std::sqrt(2 * M_PI) / 4 + 0.5)) / 2;
-  };
-  int rx = radius(sx), ry = radius(sy);
   cairo_surface_t* surface = nullptr;
-  if ((rx == 0 && ry == 0) || cairo_pattern_get_surface(group, &surface) != CAIRO_STATUS_SUCCESS) return;
+  if (cairo_pattern_get_surface(group, &surface) != CAIRO_STATUS_SUCCESS) return;
   cairo_surface_t* image = cairo_surface_map_to_image(surface, nullptr);
   int w = cairo_image_surface_get_width(image), h = cairo_image_surface_get_height(image);
   int stride = cairo_image_surface_get_stride(image);
   unsigned char* data = cairo_image_surface_get_data(image);
   if (data && w > 0 && h > 0 && cairo_image_surface_get_format(image) == CAIRO_FORMAT_ARGB32) {
     cairo_surface_flush(image);
-    for (int shift = 0; shift < 32; shift += 8) {
-      CoveragePlane plane(w, h, 0);
-      for (int y = 0; y < h; ++y) {
-        const uint32_t* row = reinterpret_cast<const uint32_t*>(data + static_cast<size_t>(y) * stride);
-        for (int x = 0; x < w; ++x) plane.row(y)[x] = static_cast<float>((row[x] >> shift) & 0xFF) / 255.0f;
-      }
-      BoxBlur::apply(plane, rx, ry, 3);
-      for (int y = 0; y < h; ++y) {
-        uint32_t* row = reinterpret_cast<uint32_t*>(data + static_cast<size_t>(y) * stride);
-        for (int x = 0; x < w; ++x) {
-          uint32_t v = static_cast<uint32_t>(std::lround(std::clamp(plane.row(y)[x], 0.0f, 1.0f) * 255));
-          row[x] = (row[x] & ~(0xFFu << shift)) | (v << shift);
-        }
-      }
-    }
+    FilterImage pixels = FilterImage::fromPremultipliedArgb(data, w, h, stride);
+    Matrix toPixels{m.xx, m.yx, m.xy, m.yy, 0, 0};
+    FilterChain::apply(*layer.filter, pixels, toPixels, ct).toPremultipliedArgb(data, stride);
     cairo_surface_mark_dirty(image);
   }
   cairo_surface_unmap_image(surface, image);
@@ -307,7 +295,12 @@ void CairoArtPainter::blurGroup(cairo_t* cr, cairo_pattern_t* group, const ArtLa
 // colour: the luminance times the alpha).
 cairo_pattern_t* CairoArtPainter::luminanceMask(cairo_t* cr, const ArtLayer& layer) {
   cairo_push_group_with_content(cr, CAIRO_CONTENT_COLOR_ALPHA);
-  for (const ShapeItem& item : layer.mask) paintItem(cr, item, {});
+  TextRowPlacer rows(layer.mask, [cr](const TextRun& run) { return CairoTextOutline::advance(cr, run); });
+  for (size_t i = 0; i < layer.mask.size(); ++i) {
+    std::optional<TextRun> run;
+    if (layer.mask[i].text) run = rows.placed(i);
+    paintItem(cr, layer.mask[i], {}, run ? &*run : nullptr);
+  }
   cairo_pattern_t* group = cairo_pop_group(cr);
   cairo_surface_t* surface = nullptr;
   if (cairo_pattern_get_surface(group, &surface) != CAIRO_STATUS_SUCCESS) return group;
@@ -331,9 +324,9 @@ cairo_pattern_t* CairoArtPainter::luminanceMask(cairo_t* cr, const ArtLayer& lay
   return group;
 }
 
-void CairoArtPainter::closeLayer(cairo_t* cr, const ArtLayer& layer) {
+void CairoArtPainter::closeLayer(cairo_t* cr, const ArtLayer& layer, const ColorTransform& ct) {
   cairo_pattern_t* content = cairo_pop_group(cr);
-  if (layer.blurX > 0 || layer.blurY > 0) blurGroup(cr, content, layer);
+  if (layer.filter) filterGroup(cr, content, layer, ct);
   if (layer.masked) {
     cairo_pattern_t* light = luminanceMask(cr, layer);
     cairo_push_group(cr);
@@ -356,9 +349,15 @@ void CairoArtPainter::closeLayer(cairo_t* cr, const ArtLayer& layer) {
 }
 
 void CairoArtPainter::paint(cairo_t* cr, const VectorArt& art, const ColorTransform& ct) {
+  TextRowPlacer rows(art.items(), [cr](const TextRun& run) { return CairoTextOutline::advance(cr, run); });
   ArtWalk::walk(
-      art, [&](const ArtLayer&) { cairo_push_group(cr); }, [&](const ShapeItem& item) { paintItem(cr, item, ct); },
-      [&](const ArtLayer& layer) { closeLayer(cr, layer); });
+      art, [&](const ArtLayer&) { cairo_push_group(cr); },
+      [&](const ShapeItem& item) {
+        if (!item.text) return paintItem(cr, item, ct);
+        TextRun run = rows.placed(static_cast<size_t>(&item - art.items().data()));
+        paintItem(cr, item, ct, &run);
+      },
+      [&](const ArtLayer& layer) { closeLayer(cr, layer, ct); });
 }
 
 }  // namespace runtime

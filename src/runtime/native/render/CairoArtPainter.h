@@ -26,12 +26,13 @@ class CairoArtPainter {
   static cairo_pattern_t* createTilePattern(cairo_t* cr, const Paint& paint, const ColorTransform& ct, double opacity);
   static cairo_pattern_t* createImagePattern(const Paint& paint, const ColorTransform& ct, double opacity);
   static bool savedInto(cairo_t* cr, const Matrix& transform);
-  static void paintItem(cairo_t* cr, const ShapeItem& item, const ColorTransform& ct);
+  // Text is drawn as `placed` says where given (a run of a row), else where its item says.
+  static void paintItem(cairo_t* cr, const ShapeItem& item, const ColorTransform& ct, const TextRun* placed = nullptr);
   // Lays a layer's group onto what lies below, faded and clipped.
-  static void closeLayer(cairo_t* cr, const ArtLayer& layer);
+  static void closeLayer(cairo_t* cr, const ArtLayer& layer, const ColorTransform& ct);
   static cairo_pattern_t* clipMask(cairo_t* cr, const ArtLayer& layer);
   static cairo_pattern_t* luminanceMask(cairo_t* cr, const ArtLayer& layer);
-  static void blurGroup(cairo_t* cr, cairo_pattern_t* group, const ArtLayer& layer);
+  static void filterGroup(cairo_t* cr, cairo_pattern_t* group, const ArtLayer& layer, const ColorTransform& ct);
 };
 
 }  // namespace runtime

@@ -21,4 +21,14 @@ void CairoTextOutline::append(cairo_t* cr, const TextRun& run) {
   g_object_unref(layout);
 }
 
+double CairoTextOutline::advance(cairo_t* cr, const TextRun& run) {
+  PangoLayout* layout =
+      UnhintedLayout::create(cr, run.family, run.size, static_cast<PangoWeight>(run.weight), run.italic);
+  pango_layout_set_text(layout, run.text.c_str(), static_cast<int>(run.text.size()));
+  PangoRectangle logical;
+  pango_layout_get_extents(layout, nullptr, &logical);
+  g_object_unref(layout);
+  return static_cast<double>(logical.width) / PANGO_SCALE;
+}
+
 }  // namespace runtime

@@ -11,6 +11,8 @@ namespace runtime {
 class CairoTextOutline {
  public:
   static void append(cairo_t* cr, const TextRun& run);
+  // How far the run's text advances the pen, in its own units.
+  static double advance(cairo_t* cr, const TextRun& run);
 };
 
 }  // namespace runtime

@@ -4,9 +4,9 @@
 
 // Canvas 2D drawing for CanvasRasterBackend, implemented in js/library_dressup.js. Each raster
 // is drawn on an offscreen canvas of its own size, which the page keeps (and shows) under an id;
-// its pixels are read over only where the program composites them itself. Matrices are six doubles
-// (a, b, c, d, tx, ty) from the content's coordinates to the raster's pixels; paints are
-// encoded by CanvasPaint.
+// its pixels are read over only where the program composites them itself. The doubles handed over are
+// records of records/records.json (both sides read them by its field names): `matrix` a Matrix,
+// `fill` and `stroke` a Paint (CanvasPaint), `stroke_style` a StrokeStyle, and so on.
 extern "C" {
 // Starts a transparent raster of width x height pixels.
 void dressup_raster_begin(int width, int height);
@@ -32,17 +32,17 @@ void dressup_picture_draw_kept(double id, int x, int y, double alpha);
 void dressup_picture_draw(const uint8_t* rgba, int width, int height, int x, int y, double alpha);
 void dressup_picture_end(uint8_t* rgba);
 
-// stroke_style: width, join, cap, miter limit, dash offset, dash count, then the dash lengths.
 void dressup_canvas_item(const double* matrix, const uint8_t* verbs, int verb_count, const double* points,
                          int even_odd, const double* fill, const double* stroke, const double* stroke_style,
                          double opacity);
-// A run of text of vector art, filled and stroked as dressup_canvas_item does a path. values: size,
-// weight (100 to 900), italic, anchor (0 start, 1 middle, 2 end), x, y of the baseline's anchor point, then the box
-// the glyphs lie in (x0, y0, x1, y1).
+// How far a run of vector art's text advances the pen, laid out as dressup_canvas_text_item lays it
+// out; values: a TextRun (its font's fields are read).
+double dressup_canvas_text_advance(const char* text, const char* family, const double* values);
+// A run of text of vector art, filled and stroked as dressup_canvas_item does a path; values: a TextRun.
 void dressup_canvas_text_item(const double* matrix, const char* text, const char* family, const double* values,
                               const double* fill, const double* stroke, const double* stroke_style, double opacity);
-// An image of vector art: width x height straight RGBA pixels stretched over the rectangle
-// where[0..3] (x, y, width, height), shown only within where[4..7], with the opacity given.
+// An image of vector art: width x height straight RGBA pixels placed as `where` (an ImagePlace)
+// says, with the opacity given.
 void dressup_canvas_image(const double* matrix, const uint8_t* rgba, int width, int height, const double* where,
                           double opacity);
 // A pattern's tile of width x height pixels: drawn on like a raster until its end, which keeps it
@@ -55,16 +55,17 @@ void dressup_canvas_tiles_release();
 // matching end, which lays it onto what lies below with the opacity given.
 void dressup_canvas_layer_begin();
 void dressup_canvas_layer_end(double opacity);
-// Blurs the current layer: a Gaussian of these standard deviations in pixels (the canvas blurs by
-// one deviation: their mean).
-void dressup_canvas_layer_blur(double deviation_x, double deviation_y);
+// The current layer's size in pixels (size[0], size[1]); its straight RGBA pixels read into
+// `rgba`, or replaced by those of `rgba` (width * height * 4 bytes), for a filter to run on.
+void dressup_canvas_layer_size(int* size);
+void dressup_canvas_layer_read(uint8_t* rgba);
+void dressup_canvas_layer_write(const uint8_t* rgba);
 // Ends a layer begun for a clip's coverage: the layer below keeps its pixels only where it covers.
 void dressup_canvas_layer_end_as_mask();
 // Ends a layer begun for a mask's content: the layer below keeps its pixels as much as the mask's
 // are light (luminance times alpha).
 void dressup_canvas_layer_end_as_luminance_mask();
-// style: size, bold, italic, r, g, b, a, letter spacing, leading, align (0 left, 1 centre, 2 right),
-// multiline, word wrap, box width, box height.
+// style: a TextStyle.
 void dressup_canvas_text(const double* matrix, const char* text, const char* family, const double* style);
 // The size of the text's box in its own coordinates (box_size[0], box_size[1]), laid out as
 // dressup_canvas_text lays it out.

@@ -1,15 +1,19 @@
 #include "runtime/web/browser/CanvasRasterBackend.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <vector>
 
 #include "runtime/art/ArtWalk.h"
+#include "runtime/render/FilterChain.h"
 #include "runtime/render/FontAliases.h"
+#include "runtime/render/TextRowPlacer.h"
 #include "runtime/web/CanvasPaint.h"
 #include "runtime/web/RgbaPixels.h"
 #include "runtime/web/browser/CanvasCalls.h"
 #include "runtime/web/browser/CanvasRasterImage.h"
+#include "runtime/web/records/CanvasRecords.h"
 
 namespace runtime::web {
 
@@ -25,36 +29,113 @@ double charactersBefore(const std::string& text, std::size_t at) {
   return count;
 }
 
-std::vector<double> textValues(const std::string& text, const TextStyle& style, const ColorTransform& ct,
-                               double box_width, double box_height) {
+using TextStyleRecord = std::array<double, records::TextStyle::length>;
+
+TextStyleRecord textStyleRecord(const std::string& text, const TextStyle& style, const ColorTransform& ct,
+                                double box_width, double box_height) {
+  using R = records::TextStyle;
   Color color = Color::fromRgb(style.color).transformed(ct);
   Color mark = Color::fromRgb(style.markColor).transformed(ct);
-  return {style.size,     style.bold ? 1.0 : 0.0, style.italic ? 1.0 : 0.0, color.r,
-          color.g,        color.b,                color.a,                  style.letterSpacing,
-          style.leading,  alignOf(style.align),   style.multiline ? 1.0 : 0.0,
-          style.wordWrap ? 1.0 : 0.0, box_width,  box_height,
-          charactersBefore(text, style.markBegin), charactersBefore(text, style.markEnd),
-          mark.r, mark.g, mark.b, mark.a};
+  TextStyleRecord out{};
+  out[R::size] = style.size, out[R::bold] = style.bold, out[R::italic] = style.italic;
+  out[R::r] = color.r, out[R::g] = color.g, out[R::b] = color.b, out[R::a] = color.a;
+  out[R::letter_spacing] = style.letterSpacing, out[R::leading] = style.leading, out[R::align] = alignOf(style.align);
+  out[R::multiline] = style.multiline, out[R::word_wrap] = style.wordWrap;
+  out[R::box_width] = box_width, out[R::box_height] = box_height;
+  out[R::mark_begin] = charactersBefore(text, style.markBegin), out[R::mark_end] = charactersBefore(text, style.markEnd);
+  out[R::mark_r] = mark.r, out[R::mark_g] = mark.g, out[R::mark_b] = mark.b, out[R::mark_a] = mark.a;
+  return out;
 }
 
-void paintItem(const ShapeItem& item, const Matrix& m, const ColorTransform& ct);
+std::array<double, records::Matrix::length> matrixRecord(const Matrix& m) {
+  using R = records::Matrix;
+  std::array<double, R::length> out{};
+  out[R::a] = m.a, out[R::b] = m.b, out[R::c] = m.c, out[R::d] = m.d, out[R::tx] = m.tx, out[R::ty] = m.ty;
+  return out;
+}
+
+std::vector<double> strokeStyleRecord(const StrokeStyle& s) {
+  using R = records::StrokeStyle;
+  std::vector<double> out(R::length);
+  out[R::width] = s.width, out[R::join] = static_cast<double>(s.join), out[R::cap] = static_cast<double>(s.cap);
+  out[R::miter_limit] = s.miterLimit, out[R::dash_offset] = s.dashOffset;
+  out[R::dash_count] = static_cast<double>(s.dashes.size());
+  out.insert(out.end(), s.dashes.begin(), s.dashes.end());
+  return out;
+}
+
+std::array<double, records::TextRun::length> textRunRecord(const TextRun& run, const Rectangle& box) {
+  using R = records::TextRun;
+  std::array<double, R::length> out{};
+  out[R::size] = run.size, out[R::weight] = static_cast<double>(run.weight), out[R::italic] = run.italic;
+  out[R::anchor] = static_cast<double>(run.anchor), out[R::x] = run.x, out[R::y] = run.y;
+  out[R::box_x0] = box.x, out[R::box_y0] = box.y, out[R::box_x1] = box.right(), out[R::box_y1] = box.bottom();
+  return out;
+}
+
+std::array<double, records::ImagePlace::length> imagePlaceRecord(const Rectangle& placed, const Rectangle& shown) {
+  using R = records::ImagePlace;
+  std::array<double, R::length> out{};
+  out[R::x] = placed.x, out[R::y] = placed.y, out[R::width] = placed.width, out[R::height] = placed.height;
+  out[R::shown_x] = shown.x, out[R::shown_y] = shown.y, out[R::shown_width] = shown.width, out[R::shown_height] = shown.height;
+  return out;
+}
+
+void paintItem(const ShapeItem& item, const Matrix& m, const ColorTransform& ct, const TextRun* placed = nullptr);
+
+double textAdvance(const TextRun& run) {
+  std::string family = FontAliases::resolve(run.family);
+  const auto values = textRunRecord(run, Rectangle{});
+  return dressup_canvas_text_advance(run.text.c_str(), family.c_str(), values.data());
+}
+
+// Items drawn in order, the runs of a row of text laid out one after another.
+void paintItems(const std::vector<ShapeItem>& items, const Matrix& m, const ColorTransform& ct) {
+  TextRowPlacer rows(items, textAdvance);
+  for (size_t i = 0; i < items.size(); ++i) {
+    if (!items[i].text) {
+      paintItem(items[i], m, ct);
+      continue;
+    }
+    TextRun run = rows.placed(i);
+    paintItem(items[i], m, ct, &run);
+  }
+}
+
+// The filter runs here, on the layer's pixels, as on the desktop: the canvas's own filters
+// would draw differently.
+void filterLayer(const ArtFilter& filter, const Matrix& m, const ColorTransform& ct) {
+  int size[2] = {0, 0};
+  dressup_canvas_layer_size(size);
+  if (size[0] <= 0 || size[1] <= 0) return;
+  std::vector<uint8_t> rgba(static_cast<size_t>(size[0]) * size[1] * 4);
+  dressup_canvas_layer_read(rgba.data());
+  FilterImage pixels = FilterImage::fromStraightRgba(rgba.data(), size[0], size[1]);
+  FilterChain::apply(filter, pixels, Matrix{m.a, m.b, m.c, m.d, 0, 0}, ct).toStraightRgba(rgba.data());
+  dressup_canvas_layer_write(rgba.data());
+}
 
 // Every item of the art under `m`, its layers opened and closed around them.
 void paintArt(const VectorArt& art, const Matrix& m, const ColorTransform& ct) {
+  TextRowPlacer rows(art.items(), textAdvance);
   ArtWalk::walk(
-      art, [](const ArtLayer&) { dressup_canvas_layer_begin(); }, [&](const ShapeItem& item) { paintItem(item, m, ct); },
+      art, [](const ArtLayer&) { dressup_canvas_layer_begin(); },
+      [&](const ShapeItem& item) {
+        if (!item.text) return paintItem(item, m, ct);
+        TextRun run = rows.placed(static_cast<size_t>(&item - art.items().data()));
+        paintItem(item, m, ct, &run);
+      },
       [&](const ArtLayer& layer) {
-        if (layer.blurX > 0 || layer.blurY > 0)
-          dressup_canvas_layer_blur(layer.blurX * std::hypot(m.a, m.b), layer.blurY * std::hypot(m.c, m.d));
+        if (layer.filter) filterLayer(*layer.filter, m, ct);
         if (layer.masked) {
           dressup_canvas_layer_begin();
-          for (const ShapeItem& item : layer.mask) paintItem(item, m, {});
+          paintItems(layer.mask, m, {});
           dressup_canvas_layer_end_as_luminance_mask();
         }
         if (layer.clipped) {
           // The clip's coverage on a layer of its own, which then masks the content's layer.
           dressup_canvas_layer_begin();
-          for (const ShapeItem& outline : layer.clip) paintItem(outline, m, {});
+          paintItems(layer.clip, m, {});
           dressup_canvas_layer_end_as_mask();
         }
         dressup_canvas_layer_end(layer.opacity);
@@ -72,19 +153,18 @@ void drawTile(const Paint& paint, const Matrix& at, const ColorTransform& ct, st
   int h = static_cast<int>(std::clamp(std::ceil(tile.height * sy), 1.0, kMaxTileSide));
   dressup_canvas_tile_begin(w, h);
   paintArt(*paint.tile, Matrix::scaling(w / tile.width, h / tile.height) * Matrix::translation(-tile.x, -tile.y), ct);
-  encoded[6] = dressup_canvas_tile_end(paint.color.a);
+  int slot = dressup_canvas_tile_end(paint.color.a);
   Matrix toUser = paint.gradientTransform * Matrix::translation(tile.x, tile.y) * Matrix::scaling(tile.width / w, tile.height / h);
-  const double values[6] = {toUser.a, toUser.b, toUser.c, toUser.d, toUser.tx, toUser.ty};
-  std::copy(values, values + 6, encoded.begin() + 15);
+  CanvasPaint::setTile(encoded, slot, toUser);
 }
 
-void paintItem(const ShapeItem& item, const Matrix& m, const ColorTransform& ct) {
+void paintItem(const ShapeItem& item, const Matrix& m, const ColorTransform& ct, const TextRun* placed) {
   bool fill = item.fill && !item.fill->isInvisible();
   bool stroke = item.hasVisibleStroke() && !item.stroke->isInvisible();
   if (!fill && !stroke) return;
   Matrix at = m * item.transform;
   if (!at.invertible()) return;  // flattened to nothing, as on the desktop
-  const double matrix[6] = {at.a, at.b, at.c, at.d, at.tx, at.ty};
+  const auto matrix = matrixRecord(at);
   std::vector<double> fillPaint = fill ? CanvasPaint::encode(*item.fill, ct) : std::vector<double>{};
   std::vector<double> strokePaint = stroke ? CanvasPaint::encode(*item.stroke, ct) : std::vector<double>{};
   bool tiles = false;
@@ -97,35 +177,28 @@ void paintItem(const ShapeItem& item, const Matrix& m, const ColorTransform& ct)
       if (any) dressup_canvas_tiles_release();
     }
   } released{tiles};
-  const StrokeStyle& s = item.strokeStyle;
-  std::vector<double> strokeStyle = {s.width, static_cast<double>(s.join), static_cast<double>(s.cap), s.miterLimit,
-                                     s.dashOffset, static_cast<double>(s.dashes.size())};
-  strokeStyle.insert(strokeStyle.end(), s.dashes.begin(), s.dashes.end());
+  const std::vector<double> strokeStyle = strokeStyleRecord(item.strokeStyle);
   if (fill && item.fill->kind == Paint::Kind::Image) {
     // Straight RGBA, as the canvas takes it, through the colour transform.
     const ArtImage& image = *item.fill->image;
     Raster pixels = Raster::fromStraight(image.argb, image.width, image.height, ct);
     RgbaPixels::pixelsToRgbaInPlace(pixels);
-    Rectangle shown = item.path.bounds();
-    const Rectangle& placed = item.fill->imageRect;
-    const double where[8] = {placed.x, placed.y, placed.width, placed.height, shown.x, shown.y, shown.width, shown.height};
-    dressup_canvas_image(matrix, reinterpret_cast<const uint8_t*>(pixels.pixels().data()), image.width, image.height, where,
+    const auto where = imagePlaceRecord(item.fill->imageRect, item.path.bounds());
+    dressup_canvas_image(matrix.data(), reinterpret_cast<const uint8_t*>(pixels.pixels().data()), image.width, image.height, where.data(),
                          item.opacity * item.fill->color.a);
     return;
   }
   if (item.text) {
-    const TextRun& run = *item.text;
-    Rectangle box = item.path.bounds();
+    const TextRun& run = placed ? *placed : *item.text;
     std::string family = FontAliases::resolve(run.family);
-    const double values[10] = {run.size, static_cast<double>(run.weight), run.italic ? 1.0 : 0.0, static_cast<double>(run.anchor),
-                               run.x, run.y, box.x, box.y, box.right(), box.bottom()};
-    dressup_canvas_text_item(matrix, run.text.c_str(), family.c_str(), values, fill ? fillPaint.data() : nullptr,
+    const auto values = textRunRecord(run, item.path.bounds());
+    dressup_canvas_text_item(matrix.data(), run.text.c_str(), family.c_str(), values.data(), fill ? fillPaint.data() : nullptr,
                              stroke ? strokePaint.data() : nullptr, strokeStyle.data(), item.opacity);
     return;
   }
   static_assert(sizeof(Path::Verb) == 1 && sizeof(Point) == 2 * sizeof(double));
   const std::vector<Path::Verb>& verbs = item.path.verbs();
-  dressup_canvas_item(matrix, reinterpret_cast<const uint8_t*>(verbs.data()), static_cast<int>(verbs.size()),
+  dressup_canvas_item(matrix.data(), reinterpret_cast<const uint8_t*>(verbs.data()), static_cast<int>(verbs.size()),
                       reinterpret_cast<const double*>(item.path.points().data()),
                       item.path.fillRule() == FillRule::EvenOdd ? 1 : 0, fill ? fillPaint.data() : nullptr,
                       stroke ? strokePaint.data() : nullptr, strokeStyle.data(), item.opacity);
@@ -181,7 +254,7 @@ Raster CanvasRasterBackend::rasterizeArtWithin(const VectorArt& art, const Matri
 Raster CanvasRasterBackend::rasterizeText(const std::string& text, const TextStyle& style, double box_width,
                                           double box_height, const Matrix& m, const ColorTransform& ct) {
   if (text.empty()) return {};
-  std::vector<double> values = textValues(text, style, ct, box_width, box_height);
+  const TextStyleRecord values = textStyleRecord(text, style, ct, box_width, box_height);
   std::string family = FontAliases::resolve(style.font);
   double box[2] = {0, 0};
   dressup_canvas_text_box(text.c_str(), family.c_str(), values.data(), box);
@@ -189,8 +262,8 @@ Raster CanvasRasterBackend::rasterizeText(const std::string& text, const TextSty
   if (area.empty()) return {};
   dressup_raster_begin(area.x1 - area.x0, area.y1 - area.y0);
   Matrix at = Matrix::translation(-area.x0, -area.y0) * m;
-  const double matrix[6] = {at.a, at.b, at.c, at.d, at.tx, at.ty};
-  dressup_canvas_text(matrix, text.c_str(), family.c_str(), values.data());
+  const auto matrix = matrixRecord(at);
+  dressup_canvas_text(matrix.data(), text.c_str(), family.c_str(), values.data());
   return kept(area);
 }
 

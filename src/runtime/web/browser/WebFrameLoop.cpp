@@ -140,13 +140,13 @@ bool WebFrameLoop::key(bool down, const char* code, bool shift, bool caps_lock) 
   return true;
 }
 
-bool WebFrameLoop::locate(const std::string& name, double& x, double& y) const {
+const double* WebFrameLoop::locate(const std::string& name) {
   DisplayObject* node = HeadlessPlayer::findVisibleByName(*stage_, name);
-  if (!node) return false;
+  if (!node) return nullptr;
   Rectangle r = node->getBounds(stage_.get());
-  x = r.x + r.width / 2;
-  y = r.y + r.height / 2;
-  return true;
+  located_[0] = r.x + r.width / 2;
+  located_[1] = r.y + r.height / 2;
+  return located_;
 }
 
 }  // namespace runtime::web
@@ -164,10 +164,10 @@ EMSCRIPTEN_KEEPALIVE int dressup_on_key(int down, const char* code, int shift, i
   return loop && loop->key(down != 0, code, shift != 0, caps_lock != 0) ? 1 : 0;
 }
 
-// For tests and tools: where[0], where[1] get the stage point of the named node.
-EMSCRIPTEN_KEEPALIVE int dressup_locate(const char* name, double* where) {
+// For tests and tools: the stage point of the named node (x, y), or null.
+EMSCRIPTEN_KEEPALIVE const double* dressup_locate(const char* name) {
   auto* loop = WebFrameLoop::current();
-  return loop && loop->locate(name, where[0], where[1]) ? 1 : 0;
+  return loop ? loop->locate(name) : nullptr;
 }
 
 EMSCRIPTEN_KEEPALIVE double dressup_screen() {

@@ -29,8 +29,8 @@ class WebFrameLoop {
   // Answers whether the engine knows the key (the page then keeps the browser from acting on it).
   bool key(bool down, const char* code, bool shift, bool caps_lock);
   // Stage point at the centre of the topmost visible node of that name (what a script's
-  // `click NAME` presses); false when there is none.
-  bool locate(const std::string& name, double& x, double& y) const;
+  // `click NAME` presses), as two doubles that stay until the next call; null when there is none.
+  const double* locate(const std::string& name);
   // For a page that reloads on a content change (web/watch): the screen on show (a number, 0 for
   // none), and the screen a new start goes back to once its game is there.
   double screen() const;
@@ -63,6 +63,7 @@ class WebFrameLoop {
   Value return_screen_;
   int return_frames_left_ = 0;
   bool stopped_ = false;
+  double located_[2] = {0, 0};
 };
 
 }  // namespace runtime::web

@@ -1,9 +1,11 @@
 // The browser layer of the web build: Canvas 2D rasterising for CanvasRasterBackend and the
 // page's services for the browser backend (see browser/CanvasCalls.h and browser/PageCalls.h).
 // The page itself (canvas size, input, sound, overlays) is page/page.js, reached as
-// window.dressupPage.
+// window.dressupPage. The records the program hands over (matrices, paints, styles) are laid out
+// as DR says (library_records.js, written from src/runtime/web/records/records.json).
 
 mergeInto(LibraryManager.library, {
+  $DP__deps: ['$DR'],
   $DP: {
     targets: [],
     pool: [],
@@ -13,10 +15,11 @@ mergeInto(LibraryManager.library, {
     keptRaster: function (id) { return DP.kept[id]; },
 
     top: function () { return DP.targets[DP.targets.length - 1]; },
-    matrix: function (ptr) { var i = ptr >> 3; return HEAPF64.subarray(i, i + 6); },
-    setMatrix: function (t, m) {
-      var s = t.scale;
-      t.ctx.setTransform(s * m[0], s * m[1], s * m[2], s * m[3], s * m[4], s * m[5]);
+    // A record of the program's: its doubles at ptr, `length` of them from its fixed fields on.
+    record: function (ptr, length) { var i = ptr >> 3; return HEAPF64.subarray(i, i + length); },
+    setMatrix: function (t, ptr) {
+      var m = DP.record(ptr, DR.Matrix.length), M = DR.Matrix, s = t.scale;
+      t.ctx.setTransform(s * m[M.a], s * m[M.b], s * m[M.c], s * m[M.d], s * m[M.tx], s * m[M.ty]);
     },
     rgba: function (r, g, b, a) {
       return 'rgba(' + Math.round(r * 255) + ',' + Math.round(g * 255) + ',' + Math.round(b * 255) + ',' + a + ')';
@@ -35,6 +38,11 @@ mergeInto(LibraryManager.library, {
       ctx.shadowColor = 'rgba(0,0,0,0)';
       ctx.clearRect(0, 0, width, height);
       return { canvas: c, ctx: ctx };
+    },
+    // The CSS font of a run of vector art's text.
+    artFont: function (family, size, weight, italic) {
+      var generic = ['serif', 'sans-serif', 'monospace', 'cursive', 'fantasy', 'system-ui'].indexOf(family) >= 0;
+      return (italic ? 'italic ' : '') + weight + ' ' + size + 'px ' + (generic ? family : '"' + family + '", sans-serif');
     },
     release: function (t) { if (DP.pool.length < 8) DP.pool.push(t.canvas); },
     // Lays `source` (a canvas) on the kept raster `t` under values' matrix, within its clip.
@@ -95,34 +103,47 @@ mergeInto(LibraryManager.library, {
       return [Math.max(box[0], raster[0]), Math.max(box[1], raster[1]), Math.min(box[2], raster[2]), Math.min(box[3], raster[3])];
     },
 
-    spreadOf: function (ptr) { return ptr ? HEAPF64[(ptr >> 3) + 1] : 0; },
+    // Sets the context's line from a StrokeStyle record; answers its width, dashes and how far past
+    // the path it reaches (half its width, a miter join up to its limit times that).
+    strokeStyle: function (ctx, ptr) {
+      var K = DR.StrokeStyle, s = DP.record(ptr, K.length);
+      var dashes = Array.from(DP.record(ptr + 8 * K.length, s[K.dash_count]));
+      ctx.lineWidth = s[K.width];
+      ctx.lineJoin = ['miter', 'round', 'bevel'][s[K.join]] || 'miter';
+      ctx.lineCap = ['butt', 'round', 'square'][s[K.cap]] || 'butt';
+      ctx.miterLimit = s[K.miter_limit];
+      ctx.setLineDash(dashes);
+      ctx.lineDashOffset = s[K.dash_offset];
+      return { width: s[K.width], dashes: dashes, dashOffset: s[K.dash_offset], reach: s[K.width] / 2 * Math.max(1, s[K.miter_limit]) };
+    },
+    spreadOf: function (ptr) { return ptr ? HEAPF64[(ptr >> 3) + DR.Paint.spread] : 0; },
     // A paint (CanvasPaint) as a fill or stroke style, with the gradient's own matrix. A spread
     // gradient covers `box` (the path's, in the context's coordinates) and `reach` more around it.
     paint: function (ctx, ptr, box, reach) {
-      var v = ptr >> 3, f = HEAPF64;
-      var kind = f[v];
-      if (kind === 0) return { style: DP.rgba(f[v + 2], f[v + 3], f[v + 4], f[v + 5]), matrix: null };
+      var P = DR.Paint, S = DR.PaintStop, f = DP.record(ptr, P.length);
+      var kind = f[P.kind];
+      if (kind === 0) return { style: DP.rgba(f[P.r], f[P.g], f[P.b], f[P.a]), matrix: null };
+      var m = [f[P.ga], f[P.gb], f[P.gc], f[P.gd], f[P.gtx], f[P.gty]];
       if (kind === 3) {
         // A pattern: its tile, drawn already, repeated under the tile's matrix.
-        var pattern = ctx.createPattern(DP.tiles[f[v + 6]].canvas, 'repeat');
-        pattern.setTransform(new DOMMatrix([f[v + 15], f[v + 16], f[v + 17], f[v + 18], f[v + 19], f[v + 20]]));
+        var pattern = ctx.createPattern(DP.tiles[f[P.tile]].canvas, 'repeat');
+        pattern.setTransform(new DOMMatrix(m));
         return { style: pattern, matrix: null };
       }
-      var m = [f[v + 15], f[v + 16], f[v + 17], f[v + 18], f[v + 19], f[v + 20]];
       var identity = m[0] === 1 && m[1] === 0 && m[2] === 0 && m[3] === 1 && m[4] === 0 && m[5] === 0;
-      if (f[v + 1]) {
+      if (f[P.spread]) {
         // Into the gradient's own coordinates, where it is drawn.
         box = DP.onRaster(ctx, [box[0] - reach, box[1] - reach, box[2] + reach, box[3] + reach]);
         var inverse = identity ? null : DP.invert(m);
         if (inverse) box = DP.mapBox(inverse, box);
       }
       var stops = [];
-      for (var i = 0; i < f[v + 21]; ++i) {
-        var s = v + 22 + i * 5;
-        stops.push({ offset: Math.min(1, Math.max(0, f[s])), color: DP.rgba(f[s + 1], f[s + 2], f[s + 3], f[s + 4]) });
+      for (var i = 0; i < f[P.stop_count]; ++i) {
+        var s = DP.record(ptr + 8 * (P.length + i * S.length), S.length);
+        stops.push({ offset: Math.min(1, Math.max(0, s[S.offset])), color: DP.rgba(s[S.r], s[S.g], s[S.b], s[S.a]) });
       }
-      var g = kind === 1 ? DP.linearGradient(ctx, f.subarray(v + 6, v + 10), f[v + 1], stops, box)
-                         : DP.radialGradient(ctx, f.subarray(v + 10, v + 15), f[v + 1], stops, box);
+      var g = kind === 1 ? DP.linearGradient(ctx, [f[P.x1], f[P.y1], f[P.x2], f[P.y2]], f[P.spread], stops, box)
+                         : DP.radialGradient(ctx, [f[P.cx], f[P.cy], f[P.radius], f[P.fx], f[P.fy]], f[P.spread], stops, box);
       return { style: g, matrix: identity ? null : m };
     },
 
@@ -200,38 +221,41 @@ mergeInto(LibraryManager.library, {
     // Lines, metrics and box of a text field's text, with the context's font set for it. A box
     // width of 0 fits the box to the text; a box height of 0 fits it to the lines.
     layoutText: function (ctx, textPtr, familyPtr, stylePtr) {
-      var st = HEAPF64.slice(stylePtr >> 3, (stylePtr >> 3) + 20);
-      var size = st[0], boxWidth = st[12], boxHeight = st[13], gutter = DP.gutter;
-      ctx.font = (st[2] ? 'italic ' : '') + (st[1] ? 'bold ' : '') + size + 'px "' + UTF8ToString(familyPtr) + '", sans-serif';
-      if ('letterSpacing' in ctx) ctx.letterSpacing = st[7] + 'px';
+      var T = DR.TextStyle, st = DP.record(stylePtr, T.length).slice();
+      var size = st[T.size], boxWidth = st[T.box_width], boxHeight = st[T.box_height], gutter = DP.gutter;
+      ctx.font = (st[T.italic] ? 'italic ' : '') + (st[T.bold] ? 'bold ' : '') + size + 'px "' + UTF8ToString(familyPtr) + '", sans-serif';
+      if ('letterSpacing' in ctx) ctx.letterSpacing = st[T.letter_spacing] + 'px';
       ctx.textBaseline = 'alphabetic';
       ctx.textAlign = 'left';
       var probe = ctx.measureText('Mg');
       var ascent = probe.fontBoundingBoxAscent || size * 0.9, descent = probe.fontBoundingBoxDescent || size * 0.25;
-      var texts = DP.lines(ctx, UTF8ToString(textPtr), st[11] && boxWidth > 0 ? boxWidth - 2 * gutter : 0);
+      // As the desktop lays it out: wrapped only in a multiline field that wraps words, in a box.
+      var wraps = st[T.multiline] && st[T.word_wrap] && boxWidth > 0;
+      var texts = DP.lines(ctx, UTF8ToString(textPtr), wraps ? boxWidth - 2 * gutter : 0);
       var widest = 0;
       var lines = texts.map(function (text) {
         // The canvas spaces after every letter, the last too; the desktop's layout only between them.
-        var width = ctx.measureText(text).width - (text.length > 0 && 'letterSpacing' in ctx ? st[7] : 0);
+        var width = ctx.measureText(text).width - (text.length > 0 && 'letterSpacing' in ctx ? st[T.letter_spacing] : 0);
         widest = Math.max(widest, width);
         return { text: text, width: width };
       });
-      var lineHeight = ascent + descent + st[8];
+      var lineHeight = ascent + descent + st[T.leading];
       return {
         style: st, lines: lines, ascent: ascent, lineHeight: lineHeight,
         width: boxWidth > 0 ? boxWidth : widest + 2 * gutter,
-        height: boxHeight > 0 ? boxHeight : lines.length * lineHeight - st[8] + 2 * gutter,
+        height: boxHeight > 0 ? boxHeight : lines.length * lineHeight - st[T.leading] + 2 * gutter,
       };
     },
-    // A line, with its marked characters (st[14] to st[15], on a field of one line) in their own
-    // colour: each run starts where the text before it ends, as the letters stand in one run.
+    // A line, with its marked characters (on a field of one line) in their own colour: each run
+    // starts where the text before it ends, as the letters stand in one run.
     fillLine: function (ctx, text, x, y, st) {
-      var begin = st ? Math.min(st[14], text.length) : 0, end = st ? Math.min(st[15], text.length) : 0;
+      var T = DR.TextStyle;
+      var begin = st ? Math.min(st[T.mark_begin], text.length) : 0, end = st ? Math.min(st[T.mark_end], text.length) : 0;
       if (!(end > begin)) { ctx.fillText(text, x, y); return; }
       var plain = ctx.fillStyle, before = text.substring(0, begin), marked = text.substring(begin, end);
       ctx.fillText(before, x, y);
       var at = x + ctx.measureText(before).width;
-      ctx.fillStyle = DP.rgba(st[16], st[17], st[18], st[19]);
+      ctx.fillStyle = DP.rgba(st[T.mark_r], st[T.mark_g], st[T.mark_b], st[T.mark_a]);
       ctx.fillText(marked, at, y);
       ctx.fillStyle = plain;
       ctx.fillText(text.substring(end), at + ctx.measureText(marked).width, y);
@@ -338,16 +362,24 @@ mergeInto(LibraryManager.library, {
     DP.release(t);
   },
 
+  dressup_canvas_text_advance__deps: ['$DP'],
+  dressup_canvas_text_advance: function (textPtr, familyPtr, valuesPtr) {
+    var R = DR.TextRun, ctx = DP.top().ctx, v = DP.record(valuesPtr, R.length);
+    ctx.save();
+    ctx.font = DP.artFont(UTF8ToString(familyPtr), v[R.size], v[R.weight], v[R.italic]);
+    var width = ctx.measureText(UTF8ToString(textPtr)).width;
+    ctx.restore();
+    return width;
+  },
   dressup_canvas_text_item__deps: ['$DP'],
   dressup_canvas_text_item: function (matrix, textPtr, familyPtr, valuesPtr, fill, stroke, strokeStyle, opacity) {
-    var t = DP.top(), ctx = t.ctx, v = HEAPF64.slice(valuesPtr >> 3, (valuesPtr >> 3) + 10);
+    var R = DR.TextRun, t = DP.top(), ctx = t.ctx, v = DP.record(valuesPtr, R.length).slice();
     var text = UTF8ToString(textPtr), family = UTF8ToString(familyPtr);
-    var generic = ['serif', 'sans-serif', 'monospace', 'cursive', 'fantasy', 'system-ui'].indexOf(family) >= 0;
-    DP.setMatrix(t, DP.matrix(matrix));
-    ctx.font = (v[2] ? 'italic ' : '') + v[1] + ' ' + v[0] + 'px ' + (generic ? family : '"' + family + '", sans-serif');
-    ctx.textAlign = ['left', 'center', 'right'][v[3]] || 'left';
+    DP.setMatrix(t, matrix);
+    ctx.font = DP.artFont(family, v[R.size], v[R.weight], v[R.italic]);
+    ctx.textAlign = ['left', 'center', 'right'][v[R.anchor]] || 'left';
     ctx.textBaseline = 'alphabetic';
-    var box = [v[6], v[7], v[8], v[9]];
+    var box = [v[R.box_x0], v[R.box_y0], v[R.box_x1], v[R.box_y1]];
     // A gradient under a matrix of its own paints through the text's coverage, on a layer.
     var painted = function (ptr, reach, draw) {
       var p = DP.paint(ctx, ptr, box, reach);
@@ -368,17 +400,11 @@ mergeInto(LibraryManager.library, {
       DP.release(layer);
     };
     ctx.globalAlpha = opacity;
-    if (fill) painted(fill, 0, function (c, style) { c.fillStyle = style; c.fillText(text, v[4], v[5]); });
+    if (fill) painted(fill, 0, function (c, style) { c.fillStyle = style; c.fillText(text, v[R.x], v[R.y]); });
     if (stroke) {
-      var s = HEAPF64.subarray(strokeStyle >> 3, (strokeStyle >> 3) + 6);
-      ctx.lineWidth = s[0];
-      ctx.lineJoin = ['miter', 'round', 'bevel'][s[1]] || 'miter';
-      ctx.lineCap = ['butt', 'round', 'square'][s[2]] || 'butt';
-      ctx.miterLimit = s[3];
-      ctx.setLineDash(Array.from(HEAPF64.subarray((strokeStyle >> 3) + 6, (strokeStyle >> 3) + 6 + s[5])));
-      ctx.lineDashOffset = s[4];
-      painted(stroke, s[0] / 2 * Math.max(1, s[3]), function (c, style) {
-        c.strokeStyle = style; c.setLineDash(ctx.getLineDash()); c.strokeText(text, v[4], v[5]);
+      var s = DP.strokeStyle(ctx, strokeStyle);
+      painted(stroke, s.reach, function (c, style) {
+        c.strokeStyle = style; c.setLineDash(ctx.getLineDash()); c.strokeText(text, v[R.x], v[R.y]);
       });
       ctx.setLineDash([]);
       ctx.lineDashOffset = 0;
@@ -389,17 +415,17 @@ mergeInto(LibraryManager.library, {
 
   dressup_canvas_image__deps: ['$DP'],
   dressup_canvas_image: function (matrix, rgba, width, height, wherePtr, opacity) {
-    var t = DP.top(), ctx = t.ctx, w = HEAPF64.slice(wherePtr >> 3, (wherePtr >> 3) + 8);
+    var I = DR.ImagePlace, t = DP.top(), ctx = t.ctx, w = DP.record(wherePtr, I.length).slice();
     var picture = DP.canvasLike(width, height);
     picture.ctx.putImageData(new ImageData(new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4).slice(), width, height), 0, 0);
-    DP.setMatrix(t, DP.matrix(matrix));
+    DP.setMatrix(t, matrix);
     ctx.save();
     ctx.beginPath();
-    ctx.rect(w[4], w[5], w[6], w[7]);
+    ctx.rect(w[I.shown_x], w[I.shown_y], w[I.shown_width], w[I.shown_height]);
     ctx.clip();
     ctx.globalAlpha = opacity;
     ctx.imageSmoothingQuality = 'high';
-    ctx.drawImage(picture.canvas, w[0], w[1], w[2], w[3]);
+    ctx.drawImage(picture.canvas, w[I.x], w[I.y], w[I.width], w[I.height]);
     ctx.restore();
     DP.release(picture);
   },
@@ -446,18 +472,22 @@ mergeInto(LibraryManager.library, {
     DP.release(t);
   },
 
-  dressup_canvas_layer_blur__deps: ['$DP'],
-  dressup_canvas_layer_blur: function (deviationX, deviationY) {
-    var t = DP.top(), copy = DP.canvasLike(t.canvas.width, t.canvas.height);
-    copy.ctx.drawImage(t.canvas, 0, 0);
-    var ctx = t.ctx;
-    ctx.save();
-    ctx.setTransform(1, 0, 0, 1, 0, 0);
-    ctx.clearRect(0, 0, t.canvas.width, t.canvas.height);
-    ctx.filter = 'blur(' + (deviationX + deviationY) / 2 + 'px)';
-    ctx.drawImage(copy.canvas, 0, 0);
-    ctx.restore();
-    DP.release(copy);
+  dressup_canvas_layer_size__deps: ['$DP'],
+  dressup_canvas_layer_size: function (size) {
+    var t = DP.top();
+    HEAP32[size >> 2] = t.canvas.width;
+    HEAP32[(size >> 2) + 1] = t.canvas.height;
+  },
+  dressup_canvas_layer_read__deps: ['$DP'],
+  dressup_canvas_layer_read: function (rgba) {
+    var t = DP.top();
+    HEAPU8.set(t.ctx.getImageData(0, 0, t.canvas.width, t.canvas.height).data, rgba);
+  },
+  dressup_canvas_layer_write__deps: ['$DP'],
+  dressup_canvas_layer_write: function (rgba) {
+    var t = DP.top(), w = t.canvas.width, h = t.canvas.height, image = t.ctx.createImageData(w, h);
+    image.data.set(HEAPU8.subarray(rgba, rgba + w * h * 4));
+    t.ctx.putImageData(image, 0, 0);
   },
 
   dressup_canvas_layer_end_as_luminance_mask__deps: ['$DP', 'dressup_canvas_layer_end_as_mask'],
@@ -487,7 +517,7 @@ mergeInto(LibraryManager.library, {
   dressup_canvas_item__deps: ['$DP'],
   dressup_canvas_item: function (matrix, verbs, verbCount, points, evenOdd, fill, stroke, strokeStyle, opacity) {
     var t = DP.top(), ctx = t.ctx;
-    DP.setMatrix(t, DP.matrix(matrix));
+    DP.setMatrix(t, matrix);
     var path = DP.path(verbs, verbCount, points), rule = evenOdd ? 'evenodd' : 'nonzero';
     // Only a reflecting or repeating gradient needs to know what the item covers.
     var box = DP.spreadOf(fill) || DP.spreadOf(stroke) ? DP.pathBox(verbs, verbCount, points) : null;
@@ -507,17 +537,9 @@ mergeInto(LibraryManager.library, {
       }
     }
     if (stroke) {
-      var s = HEAPF64.subarray(strokeStyle >> 3, (strokeStyle >> 3) + 6);
-      var dashes = Array.from(HEAPF64.subarray((strokeStyle >> 3) + 6, (strokeStyle >> 3) + 6 + s[5]));
-      // A stroke reaches half its width past the path, a miter join up to its limit times that.
-      var q = DP.paint(ctx, stroke, box, s[0] / 2 * Math.max(1, s[3]));
-      ctx.lineWidth = s[0];
-      ctx.lineJoin = ['miter', 'round', 'bevel'][s[1]] || 'miter';
-      ctx.lineCap = ['butt', 'round', 'square'][s[2]] || 'butt';
-      ctx.miterLimit = s[3];
+      var s = DP.strokeStyle(ctx, strokeStyle), dashes = s.dashes;
+      var q = DP.paint(ctx, stroke, box, s.reach);
       ctx.strokeStyle = q.style;
-      ctx.setLineDash(dashes);
-      ctx.lineDashOffset = s[4];
       var inverse = q.matrix && DP.invert(q.matrix);
       if (!inverse) {
         ctx.stroke(path);
@@ -527,9 +549,9 @@ mergeInto(LibraryManager.library, {
         ctx.save();
         ctx.transform(q.matrix[0], q.matrix[1], q.matrix[2], q.matrix[3], q.matrix[4], q.matrix[5]);
         var scale = 1 / Math.sqrt(Math.abs(q.matrix[0] * q.matrix[3] - q.matrix[1] * q.matrix[2]));
-        ctx.lineWidth = s[0] * scale;
+        ctx.lineWidth = s.width * scale;
         ctx.setLineDash(dashes.map(function (d) { return d * scale; }));
-        ctx.lineDashOffset = s[4] * scale;
+        ctx.lineDashOffset = s.dashOffset * scale;
         ctx.stroke(inGradientSpace);
         ctx.restore();
       }
@@ -541,20 +563,21 @@ mergeInto(LibraryManager.library, {
 
   dressup_canvas_text__deps: ['$DP'],
   dressup_canvas_text: function (matrix, textPtr, familyPtr, stylePtr) {
-    var t = DP.top(), ctx = t.ctx;
-    DP.setMatrix(t, DP.matrix(matrix));
+    var T = DR.TextStyle, t = DP.top(), ctx = t.ctx;
+    DP.setMatrix(t, matrix);
     var layout = DP.layoutText(ctx, textPtr, familyPtr, stylePtr), st = layout.style;
-    ctx.fillStyle = DP.rgba(st[3], st[4], st[5], st[6]);
+    ctx.fillStyle = DP.rgba(st[T.r], st[T.g], st[T.b], st[T.a]);
     ctx.save();
-    if (st[13] > 0) {
+    if (st[T.box_height] > 0) {
       ctx.beginPath();
       ctx.rect(0, 0, layout.width, layout.height);
       ctx.clip();
     }
     for (var i = 0; i < layout.lines.length; ++i) {
       var line = layout.lines[i], x = DP.gutter;
-      if (st[12] > 0 && st[9] === 1) x = (st[12] - line.width) / 2;
-      if (st[12] > 0 && st[9] === 2) x = st[12] - DP.gutter - line.width;
+      var boxWidth = st[T.box_width], align = st[T.align];
+      if (boxWidth > 0 && align === 1) x = (boxWidth - line.width) / 2;
+      if (boxWidth > 0 && align === 2) x = boxWidth - DP.gutter - line.width;
       DP.fillLine(ctx, line.text, x, DP.gutter + layout.ascent + i * layout.lineHeight, layout.lines.length === 1 ? st : null);
     }
     ctx.restore();
@@ -605,14 +628,9 @@ mergeInto(LibraryManager.library, {
     return encoder && encoder.available() ? 1 : 0;
   },
   // The pixels are copied at once; the end is reported from the encoder's answer, frames later.
-  dressup_page_save_picture__deps: ['$DPString', 'malloc', 'free'],
   dressup_page_save_picture: function (id, pixels, width, height, quality, name) {
     var fileName = UTF8ToString(name);
-    function report(ok, text) {
-      var ptr = DPString(text);
-      Module['_dressup_on_picture_saved'](id, ok ? 1 : 0, ptr);
-      _free(ptr);
-    }
+    function report(ok, text) { Module.ccall('dressup_on_picture_saved', null, ['number', 'boolean', 'string'], [id, ok, text]); }
     window.dressupPictureEncoder.encode(HEAPU8.slice(pixels, pixels + width * height * 4), width, height, quality)
       .then(function (blob) {
         if (window.dressupPage.save(blob, fileName, 'image/jpeg')) report(true, fileName);

@@ -50,10 +50,17 @@
     if (failed) return;
     failed = true;
     state.error = sentence;
-    look.style.display = 'none';
     var overlay = document.getElementById('fatal');
     overlay.querySelector('.sentence').textContent = sentence;
     overlay.querySelector('.again').hidden = false;
+    showOverLook(overlay);
+  }
+  // The failure's overlay over the game's loading look (its bar hidden) where the game has one.
+  function showOverLook(overlay) {
+    look.classList.remove('handed');
+    look.classList.add('failed');
+    look.style.display = '';
+    overlay.classList.toggle('on-look', look.childElementCount > 0);
     overlay.classList.add('shown');
   }
   var CANNOT_LOAD = 'The game could not be loaded: please check the internet connection and press Try again.';
@@ -174,6 +181,7 @@
     staged: function () { return Promise.all(staging); },
     fail: fail,
     failed: function () { return failed; },
+    showOverLook: showOverLook,
     CANNOT_LOAD: CANNOT_LOAD,
   };
   if (!browserCanRunTheGame()) {

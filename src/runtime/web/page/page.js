@@ -17,7 +17,34 @@
   // The boot script made window.dressup already (a test may read it from the first paint on).
   var state = window.dressup = Object.assign(window.dressup || {}, { ready: false, frames: 0, drawn: 0, error: null, audio: 'waiting', audioFrames: 0, audioStarved: 0, saved: [], background: null });
   var stage = { width: 0, height: 0 };
+
+  // ---- the program's exports: the page calls them only through `program` (emscripten's ccall,
+  // strings passed as strings, so the page never allocates in the program's memory).
+  function exported(name, returns, args) {
+    return function () { return Module.ccall(name, returns, args, Array.prototype.slice.call(arguments)); };
+  }
+  var N = 'number', S = 'string', B = 'boolean';
+  var program = {
+    onResize: exported('dressup_on_resize', null, []),
+    onPointer: exported('dressup_on_pointer', null, [N, N, N]),
+    onKey: exported('dressup_on_key', B, [B, S, B, B]),
+    onAudio: exported('dressup_on_audio', N, [N]),
+    onHttp: exported('dressup_on_http', null, [N, B, S]),
+    onContentBytes: exported('dressup_on_content_bytes', null, [N, N]),
+    onContentArrived: exported('dressup_on_content_arrived', null, [S]),
+    onContentMissing: exported('dressup_on_content_missing', null, [S, S]),
+    workAtStake: exported('dressup_work_at_stake', B, []),
+    // The stage point of a visible node's centre: where two doubles are, or 0.
+    locate: exported('dressup_locate', N, [S]),
+    // For live reload (web/watch): the screen on show, and the one a new start goes back to.
+    screen: exported('dressup_screen', N, []),
+    goToScreen: exported('dressup_go_to_screen', null, [N]),
+  };
+  // What a pointer did (WebFrameLoop::Pointer).
+  var POINTER = { move: 0, down: 1, up: 2, leave: 3 };
+
   var page = window.dressupPage = {
+    program: program,
     canvas: canvas,
     ctx: null,  // the 2D context, made on the first put: with the GPU the game's canvas stays clear
     // Every byte of the visit, counted by the boot script from the sizes the build knows.
@@ -52,7 +79,7 @@
     var scale = fit * (window.devicePixelRatio || 1);
     if (scale !== pixelScale) {
       pixelScale = scale;
-      if (state.ready) Module._dressup_on_resize();
+      if (state.ready) program.onResize();
     }
   }
   // Asked by the running program before each frame is drawn, so the canvas has its place from the
@@ -115,13 +142,13 @@
   function send(what, e) {
     if (!state.ready) return;
     var p = toStage(e);
-    Module._dressup_on_pointer(what, p[0], p[1]);
+    program.onPointer(what, p[0], p[1]);
   }
   // Leaving the page (the back button, a swipe back, a reload) asks first only while the player
   // has made something the one-page game would lose: a name typed, a look dressed (the program
   // knows, dressup_work_at_stake).
   window.addEventListener('beforeunload', function (e) {
-    if (!state.ready || !Module._dressup_work_at_stake()) return;
+    if (!state.ready || !program.workAtStake()) return;
     e.preventDefault();
     e.returnValue = '';
   });
@@ -132,24 +159,24 @@
     if (e.pointerType === 'mouse' && e.button !== 0) return startAudio();
     active = e.pointerId;
     try { canvas.setPointerCapture(e.pointerId); } catch (ignored) {}
-    send(1, e);
+    send(POINTER.down, e);
     // After the press reached the game: sound that cannot start never swallows it.
     startAudio();
   });
   canvas.addEventListener('pointermove', function (e) {
-    if (active === null ? e.pointerType === 'mouse' || e.pointerType === 'pen' : e.pointerId === active) send(0, e);
+    if (active === null ? e.pointerType === 'mouse' || e.pointerType === 'pen' : e.pointerId === active) send(POINTER.move, e);
   });
   function release(e) {
     if (e.pointerId !== active) return;
     active = null;
-    send(2, e);
+    send(POINTER.up, e);
     // A finger that lifts leaves nothing under it to hover over.
-    if (e.pointerType === 'touch' && state.ready) Module._dressup_on_pointer(3, 0, 0);
+    if (e.pointerType === 'touch' && state.ready) program.onPointer(POINTER.leave, 0, 0);
   }
   canvas.addEventListener('pointerup', release);
   canvas.addEventListener('pointercancel', release);
   canvas.addEventListener('pointerleave', function (e) {
-    if (active === null && e.pointerType !== 'touch' && state.ready) Module._dressup_on_pointer(3, 0, 0);
+    if (active === null && e.pointerType !== 'touch' && state.ready) program.onPointer(POINTER.leave, 0, 0);
   });
   ['contextmenu', 'selectstart', 'dragstart', 'gesturestart'].forEach(function (type) {
     document.addEventListener(type, function (e) { e.preventDefault(); });
@@ -159,25 +186,17 @@
   // ---- where a named node is on the page, for tests and tools
   state.locate = function (name) {
     if (!state.ready) return null;
-    var where = Module._malloc(16), size = Module.lengthBytesUTF8(name) + 1, text = Module._malloc(size);
-    Module.stringToUTF8(name, text, size);
-    var found = Module._dressup_locate(text, where);
+    var where = program.locate(name);
+    if (!where) return null;
     var x = Module.HEAPF64[where >> 3], y = Module.HEAPF64[(where >> 3) + 1];
-    Module._free(where);
-    Module._free(text);
-    if (!found) return null;
     var r = canvas.getBoundingClientRect();
     return { x: r.left + x * r.width / stage.width, y: r.top + y * r.height / stage.height };
   };
 
   // ---- keys, with the desktop's codes
-  var codeBuffer = 0;
   function key(down, e) {
     if (!state.ready || e.ctrlKey || e.metaKey || e.altKey) return;
-    if (!codeBuffer) codeBuffer = Module._malloc(32);
-    Module.stringToUTF8(e.code || '', codeBuffer, 32);
-    if (Module._dressup_on_key(down ? 1 : 0, codeBuffer, e.shiftKey ? 1 : 0, e.getModifierState('CapsLock') ? 1 : 0))
-      e.preventDefault();
+    if (program.onKey(down, e.code || '', e.shiftKey, e.getModifierState('CapsLock'))) e.preventDefault();
     if (down) startAudio();
   }
   window.addEventListener('keydown', function (e) { key(true, e); });
@@ -250,7 +269,7 @@
   }
   // The frames the worklet asked for, in a buffer of their own that moves to the audio thread.
   function feedAudio(port, frames) {
-    var ptr = Module._dressup_on_audio(frames), count = frames * audio.channels;
+    var ptr = program.onAudio(frames), count = frames * audio.channels;
     var samples = ptr ? Module.HEAPF32.slice(ptr >> 2, (ptr >> 2) + count) : new Float32Array(count);
     state.audioFrames += frames;
     port.postMessage(samples, [samples.buffer]);
@@ -281,7 +300,7 @@
     return true;
   };
   page.postForm = function (request, url, body) {
-    function report(ok, text) { Module.ccall('dressup_on_http', null, ['number', 'number', 'string'], [request, ok ? 1 : 0, text]); }
+    function report(ok, text) { program.onHttp(request, ok, text); }
     fetch(url, { method: 'POST', headers: { 'Content-Type': 'application/x-www-form-urlencoded' }, body: body })
       .then(function (r) {
         return r.text().then(function (t) { report(r.ok, r.ok ? t : 'HTTP ' + r.status); });
@@ -359,8 +378,8 @@
       overlay.querySelector('.sentence').textContent = boot.CANNOT_LOAD;
       overlay.querySelector('.again').hidden = false;
     }
-    loading.style.display = 'none';
-    overlay.classList.add('shown');
+    clearInterval(barWatch);
+    boot.showOverLook(overlay);
   };
 
   // ---- loading: one bar over the whole visit. The boot script (boot.js) fetches every file the
@@ -371,7 +390,7 @@
   // and lets the player on once they are there.
   var arriving = { files: [], asked: false };
   function progress() {
-    if (arriving.asked) Module._dressup_on_content_bytes(page.contentBytes.loaded, page.contentBytes.total);
+    if (arriving.asked) program.onContentBytes(page.contentBytes.loaded, page.contentBytes.total);
   }
   boot.onProgress(progress);
   // The program asks once, as it starts, which files are still on their way: all of them, even
@@ -399,13 +418,13 @@
   function handOver(file) {
     if (file.handed) return;
     file.handed = true;
-    Module.ccall('dressup_on_content_arrived', null, ['string'], [file.path]);
+    program.onContentArrived(file.path);
     // Its last byte counts only now that the program has it.
     boot.count(file.bytes - file.counted);
   }
   // The program decides what a missing file costs: a sound stays silent, art ends the game.
   function tellMissing(file) {
-    Module.ccall('dressup_on_content_missing', null, ['string', 'string'], [file.path, file.failed]);
+    program.onContentMissing(file.path, file.failed);
   }
   function giveUp(file, reason) {
     file.failed = reason + ' (tried 3 times)';

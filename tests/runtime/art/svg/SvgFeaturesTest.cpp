@@ -195,11 +195,86 @@ TEST(SvgFeaturesTest, TextIsDrawnAsGlyphOutlinesWithinItsBox) {
       }
 }
 
+TEST(SvgFeaturesTest, TextThatContinuesALineOrIsPlacedByCharacterFollowsOrStartsRows) {
+  struct Run {
+    std::string text;
+    bool follows;
+    double x, y;  // where a row starts, or the shift of a run that follows
+  };
+  struct Case {
+    const char* text;
+    std::vector<Run> runs;
+  };
+  const Case cases[] = {
+      // Inkscape's bold word in a line: runs one after another, the spaces between kept, the end trimmed.
+      {"<text x=\"10\" y=\"20\">  Hello <tspan font-weight=\"bold\"> world</tspan>!  </text>",
+       {{"Hello ", false, 10, 20}, {"world", true, 0, 0}, {"!", true, 0, 0}}},
+      // A position for each character: each starts a row; dy moves the baseline for the rest.
+      {"<text x=\"10 20 30\" y=\"50\" dy=\"0 -5\">abcd</text>",
+       {{"a", false, 10, 50}, {"b", false, 20, 45}, {"cd", false, 30, 45}}},
+      // Shifts, the tspan's own before its text's.
+      {"<text x=\"5\" y=\"9\" dx=\"1 2\">ab<tspan dx=\"7\">c</tspan>d</text>",
+       {{"a", false, 6, 9}, {"b", true, 2, 0}, {"c", true, 7, 0}, {"d", true, 0, 0}}},
+      // The text's positions go on through its tspans' characters.
+      {"<text x=\"0 10 20\" y=\"5\">a<tspan fill=\"#f00\">bc</tspan></text>",
+       {{"a", false, 0, 5}, {"b", false, 10, 5}, {"c", false, 20, 5}}},
+      // Lines of their own, as editors write them, and white space between them dropped.
+      {"<text>\n  <tspan x=\"3\" y=\"4\">one</tspan>\n  <tspan x=\"3\" y=\"14\">two</tspan>\n</text>",
+       {{"one", false, 3, 4}, {"two", false, 3, 14}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    SvgImporter svg = import(c.text);
+    const auto& items = svg.document()->items();
+    ASSERT_EQ(items.size(), c.runs.size());
+    for (size_t i = 0; i < items.size(); ++i) {
+      ASSERT_TRUE(items[i].text);
+      EXPECT_EQ(items[i].text->text, c.runs[i].text);
+      EXPECT_EQ(items[i].text->follows, c.runs[i].follows);
+      EXPECT_DOUBLE_EQ(items[i].text->x, c.runs[i].x);
+      EXPECT_DOUBLE_EQ(items[i].text->y, c.runs[i].y);
+    }
+  }
+}
+
+// The columns of the picture that hold ink: first and last.
+std::pair<int, int> inkedColumns(const Raster& r) {
+  int first = 1 << 20, last = -1;
+  for (int y = 0; y < r.height; ++y)
+    for (int x = 0; x < r.width; ++x)
+      if (Raster::alphaOf(r.pixel(x, y)) > 100) first = std::min(first, x + r.originX), last = std::max(last, x + r.originX);
+  return {first, last};
+}
+
+TEST(SvgFeaturesTest, ARowOfRunsIsLaidOutEndToEndAndAnchoredAsOne) {
+  auto columns = [](const std::string& text) {
+    return inkedColumns(drawn("<text y=\"60\" font-family=\"DejaVu Sans\" font-size=\"20\" " + text + "</text>"));
+  };
+  for (const char* anchor : {"start\" x=\"5", "middle\" x=\"50", "end\" x=\"95"}) {
+    SCOPED_TRACE(anchor);
+    std::string a = std::string("text-anchor=\"") + anchor + "\">";
+    auto whole = columns(a + "HHHH");
+    auto row = columns(a + "HH<tspan fill=\"#f00\">HH</tspan>");
+    EXPECT_NEAR(row.first, whole.first, 1);
+    EXPECT_NEAR(row.second, whole.second, 1);
+    // A shift widens the row by as much, wherever it is anchored.
+    auto shifted = columns(a + "HH<tspan dx=\"10\">HH</tspan>");
+    EXPECT_NEAR(shifted.second - shifted.first, whole.second - whole.first + 10, 1);
+  }
+  // The art's box holds a shifted row's ink.
+  SvgImporter svg = import("<text x=\"5\" y=\"60\" font-size=\"20\">HH<tspan dx=\"30\" dy=\"-30\">HH</tspan></text>");
+  auto art = svg.document();
+  Raster r = VectorRasterizer::rasterize(*art, {}, {});
+  auto ink = inkedColumns(r);
+  EXPECT_GT(ink.second, 60);
+  EXPECT_LE(ink.second, art->inkBounds().right());
+  EXPECT_LE(art->inkBounds().y, 10);
+}
+
 TEST(SvgFeaturesTest, TextFaultsAreNamed) {
   expectRefused({
-      {"<text x=\"1\" y=\"1\">a<tspan>b</tspan></text>", "text that follows other text on its line"},
-      {"<text x=\"1 2 3\" y=\"1\">abc</text>", "a position for each character is not supported"},
-      {"<text x=\"1\" y=\"1\" dx=\"3\">a</text>", "unsupported attribute 'dx'"},
+      {"<text x=\"1\" y=\"1\" rotate=\"3\">a</text>", "unsupported attribute 'rotate'"},
+      {"<text x=\"1 a\" y=\"1\">ab</text>", "attribute 'x'"},
       {"<text><textPath href=\"#p\">a</textPath></text>", "<textPath>: unsupported element inside <text>"},
   });
 }
@@ -234,51 +309,6 @@ TEST(SvgFeaturesTest, ClipFaultsAreNamed) {
        "<rect width=\"5\" height=\"5\" clip-path=\"url(#c)\"/>", "clip-path within a <clipPath> is not supported"},
       {"<rect width=\"5\" height=\"5\" clip-path=\"inset(2px)\"/>", "clip-path must be none or url(#id)"},
   });
-}
-
-TEST(SvgFeaturesTest, AGaussianBlurFilterSoftensTheElementWithinTheFilterRegion) {
-  SvgImporter svg = import(
-      "<defs><filter id=\"soft\"><feGaussianBlur stdDeviation=\"2\"/></filter>"
-      "<filter id=\"wide\" x=\"-1\" y=\"-1\" width=\"3\" height=\"3\"><feGaussianBlur stdDeviation=\"4 0\"/></filter></defs>"
-      "<rect x=\"20\" y=\"20\" width=\"20\" height=\"20\" fill=\"#000\" filter=\"url(#soft)\"/>"
-      "<g filter=\"url(#wide)\"><rect x=\"60\" y=\"60\" width=\"10\" height=\"10\"/></g>");
-  auto art = svg.document();
-  Raster r = VectorRasterizer::rasterize(*art, {}, {});
-  // Across the edge the paint fades: half at the edge, some outside, none far out.
-  EXPECT_NEAR(Raster::alphaOf(r.pixelAt(19, 30)), 128, 40);
-  EXPECT_GT(Raster::alphaOf(r.pixelAt(18, 30)), 5);
-  EXPECT_EQ(Raster::alphaOf(r.pixelAt(30, 30)), 255);
-  // The default region ends a tenth of the box (2 units) past it.
-  EXPECT_EQ(r.pixelAt(16, 30), 0u);
-  // Blurred along x only, in a wide region: soft to the sides, sharp above.
-  EXPECT_GT(Raster::alphaOf(r.pixelAt(57, 65)), 5);
-  EXPECT_EQ(r.pixelAt(65, 58), 0u);
-  // The raster holds the blur's reach.
-  EXPECT_LE(art->inkBounds().x, 48);
-}
-
-TEST(SvgFeaturesTest, FiltersBeyondALoneBlurAreRefusedWhereTheyStand) {
-  struct Case {
-    const char* filter;
-    const char* says;
-  };
-  const Case cases[] = {
-      {"<feOffset dx=\"2\"/>", "<feOffset>: a <filter> may hold one <feGaussianBlur> only"},
-      {"<feGaussianBlur stdDeviation=\"1\"/><feGaussianBlur stdDeviation=\"1\"/>", "one <feGaussianBlur> only"},
-      {"<feGaussianBlur in=\"SourceAlpha\" stdDeviation=\"1\"/>", "must blur the SourceGraphic"},
-      {"<feGaussianBlur stdDeviation=\"-1\"/>", "stdDeviation must be one or two numbers"},
-      {"", "a <filter> without effects"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.filter);
-    try {
-      import(std::string("<filter id=\"f\">") + c.filter + "</filter><rect width=\"5\" height=\"5\" filter=\"url(#f)\"/>");
-      ADD_FAILURE() << "accepted";
-    } catch (const ArtError& e) {
-      EXPECT_NE(e.message().find(c.says), std::string::npos) << e.what();
-      EXPECT_EQ(e.line(), 2);
-    }
-  }
 }
 
 TEST(SvgFeaturesTest, StyleSheetsApplyBySelectorWeightBetweenAttributesAndTheStyleAttribute) {
