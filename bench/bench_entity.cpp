@@ -50,6 +50,7 @@ BENCHMARK(BM_FrameTickBroadcast)
     ->Arg(1000)
     ->Arg(10000)
     ->Arg(30000)
+    ->Arg(100000)
     ->Complexity(benchmark::oN)
     ->Unit(benchmark::kMicrosecond);
 
@@ -65,6 +66,7 @@ BENCHMARK(BM_StageTick)
     ->Arg(1000)
     ->Arg(10000)
     ->Arg(30000)
+    ->Arg(100000)
     ->Complexity(benchmark::oN)
     ->Unit(benchmark::kMicrosecond);
 

@@ -36,8 +36,7 @@ class Game {
     const std::string content = std::string(PROJECT_ROOT_DIR) + "/content";
     const std::string save_dir = save_dir_.string();
     const char* argv[] = {"dressup", "--content", content.c_str(), "--headless", "--seed", "7", "--save-dir", save_dir.c_str()};
-    std::string error;
-    auto options = runtime::Options::parse(8, argv, error);
+    auto options = runtime::Options::parse(8, argv);
     program_ = std::make_unique<runtime::Program>(std::move(*options));
     backend_ = std::make_shared<runtime::native::NativeBackend>();
     program_->setBackend(backend_);
@@ -56,10 +55,16 @@ class Game {
   bool ready() const { return stage_ != nullptr; }
   // Runs script lines; false (with the reason in `error`) when one fails.
   bool play(const std::string& lines, std::string& error) {
-    auto script = runtime::Script::parse(lines, "bench", error);
-    if (!script) return false;
+    auto script = runtime::Script::parse(lines, "bench");
+    if (!script) {
+      error = script.reason();
+      return false;
+    }
     for (const auto& command : script->commands())
-      if (!player_->execute(command, error)) return false;
+      if (runtime::Result<void> done = player_->execute(command); !done) {
+        error = done.reason();
+        return false;
+      }
     return true;
   }
   // One frame: tick, then render. Answers its milliseconds.

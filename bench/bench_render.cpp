@@ -69,8 +69,7 @@ void BM_FirstFrame(benchmark::State& state) {
   if (const char* png = std::getenv("BENCH_RENDER_PNG")) {
     CairoRenderer renderer;
     renderer.render(*scene.stage);
-    std::string error;
-    PngWriter::write(renderer.frame(), png, error);
+    PngWriter::write(renderer.frame(), png);
   }
 }
 BENCHMARK(BM_FirstFrame)->Unit(benchmark::kMillisecond);

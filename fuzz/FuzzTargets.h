@@ -112,11 +112,10 @@ inline void designCheck(const uint8_t* data, size_t size, const std::string& con
 
 // preferences.json text, read as a run reads it; what it keeps must read back the same.
 inline void preferences(const uint8_t* data, size_t size) {
-  std::string error;
-  auto values = runtime::services::PreferencesText::parse(text(data, size), error);
+  auto values = runtime::services::PreferencesText::parse(text(data, size));
   if (!values) return;
   std::string written = nlohmann::json(*values).dump(1);
-  auto again = runtime::services::PreferencesText::parse(written, error);
+  auto again = runtime::services::PreferencesText::parse(written);
   if (!again || *again != *values) __builtin_trap();
 }
 
@@ -130,8 +129,7 @@ inline void settings(const uint8_t* data, size_t size) {
   std::istringstream overrides(input.substr(split + 1));
   for (std::string line; std::getline(overrides, line);) {
     std::size_t eq = line.find('=');
-    std::string error;
-    if (eq != std::string::npos) parsed.override(line.substr(0, eq), line.substr(eq + 1), error);
+    if (eq != std::string::npos) parsed.override(line.substr(0, eq), line.substr(eq + 1));
   }
 }
 
@@ -160,8 +158,7 @@ inline void svgDrawn(const uint8_t* data, size_t size) {
 }
 
 inline void script(const uint8_t* data, size_t size) {
-  std::string error;
-  runtime::Script::parse(text(data, size), "fuzz.script", error);
+  runtime::Script::parse(text(data, size), "fuzz.script");
 }
 
 // A sound file decoded and brought to the mixer's format; false when it is not of that kind at all.

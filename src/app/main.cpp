@@ -11,10 +11,9 @@
 int main(int argc, char** argv) {
   if (argc > 1 && std::string(argv[1]) == runtime::NewGame::kVerb)
     return runtime::NewGame::run(std::vector<std::string>(argv + 2, argv + argc), stdout, stderr);
-  std::string error;
-  auto options = runtime::Options::parse(argc, argv, error);
+  auto options = runtime::Options::parse(argc, argv);
   if (!options) {
-    std::fprintf(stderr, "dressup: %s\n%s\n", error.c_str(), runtime::Options::usage().c_str());
+    std::fprintf(stderr, "dressup: %s\n%s\n", options.reason().c_str(), runtime::Options::usage().c_str());
     return 2;
   }
   if (options->help) {

@@ -108,8 +108,8 @@ TEST(DesktopWindow, ShowsOnlyFramesAndRegionsThatChanged) {
     return dirty;
   };
   runtime::desktop::DesktopWindow window(stage, "regions", painter);
-  std::string error;
-  ASSERT_TRUE(window.open(false, error)) << error;
+  runtime::Result<void> opened = window.open(false);
+  ASSERT_TRUE(opened) << opened.reason();
   e2e::ScreenImage screen;
   std::string grab_error;
   bool grabbed = false;
@@ -192,8 +192,8 @@ TEST_P(FullScreenSwitch, PictureAndPointerFollowTheWindowsRealSize) {
   runtime::desktop::DesktopWindow window(stage, "switch", [](runtime::Stage&, uint32_t* pixels, int w, int h, int stride, double scale) {
     return paintStageAndButton(pixels, w, h, stride, scale, 150, 100, 100);
   });
-  std::string error;
-  ASSERT_TRUE(window.open(c.starts_full_screen, error)) << error;
+  runtime::Result<void> opened = window.open(c.starts_full_screen);
+  ASSERT_TRUE(opened) << opened.reason();
 
   std::atomic<bool> done{false};
   bool shown = false;

@@ -79,8 +79,8 @@ async function play(browser, name) {
     await page.locator("#turn .anyway").tap();
     await child.shot("played-upright");
   }
-  // (A tap on the loading screen's background or title opens the portal, as the preloader is
-  // specified to: left out, or the child leaves the game.) A fast double tap on play.
+  // (A tap on the loading screen's background or title opens the partner portal: the preloader makes
+  // both links out. Left out, or the child leaves the game.) A fast double tap on play.
   const box = await page.locator("canvas").boundingBox();
   await page.waitForFunction(() => window.dressup.locate("play_button"), null, { timeout: 60000, polling: 100 });
   await child.ticks(25);

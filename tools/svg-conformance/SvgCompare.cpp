@@ -98,10 +98,7 @@ int main(int argc, char** argv) {
   try {
     SvgImporter svg = *SvgImporter::open(argv[1]);
     Raster engine = drawnByEngine(svg, width, height);
-    if (argc > 3) {
-      std::string error;
-      PngWriter::write(engine, argv[3], error);
-    }
+    if (argc > 3) PngWriter::write(engine, argv[3]);
     Difference d = compare(engine, reference);
     bool pass = d.mean <= kMaxMeanDifference && d.shareOff <= kMaxShareOff;
     std::printf("%s mean=%.3f off=%.3f%%\n", pass ? "pass" : "differs", d.mean, d.shareOff * 100);

@@ -48,7 +48,7 @@ const GAME = {
     Loading_: { extends: "game_engine.preloader::Preloader", frames: [{ placements: [at("art/bar.svg#bar"), { id: 2, symbol: "Bar_" }] }] },
     Bar_: { extends: "game_engine.progress_bar::LoadingBar", frames: [{ placements: [at("art/./bar.svg#fill")] }] },
     Game_: { extends: "runtime.display::Clip", frames: [{ placements: [at("art/game.svg#sky"), at("art/bar.svg#bar"), { id: 3, bitmap: "art/photo.png" }] }] },
-    "game_engine.units::ParentGate": { frames: [{ placements: [at("art/gate.svg#gate")] }] },
+    "game_engine.network::ParentGate": { frames: [{ placements: [at("art/gate.svg#gate")] }] },
   },
   sounds: { Click: "sounds/click.ogg" },
 };

@@ -56,12 +56,12 @@ fs::path gOutDir;
 int gFailures = 0;
 
 void save(const Raster& canvas, const std::string& name) {
-  std::string error;
   std::string path = (gOutDir / name).string();
-  if (PngWriter::write(canvas, path, error)) {
+  runtime::Result<void> written = PngWriter::write(canvas, path);
+  if (written) {
     std::printf("%s\n", path.c_str());
   } else {
-    std::fprintf(stderr, "art-preview: %s\n", error.c_str());
+    std::fprintf(stderr, "art-preview: %s\n", written.reason().c_str());
     ++gFailures;
   }
 }

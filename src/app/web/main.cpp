@@ -12,10 +12,9 @@
 // from the command line (headless runs); the page gives none and plays. What the program
 // reports (faulty content, a failed start) goes to the console and, in a page, over the game.
 int main(int argc, char** argv) {
-  std::string error;
-  auto options = runtime::Options::parse(argc, argv, error);
+  auto options = runtime::Options::parse(argc, argv);
   if (!options) {
-    std::fprintf(stderr, "dressup: %s\n%s\n", error.c_str(), runtime::Options::usage().c_str());
+    std::fprintf(stderr, "dressup: %s\n%s\n", options.reason().c_str(), runtime::Options::usage().c_str());
     return 2;
   }
   if (options->content_dir.empty()) options->content_dir = "/content";

@@ -2,7 +2,6 @@
 
 #include "game_engine/error/ErrorInvalidLocation.h"
 #include "game_engine/error/GameError.h"
-#include "game_engine/units/GameFrame.h"
 
 namespace game_engine::buttons {
 
@@ -24,9 +23,9 @@ void SmartButton::create() {
   if (_handler) addCB(CB_TYPE_CLICK, _handler);
 }
 
-units::GameFrame* SmartButton::findGameFrame() {
+IButtonHandler* SmartButton::findGameFrame() {
   for (runtime::DisplayObject* node = this; node; node = node->parent()) {
-    if (auto* frame = dynamic_cast<units::GameFrame*>(node)) return frame;
+    if (auto* frame = dynamic_cast<IButtonHandler*>(node)) return frame;
   }
   return nullptr;
 }

@@ -1,15 +1,13 @@
 #pragma once
 
+#include "game_engine/buttons/IButtonHandler.h"
 #include "game_engine/buttons/MovieButton.h"
-
-namespace game_engine::units {
-class GameFrame;
-}
 
 namespace game_engine::buttons {
 
 // A movie button that needs no code on the screen's side: at creation it finds the game frame
-// that encloses it and asks it for the handler of its class. A click runs the click sound,
+// that encloses it (the nearest ancestor that hands out handlers: an IButtonHandler) and asks it
+// for the handler of its class. A click runs the click sound,
 // the button's own action, then the handler. Outside any game frame it is a fatal design error.
 class SmartButton : public MovieButton {
   RT_OBJECT(SmartButton, MovieButton)
@@ -17,7 +15,7 @@ class SmartButton : public MovieButton {
   void construct() override;
 
   const runtime::FunctionPtr& handler() const { return _handler; }
-  units::GameFrame* gameFrame() const { return _game_frame; }
+  IButtonHandler* gameFrame() const { return _game_frame; }
 
  protected:
   void create() override;
@@ -27,10 +25,10 @@ class SmartButton : public MovieButton {
   runtime::FunctionPtr _handler;
 
  private:
-  units::GameFrame* findGameFrame();
+  IButtonHandler* findGameFrame();
   void runOwnAction() { clickFunction(); }
 
-  units::GameFrame* _game_frame = nullptr;
+  IButtonHandler* _game_frame = nullptr;
 };
 
 }  // namespace game_engine::buttons

@@ -1,6 +1,6 @@
 #include "game_engine/buttons/Thumb.h"
 
-#include "game_engine/units/OutgoingLink.h"
+#include "game_engine/network/OutgoingLink.h"
 
 namespace game_engine::buttons {
 
@@ -19,7 +19,7 @@ void Thumb::construct() {
 void Thumb::clickThumb() {
   std::string zone_tag = thumb_name.empty() ? zoneText() : thumb_name;
   std::string path = location.isNullish() ? std::string() : location.toString();
-  units::OutgoingLink::portal(zone_tag, path, zoneText(), thumb_name);
+  network::OutgoingLink::portal(zone_tag, path, zoneText(), thumb_name);
 }
 
 }  // namespace game_engine::buttons

@@ -2,7 +2,7 @@
 
 #include "game_engine/global/Globals.h"
 #include "game_engine/info/GameInfo.h"
-#include "game_engine/units/OutgoingLink.h"
+#include "game_engine/network/OutgoingLink.h"
 
 namespace game_engine::buttons {
 
@@ -12,7 +12,7 @@ void YouTubeButton::clickFunction() {
   auto info = global::Globals::getInfo();
   std::optional<std::string> url;
   if (info && info->has_youtube_url()) url = info->youtube_url();
-  units::OutgoingLink::address(url, zoneText(), BUTTON_NAME);
+  network::OutgoingLink::address(url, zoneText(), BUTTON_NAME);
 }
 
 }  // namespace game_engine::buttons

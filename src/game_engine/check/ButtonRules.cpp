@@ -12,7 +12,7 @@
 #include "game_engine/buttons/SaveButton.h"
 #include "game_engine/check/Placements.h"
 #include "game_engine/units/GameFrame.h"
-#include "runtime/content/JsonLocator.h"
+#include "runtime/json/JsonLocator.h"
 #include "runtime/core/Suggestion.h"
 
 namespace game_engine::check {

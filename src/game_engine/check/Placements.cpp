@@ -4,7 +4,7 @@
 #include <set>
 #include <sstream>
 
-#include "runtime/content/JsonLocator.h"
+#include "runtime/json/JsonLocator.h"
 
 namespace game_engine::check {
 

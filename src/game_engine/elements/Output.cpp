@@ -94,23 +94,19 @@ void Output::print(bool bitmap) {
     report("Page not printed", "printing is not available here");
     return;
   }
-  try {
-    printPage();
-  } catch (const std::exception& e) {
-    runtime::Console::print(e.what());
-  }
+  if (runtime::Result<void> printed = printPage(); !printed) runtime::Console::print(printed.reason());
   _mc->setRotation(0);
   _mc->setScaleX(1);
   _mc->setScaleY(1);
 }
 
-void Output::printPage() {
+runtime::Result<void> Output::printPage() {
   auto& printer = *runtime::services::Services::current().printer;
   runtime::Clip& mc = *_mc;
   const output::PageFormat page = printer.pageFormat();
   // Sizes before the rotation.
   const double w = mc.width(), h = mc.height();
-  if (w <= 0 || h <= 0) throw std::runtime_error("Nothing to print: the clip is empty");
+  if (w <= 0 || h <= 0) return runtime::Failure{"Nothing to print: the clip is empty"};
   const bool portrait = page.orientation == "portrait";
   const double ratio_x = portrait ? page.width / h : page.width / w;
   const double ratio_y = portrait ? page.height / w : page.height / h;
@@ -134,7 +130,8 @@ void Output::printPage() {
     if (result.status == output::PrintResult::Status::Failed) runtime::Console::print(result.reason);
   });
   output::PrintResult result = printer.print(viewOf(*raster), placement);
-  if (result.status == output::PrintResult::Status::Failed) throw std::runtime_error(result.reason);
+  if (result.status == output::PrintResult::Status::Failed) return runtime::Failure{result.reason};
+  return {};
 }
 
 }  // namespace game_engine::elements

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "runtime/core/Result.h"
 #include "runtime/display/BitmapData.h"
 #include "runtime/display/Clip.h"
 #include "runtime/geom/Rectangle.h"
@@ -43,7 +44,7 @@ class Output {
 
   static void report(const std::string& what, const std::string& why);
   static void reportEnd(const std::string& failure, const runtime::output::SaveResult& result);
-  void printPage();
+  runtime::Result<void> printPage();
 
   runtime::ClipPtr _mc;
 };

@@ -1,5 +1,6 @@
 #include "game_engine/entity/Animation.h"
 
+#include "game_engine/entity/EntityTickSource.h"
 #include "game_engine/timing/FrameTimer.h"
 
 namespace game_engine::entity {
@@ -126,7 +127,7 @@ void Animation::playTime(double seconds) {
 }
 
 void Animation::startTimedPlay() {
-  if (!_timer) _timer = runtime::make<timing::FrameTimer>(this);
+  if (!_timer) _timer = runtime::make<timing::FrameTimer>(std::make_unique<EntityTickSource>(*this));
   _timer->clear();
   _timer->delayedCall(runtime::fn(this, &Animation::endTimedPlay), _play_time);
   if (!_playing) playAnimation();

@@ -6,6 +6,7 @@
 
 #include "game_engine/entity/Entity.h"
 #include "game_engine/entity/IncompatibleParameters.h"
+#include "game_engine/util/NameParts.h"
 #include "game_engine/util/Util.h"
 #include "game_engine/warnings/ErrorHandler.h"
 
@@ -23,21 +24,9 @@ RT_REGISTER(Container, "game_engine.entity")
 
 namespace {
 
-std::vector<std::string> split(const std::string& name) {
-  std::vector<std::string> parts;
-  std::size_t start = 0;
-  while (true) {
-    std::size_t at = name.find(Container::NAME_SEP, start);
-    parts.push_back(name.substr(start, at == std::string::npos ? std::string::npos : at - start));
-    if (at == std::string::npos) return parts;
-    start = at + Container::NAME_SEP.size();
-  }
-}
+std::vector<std::string> split(const std::string& name) { return util::NameParts::split(name); }
 
-bool hasPart(const DisplayObject& node, const std::string& part) {
-  auto parts = split(node.name());
-  return std::find(parts.begin(), parts.end(), part) != parts.end();
-}
+bool hasPart(const DisplayObject& node, const std::string& part) { return util::NameParts::has(node.name(), part); }
 
 bool isClipClass(const Class* type) { return type && type->isSubclassOf(Clip::classInfo()); }
 bool isDisplayClass(const Class* type) { return type && type->isSubclassOf(DisplayObject::classInfo()); }
@@ -254,8 +243,24 @@ bool Container::replaceChildByName(const std::string& name, const std::shared_pt
   return true;
 }
 
+void Container::storeEach(const runtime::Value& items, const runtime::Class* type) {
+  if (auto list = items.asArray()) {
+    for (const auto& item : list->items) storeEach(item, type);
+    return;
+  }
+  Entity* entity = owner();
+  if (!entity) return;
+  DisplayObjectPtr child =
+      items.isText() ? warnings::ErrorHandler::getChildByName(*entity, items.toString()) : items.as<DisplayObject>();
+  if (!child || child->parent() != entity) return;
+  if (type && !child->isInstanceOf(*type)) return;
+  children[child->name()] = child;
+}
+
 int Container::storeChildren(const runtime::Value& items, const runtime::Class* type) {
-  return warnings::ErrorHandler::storeChildren(*this, items, type);
+  const std::size_t before = children.size();
+  storeEach(items, type);
+  return static_cast<int>(children.size() - before);
 }
 
 }  // namespace game_engine::entity

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "game_engine/util/NameParts.h"
 #include "runtime/display/Clip.h"
 
 namespace game_engine::entity {
@@ -18,7 +19,7 @@ class Entity;
 class Container : public runtime::Object {
   RT_OBJECT(Container, runtime::Object)
 
-  static inline const std::string NAME_SEP = "_";
+  static inline const std::string& NAME_SEP = util::NameParts::SEPARATOR;
   using Nodes = std::vector<runtime::DisplayObjectPtr>;
   using Clips = std::vector<runtime::ClipPtr>;
 
@@ -80,6 +81,7 @@ class Container : public runtime::Object {
   const Nodes& kids() const;
   runtime::ClipPtr clipNamedExactly(const std::string& name) const;
   bool belongsToOwner(const Nodes& list) const;
+  void storeEach(const runtime::Value& items, const runtime::Class* type);
 
   Entity* owner_ = nullptr;
 };

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "game_engine/entity/Container.h"
+#include "game_engine/entity/EntityTickSource.h"
 #include "game_engine/timing/FrameTimer.h"
 #include "game_engine/util/Memory.h"
 
@@ -192,7 +193,7 @@ void Entity::ensureCreated() {
   ObjectPtr keep = shared_from_this();
   stage_wait_.reset();
   _created = true;
-  if (!timer) timer = runtime::make<timing::FrameTimer>(this);
+  if (!timer) timer = runtime::make<timing::FrameTimer>(std::make_unique<EntityTickSource>(*this));
   create();
   tick_->old_frame = static_cast<uint32_t>(currentFrame());
   cm->call(CB_TYPE_AFTER_CREATE);

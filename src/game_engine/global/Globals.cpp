@@ -1,8 +1,7 @@
 #include "game_engine/global/Globals.h"
 
-#include "game_engine/info/GameInfo.h"
-#include "game_engine/info/PlatformInfo.h"
-#include "game_engine/log/Logger.h"
+#include "game_engine/global/ReservedRecord.h"
+#include "runtime/core/Object.h"
 
 namespace game_engine::global {
 
@@ -20,19 +19,15 @@ runtime::Value Globals::getObject(const std::string& name) {
   return it == list.end() ? runtime::Value() : it->second;
 }
 
-std::shared_ptr<info::GameInfo> Globals::getInfo() { return getObject(GAME_INFO).as<info::GameInfo>(); }
-std::shared_ptr<info::PlatformInfo> Globals::getPlatform() { return getObject(PLATFORM_INFO).as<info::PlatformInfo>(); }
-std::shared_ptr<log::Logger> Globals::getLogger() { return getObject(LOGGER).as<log::Logger>(); }
-
 void Globals::reset() {
   list.clear();
   locked.clear();
 }
 
 bool Globals::fitsReservedName(const runtime::Value& object, const std::string& name) {
-  if (name == GAME_INFO) return object.as<info::GameInfo>() != nullptr;
-  if (name == PLATFORM_INFO) return object.as<info::PlatformInfo>() != nullptr;
-  return true;
+  if (name != GAME_INFO && name != PLATFORM_INFO) return true;
+  auto record = object.as<ReservedRecord>();
+  return record && record->reservedKey() == name;
 }
 
 bool Globals::holdsSomething(const std::string& name) { return !getObject(name).isNullish(); }

@@ -31,16 +31,27 @@ class Globals {
 
   // Stores `object` under `name` when the name is not locked, when `overwrite` is set or the
   // name holds nothing, and when the object fits a reserved name (only a GameInfo under
-  // GAME_INFO, only a PlatformInfo under PLATFORM_INFO). With `lock` the name is locked after
+  // GAME_INFO, only a PlatformInfo under PLATFORM_INFO: a ReservedRecord of that key). With `lock` the name is locked after
   // storing. True when stored.
   static bool addObject(const runtime::Value& object, const std::string& name, bool overwrite = false,
                         bool lock = false);
   // The stored value, undefined when there is none.
   static runtime::Value getObject(const std::string& name);
 
-  static std::shared_ptr<info::GameInfo> getInfo();
-  static std::shared_ptr<info::PlatformInfo> getPlatform();
-  static std::shared_ptr<log::Logger> getLogger();
+  // Typed reads of the engine's keys. The registry sits below the records it holds and names
+  // their classes only: each read is made where the caller includes the record's header.
+  template <class Record = info::GameInfo>
+  static std::shared_ptr<Record> getInfo() {
+    return getObject(GAME_INFO).as<Record>();
+  }
+  template <class Record = info::PlatformInfo>
+  static std::shared_ptr<Record> getPlatform() {
+    return getObject(PLATFORM_INFO).as<Record>();
+  }
+  template <class Record = log::Logger>
+  static std::shared_ptr<Record> getLogger() {
+    return getObject(LOGGER).as<Record>();
+  }
 
   static bool isLocked(const std::string& name) { return locked.count(name) != 0; }
 

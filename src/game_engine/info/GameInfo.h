@@ -5,6 +5,8 @@
 #include <string>
 
 #include "runtime/core/Function.h"
+#include "game_engine/global/Globals.h"
+#include "game_engine/global/ReservedRecord.h"
 #include "runtime/core/Class.h"
 #include "runtime/display/Stage.h"
 
@@ -14,8 +16,10 @@ namespace game_engine::info {
 // can be written once: the first accepted write wins and later writes are ignored silently.
 // Each accepted write prints an engine message ("Game Name: ..."). Text getters answer the
 // empty text while a property is unset (so the YouTube link of a portal that has none is empty).
-class GameInfo : public runtime::Object {
+class GameInfo : public runtime::Object, public global::ReservedRecord {
   RT_OBJECT(GameInfo, runtime::Object)
+
+  const std::string& reservedKey() const override { return global::Globals::GAME_INFO; }
 
   static inline const std::string CONTENT_SIMPLE = "CONTENT_SIMPLE";
   static inline const std::string CONTENT_COBRAND = "CONTENT_COBRAND";

@@ -79,7 +79,7 @@ void Main::startTrackingOnWeb() {
 
 void Main::startTracking() {
   tracking::GoogleAnalytics::initialize(rootNode());
-  _game_distribution = std::make_unique<tracking::GameDistribution>(self<Main>());
+  _game_distribution = std::make_unique<tracking::GameDistribution>(rootNode()->self<runtime::DisplayObject>(), self<Main>());
   _game_distribution->initialize();
   Messenger::show(TRACKING_MESSAGE);
 }

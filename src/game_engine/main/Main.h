@@ -4,6 +4,7 @@
 #include <string>
 
 #include "game_engine/entity/Entity.h"
+#include "game_engine/tracking/PausedByAdverts.h"
 
 namespace game_engine::tracking {
 class GameDistribution;
@@ -16,7 +17,7 @@ namespace game_engine::main {
 // starts tracking on the web, registers the click logger unless the game runs on the
 // studio's own site, and moves on to the game (at once without a preloader, otherwise when
 // the preloader says so).
-class Main : public entity::Entity {
+class Main : public entity::Entity, public tracking::PausedByAdverts {
   RT_OBJECT(Main, entity::Entity)
 
   static inline const std::string PRELOADER_NAME = "preloader";
@@ -30,8 +31,8 @@ class Main : public entity::Entity {
   void construct() override;
 
   // Called by the advert service when a banner ends and begins.
-  void gameResume();
-  void gamePause();
+  void gameResume() override;
+  void gamePause() override;
 
   // The settings of the click logger and of the studio's own site.
   static std::string LOGGER_SCRIPT_URL();

@@ -6,7 +6,7 @@
 #include "game_engine/log/LogOutgoing.h"
 #include "game_engine/network/Network.h"
 #include "game_engine/progress_bar/LoadingBar.h"
-#include "game_engine/units/OutgoingLink.h"
+#include "game_engine/network/OutgoingLink.h"
 #include "game_engine/warnings/ErrorHandler.h"
 #include "runtime/display/Stage.h"
 #include "runtime/events/MouseEvent.h"
@@ -174,7 +174,7 @@ void Preloader::handleClick(const Value& target) {
     if (auto* node = dynamic_cast<runtime::DisplayObject*>(event->target())) suffix = suffixFor(*node);
   }
   std::string zone = game_zone.isNullish() ? std::string() : game_zone.toString();
-  units::OutgoingLink::portal(zone + suffix, "", zone, logged_name);
+  network::OutgoingLink::portal(zone + suffix, "", zone, logged_name);
 }
 
 }  // namespace game_engine::preloader

@@ -2,17 +2,13 @@
 
 #include <cmath>
 
-#include "game_engine/entity/Entity.h"
-#include "runtime/display/Stage.h"
 
 namespace game_engine::timing {
 
 RT_REGISTER(FrameTimer, "game_engine.timing")
 
-FrameTimer::FrameTimer(entity::Entity* entity) {
-  if (entity) entity_ = std::static_pointer_cast<entity::Entity>(entity->shared_from_this());
-  runtime::Stage* stage = entity && entity->stage() ? entity->stage() : runtime::Stage::current();
-  double rate = stage ? stage->frameRate() : 0;
+FrameTimer::FrameTimer(std::unique_ptr<TickSource> ticks) : ticks_(std::move(ticks)) {
+  double rate = ticks_ ? ticks_->frameRate() : 0;
   _frame_rate = rate > 0 ? static_cast<uint32_t>(rate) : 0;
   _frame_unit = static_cast<uint32_t>(std::floor(_frame_rate * TIME_UNIT));
 }
@@ -56,25 +52,16 @@ void FrameTimer::clear() {
   stopTimer();
 }
 
-bool FrameTimer::isStarted() const {
-  auto e = entity_.lock();
-  if (!e || !tick_) return false;
-  return e->listeningTo()
-      .retrieve({runtime::Value(e), runtime::Value(runtime::Event::ENTER_FRAME), runtime::Value(tick_), runtime::Value(false)})
-      .has_value();
-}
+bool FrameTimer::isStarted() const { return ticks_ && tick_ && ticks_->hearsTicks(tick_); }
 
 void FrameTimer::startTimer() {
-  if (isStarted()) return;
-  auto e = entity_.lock();
-  if (!e) return;
+  if (!ticks_ || isStarted()) return;
   if (!tick_) tick_ = runtime::fn(this, &FrameTimer::onTick);
-  e->listenWhileVisible(e.get(), runtime::Event::ENTER_FRAME, tick_);
+  ticks_->startTicks(tick_);
 }
 
 void FrameTimer::stopTimer() {
-  auto e = entity_.lock();
-  if (e && tick_) e->stopListening(e.get(), runtime::Event::ENTER_FRAME, tick_);
+  if (ticks_ && tick_) ticks_->stopTicks(tick_);
 }
 
 void FrameTimer::onTick() {

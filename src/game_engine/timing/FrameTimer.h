@@ -5,17 +5,14 @@
 #include <string>
 #include <vector>
 
+#include "game_engine/timing/TickSource.h"
 #include "runtime/core/Function.h"
-
-namespace game_engine::entity {
-class Entity;
-}
 
 namespace game_engine::timing {
 
 // Calls scheduled in time units of a tenth of a second, counted in the frame ticks of one
-// entity: the timer listens through the entity's scoped listeners, so it stops when the
-// entity is destroyed.
+// entity: the timer listens through the entity's scoped listeners (its TickSource), so it stops
+// when the entity is destroyed.
 class FrameTimer : public runtime::Object {
   RT_OBJECT(FrameTimer, runtime::Object)
 
@@ -34,8 +31,8 @@ class FrameTimer : public runtime::Object {
   };
 
   FrameTimer() = default;
-  // Reads the frame rate of the entity's stage (the running stage when it has none yet).
-  explicit FrameTimer(entity::Entity* entity);
+  // Reads the frame rate of the source's stage once, here.
+  explicit FrameTimer(std::unique_ptr<TickSource> ticks);
 
   void delayedCall(const runtime::FunctionPtr& f, double time);
   void periodicCall(const runtime::FunctionPtr& f, double period, bool nextTime = true, double duration = 0);
@@ -64,7 +61,7 @@ class FrameTimer : public runtime::Object {
   uint32_t _frame_count = 0;
   uint32_t _frame_unit_count = 0;
   std::vector<Registration> _registered;
-  std::weak_ptr<entity::Entity> entity_;
+  std::unique_ptr<TickSource> ticks_;
   // Moves on at every clear, so a walk notices that its list was emptied under it.
   uint64_t generation_ = 0;
   runtime::FunctionPtr tick_;

@@ -3,7 +3,6 @@
 #include "game_engine/global/EngineSettings.h"
 #include "game_engine/global/Globals.h"
 #include "game_engine/info/GameInfo.h"
-#include "game_engine/main/Main.h"
 #include "game_engine/warnings/Warning.h"
 #include "runtime/services/Services.h"
 
@@ -11,8 +10,10 @@ namespace game_engine::tracking {
 
 using global::EngineSettings;
 
-GameDistribution::GameDistribution(std::weak_ptr<main::Main> main)
-    : _main(std::move(main)), _info(global::Globals::getObject(GameDistributionInfo::TAG).as<GameDistributionInfo>()) {}
+GameDistribution::GameDistribution(std::weak_ptr<runtime::DisplayObject> root, std::weak_ptr<PausedByAdverts> game)
+    : _root(std::move(root)),
+      _game(std::move(game)),
+      _info(global::Globals::getObject(GameDistributionInfo::TAG).as<GameDistributionInfo>()) {}
 
 std::string GameDistribution::accountFor(const std::string& portal) {
   return EngineSettings::text(portal == info::GameInfo::PORTAL_GLIMMO ? EngineSettings::GD_ACCOUNT_ID_GLIMMO
@@ -32,23 +33,23 @@ void GameDistribution::initialize() {
   adverts->start(runtime::net::AdvertOptions{_info->gid(), account});
   // The client outlives the document only at the end of the run; the handler holds the
   // document weakly.
-  auto main = _main;
+  auto weak_game = _game;
   warnings::Messenger messenger = _messenger;
-  adverts->setListener([main, messenger](runtime::net::AdvertEvent event) {
-    auto document = main.lock();
+  adverts->setListener([weak_game, messenger](runtime::net::AdvertEvent event) {
+    auto game = weak_game.lock();
     switch (event) {
       case runtime::net::AdvertEvent::BannerStarted:
-        if (document) document->gamePause();
+        if (game) game->gamePause();
         break;
       case runtime::net::AdvertEvent::BannerClosed:
-        if (document) document->gameResume();
+        if (game) game->gameResume();
         break;
       case runtime::net::AdvertEvent::RunningLocally: messenger.say(LOCAL_MESSAGE); break;
       case runtime::net::AdvertEvent::ServiceNotLoaded: break;
     }
   });
-  auto document = _main.lock();
-  _messenger.say("Tracked : [", _info->gid(), ",", account, ",", document ? document->rootNode()->toString() : "null", "]");
+  auto root = _root.lock();
+  _messenger.say("Tracked : [", _info->gid(), ",", account, ",", root ? root->toString() : "null", "]");
   if (simulate_banner_) {
     adverts->raise(runtime::net::AdvertEvent::BannerStarted);
     adverts->raise(runtime::net::AdvertEvent::BannerClosed);

@@ -4,12 +4,10 @@
 #include <string>
 
 #include "game_engine/tracking/GameDistributionInfo.h"
+#include "game_engine/tracking/PausedByAdverts.h"
 #include "game_engine/warnings/Messenger.h"
+#include "runtime/display/DisplayObject.h"
 #include "runtime/net/AdvertClient.h"
-
-namespace game_engine::main {
-class Main;
-}
 
 namespace game_engine::tracking {
 
@@ -20,7 +18,9 @@ class GameDistribution {
   static inline const std::string GID_UNSET = "gid is unset";
   static inline const std::string LOCAL_MESSAGE = "Game is locally running";
 
-  explicit GameDistribution(std::weak_ptr<main::Main> main);
+  // `root` (the document's root clip) is named in the tracking line; `game` (the document) is
+  // paused and resumed by banners. Both held weakly.
+  GameDistribution(std::weak_ptr<runtime::DisplayObject> root, std::weak_ptr<PausedByAdverts> game);
 
   void initialize();
 
@@ -31,7 +31,8 @@ class GameDistribution {
   static void setSimulateBanner(bool on) { simulate_banner_ = on; }
 
  private:
-  std::weak_ptr<main::Main> _main;
+  std::weak_ptr<runtime::DisplayObject> _root;
+  std::weak_ptr<PausedByAdverts> _game;
   warnings::Messenger _messenger{"GameDistribution"};
   GameDistributionInfoPtr _info;
   static inline bool simulate_banner_ = false;

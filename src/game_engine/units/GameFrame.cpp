@@ -15,7 +15,7 @@
 #include "game_engine/global/Globals.h"
 #include "game_engine/info/GameInfo.h"
 #include "game_engine/sound/SoundManager.h"
-#include "game_engine/units/OutgoingLink.h"
+#include "game_engine/network/OutgoingLink.h"
 
 namespace game_engine::units {
 
@@ -171,17 +171,17 @@ std::string GameFrame::zoneText() const { return game_zone.isNullish() ? std::st
 
 void GameFrame::navigateFacebook() {
   auto info = global::Globals::getInfo();
-  OutgoingLink::address(info ? std::optional<std::string>(info->facebook_url()) : std::nullopt, zoneText(),
+  network::OutgoingLink::address(info ? std::optional<std::string>(info->facebook_url()) : std::nullopt, zoneText(),
                         FACEBOOK_BUTTON);
 }
 
-void GameFrame::navigateMoreGames() { OutgoingLink::portal(zoneText(), "", zoneText(), MORE_GAMES_BUTTON); }
+void GameFrame::navigateMoreGames() { network::OutgoingLink::portal(zoneText(), "", zoneText(), MORE_GAMES_BUTTON); }
 
-void GameFrame::navigateLogo() { OutgoingLink::portal(LOGO_NAME, "", zoneText(), LOGO_NAME); }
+void GameFrame::navigateLogo() { network::OutgoingLink::portal(LOGO_NAME, "", zoneText(), LOGO_NAME); }
 
 void GameFrame::navigateKorvelLogo() {
   auto info = global::Globals::getInfo();
-  OutgoingLink::address(info ? std::optional<std::string>(info->korvel_studios_url()) : std::nullopt, zoneText(),
+  network::OutgoingLink::address(info ? std::optional<std::string>(info->korvel_studios_url()) : std::nullopt, zoneText(),
                         KORVEL_LOGO_NAME);
 }
 

@@ -1,6 +1,6 @@
 #include "game_engine/util/CacheAsBitmap.h"
 
-#include "game_engine/entity/Container.h"
+#include "game_engine/util/NameParts.h"
 
 namespace game_engine::util {
 
@@ -11,7 +11,7 @@ void CacheAsBitmap::walk(runtime::Clip& clip) {
   for (const auto& child : kids) {
     if (auto c = std::dynamic_pointer_cast<runtime::Clip>(child)) walk(*c);
   }
-  if (entity::Container::hasTag(runtime::Value(clip.name()), CACHE_TAG)) {
+  if (NameParts::has(clip.name(), CACHE_TAG)) {
     clip.setCacheAsBitmap(true);
     cached_.push_back(clip.self<runtime::Clip>());
   }

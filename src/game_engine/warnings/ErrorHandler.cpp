@@ -1,7 +1,5 @@
 #include "game_engine/warnings/ErrorHandler.h"
 
-#include "game_engine/entity/Container.h"
-#include "game_engine/entity/Entity.h"
 #include "game_engine/error/ErrorAbstractClass.h"
 #include "game_engine/error/ErrorNoChildNamed.h"
 #include "game_engine/error/ErrorNoChildNamedType.h"
@@ -23,33 +21,17 @@ runtime::DisplayObjectPtr childNamedExactly(const runtime::DisplayContainer& par
   return nullptr;
 }
 
-void storeEach(entity::Container& container, const runtime::Value& items, const runtime::Class* type) {
-  if (auto list = items.asArray()) {
-    for (const auto& item : list->items) storeEach(container, item, type);
-    return;
-  }
-  entity::Entity* owner = container.owner();
-  if (!owner) return;
-  runtime::DisplayObjectPtr child =
-      items.isText() ? ErrorHandler::getChildByName(*owner, items.toString()) : items.as<runtime::DisplayObject>();
-  if (!child || child->parent() != owner) return;
-  if (type && !child->isInstanceOf(*type)) return;
-  container.children[child->name()] = child;
-}
-
 }  // namespace
-
-int ErrorHandler::storeChildren(entity::Container& container, const runtime::Value& items, const runtime::Class* type) {
-  const std::size_t before = container.children.size();
-  storeEach(container, items, type);
-  return static_cast<int>(container.children.size() - before);
-}
 
 runtime::DisplayObjectPtr ErrorHandler::getChildByName(const runtime::DisplayContainer& parent, const std::string& name,
                                                        const runtime::Class* type, bool parent_name, bool on_frame) {
   runtime::DisplayObjectPtr child = childNamedExactly(parent, name);
-  if (!child) GameError::throwError(*runtime::make<error::ErrorNoChildNamed>(refOf(parent), name, parent_name, on_frame));
-  if (type && !(child && child->isInstanceOf(*type))) {
+  if (!child) {
+    // One fault, one report: a missing child has no type to be wrong.
+    GameError::throwError(*runtime::make<error::ErrorNoChildNamed>(refOf(parent), name, parent_name, on_frame));
+    return nullptr;
+  }
+  if (type && !child->isInstanceOf(*type)) {
     GameError::throwError(
         *runtime::make<error::ErrorNoChildNamedType>(refOf(parent), name, type, parent_name, on_frame));
     return nullptr;

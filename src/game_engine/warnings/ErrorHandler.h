@@ -6,10 +6,6 @@
 #include "runtime/core/Class.h"
 #include "runtime/display/DisplayContainer.h"
 
-namespace game_engine::entity {
-class Container;
-}
-
 namespace game_engine::warnings {
 
 // Checked lookups of the children that the authored content must provide, and the check that
@@ -29,14 +25,6 @@ class ErrorHandler {
                                                   bool parent_name = false, bool on_frame = false);
   // Reports the abstract-class error when the object's own class is exactly `type`.
   static void checkAbstract(const runtime::Object& object, const runtime::Class& type);
-
-  // The container's storeChildren: keeps children of the container's entity in its `children`
-  // map under their instance names. `items` is a child, an instance name (looked up with
-  // getChildByName, so a missing name is fatal) or nested lists of them, walked depth first.
-  // Children of another parent, and with a type those not of it, are skipped. Answers how many
-  // entries the map gained.
-  static int storeChildren(entity::Container& container, const runtime::Value& items,
-                           const runtime::Class* type = nullptr);
 
   template <class T>
   static std::shared_ptr<T> getChildByType(const runtime::DisplayContainer& parent, bool parent_name = false,

@@ -2,6 +2,8 @@
 
 #include <cstddef>
 
+#include "runtime/json/JsonLocator.h"
+
 namespace runtime {
 
 // Bounds on what content may ask the program to allocate or recurse into. Each lies far above what
@@ -9,7 +11,7 @@ namespace runtime {
 // the check as in play, instead of exhausting the stack or the memory.
 struct ContentLimits {
   // Arrays and objects inside one another in a JSON content file.
-  static constexpr int kMaxJsonDepth = 256;
+  static constexpr int kMaxJsonDepth = JsonLocator::kMaxDepth;
   // Size of one JSON content file.
   static constexpr std::size_t kMaxJsonFileBytes = std::size_t{64} << 20;
   // Frames of one timeline.

@@ -5,7 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "runtime/content/ContentError.h"
-#include "runtime/content/JsonLocator.h"
+#include "runtime/json/JsonLocator.h"
 
 namespace runtime {
 

@@ -2,7 +2,7 @@
 // reads as true, "3" for a number as 3 only by chance.
 
 #include "runtime/content/ContentRules.h"
-#include "runtime/content/JsonLocator.h"
+#include "runtime/json/JsonLocator.h"
 
 namespace runtime {
 

@@ -59,37 +59,33 @@ const std::map<std::string, Value>& Settings::runtimeSettings() {
   return settings;
 }
 
-bool Settings::override(const std::string& key, const std::string& text, std::string& error) {
+Result<void> Settings::override(const std::string& key, const std::string& text) {
   if (!values_.count(key) && runtimeSettings().count(key)) values_[key] = runtimeSettings().at(key);
   auto it = values_.find(key);
   if (it == values_.end()) {
     std::string known;
     for (const auto& [k, v] : values_) known += (known.empty() ? "" : ", ") + k;
-    error = "unknown setting '" + key + "'" + (known.empty() ? " (there are no settings)" : " (settings: " + known + ")");
-    return false;
+    return Failure{"unknown setting '" + key + "'" + (known.empty() ? " (there are no settings)" : " (settings: " + known + ")")};
   }
   if (it->second.isNumber()) {
     char* end = nullptr;
     double d = std::strtod(text.c_str(), &end);
     if (text.empty() || *end != '\0') {
-      error = "setting '" + key + "' is a number, not '" + text + "'";
-      return false;
+      return Failure{"setting '" + key + "' is a number, not '" + text + "'"};
     }
     if (!std::isfinite(d)) {
-      error = "setting '" + key + "' is a finite number, not '" + text + "'";
-      return false;
+      return Failure{"setting '" + key + "' is a finite number, not '" + text + "'"};
     }
     it->second = Value(d);
   } else if (it->second.isBool()) {
     if (text != "true" && text != "false") {
-      error = "setting '" + key + "' is true or false, not '" + text + "'";
-      return false;
+      return Failure{"setting '" + key + "' is true or false, not '" + text + "'"};
     }
     it->second = Value(text == "true");
   } else {
     it->second = Value(text);
   }
-  return true;
+  return {};
 }
 
 Value Settings::get(const std::string& key) const {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "runtime/content/ContentError.h"
+#include "runtime/core/Result.h"
 #include "runtime/core/Value.h"
 
 namespace runtime {
@@ -23,7 +24,7 @@ class Settings {
   // Replaces a setting by a command-line value, read as the kind the file gives it. A key the
   // file does not have (other than the runtime's own, see runtimeSettings), or a value of the
   // wrong kind, is refused with a message.
-  bool override(const std::string& key, const std::string& text, std::string& error);
+  Result<void> override(const std::string& key, const std::string& text);
   // The settings the runtime itself reads, with a value of their kind: every library can set
   // them for a run, declared in its file or not.
   static const std::map<std::string, Value>& runtimeSettings();

@@ -29,10 +29,33 @@ void applyPlacementState(DisplayObject& node, const PlacementState& s) {
   if (s.colorTransform) node.setColorTransform(*s.colorTransform);
 }
 
+void Clip::setTimeline(std::shared_ptr<const Timeline> t) {
+  timeline_ = std::move(t);
+  advancingChanged();
+}
+
+void Clip::setPlaying(bool playing) {
+  playing_ = playing;
+  advancingChanged();
+}
+
+void Clip::advancingChanged() {
+  if (Stage* s = stage()) s->clipAdvancingChanged(*this);
+}
+
+void Clip::stageChanged(Stage* old_stage) {
+  if (old_stage && advancing_slot_ >= 0) old_stage->forgetAdvancing(*this);
+  if (Stage* s = stage()) {
+    stage_join_ = s->noteJoin();
+    s->clipAdvancingChanged(*this);
+  }
+}
+
 void Clip::construct() {
   DisplayContainer::construct();
   if (!timeline_) {
     if (const Class* c = getClass().nearestWithTimeline()) timeline_ = c->timeline();
+    advancingChanged();
   }
   if (!timeline_) return;
   current_frame_ = 1;
@@ -60,35 +83,35 @@ void Clip::afterConstruct() {
 
 std::string Clip::currentLabel() const { return timeline_ ? timeline_->labelAt(current_frame_) : ""; }
 
-void Clip::play() { playing_ = true; }
-void Clip::stop() { playing_ = false; }
+void Clip::play() { setPlaying(true); }
+void Clip::stop() { setPlaying(false); }
 
 int Clip::resolveLabel(const std::string& label) const { return timeline_ ? timeline_->frameOfLabel(label) : 0; }
 
 void Clip::gotoAndPlay(int frame) {
-  playing_ = true;
+  setPlaying(true);
   changeFrame(resolveFrame(frame));
 }
 void Clip::gotoAndStop(int frame) {
-  playing_ = false;
+  setPlaying(false);
   changeFrame(resolveFrame(frame));
 }
 void Clip::gotoAndPlay(const std::string& label) {
   int f = resolveLabel(label);
-  playing_ = true;
+  setPlaying(true);
   if (f) changeFrame(f);
 }
 void Clip::gotoAndStop(const std::string& label) {
   int f = resolveLabel(label);
-  playing_ = false;
+  setPlaying(false);
   if (f) changeFrame(f);
 }
 void Clip::nextFrame() {
-  playing_ = false;
+  setPlaying(false);
   if (current_frame_ < totalFrames()) changeFrame(current_frame_ + 1);
 }
 void Clip::prevFrame() {
-  playing_ = false;
+  setPlaying(false);
   if (current_frame_ > 1) changeFrame(current_frame_ - 1);
 }
 

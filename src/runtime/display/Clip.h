@@ -30,7 +30,7 @@ class Clip : public DisplayContainer {
 
   const std::shared_ptr<const Timeline>& timeline() const { return timeline_; }
   // Gives a clip made in code a timeline; only before construct().
-  void setTimeline(std::shared_ptr<const Timeline> t) { timeline_ = std::move(t); }
+  void setTimeline(std::shared_ptr<const Timeline> t);
 
   int currentFrame() const { return current_frame_; }
   int totalFrames() const { return timeline_ ? std::max(1, timeline_->totalFrames()) : 1; }
@@ -68,6 +68,9 @@ class Clip : public DisplayContainer {
   bool setProperty(const std::string& name, const Value& value) override;
   Value getProperty(const std::string& name) const override;
 
+  // Whether the frame loop moves the clip on: it plays and has frames to move through.
+  bool advances() const { return playing_ && totalFrames() > 1; }
+
   // The engine decides what the authored "announce" actions send.
   using Announcer = std::function<void(Clip& clip, bool done, const std::string& info)>;
   static void setAnnouncer(Announcer announcer);
@@ -76,8 +79,10 @@ class Clip : public DisplayContainer {
   // Told at every change of the current frame, as soon as the new number holds and before the
   // frame's children change.
   virtual void frameEntered(int frame) {}
+  void stageChanged(Stage* old_stage) override;
 
  private:
+  friend class Stage;
   struct Placed {
     int id;
     int span_start;
@@ -95,6 +100,9 @@ class Clip : public DisplayContainer {
     return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(id)) << 32) | static_cast<std::uint32_t>(span_start);
   }
 
+  void setPlaying(bool playing);
+  // Tells the stage whether the clip now advances.
+  void advancingChanged();
   void changeFrame(int frame);
   void removeLeavingChildren(const FrameData& frame);
   std::vector<std::pair<DisplayObjectPtr, int>> addEnteringChildren(const FrameData& frame);
@@ -118,6 +126,11 @@ class Clip : public DisplayContainer {
   // Counts frame changes, so a go-to made by a frame's own action or script wins over the
   // rest of that frame's work.
   uint64_t frame_change_serial_ = 0;
+  // The stage's bookkeeping of the clips it advances (see Stage): the clip's place in its list
+  // (-1: not there), when the clip joined the stage, and the last walk of the clips it was in.
+  int advancing_slot_ = -1;
+  uint64_t stage_join_ = 0;
+  uint64_t walk_serial_ = 0;
 };
 
 using ClipPtr = std::shared_ptr<Clip>;

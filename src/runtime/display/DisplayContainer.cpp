@@ -8,17 +8,31 @@ namespace runtime {
 
 RT_REGISTER(DisplayContainer, "runtime.display")
 
+namespace {
+// The stage a node is on once it has no parent: itself if it is one.
+Stage* stageOfRoot(DisplayObject& node) { return dynamic_cast<Stage*>(&node); }
+}  // namespace
+
 DisplayContainer::~DisplayContainer() {
   for (const auto& child : children_) {
-    if (child && child->parent_ == this) child->parent_ = nullptr;
+    if (!child || child->parent_ != this) continue;
+    child->parent_ = nullptr;
+    child->setStageOfSubtree(stageOfRoot(*child));
   }
 }
 
 void DisplayContainer::insertChild(const DisplayObjectPtr& child, int index) {
-  if (child->parent_) child->parent_->removeChild(child);
+  Stage* had = child->stage_;
+  if (DisplayContainer* old = child->parent_) {
+    int at = old->getChildIndex(child.get());
+    if (at >= 0) old->detachChildAt(at, true);
+    else had = nullptr;
+  }
   index = std::clamp(index, 0, numChildren());
   children_.insert(children_.begin() + index, child);
   child->parent_ = this;
+  if (had && had == stage_) had->treeOrderChanged();
+  child->setStageOfSubtree(stage_);
   child->invalidate();
 }
 
@@ -26,7 +40,7 @@ DisplayObjectPtr DisplayContainer::addChild(const DisplayObjectPtr& child) { ret
 
 DisplayObjectPtr DisplayContainer::addChildAt(const DisplayObjectPtr& child, int index) {
   if (!child || child.get() == this) return child;
-  if (auto* c = dynamic_cast<DisplayContainer*>(child.get()); c && c->contains(this)) return child;
+  if (auto* c = child->asContainer(); c && c->contains(this)) return child;
   if (child->parent_ == this) {
     setChildIndex(child, std::min(index, numChildren() - 1));
     return child;
@@ -61,7 +75,7 @@ void DisplayContainer::notifyAddedToStage(DisplayObject& node) {
     node.stage_notified_ = true;
     node.dispatchEvent(std::make_shared<Event>(Event::ADDED_TO_STAGE));
   }
-  if (auto* c = dynamic_cast<DisplayContainer*>(&node)) {
+  if (auto* c = node.asContainer()) {
     std::vector<DisplayObjectPtr> kids = c->children_;
     for (const auto& k : kids) {
       if (k->parent_ == c && node.stage_notified_ && !k->constructing_) notifyAddedToStage(*k);
@@ -75,7 +89,7 @@ void DisplayContainer::notifyRemovedFromStage(DisplayObject& node) {
     node.dispatchEvent(std::make_shared<Event>(Event::REMOVED_FROM_STAGE));
     node.stage_notified_ = false;
   }
-  if (auto* c = dynamic_cast<DisplayContainer*>(&node)) {
+  if (auto* c = node.asContainer()) {
     std::vector<DisplayObjectPtr> kids = c->children_;
     for (const auto& k : kids) {
       if (k->stage_notified_) notifyRemovedFromStage(*k);
@@ -90,7 +104,9 @@ DisplayObjectPtr DisplayContainer::removeChild(DisplayObject* child) {
   return index < 0 ? nullptr : removeChildAt(index);
 }
 
-DisplayObjectPtr DisplayContainer::removeChildAt(int index) {
+DisplayObjectPtr DisplayContainer::removeChildAt(int index) { return detachChildAt(index, false); }
+
+DisplayObjectPtr DisplayContainer::detachChildAt(int index, bool keep_stage) {
   if (index < 0 || index >= numChildren()) return nullptr;
   DisplayObjectPtr child = children_[static_cast<std::size_t>(index)];
   child->dispatchEvent(std::make_shared<Event>(Event::REMOVED, true));
@@ -100,6 +116,7 @@ DisplayObjectPtr DisplayContainer::removeChildAt(int index) {
     children_.erase(it);
     child->parent_ = nullptr;
     child->constructing_ = false;
+    if (!keep_stage) child->setStageOfSubtree(stageOfRoot(*child));
     invalidate();
   }
   return child;
@@ -135,6 +152,7 @@ void DisplayContainer::setChildIndex(const DisplayObjectPtr& child, int index) {
   if (index == current) return;
   children_.erase(children_.begin() + current);
   children_.insert(children_.begin() + index, child);
+  if (stage_) stage_->treeOrderChanged();
   child->invalidate();
 }
 
@@ -142,6 +160,7 @@ void DisplayContainer::swapChildren(const DisplayObjectPtr& a, const DisplayObje
   int ia = getChildIndex(a.get()), ib = getChildIndex(b.get());
   if (ia < 0 || ib < 0) return;
   std::swap(children_[static_cast<std::size_t>(ia)], children_[static_cast<std::size_t>(ib)]);
+  if (stage_) stage_->treeOrderChanged();
   invalidate();
 }
 
@@ -183,7 +202,7 @@ void DisplayContainer::collectUnderPoint(const Matrix& to_stage, Point stage_poi
       if (!mask->hitTestLocal(in_mask.x, in_mask.y)) continue;
     }
     Matrix child_to_stage = to_stage * child->matrix();
-    if (auto* container = dynamic_cast<const DisplayContainer*>(child.get())) {
+    if (auto* container = child->asContainer()) {
       container->collectUnderPoint(child_to_stage, stage_point, found);
       continue;
     }

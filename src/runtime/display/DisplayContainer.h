@@ -10,6 +10,7 @@ namespace runtime {
 class DisplayContainer : public InteractiveObject {
   RT_OBJECT(DisplayContainer, InteractiveObject)
 
+  DisplayContainer() { as_container_ = this; }
   // Children that outlive their container (a kept body, held elsewhere) are left without a
   // parent rather than pointing at a container that is gone.
   ~DisplayContainer() override;
@@ -56,6 +57,9 @@ class DisplayContainer : public InteractiveObject {
 
  private:
   void insertChild(const DisplayObjectPtr& child, int index);
+  // Takes the child out; `keep_stage` leaves its stage as it is, for a caller that places it
+  // again at once (moving within a stage then costs no walk of the child's subtree).
+  DisplayObjectPtr detachChildAt(int index, bool keep_stage);
   void collectUnderPoint(const Matrix& to_stage, Point stage_point, std::vector<DisplayObjectPtr>& found) const;
   bool anyAncestorConstructing() const;
 

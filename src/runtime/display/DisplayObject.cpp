@@ -74,6 +74,8 @@ void DisplayObject::setMask(const std::shared_ptr<DisplayObject>& mask) {
   if (auto old = mask_.lock()) --old->masking_count_;
   mask_ = mask;
   if (mask) ++mask->masking_count_;
+  if (has_mask_ != bool(mask) && stage_) stage_->maskedNodesChanged(mask ? 1 : -1);
+  has_mask_ = bool(mask);
   invalidate();
 }
 void DisplayObject::setCacheAsBitmap(bool v) {
@@ -92,10 +94,21 @@ void DisplayObject::setHeight(double h) {
   if (own > 0) setScaleY(h / own);
 }
 
-Stage* DisplayObject::stage() const {
-  const DisplayObject* n = this;
-  while (n->parent_) n = n->parent_;
-  return dynamic_cast<Stage*>(const_cast<DisplayObject*>(n));
+void DisplayObject::setStageOfSubtree(Stage* stage) {
+  // Every node of a tree has the stage of its root: a node that has it already, has it below.
+  if (stage_ == stage) return;
+  Stage* old = stage_;
+  stage_ = stage;
+  if (has_mask_) {
+    if (old) old->maskedNodesChanged(-1);
+    if (stage) stage->maskedNodesChanged(1);
+  }
+  stageChanged(old);
+  if (DisplayContainer* c = as_container_) {
+    for (const auto& child : c->children()) {
+      if (child->parent_ == c) child->setStageOfSubtree(stage);
+    }
+  }
 }
 
 int DisplayObject::indexInParent() const { return parent_ ? parent_->getChildIndex(this) : -1; }

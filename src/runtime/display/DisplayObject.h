@@ -60,11 +60,21 @@ class DisplayObject : public EventDispatcher {
   void setCacheAsBitmap(bool v);
   // Looks the node may soon take (see ComingLook); shared, since many nodes take the same ones.
   const std::shared_ptr<const ComingLooks>& comingLooks() const { return coming_looks_; }
-  void setComingLooks(std::shared_ptr<const ComingLooks> looks) { coming_looks_ = std::move(looks); }
+  // A change is one the renderer must see: it draws coming looks ahead only for nodes it walks.
+  void setComingLooks(std::shared_ptr<const ComingLooks> looks) {
+    if (looks == coming_looks_) return;
+    coming_looks_ = std::move(looks);
+    invalidate();
+  }
 
   DisplayContainer* parent() const { return parent_; }
-  Stage* stage() const;
-  bool isOnStage() const { return stage() != nullptr; }
+  // The stage at the root of the node's tree, or null. Kept by the tree as nodes join and leave
+  // it, so that asking costs no walk up the parents.
+  Stage* stage() const { return stage_; }
+  bool isOnStage() const { return stage_ != nullptr; }
+  // The node as a container, or null: a tag set by the container, cheaper than a cast.
+  const DisplayContainer* asContainer() const { return as_container_; }
+  DisplayContainer* asContainer() { return as_container_; }
   // Index in the parent's child list, -1 without a parent.
   int indexInParent() const;
 
@@ -101,6 +111,11 @@ class DisplayObject : public EventDispatcher {
   friend class DisplayContainer;
   friend class Stage;
   void invalidateSubtree();
+  // Told after the node's stage changed (it joined, left or changed stages), parents first.
+  virtual void stageChanged(Stage* old_stage) {}
+
+  // Gives the node and everything below it `stage` (null: no stage).
+  void setStageOfSubtree(Stage* stage);
 
   // Whether the node has been told that it is on the stage.
   bool stage_notified_ = false;
@@ -112,12 +127,15 @@ class DisplayObject : public EventDispatcher {
   double x_ = 0, y_ = 0, scale_x_ = 1, scale_y_ = 1, rotation_ = 0, alpha_ = 1;
   bool visible_ = true;
   bool cache_as_bitmap_ = false;
+  bool has_mask_ = false;
   ColorTransform color_transform_;
   FilterList filters_;
   std::shared_ptr<const ComingLooks> coming_looks_;
   std::weak_ptr<DisplayObject> mask_;
   int masking_count_ = 0;
   DisplayContainer* parent_ = nullptr;
+  DisplayContainer* as_container_ = nullptr;
+  Stage* stage_ = nullptr;
   uint64_t revision_ = 0;
   uint64_t subtree_revision_ = 0;
 };

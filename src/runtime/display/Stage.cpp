@@ -20,10 +20,17 @@ std::vector<DisplayObject*> ancestry(DisplayObject* node) {
 }
 }  // namespace
 
-Stage::Stage() { stage_notified_ = true; }
+Stage::Stage() {
+  stage_notified_ = true;
+  stage_ = this;
+}
 
 Stage::~Stage() {
   if (current_stage == this) current_stage = nullptr;
+  // Children held elsewhere outlive the stage: they are on no stage from here on.
+  for (const auto& child : children()) {
+    if (child->parent() == this) child->setStageOfSubtree(nullptr);
+  }
 }
 
 std::shared_ptr<Stage> Stage::create(double width, double height, double frame_rate) {
@@ -67,25 +74,92 @@ void Stage::tick() {
   refreshPointer();
 }
 
-void Stage::collectClips(const DisplayContainer& container, std::vector<std::weak_ptr<Clip>>& out) {
-  for (const auto& child : container.children()) {
-    auto* node = child.get();
-    if (auto* clip = dynamic_cast<Clip*>(node)) out.emplace_back(std::static_pointer_cast<Clip>(child));
-    if (auto* inner = dynamic_cast<DisplayContainer*>(node)) collectClips(*inner, out);
+void Stage::clipAdvancingChanged(Clip& clip) {
+  const bool listed = clip.advancing_slot_ >= 0;
+  if (clip.advances() == listed || clip.stage() != this) return;
+  if (listed) {
+    forgetAdvancing(clip);
+    return;
   }
+  clip.advancing_slot_ = static_cast<int>(advancing_.size());
+  advancing_.push_back(&clip);
+  order_stale_ = true;
+  if (walk_) joinWalk(clip);
+}
+
+void Stage::forgetAdvancing(Clip& clip) {
+  const int slot = clip.advancing_slot_;
+  if (slot < 0 || slot >= static_cast<int>(advancing_.size()) || advancing_[static_cast<std::size_t>(slot)] != &clip) return;
+  // Erased in place: what stays keeps its order.
+  advancing_.erase(advancing_.begin() + slot);
+  for (std::size_t i = static_cast<std::size_t>(slot); i < advancing_.size(); ++i) advancing_[i]->advancing_slot_ = static_cast<int>(i);
+  clip.advancing_slot_ = -1;
+}
+
+bool Stage::treeBefore(const DisplayObject* a, const DisplayObject* b) {
+  if (a == b) return false;
+  chain_a_.clear();
+  chain_b_.clear();
+  for (const DisplayObject* n = a; n; n = n->parent()) chain_a_.push_back(n);
+  for (const DisplayObject* n = b; n; n = n->parent()) chain_b_.push_back(n);
+  std::size_t i = chain_a_.size(), j = chain_b_.size();
+  if (chain_a_[i - 1] != chain_b_[j - 1]) return false;  // not in one tree
+  while (i > 0 && j > 0 && chain_a_[i - 1] == chain_b_[j - 1]) --i, --j;
+  if (i == 0) return true;   // a is above b
+  if (j == 0) return false;  // b is above a
+  // Below their lowest common ancestor they part: the earlier child there comes first.
+  const DisplayObject* common = chain_a_[i];
+  const DisplayObject* from_a = chain_a_[i - 1];
+  const DisplayObject* from_b = chain_b_[j - 1];
+  for (const auto& child : common->asContainer()->children()) {
+    if (child.get() == from_a) return true;
+    if (child.get() == from_b) return false;
+  }
+  return false;
+}
+
+void Stage::putAdvancingInOrder() {
+  order_stale_ = false;
+  std::sort(advancing_.begin(), advancing_.end(), [this](const Clip* a, const Clip* b) { return treeBefore(a, b); });
+  for (std::size_t i = 0; i < advancing_.size(); ++i) advancing_[i]->advancing_slot_ = static_cast<int>(i);
 }
 
 void Stage::advanceClips() {
-  // Taken out for the walk: a tick run from inside it starts a list of its own.
-  std::vector<std::weak_ptr<Clip>> clips = std::move(clip_walk_);
-  clips.clear();
-  collectClips(*this, clips);
-  for (const auto& weak : clips) {
-    auto clip = weak.lock();
+  if (advancing_.empty()) return;
+  if (order_stale_) putAdvancingInOrder();
+  ClipWalk walk;
+  walk.clips = std::move(spare_walk_);
+  walk.clips.clear();
+  walk.serial = ++walks_;
+  walk.joins_before = joins_;
+  for (Clip* clip : advancing_) {
+    clip->walk_serial_ = walk.serial;
+    walk.clips.emplace_back(std::static_pointer_cast<Clip>(clip->shared_from_this()));
+  }
+  ClipWalk* outer = walk_;
+  walk_ = &walk;
+  for (walk.at = 0; walk.at < walk.clips.size(); ++walk.at) {
+    auto clip = walk.clips[walk.at].lock();
     if (clip && clip->stage() == this) clip->advance();
   }
-  clips.clear();
-  clip_walk_ = std::move(clips);
+  walk_ = outer;
+  walk.clips.clear();
+  spare_walk_ = std::move(walk.clips);
+}
+
+void Stage::joinWalk(Clip& clip) {
+  ClipWalk& walk = *walk_;
+  if (clip.walk_serial_ == walk.serial || clip.stage_join_ > walk.joins_before) return;
+  auto current = walk.clips[walk.at].lock();
+  if (!current || current->stage() != this || !treeBefore(current.get(), &clip)) return;
+  clip.walk_serial_ = walk.serial;
+  std::size_t at = walk.at + 1;
+  for (; at < walk.clips.size(); ++at) {
+    auto later = walk.clips[at].lock();
+    if (later && later->stage() == this && treeBefore(&clip, later.get())) break;
+  }
+  walk.clips.insert(walk.clips.begin() + static_cast<std::ptrdiff_t>(at),
+                    std::static_pointer_cast<Clip>(clip.shared_from_this()));
 }
 
 // ---- pointer ----
@@ -98,7 +172,7 @@ DisplayObject* Stage::hitTarget(DisplayObject& node, const Matrix& to_stage, dou
     Point mp = mask->globalToLocal({x, y});
     if (!mask->hitTestLocal(mp.x, mp.y)) return nullptr;
   }
-  auto* container = dynamic_cast<DisplayContainer*>(&node);
+  auto* container = node.asContainer();
   if (!container) {
     Point p = m.inverted().apply(Point{x, y});
     hit = node.hitTestLocal(p.x, p.y);

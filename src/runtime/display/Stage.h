@@ -14,6 +14,9 @@ namespace runtime {
 // (1) frame-tick broadcast, (2) tweens and delayed calls, (3) every playing clip on the stage
 // advances one frame (parents before children), (4) network answers and sound ends (the installed
 // platform services are driven here), after which the backend renders.
+//
+// The stage keeps the clips on it that advance (they tell it as they start and stop playing,
+// join and leave), in the order of the tree, so that a tick costs what plays, not the tree.
 class Stage : public DisplayContainer {
   RT_OBJECT(Stage, DisplayContainer)
 
@@ -40,6 +43,24 @@ class Stage : public DisplayContainer {
   void addTickWork(TickPhase phase, std::function<void()> work);
   void tick();
   uint64_t tickCount() const { return ticks_; }
+  // The clips on the stage that advance, in no particular order.
+  const std::vector<Clip*>& advancingClips() const { return advancing_; }
+
+  // ---- bookkeeping the tree keeps current ----
+  // A clip on this stage may have started or stopped advancing.
+  void clipAdvancingChanged(Clip& clip);
+  // A clip left this stage.
+  void forgetAdvancing(Clip& clip);
+  // Nodes on this stage changed places: the advancing clips are put in order again.
+  void treeOrderChanged() { order_stale_ = true; }
+  // How many nodes on the stage were given a mask: without any, nothing on it is a mask.
+  int maskedNodes() const { return masked_nodes_; }
+  void maskedNodesChanged(int by) { masked_nodes_ += by; }
+  // A number that grows with every node that joins the stage.
+  uint64_t noteJoin() { return ++joins_; }
+  // Whether `a` comes before `b` in the tree (parents before children, back to front); both on
+  // this stage.
+  bool treeBefore(const DisplayObject* a, const DisplayObject* b);
 
   // ---- pointer ----
   double mouseX() const { return pointer_.x; }
@@ -77,14 +98,32 @@ class Stage : public DisplayContainer {
   void dispatchMouse(DisplayObject* target, const std::string& type, bool bubbles);
   void followDrag();
   void advanceClips();
-  static void collectClips(const DisplayContainer& container, std::vector<std::weak_ptr<Clip>>& out);
+  void putAdvancingInOrder();
+  // A clip that started advancing while the clips are walked: advanced in this walk when it was
+  // on the stage as the walk began and its turn in the tree is still to come.
+  void joinWalk(Clip& clip);
 
   double width_ = 1024, height_ = 768, frame_rate_ = 30;
   uint32_t color_ = 0xFFFFFF;
   uint64_t ticks_ = 0;
   std::vector<std::function<void()>> animation_work_;
-  // The clips of the last tick's walk, kept so that a steady tick allocates nothing.
-  std::vector<std::weak_ptr<Clip>> clip_walk_;
+  std::vector<Clip*> advancing_;
+  bool order_stale_ = false;
+  int masked_nodes_ = 0;
+  uint64_t joins_ = 0;
+  // One walk over the advancing clips, as they were when it began (a tick run from inside it
+  // starts one of its own).
+  struct ClipWalk {
+    std::vector<std::weak_ptr<Clip>> clips;
+    std::size_t at = 0;
+    uint64_t serial = 0;
+    uint64_t joins_before = 0;
+  };
+  ClipWalk* walk_ = nullptr;
+  uint64_t walks_ = 0;
+  // The last walk's list, kept so that a steady tick allocates nothing.
+  std::vector<std::weak_ptr<Clip>> spare_walk_;
+  std::vector<const DisplayObject*> chain_a_, chain_b_;
   std::vector<std::function<void()>> service_work_;
 
   Point pointer_;

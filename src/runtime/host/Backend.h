@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "runtime/core/Result.h"
 #include "runtime/display/Stage.h"
 #include "runtime/host/Options.h"
 
@@ -20,10 +21,7 @@ class Backend {
   // Installs the platform services and the renderer for a run at this frame rate.
   virtual void prepareRun(const Options& options, bool windowed, double frame_rate, const std::string& host_url) {}
   // Writes a PNG picture of the stage (the script's `shot`).
-  virtual bool writeShot(Stage& stage, const std::string& path, std::string& error) {
-    error = "no renderer is available";
-    return false;
-  }
+  virtual Result<void> writeShot(Stage& stage, const std::string& path) { return Failure{"no renderer is available"}; }
   // Renders a frame of the stage as a window would show it (headless runs that measure frames).
   virtual void renderFrame(Stage& stage) {}
   // Runs `work` so that whatever it does to the program's state (or a crash, or a hang past

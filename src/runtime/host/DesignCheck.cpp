@@ -138,6 +138,8 @@ std::vector<std::string> DesignCheck::play(const Start& start) const {
   Console::setSink([&](const std::string& line) {
     if (phase == Phase::Collecting && line.rfind(kErrorTitle, 0) == 0) faults.push_back(line);
   });
+  // Each start is a run of its own: a stop asked by the one before does not silence this one.
+  ProgramExit::reset();
   ProgramExit::setHandler([&](int status) {
     if (phase == Phase::Collecting) throw ExitRequested{status};
     if (phase == Phase::OnTheWay) throw GivenUp{};
@@ -154,6 +156,8 @@ std::vector<std::string> DesignCheck::play(const Start& start) const {
       for (std::size_t i = 0; clip && !broken_way && i < start.moves.size(); ++i) {
         bool last = i + 1 == start.moves.size();
         phase = last ? Phase::Collecting : Phase::OnTheWay;
+        // What the first frame reported was let go on: the start here is judged as a run of its own.
+        ProgramExit::reset();
         send(*clip, start.moves[i], i == 0);
         if (!last) clip = dynamic_cast<Clip*>(clip->placedChild(start.moves[i].placement).get());
       }

@@ -42,17 +42,17 @@ bool HeadlessPlayer::waitTicks(long n) {
   return true;
 }
 
-bool HeadlessPlayer::run(const Script* script, std::optional<long> frames, std::string& error) {
+Result<void> HeadlessPlayer::run(const Script* script, std::optional<long> frames) {
   frame_limit_ = frames;
   if (!script) {
     waitTicks(frames.value_or(1));
-    return true;
+    return {};
   }
   for (const ScriptCommand& c : script->commands()) {
     if (quit_ || (frame_limit_ && ticks_ >= *frame_limit_)) break;
-    if (!execute(c, error)) return false;
+    if (Result<void> done = execute(c); !done) return done;
   }
-  return true;
+  return {};
 }
 
 DisplayObject* HeadlessPlayer::findVisibleByName(const std::string& name) const {
@@ -86,27 +86,27 @@ void HeadlessPlayer::clickAt(double x, double y) {
   stage_->pointerUp();
 }
 
-bool HeadlessPlayer::makeParentFolder(const std::string& file, std::string& error) {
+Result<void> HeadlessPlayer::makeParentFolder(const std::string& file) {
   std::filesystem::path parent = std::filesystem::path(file).parent_path();
-  if (parent.empty()) return true;
+  if (parent.empty()) return {};
   std::error_code ec;
   std::filesystem::create_directories(parent, ec);
-  if (ec) error = "cannot make the folder '" + parent.string() + "' for '" + file + "': " + ec.message();
-  return !ec;
+  if (ec) return Failure{"cannot make the folder '" + parent.string() + "' for '" + file + "': " + ec.message()};
+  return {};
 }
 
-bool HeadlessPlayer::execute(const ScriptCommand& c, std::string& error) {
+Result<void> HeadlessPlayer::execute(const ScriptCommand& c) {
   using Kind = ScriptCommand::Kind;
   const bool input = c.kind != Kind::Wait && c.kind != Kind::Shot && c.kind != Kind::Dump && c.kind != Kind::Quit;
-  if (!input) return executeCommand(c, error);
+  if (!input) return executeCommand(c);
   // Input is handled between ticks, as a window handles its events: it counts to the next frame.
   const auto started = SteadyClock::now();
-  const bool done = executeCommand(c, error);
+  Result<void> done = executeCommand(c);
   input_ms_ += msSince(started);
   return done;
 }
 
-bool HeadlessPlayer::executeCommand(const ScriptCommand& c, std::string& error) {
+Result<void> HeadlessPlayer::executeCommand(const ScriptCommand& c) {
   auto where = [&] { return "script line " + std::to_string(c.line) + ": "; };
   switch (c.kind) {
     case ScriptCommand::Kind::Wait: waitTicks(c.count); break;
@@ -117,10 +117,7 @@ bool HeadlessPlayer::executeCommand(const ScriptCommand& c, std::string& error) 
     case ScriptCommand::Kind::ClickAt: clickAt(c.x, c.y); break;
     case ScriptCommand::Kind::ClickName: {
       DisplayObject* node = findVisibleByName(c.text);
-      if (!node) {
-        error = where() + "no visible node named '" + c.text + "'";
-        return false;
-      }
+      if (!node) return Failure{where() + "no visible node named '" + c.text + "'"};
       Rectangle r = node->getBounds(stage_.get());
       clickAt(r.x + r.width / 2, r.y + r.height / 2);
       break;
@@ -140,29 +137,22 @@ bool HeadlessPlayer::executeCommand(const ScriptCommand& c, std::string& error) 
         stage_->keyUp(key, chr, shift);
       }
       break;
-    case ScriptCommand::Kind::Shot:
-      if (!makeParentFolder(c.text, error)) {
-        error = where() + error;
-        return false;
-      }
-      if (!shot_writer_) {
-        error = where() + "no renderer is available for 'shot'";
-        return false;
-      }
-      if (!shot_writer_(*stage_, c.text, error)) {
-        error = where() + error;
-        return false;
-      }
+    case ScriptCommand::Kind::Shot: {
+      if (!shot_writer_) return Failure{where() + "no renderer is available for 'shot'"};
+      Result<void> written = makeParentFolder(c.text);
+      if (written) written = shot_writer_(*stage_, c.text);
+      if (!written) return Failure{where() + written.reason()};
       break;
-    case ScriptCommand::Kind::Dump:
-      if (!makeParentFolder(c.text, error) || !TreeDump::write(*stage_, c.text, error)) {
-        error = where() + error;
-        return false;
-      }
+    }
+    case ScriptCommand::Kind::Dump: {
+      Result<void> written = makeParentFolder(c.text);
+      if (written) written = TreeDump::write(*stage_, c.text);
+      if (!written) return Failure{where() + written.reason()};
       break;
+    }
     case ScriptCommand::Kind::Quit: quit_ = true; break;
   }
-  return true;
+  return {};
 }
 
 }  // namespace runtime

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "runtime/core/Result.h"
 #include "runtime/display/Stage.h"
 #include "runtime/host/FrameStats.h"
 #include "runtime/host/Script.h"
@@ -15,7 +16,7 @@ class HeadlessPlayer {
  public:
   explicit HeadlessPlayer(StagePtr stage);
 
-  using ShotWriter = std::function<bool(Stage&, const std::string& path, std::string& error)>;
+  using ShotWriter = std::function<Result<void>(Stage&, const std::string& path)>;
   void setShotWriter(ShotWriter writer) { shot_writer_ = std::move(writer); }
   // Renders the stage after every tick, as a window would.
   using FrameRenderer = std::function<void(Stage&)>;
@@ -24,9 +25,9 @@ class HeadlessPlayer {
   // One tick, then the virtual clock moves on by one frame.
   void step();
   // Runs the script to its end (or `frames` ticks, whichever comes first); without a script,
-  // `frames` ticks. Returns false with a message when a command fails.
-  bool run(const Script* script, std::optional<long> frames, std::string& error);
-  bool execute(const ScriptCommand& command, std::string& error);
+  // `frames` ticks. Fails with a message when a command fails.
+  Result<void> run(const Script* script, std::optional<long> frames);
+  Result<void> execute(const ScriptCommand& command);
   bool quitRequested() const { return quit_; }
   long ticksRun() const { return ticks_; }
   // The cost of every step so far: its tick with the input handled since the step before, and
@@ -42,10 +43,10 @@ class HeadlessPlayer {
 
  private:
   bool waitTicks(long n);
-  bool executeCommand(const ScriptCommand& command, std::string& error);
+  Result<void> executeCommand(const ScriptCommand& command);
   void clickAt(double x, double y);
   // Scripts name pictures and dumps in folders of their own; they are made on first use.
-  static bool makeParentFolder(const std::string& file, std::string& error);
+  static Result<void> makeParentFolder(const std::string& file);
 
   StagePtr stage_;
   ShotWriter shot_writer_;

@@ -44,17 +44,13 @@ std::vector<std::string> NewGame::templateNames(const fs::path& templates) {
   return names;
 }
 
-bool NewGame::make(const fs::path& templates, const std::string& name, const fs::path& target, std::string& error) {
+Result<void> NewGame::make(const fs::path& templates, const std::string& name, const fs::path& target) {
   std::vector<std::string> names = templateNames(templates);
-  if (std::find(names.begin(), names.end(), name) == names.end()) {
-    error = "no template '" + name + "' (templates: " + joined(names) + ")";
-    return false;
-  }
+  if (std::find(names.begin(), names.end(), name) == names.end())
+    return Failure{"no template '" + name + "' (templates: " + joined(names) + ")"};
   std::error_code ec;
-  if (fs::exists(target, ec) && !(fs::is_directory(target, ec) && fs::is_empty(target, ec))) {
-    error = target.string() + " already exists and is not an empty folder";
-    return false;
-  }
+  if (fs::exists(target, ec) && !(fs::is_directory(target, ec) && fs::is_empty(target, ec)))
+    return Failure{target.string() + " already exists and is not an empty folder"};
   const fs::path from = templates / name;
   fs::create_directories(target, ec);
   for (auto it = fs::recursive_directory_iterator(from, ec); !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
@@ -67,11 +63,8 @@ bool NewGame::make(const fs::path& templates, const std::string& name, const fs:
     else fs::copy_file(it->path(), target / relative, fs::copy_options::overwrite_existing, ec);
     if (ec) break;
   }
-  if (ec) {
-    error = "cannot write " + target.string() + ": " + ec.message();
-    return false;
-  }
-  return true;
+  if (ec) return Failure{"cannot write " + target.string() + ": " + ec.message()};
+  return {};
 }
 
 int NewGame::run(const std::vector<std::string>& args, std::FILE* out, std::FILE* err) {
@@ -93,9 +86,8 @@ int NewGame::run(const std::vector<std::string>& args, std::FILE* out, std::FILE
     std::fprintf(err, "dressup: no templates folder beside the program\n");
     return 1;
   }
-  std::string error;
-  if (!make(templates, name, dir, error)) {
-    std::fprintf(err, "dressup: %s\n", error.c_str());
+  if (Result<void> made = make(templates, name, dir); !made) {
+    std::fprintf(err, "dressup: %s\n", made.reason().c_str());
     return 1;
   }
   std::fprintf(out, "made %s from the template '%s': see %s/README.md; play it with: dressup --content %s\n", dir.c_str(),

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "runtime/core/Result.h"
+
 namespace runtime {
 
 // `dressup new DIR [--template NAME]`: writes a new content folder from one of the templates
@@ -21,9 +23,9 @@ class NewGame {
   // The templates folder beside the program: in its project or installed; "" when none.
   static std::filesystem::path templatesDir();
   static std::vector<std::string> templateNames(const std::filesystem::path& templates);
-  // Copies template `name` into `target`, which must not exist or be empty; false with `error`.
-  static bool make(const std::filesystem::path& templates, const std::string& name, const std::filesystem::path& target,
-                   std::string& error);
+  // Copies template `name` into `target`, which must not exist or be empty, or says why not.
+  static Result<void> make(const std::filesystem::path& templates, const std::string& name,
+                           const std::filesystem::path& target);
 };
 
 }  // namespace runtime

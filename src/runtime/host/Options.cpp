@@ -77,8 +77,9 @@ std::string Options::helpText() {
          "that cannot be followed.\n";
 }
 
-std::optional<Options> Options::parse(int argc, const char* const* argv, std::string& error) {
+Result<Options> Options::parse(int argc, const char* const* argv) {
   Options o;
+  std::string error;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
     auto value = [&](std::string& out) {
@@ -98,43 +99,39 @@ std::optional<Options> Options::parse(int argc, const char* const* argv, std::st
     else if (arg == "--storm") o.storm = true;
     else if (arg == "--watch") o.watch = true;
     else if (arg == "--quit-after") {
-      if (!value(v)) return std::nullopt;
+      if (!value(v)) return Failure{error};
       char* end = nullptr;
       double secs = std::strtod(v.c_str(), &end);
       if (end == v.c_str() || *end || secs <= 0) {
-        error = "option --quit-after needs a number of seconds, not '" + v + "'";
-        return std::nullopt;
+        return Failure{"option --quit-after needs a number of seconds, not '" + v + "'"};
       }
       o.quit_after_seconds = secs;
     }
-    else if (arg == "--content") { if (!value(o.content_dir)) return std::nullopt; }
-    else if (arg == "--script") { if (!value(o.script_file)) return std::nullopt; }
-    else if (arg == "--save-dir") { if (!value(o.save_dir)) return std::nullopt; }
-    else if (arg == "--url-log") { if (!value(o.url_log)) return std::nullopt; }
-    else if (arg == "--browser") { if (!value(o.browser)) return std::nullopt; }
-    else if (arg == "--host-url") { if (!value(o.host_url)) return std::nullopt; }
-    else if (arg == "--check-content") { if (!value(o.check_content_dir)) return std::nullopt; }
+    else if (arg == "--content") { if (!value(o.content_dir)) return Failure{error}; }
+    else if (arg == "--script") { if (!value(o.script_file)) return Failure{error}; }
+    else if (arg == "--save-dir") { if (!value(o.save_dir)) return Failure{error}; }
+    else if (arg == "--url-log") { if (!value(o.url_log)) return Failure{error}; }
+    else if (arg == "--browser") { if (!value(o.browser)) return Failure{error}; }
+    else if (arg == "--host-url") { if (!value(o.host_url)) return Failure{error}; }
+    else if (arg == "--check-content") { if (!value(o.check_content_dir)) return Failure{error}; }
     else if (arg == "--frames" || arg == "--seed" || arg == "--storm-report") {
-      if (!value(v)) return std::nullopt;
+      if (!value(v)) return Failure{error};
       long long n = 0;
       if (!parseWhole(v, n) || n < 0) {
-        error = "option " + arg + " needs a whole number, not '" + v + "'";
-        return std::nullopt;
+        return Failure{"option " + arg + " needs a whole number, not '" + v + "'"};
       }
       if (arg == "--frames") o.frames = static_cast<long>(n);
       else if (arg == "--storm-report") o.storm_report = static_cast<long>(n);
       else o.seed = static_cast<unsigned long long>(n);
     } else if (arg == "--set") {
-      if (!value(v)) return std::nullopt;
+      if (!value(v)) return Failure{error};
       auto eq = v.find('=');
       if (eq == std::string::npos || eq == 0) {
-        error = "option --set needs KEY=VALUE, not '" + v + "'";
-        return std::nullopt;
+        return Failure{"option --set needs KEY=VALUE, not '" + v + "'"};
       }
       o.settings.emplace_back(v.substr(0, eq), v.substr(eq + 1));
     } else {
-      error = "unknown option '" + arg + "'";
-      return std::nullopt;
+      return Failure{"unknown option '" + arg + "'"};
     }
   }
   return o;

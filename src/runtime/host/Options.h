@@ -5,6 +5,8 @@
 #include <utility>
 #include <vector>
 
+#include "runtime/core/Result.h"
+
 namespace runtime {
 
 // The program's command line.
@@ -36,7 +38,7 @@ struct Options {
   bool help = false;
 
   // Parses argv; on a bad option returns nullopt and sets `error` to a one-line message.
-  static std::optional<Options> parse(int argc, const char* const* argv, std::string& error);
+  static Result<Options> parse(int argc, const char* const* argv);
   // The one-line synopsis (printed after a bad option).
   static std::string usage();
   // Every option and script verb explained (--help).

@@ -124,9 +124,8 @@ bool Program::installSettings(const std::string& dir) {
   for (const ContentError& e : errors) std::fprintf(err_, "%s\n", e.what());
   if (!errors.empty()) return false;
   for (const auto& [key, value] : options_.settings) {
-    std::string error;
-    if (!settings.override(key, value, error)) {
-      report("--set " + key + "=" + value + ": " + error);
+    if (Result<void> set = settings.override(key, value); !set) {
+      report("--set " + key + "=" + value + ": " + set.reason());
       return false;
     }
   }
@@ -163,11 +162,12 @@ int Program::play() {
   std::string error;
   std::optional<Script> script;
   if (!options_.script_file.empty()) {
-    script = Script::load(options_.script_file, error);
-    if (!script) {
-      report(error);
+    Result<Script> loaded = Script::load(options_.script_file);
+    if (!loaded) {
+      report(loaded.reason());
       return 1;
     }
+    script = std::move(*loaded);
   }
   if (!loadLibrary()) return 1;
   // A window when a display is there and no script drives the run; otherwise headless, on
@@ -185,16 +185,14 @@ int Program::play() {
     return status;
   }
   HeadlessPlayer player(stage_);
-  player.setShotWriter([this](Stage& stage, const std::string& path, std::string& why) {
-    return backend_->writeShot(stage, path, why);
-  });
+  player.setShotWriter([this](Stage& stage, const std::string& path) { return backend_->writeShot(stage, path); });
   if (options_.frame_stats || options_.storm) player.setFrameRenderer([this](Stage& stage) { backend_->renderFrame(stage); });
   if (options_.storm) return playStorm(player);
-  const bool ran = player.run(script ? &*script : nullptr, options_.frames, error);
+  const Result<void> ran = player.run(script ? &*script : nullptr, options_.frames);
   services::Services::current().settle(kSettleLimit);
   if (options_.frame_stats) Console::print(player.frameStats().summary());
   if (!ran) {
-    report(error);
+    report(ran.reason());
     return 1;
   }
   return 0;

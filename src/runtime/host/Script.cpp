@@ -43,7 +43,7 @@ bool nothingLeft(std::istringstream& in) {
 
 }  // namespace
 
-std::optional<Script> Script::parse(const std::string& source, const std::string& file_name, std::string& error) {
+Result<Script> Script::parse(const std::string& source, const std::string& file_name) {
   Script script;
   std::istringstream lines(source);
   std::string raw;
@@ -88,9 +88,8 @@ std::optional<Script> Script::parse(const std::string& source, const std::string
       std::string name;
       auto key = (in >> name) && nothingLeft(in) ? KeyNames::find(name) : std::nullopt;
       if (!key) {
-        error = file_name + ":" + std::to_string(number) + ": malformed script line '" + trim(raw) +
-                "': key wants one key: " + KeyNames::known();
-        return std::nullopt;
+        return Failure{file_name + ":" + std::to_string(number) + ": malformed script line '" + trim(raw) +
+                       "': key wants one key: " + KeyNames::known()};
       }
       c.count = key->keyCode;
       c.charCode = key->charCode;
@@ -103,27 +102,20 @@ std::optional<Script> Script::parse(const std::string& source, const std::string
       c.text = trim(line.substr(4));
       ok = !c.text.empty();
     } else {
-      error = file_name + ":" + std::to_string(number) + ": unknown script line '" + trim(raw) + "'";
-      return std::nullopt;
+      return Failure{file_name + ":" + std::to_string(number) + ": unknown script line '" + trim(raw) + "'"};
     }
-    if (!ok) {
-      error = file_name + ":" + std::to_string(number) + ": malformed script line '" + trim(raw) + "'";
-      return std::nullopt;
-    }
+    if (!ok) return Failure{file_name + ":" + std::to_string(number) + ": malformed script line '" + trim(raw) + "'"};
     script.commands_.push_back(c);
   }
   return script;
 }
 
-std::optional<Script> Script::load(const std::string& path, std::string& error) {
+Result<Script> Script::load(const std::string& path) {
   std::ifstream in(path);
-  if (!in) {
-    error = "cannot read script '" + path + "'";
-    return std::nullopt;
-  }
+  if (!in) return Failure{"cannot read script '" + path + "'"};
   std::stringstream buffer;
   buffer << in.rdbuf();
-  return parse(buffer.str(), path, error);
+  return parse(buffer.str(), path);
 }
 
 }  // namespace runtime

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "runtime/core/Result.h"
+
 namespace runtime {
 
 // A headless driving script: one command per line, '#' starts a comment.
@@ -22,9 +24,9 @@ struct ScriptCommand {
 
 class Script {
  public:
-  // Parses a script; on an unknown or malformed line returns nullopt with a message naming it.
-  static std::optional<Script> parse(const std::string& source, const std::string& file_name, std::string& error);
-  static std::optional<Script> load(const std::string& path, std::string& error);
+  // Parses a script; an unknown or malformed line fails with a message naming it.
+  static Result<Script> parse(const std::string& source, const std::string& file_name);
+  static Result<Script> load(const std::string& path);
   const std::vector<ScriptCommand>& commands() const { return commands_; }
 
  private:

@@ -40,14 +40,12 @@ nlohmann::json TreeDump::toJson(const DisplayObject& node) {
   return j;
 }
 
-bool TreeDump::write(const DisplayObject& root, const std::string& path, std::string& error) {
+Result<void> TreeDump::write(const DisplayObject& root, const std::string& path) {
   std::ofstream out(path);
-  if (!out) {
-    error = "cannot write '" + path + "'";
-    return false;
-  }
+  if (!out) return Failure{"cannot write '" + path + "'"};
   out << toJson(root).dump(1) << "\n";
-  return static_cast<bool>(out);
+  if (!out) return Failure{"cannot write '" + path + "'"};
+  return {};
 }
 
 }  // namespace runtime

@@ -4,6 +4,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "runtime/core/Result.h"
+
 namespace runtime {
 
 class DisplayObject;
@@ -14,7 +16,7 @@ class DisplayObject;
 class TreeDump {
  public:
   static nlohmann::json toJson(const DisplayObject& node);
-  static bool write(const DisplayObject& root, const std::string& path, std::string& error);
+  static Result<void> write(const DisplayObject& root, const std::string& path);
 };
 
 }  // namespace runtime

@@ -26,25 +26,16 @@ bool FileKind::exists(const std::string& path) {
   return fs::exists(fs::status(path, ec));
 }
 
-std::optional<std::string> FileKind::readBounded(const std::string& path, std::size_t max_bytes, std::string& error) {
+Result<std::string> FileKind::readBounded(const std::string& path, std::size_t max_bytes) {
   std::string kind = nonRegular(path);
-  if (!kind.empty()) {
-    error = "is " + kind + ", not a file";
-    return std::nullopt;
-  }
+  if (!kind.empty()) return Failure{"is " + kind + ", not a file"};
   std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    error = "cannot be opened";
-    return std::nullopt;
-  }
+  if (!in) return Failure{"cannot be opened"};
   // Read one byte past the bound: a file that grows while it is read is refused too.
   std::string bytes(max_bytes + 1, '\0');
   in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   std::size_t got = static_cast<std::size_t>(in.gcount());
-  if (got > max_bytes) {
-    error = "is larger than " + std::to_string(max_bytes) + " bytes";
-    return std::nullopt;
-  }
+  if (got > max_bytes) return Failure{"is larger than " + std::to_string(max_bytes) + " bytes"};
   bytes.resize(got);
   return bytes;
 }

@@ -1,8 +1,9 @@
 #pragma once
 
 #include <cstddef>
-#include <optional>
 #include <string>
+
+#include "runtime/core/Result.h"
 
 namespace runtime {
 
@@ -15,9 +16,9 @@ class FileKind {
   static std::string nonRegular(const std::string& path);
   // Whether something (of any kind) is there.
   static bool exists(const std::string& path);
-  // The whole of a regular file of at most `max_bytes`; nothing otherwise, with `error` saying
-  // why ("is a FIFO", "is larger than N bytes", "cannot be opened").
-  static std::optional<std::string> readBounded(const std::string& path, std::size_t max_bytes, std::string& error);
+  // The whole of a regular file of at most `max_bytes`, or why not ("is a FIFO, not a file", "is
+  // larger than N bytes", "cannot be opened").
+  static Result<std::string> readBounded(const std::string& path, std::size_t max_bytes);
 };
 
 }  // namespace runtime

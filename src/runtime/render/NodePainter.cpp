@@ -16,7 +16,7 @@ namespace {
 
 void collectMasks(const DisplayObject& node, NodePainter::NodeSet& out) {
   if (auto m = node.mask()) out.insert(m.get());
-  if (auto* c = dynamic_cast<const DisplayContainer*>(&node))
+  if (auto* c = node.asContainer())
     for (const auto& child : c->children()) collectMasks(*child, out);
 }
 
@@ -30,12 +30,6 @@ ColorTransform coverageOnly() {
   t.alphaMultiplier = 0;
   t.alphaOffset = 255;
   return t;
-}
-
-// Whole pixels around an area, with a pixel of room for smoothing.
-Rectangle pixelArea(const Rectangle& r) {
-  double l = std::floor(r.x) - 1, t = std::floor(r.y) - 1;
-  return {l, t, std::ceil(r.right()) + 1 - l, std::ceil(r.bottom()) + 1 - t};
 }
 
 }  // namespace
@@ -77,7 +71,7 @@ void NodePainter::paintLeaf(Raster& target, const DisplayObject& node, const Mat
 
 void NodePainter::paintContent(Raster& target, const DisplayObject& node, const Matrix& m, const ColorTransform& ct,
                                const NodeSet& masks) {
-  if (auto* c = dynamic_cast<const DisplayContainer*>(&node)) {
+  if (auto* c = node.asContainer()) {
     for (const auto& child : c->children()) {
       if (!child->visible() || masks.count(child.get())) continue;
       paint(target, *child, m * child->matrix(), RenderContent::colorOf(*child, ct), masks);
@@ -103,8 +97,8 @@ Raster NodePainter::renderLayer(const DisplayObject& node, const FilterList& fil
     maskAt = maskMatrix(node, *mask, m);
     area = area.intersection(maskAt.apply(mask->localBounds(true)));
   }
-  Rectangle px = pixelArea(area);
-  if (area.isEmpty() || !(px.width <= RasterBackend::kMaxSide) || !(px.height <= RasterBackend::kMaxSide)) return {};
+  Rectangle px = RasterBackend::paddedPixels(area);
+  if (area.isEmpty() || px.isEmpty() || !RasterBackend::fitsMaxSide(px)) return {};
 
   Raster layer = backend_.createRaster(static_cast<int>(px.width), static_cast<int>(px.height), static_cast<int>(px.x),
                                        static_cast<int>(px.y));

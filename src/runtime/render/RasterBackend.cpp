@@ -1,8 +1,17 @@
 #include "runtime/render/RasterBackend.h"
 
+#include <cmath>
+
 #include "runtime/render/Compositor.h"
 
 namespace runtime {
+
+Rectangle RasterBackend::paddedPixels(const Rectangle& r) {
+  double l = std::floor(r.x) - 1, t = std::floor(r.y) - 1;
+  double w = std::ceil(r.right()) + 1 - l, h = std::ceil(r.bottom()) + 1 - t;
+  if (!std::isfinite(l) || !std::isfinite(t) || !std::isfinite(w) || !std::isfinite(h)) return {};
+  return {l, t, w, h};
+}
 
 Raster RasterBackend::rasterizeArtWithin(const VectorArt& art, const Matrix& m, const ColorTransform& ct,
                                          const PixelRect& window) {

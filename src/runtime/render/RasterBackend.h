@@ -26,6 +26,11 @@ namespace runtime {
 class RasterBackend {
  public:
   static constexpr int kMaxSide = 8192;
+  // The whole pixels a raster of `area` (drawing coordinates) takes: around it, with a pixel of
+  // room for smoothing; empty when the area is not finite. Any size: see fitsMaxSide.
+  static Rectangle paddedPixels(const Rectangle& area);
+  // Whether a raster of those pixels may be made: no side past kMaxSide.
+  static bool fitsMaxSide(const Rectangle& pixels) { return pixels.width <= kMaxSide && pixels.height <= kMaxSide; }
 
   virtual ~RasterBackend() = default;
 

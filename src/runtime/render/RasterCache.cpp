@@ -32,18 +32,29 @@ size_t RasterCache::erase(std::list<Entry>::iterator it) {
 }
 
 size_t RasterCache::evict() {
-  // Least recently used last: once the last entry is one shown now (in this frame or the last,
-  // whose rasters this frame is still finding), all the others are too.
+  // Least recently used last: once an entry is one shown now (in this frame or the last, whose
+  // rasters this frame is still finding), all the ones before it are too. A raster held
+  // elsewhere (shown by a draw op taken over as it was, unlooked for) stays: dropping it frees
+  // nothing.
   size_t freed = 0;
-  while (bytes_ > max_bytes_ && !order_.empty() && order_.back().lastUsed + 1 < frame_)
-    freed += erase(std::prev(order_.end()));
+  for (auto it = order_.end(); it != order_.begin() && bytes_ > max_bytes_;) {
+    auto entry = std::prev(it);
+    if (entry->lastUsed + 1 >= frame_) break;
+    if (entry->raster.use_count() > 1) it = entry;
+    else freed += erase(entry);
+  }
   return freed;
 }
 
 size_t RasterCache::nextFrame() {
   ++frame_;
   size_t freed = 0;
-  while (!order_.empty() && order_.back().lastUsed + idle_frames_ < frame_) freed += erase(std::prev(order_.end()));
+  for (auto it = order_.end(); it != order_.begin();) {
+    auto entry = std::prev(it);
+    if (entry->lastUsed + idle_frames_ >= frame_) break;
+    if (entry->raster.use_count() > 1) it = entry;
+    else freed += erase(entry);
+  }
   return freed + evict();
 }
 

@@ -13,7 +13,8 @@ namespace runtime {
 
 // Rasters by what they were drawn from, least recently used first out once the pixels held
 // pass a memory bound. Rasters used in the current or the last frame are never evicted: they
-// are shown, so dropping them frees nothing and would only draw them again. Rasters left unused
+// are shown, so dropping them frees nothing and would only draw them again; nor are rasters
+// held elsewhere (shown by a frame that took them over without looking them up). Rasters left unused
 // for a while (a screen that was left) are let go whatever the bound. An entry may name an
 // owner: when the owner is gone the entry is stale (its key could be taken by a new object at
 // the same address).

@@ -69,19 +69,152 @@ int RetainedRenderer::pixelPosition(double v) {
 
 // ---- walking the tree
 
-void RetainedRenderer::collect(const DisplayObject& node, const Matrix& parent, const ColorTransform& parent_ct) {
+// A node whose subtree did not change since the last render, put where it was then and at rest
+// then, shows the same draw ops: they are taken over as they were, and nothing below it is
+// walked. Otherwise the node is walked and what it shows now is noted for the next render.
+void RetainedRenderer::collect(const DisplayObject& node, const Matrix& parent, const ColorTransform& parent_ct,
+                               uint64_t expect, std::ptrdiff_t shift) {
   if (!node.visible() || masks_.count(&node)) return;
+  Memo* memo = in_picture_ ? shownMemo(node) : memoOf(node);
+  Visit* seen = lastVisit(memo, expect);
+  if (seen && reuse_ && takeAsItWas(node, *memo, *seen, shift, parent, parent_ct)) return;
+  Visit now;
+  now.parent = parent;
+  now.parentColor = parent_ct;
+  now.begin = now.walkedBegin = ops_.size();
+  const uint64_t unsettled = unsettled_;
+  if (still_) ++unsettled_;
   Matrix m = parent * node.matrix();
   ColorTransform ct = RenderContent::colorOf(node, parent_ct);
-  if (ct.alphaMultiplier <= 0 && ct.alphaOffset <= 0) return;
-  if (node.comingLooks() && !still_) looks_.push_back({&node, parent, parent_ct});
-  if (needsLayer(node)) {
-    emitLayer(node, m, ct);
-  } else if (auto* c = dynamic_cast<const DisplayContainer*>(&node)) {
-    for (const auto& child : c->children()) collect(*child, m, ct);
-  } else {
-    emitLeaf(node, m, ct);
+  if (ct.alphaMultiplier > 0 || ct.alphaOffset > 0) {
+    if (node.comingLooks() && !still_) {
+      looks_.push_back({&node, parent, parent_ct});
+      ++unsettled_;
+    }
+    before_ = seen && seen->hasMotion ? &seen->motion : nullptr;
+    visit_ = &now;
+    if (needsLayer(node)) {
+      emitLayer(node, m, ct);
+    } else if (auto* c = node.asContainer()) {
+      const uint64_t child_expect = seen ? seen->walked : 0;
+      const std::ptrdiff_t child_shift =
+          seen ? static_cast<std::ptrdiff_t>(seen->begin) + shift - static_cast<std::ptrdiff_t>(seen->walkedBegin) : 0;
+      for (const auto& child : c->children()) collect(*child, m, ct, child_expect, child_shift);
+    } else {
+      emitLeaf(node, m, ct);
+    }
+    before_ = nullptr;
+    visit_ = nullptr;
   }
+  now.end = ops_.size();
+  now.walked = renders_;
+  now.settled = unsettled_ == unsettled;
+  if (memo && !in_picture_) store(node, *memo, std::move(now));
+}
+
+RetainedRenderer::Memo* RetainedRenderer::memoOf(const DisplayObject& node) {
+  auto [it, fresh] = memos_.try_emplace(&node);
+  Memo& memo = it->second;
+  // A node made at the address of one that is gone starts afresh.
+  if (fresh || memo.alive.expired()) {
+    memo = Memo{};
+    memo.alive = node.weak_from_this();
+  }
+  return &memo;
+}
+
+// The node's visit in the last render, or null: a visit counts when it was made in the render
+// `expect` names (the last one, or the last that walked a parent since taken as it was).
+RetainedRenderer::Visit* RetainedRenderer::lastVisit(Memo* memo, uint64_t expect) const {
+  if (!memo) return nullptr;
+  // A picture drawn between renders reads what the last render showed.
+  Visit& seen = memo->now.render == renders_ && !in_picture_ ? memo->last : memo->now;
+  if (seen.render == 0 || (seen.render != expect && !(in_picture_ && seen.render == renders_))) return nullptr;
+  if (seen.hasMotion && !seen.motion.shown.raster) seen.motion.shown.raster = seen.weakRaster.lock();
+  return &seen;
+}
+
+// The visits of the last render that this one did not store (nodes hidden, gone, or below a node
+// taken as it was) hold their rasters no more, and this render's earlier visits are let go.
+void RetainedRenderer::letGoOfUnwalked() {
+  for (Memo* memo : previously_stored_) {
+    if (memo->now.render == renders_) continue;
+    Visit& v = memo->now;
+    if (v.motion.shown.raster) v.weakRaster = std::move(v.motion.shown.raster);
+    v.motion.shown.raster.reset();
+  }
+  for (Memo* memo : stored_) memo->last = {};
+  previously_stored_.swap(stored_);
+  stored_.clear();
+  // Memos are let go only here, between the lists' uses.
+  if (renders_ % 64 == 0) forgetGoneNodes();
+}
+
+RetainedRenderer::Memo* RetainedRenderer::shownMemo(const DisplayObject& node) {
+  auto it = memos_.find(&node);
+  return it == memos_.end() || it->second.alive.expired() ? nullptr : &it->second;
+}
+
+bool RetainedRenderer::takeAsItWas(const DisplayObject& node, Memo& memo, const Visit& seen, std::ptrdiff_t shift,
+                                   const Matrix& parent, const ColorTransform& parent_ct) {
+  if (!seen.settled || node.subtreeRevision() > rendered_revision_ || !(seen.parent == parent) ||
+      !(seen.parentColor == parent_ct))
+    return false;
+  const std::ptrdiff_t from = static_cast<std::ptrdiff_t>(seen.begin) + shift;
+  const std::ptrdiff_t count = static_cast<std::ptrdiff_t>(seen.end - seen.begin);
+  if (from < 0 || from + count > static_cast<std::ptrdiff_t>(previous_.size())) return false;
+  for (std::ptrdiff_t i = from; i < from + count; ++i)
+    if (!previous_[static_cast<size_t>(i)].raster) return false;  // let go since (its node left or is drawn anew)
+  const size_t begin = ops_.size();
+  ++stats_.subtreesTaken;
+  if (count > 0) {
+    if (!runs_.empty() && runs_.back().from + runs_.back().count == static_cast<size_t>(from) &&
+        runs_.back().to + runs_.back().count == begin)
+      runs_.back().count += static_cast<size_t>(count);
+    else
+      runs_.push_back({static_cast<size_t>(from), begin, static_cast<size_t>(count)});
+    for (std::ptrdiff_t i = from; i < from + count; ++i) {
+      DrawOp& op = previous_[static_cast<size_t>(i)];
+      occluders_.passed(op.node);
+      ops_.push_back(std::move(op));
+    }
+  }
+  // The visit is carried on in place (a second walk of this render puts it back): the same
+  // place and state, at this render's ops; its raster is held by its draw op from here on.
+  if (memo.now.render == renders_) memo.now = std::move(memo.last);
+  taken_.push_back({&memo, memo.now.render, memo.now.begin, memo.now.end});
+  memo.now.render = renders_;
+  memo.now.begin = begin;
+  memo.now.end = begin + static_cast<size_t>(count);
+  if (memo.now.motion.shown.raster) memo.now.weakRaster = std::move(memo.now.motion.shown.raster);
+  memo.now.motion.shown.raster.reset();
+  return true;
+}
+
+void RetainedRenderer::store(const DisplayObject& node, Memo& memo, Visit visit) {
+  if (memo.now.render != renders_) {
+    memo.last = std::move(memo.now);
+    stored_.push_back(&memo);
+  }
+  memo.now = std::move(visit);
+  memo.now.render = renders_;
+}
+
+// A second walk of the same render starts from the last render's list as it was.
+void RetainedRenderer::putBackRuns() {
+  for (const Run& run : runs_)
+    for (size_t k = 0; k < run.count; ++k) previous_[run.from + k] = std::move(ops_[run.to + k]);
+  runs_.clear();
+  for (const Taken& t : taken_) {
+    t.memo->now.render = t.render;
+    t.memo->now.begin = t.begin;
+    t.memo->now.end = t.end;
+  }
+  taken_.clear();
+}
+
+void RetainedRenderer::forgetGoneNodes() {
+  for (auto it = memos_.begin(); it != memos_.end();) it = it->second.alive.expired() ? memos_.erase(it) : std::next(it);
 }
 
 namespace {
@@ -107,10 +240,9 @@ bool closeInScale(const Matrix& drawn, const Matrix& now) {
 
 }  // namespace
 
-const RetainedRenderer::Motion* RetainedRenderer::lastShown(const DisplayObject& node, const RasterKey& key) const {
-  auto it = previous_motion_.find(&node);
-  if (it == previous_motion_.end() || !sameContent(it->second.key, key)) return nullptr;
-  return &it->second;
+const RetainedRenderer::Motion* RetainedRenderer::lastShown(const RasterKey& key) const {
+  if (!before_ || !sameContent(before_->key, key)) return nullptr;
+  return before_;
 }
 
 // A node at rest shows the cached raster for its transform, drawn now if there is none. A node
@@ -122,8 +254,9 @@ RetainedRenderer::Shown RetainedRenderer::rasterFor(const DisplayObject& node, c
                                                     std::weak_ptr<const void> owner, const Matrix& m,
                                                     const PixelRect& reach, uint64_t& drawn, Draw draw) {
   Matrix linear = linearPart(m);
-  const Motion* before = lastShown(node, key);
+  const Motion* before = lastShown(key);
   bool moving = before && !sameLinear(before->key, key);
+  if (moving) ++unsettled_;
   Shown shown;
   RasterKey drawnFor = key;
   int restsPutOff = 0;
@@ -140,11 +273,13 @@ RetainedRenderer::Shown RetainedRenderer::rasterFor(const DisplayObject& node, c
     drawnFor = before->drawnFor;
   } else if (!moving && restLater(before, linear)) {
     ++stats_.restsPutOff;
+    ++unsettled_;
     shown = before->shown;
     drawnFor = before->drawnFor;
     restsPutOff = before->restsPutOff + 1;
   } else if (!moving && deferHidden(reach)) {
     ++stats_.rastersDeferred;
+    ++unsettled_;
     return {};
   } else {
     releaseLastRaster(node);
@@ -155,7 +290,10 @@ RetainedRenderer::Shown RetainedRenderer::rasterFor(const DisplayObject& node, c
     drawn_pixels_ += shown.raster->width * long(shown.raster->height);
     if (!moving) cache_.insert(key, shown.raster, std::move(owner));
   }
-  motion_[&node] = {key, shown, drawnFor, restsPutOff};
+  if (visit_) {
+    visit_->motion = {key, shown, drawnFor, restsPutOff};
+    visit_->hasMotion = true;
+  }
   return shown;
 }
 
@@ -164,10 +302,12 @@ RetainedRenderer::Shown RetainedRenderer::rasterFor(const DisplayObject& node, c
 // stage). The last frame's draw op keeps no pixels: it is compared as changed. Not while a
 // picture is drawn: the next frame still compares with the last one.
 void RetainedRenderer::releaseLastRaster(const DisplayObject& node) {
-  if (in_picture_) return;
-  auto it = previous_motion_.find(&node);
-  if (it == previous_motion_.end() || !it->second.shown.raster) return;
-  it->second.shown.raster.reset();
+  if (in_picture_ || !before_ || !before_->shown.raster) return;
+  before_->shown.raster.reset();
+  if (auto memo = memos_.find(&node); memo != memos_.end()) {
+    memo->second.now.weakRaster.reset();
+    memo->second.last.weakRaster.reset();
+  }
   for (DrawOp& op : previous_)
     if (op.node == &node) op.raster.reset();
   occluders_.forget(&node);
@@ -180,7 +320,10 @@ void RetainedRenderer::releaseLeftNodes() {
   for (DrawOp& op : previous_) {
     if (!op.raster || (!op.alive.expired() && op.node->isOnStage())) continue;
     op.raster.reset();
-    if (auto it = previous_motion_.find(op.node); it != previous_motion_.end()) it->second.shown.raster.reset();
+    if (auto it = memos_.find(op.node); it != memos_.end()) {
+      it->second.now.motion.shown.raster.reset();
+      it->second.now.weakRaster.reset();
+    }
   }
 }
 
@@ -261,6 +404,7 @@ void RetainedRenderer::emitTransformed(DrawOp op, const Shown& shown, const Matr
   // A pixel of room: filtering spreads an edge over it.
   op.rect = {pixelPosition(std::floor(r.x)) - 1, pixelPosition(std::floor(r.y)) - 1,
              pixelPosition(std::ceil(r.right())) + 1, pixelPosition(std::ceil(r.bottom())) + 1};
+  ++unsettled_;
   if (!op.rect.intersects(bounds_)) return;
   op.transformed = true;
   op.raster = shown.raster;
@@ -299,6 +443,7 @@ RetainedRenderer::Shown RetainedRenderer::leafRaster(const DisplayObject& node, 
     const BitmapDataPtr& data = bitmap->bitmapData();
     if (!data) return {};
     bitmaps_.push_back({data, data->version()});
+    ++unsettled_;
     return rasterFor(node, RasterKey::of(RasterKey::Kind::Bitmap, leafContent(node), lin, rct),
                      std::weak_ptr<const void>(data), m, {}, stats_.bitmapsRasterized,
                      [&] { return painter_.renderLayer(node, lin, rct, masks_); });
@@ -317,7 +462,7 @@ void RetainedRenderer::emitLeaf(const DisplayObject& node, const Matrix& m, cons
 // its children as they are now, its filters and its mask's place relative to it.
 uint64_t RetainedRenderer::layerContent(const DisplayObject& node, const FilterList& filters) const {
   uint64_t h = RasterKey::mix(reinterpret_cast<uintptr_t>(&node), RenderContent::filtersHash(filters));
-  if (auto* c = dynamic_cast<const DisplayContainer*>(&node)) {
+  if (auto* c = node.asContainer()) {
     for (const auto& child : c->children())
       h = RasterKey::mix(RasterKey::mix(h, reinterpret_cast<uintptr_t>(child.get())), child->subtreeRevision());
   } else {
@@ -336,8 +481,12 @@ void RetainedRenderer::emitLayer(const DisplayObject& node, const Matrix& m, con
   double alpha;
   splitAlpha(ct, rct, alpha);
   Matrix lin = linearPart(m);
-  if (auto* bitmap = dynamic_cast<const Bitmap*>(&node); bitmap && bitmap->bitmapData())
+  if (auto* bitmap = dynamic_cast<const Bitmap*>(&node); bitmap && bitmap->bitmapData()) {
     bitmaps_.push_back({bitmap->bitmapData(), bitmap->bitmapData()->version()});
+    ++unsettled_;
+  }
+  // The layer's pixels follow its mask, which can change without this subtree changing.
+  if (node.mask()) ++unsettled_;
   RasterKey key = RasterKey::of(RasterKey::Kind::Layer, layerContent(node, node.filters()), lin, rct);
   emit(node,
        rasterFor(node, key, node.weak_from_this(), m, {}, stats_.layersRendered,
@@ -361,14 +510,32 @@ std::vector<PixelRect> RetainedRenderer::changedAreas(const Stage& stage) {
   PixelRect whole{0, 0, width_, height_};
   if (full_redraw_ || stage.color() != rendered_color_) return {whole};
 
-  std::unordered_map<const DisplayObject*, size_t> before;
-  before.reserve(previous_.size());
-  for (size_t i = 0; i < previous_.size(); ++i) before.emplace(previous_[i].node, i);
+  // Ops taken over as they were match the ones they came from: only where a run of them starts
+  // can what lies under them have changed.
   std::vector<bool> matched(previous_.size(), false);
+  std::vector<size_t> taken(ops_.size(), SIZE_MAX);
+  for (const Run& run : runs_)
+    for (size_t k = 0; k < run.count; ++k) {
+      matched[run.from + k] = true;
+      taken[run.to + k] = run.from + k;
+    }
+  std::unordered_map<const DisplayObject*, size_t> before;
+  for (size_t i = 0; i < previous_.size(); ++i)
+    if (!matched[i]) before.emplace(previous_[i].node, i);
   std::vector<PixelRect> areas;
 
   for (size_t i = 0; i < ops_.size(); ++i) {
     const DrawOp& op = ops_[i];
+    if (size_t j = taken[i]; j != SIZE_MAX) {
+      if (i > 0 && taken[i - 1] == j - 1) continue;
+      const DisplayObject* predecessor = i > 0 ? ops_[i - 1].node : nullptr;
+      const DisplayObject* oldPredecessor = j > 0 ? previous_[j - 1].node : nullptr;
+      if (predecessor != oldPredecessor) {
+        areas.push_back(previous_[j].rect);
+        areas.push_back(op.rect);
+      }
+      continue;
+    }
     auto it = before.find(op.node);
     if (it == before.end()) {
       areas.push_back(op.rect);
@@ -446,7 +613,11 @@ void RetainedRenderer::render(const Stage& stage) {
   }
   bounds_ = {0, 0, width_, height_};
   cache_.nextFrame();
-  masks_ = NodePainter::masksIn(stage);
+  ++renders_;
+  previous_masks_.swap(masks_);
+  masks_ = stage.maskedNodes() > 0 ? NodePainter::masksIn(stage) : NodePainter::NodeSet{};
+  // What is shown as it was needs the same picture, the same masks and the frame's rasters.
+  reuse_ = !full_redraw_ && !still_ && masks_ == previous_masks_;
   releaseLeftNodes();
   if (still_) occluders_.clear();
   else occluders_.reset(occludersOfLastFrame(), bounds_);
@@ -455,6 +626,7 @@ void RetainedRenderer::render(const Stage& stage) {
   if (!occludersHeld()) {
     // A cover that moved or went shows what was put off under it: draw it all now.
     occluders_.clear();
+    putBackRuns();
     walk(stage);
   }
 
@@ -472,7 +644,8 @@ void RetainedRenderer::render(const Stage& stage) {
     for (const PixelRect& area : areas) compositeArea(frame_, area);
   if (!still_ && quietFrame()) prepareComingLook();
   previous_bitmaps_.swap(bitmaps_);
-  previous_motion_.swap(motion_);
+  runs_.clear();
+  letGoOfUnwalked();
   // Rasters shown transformed are drawn for their transform, and what was put off is drawn on,
   // in the next frame even when nothing changes.
   settling_ = stats_.rastersDeferred + stats_.restsPutOff != putOff ||
@@ -485,12 +658,14 @@ void RetainedRenderer::render(const Stage& stage) {
 void RetainedRenderer::walk(const Stage& stage) {
   drawn_pixels_ = 0;
   looks_.clear();
-  motion_.clear();
   ops_.clear();
   bitmaps_.clear();
-  // The stage is the root: its own transform and colour are where the tree starts.
+  runs_.clear();
+  taken_.clear();
+  // The stage is the root: its own transform and colour are where the tree starts; it is walked
+  // in every render, so its children count as shown in the last one if they were then.
   Matrix root = Matrix::scaling(scale_, scale_) * stage.matrix();
-  for (const auto& child : stage.children()) collect(*child, root, stage.colorTransform());
+  for (const auto& child : stage.children()) collect(*child, root, stage.colorTransform(), renders_ - 1, 0);
 }
 
 // A frame that drew nothing and composited less than a quarter of the picture: it has room for
@@ -627,8 +802,6 @@ void RetainedRenderer::drawFromRasters(BitmapData& target, const DisplayObject& 
   frameOps.swap(ops_);
   std::vector<ShownBitmap> frameBitmaps;
   frameBitmaps.swap(bitmaps_);
-  auto frameMotion = std::move(motion_);
-  motion_.clear();
   NodePainter::NodeSet frameMasks = std::move(masks_);
   masks_ = NodePainter::masksIn(source);
   PixelRect frameBounds = bounds_;
@@ -636,6 +809,7 @@ void RetainedRenderer::drawFromRasters(BitmapData& target, const DisplayObject& 
   occluders_.clear();
   still_ = true;
   in_picture_ = true;
+  const bool frameReuse = std::exchange(reuse_, false);
 
   ColorTransform root = ct ? *ct : ColorTransform{};
   if (auto* c = dynamic_cast<const DisplayContainer*>(&source)) {
@@ -647,9 +821,9 @@ void RetainedRenderer::drawFromRasters(BitmapData& target, const DisplayObject& 
 
   still_ = false;
   in_picture_ = false;
+  reuse_ = frameReuse;
   ops_.swap(frameOps);
   bitmaps_.swap(frameBitmaps);
-  motion_ = std::move(frameMotion);
   masks_ = std::move(frameMasks);
   bounds_ = frameBounds;
 

@@ -24,7 +24,9 @@ class BitmapData;
 // a node that only moves is composited again from the same pixels, at whole-pixel positions.
 // Alpha is applied when compositing, so a fade draws nothing anew. Only the stage areas
 // whose rasters, positions, alpha or order changed are composited again, and a frame in
-// which nothing in the tree changed costs only the check.
+// which nothing in the tree changed costs only the check. A subtree that did not change, put
+// where it was and at rest in the last frame, is not walked: its draw ops are taken over as they
+// were, so a frame costs what changed rather than the size of the tree.
 //
 // A node whose scale, rotation or skew changes from frame to frame (a tween, a cover growing)
 // is shown from the raster it had, transformed with filtering, and drawn afresh once its
@@ -51,6 +53,7 @@ class RetainedRenderer : public Renderer {
     uint64_t rastersDeferred = 0;   // drawings put off while what they show is hidden under a cover
     uint64_t restsPutOff = 0;       // nodes at rest shown as in motion for one more frame (busy frames)
     uint64_t framesUnchanged = 0;   // renders that found nothing to do
+    uint64_t subtreesTaken = 0;     // unchanged subtrees shown from the last frame's draw ops, not walked
     uint64_t looksPrepared = 0;     // coming looks of shown nodes drawn ahead, in quiet frames
     uint64_t opsComposited = 0;     // rasters painted onto the stage image
     double changedArea = 0;         // pixels composited again
@@ -161,6 +164,34 @@ class RetainedRenderer : public Renderer {
     RasterKey drawnFor;  // of what the shown raster was drawn for
     int restsPutOff = 0;  // frames it has been at rest and still shown as in motion
   };
+  // What the walk saw of a node in one render: where its parent put it, its draw ops there (a
+  // range of that render's list), the last render that walked its children (rather than taking
+  // them as they were) and where its ops began in it, whether everything below it was at rest,
+  // and what a leaf or layer showed.
+  struct Visit {
+    uint64_t render = 0;  // 0: never
+    uint64_t walked = 0;
+    size_t walkedBegin = 0;
+    size_t begin = 0, end = 0;
+    Matrix parent;
+    ColorTransform parentColor;
+    bool settled = false;
+    bool hasMotion = false;
+    Motion motion;
+    // The shown raster once the node was not walked in a render: held by its draw op or the
+    // cache if by anything (what the last render showed keeps it, as a node taken as it was).
+    std::weak_ptr<const Raster> weakRaster;
+  };
+  // A node's visits: the one of this render and the one before it (a render that walks twice,
+  // the second time reads what the first read).
+  struct Memo {
+    std::weak_ptr<const void> alive;
+    Visit last, now;
+  };
+  // Ops of the last render taken over as they were: `count` of them, from `from` to `to`.
+  struct Run {
+    size_t from = 0, to = 0, count = 0;
+  };
   static constexpr int kMostRestsPutOff = 3;
   static constexpr double kMostScaleFromRasters = 1.01;
   // Art is cropped when its raster would cover more than kDefaultCropStages stages (setCropStages):
@@ -174,7 +205,20 @@ class RetainedRenderer : public Renderer {
   };
 
   bool nothingChanged(const Stage& stage) const;
-  void collect(const DisplayObject& node, const Matrix& parent, const ColorTransform& parent_ct);
+  // `expect` is the render in which the node's last visit must have been for it to count as
+  // shown in the last render (0: none counts), `shift` takes op indices of that visit's render
+  // to the last render's list.
+  void collect(const DisplayObject& node, const Matrix& parent, const ColorTransform& parent_ct, uint64_t expect = 0,
+               std::ptrdiff_t shift = 0);
+  Memo* memoOf(const DisplayObject& node);
+  Memo* shownMemo(const DisplayObject& node);
+  Visit* lastVisit(Memo* memo, uint64_t expect) const;
+  void letGoOfUnwalked();
+  bool takeAsItWas(const DisplayObject& node, Memo& memo, const Visit& seen, std::ptrdiff_t shift,
+                   const Matrix& parent, const ColorTransform& parent_ct);
+  void store(const DisplayObject& node, Memo& memo, Visit visit);
+  void putBackRuns();
+  void forgetGoneNodes();
   void emitLeaf(const DisplayObject& node, const Matrix& m, const ColorTransform& ct);
   void emitLayer(const DisplayObject& node, const Matrix& m, const ColorTransform& ct);
   void emit(const DisplayObject& node, const Shown& shown, const Matrix& m, double alpha);
@@ -194,7 +238,7 @@ class RetainedRenderer : public Renderer {
   std::vector<Occluders::Shown> occludersOfLastFrame() const;
   static Occluders::Shown shownBy(const DrawOp& op);
   bool occludersHeld();
-  const Motion* lastShown(const DisplayObject& node, const RasterKey& key) const;
+  const Motion* lastShown(const RasterKey& key) const;
   uint64_t layerContent(const DisplayObject& node, const FilterList& filters) const;
   void prepareComingLook();
   bool quietFrame() const;
@@ -211,8 +255,26 @@ class RetainedRenderer : public Renderer {
   Stats stats_;
 
   NodePainter::NodeSet masks_;
-  std::unordered_map<const DisplayObject*, Motion> motion_;
-  std::unordered_map<const DisplayObject*, Motion> previous_motion_;
+  std::unordered_map<const DisplayObject*, Memo> memos_;
+  uint64_t renders_ = 0;  // renders that walked the tree
+  // While a leaf or layer is emitted: what it showed in the last render, and its visit now.
+  Motion* before_ = nullptr;
+  Visit* visit_ = nullptr;
+  // Things seen in this walk that keep a subtree from being taken as it was next time (moving,
+  // put off, coming looks, bitmaps, masks); a subtree is at rest when this did not grow in it.
+  uint64_t unsettled_ = 0;
+  bool reuse_ = false;  // this walk may take unchanged subtrees' ops as they were
+  std::vector<Run> runs_;
+  // The nodes whose visits this render and the last one stored.
+  std::vector<Memo*> stored_, previously_stored_;
+  // Visits carried on by taking their nodes as they were, with what they were before.
+  struct Taken {
+    Memo* memo;
+    uint64_t render;
+    size_t begin, end;
+  };
+  std::vector<Taken> taken_;
+  NodePainter::NodeSet previous_masks_;
   std::vector<DrawOp> ops_;
   std::vector<DrawOp> previous_;
   // A shown node with coming looks, and where its parent put it.

@@ -2,29 +2,16 @@
 
 #include <nlohmann/json.hpp>
 
-#include "runtime/content/ContentLimits.h"
-#include "runtime/content/JsonLocator.h"
+#include "runtime/json/JsonLocator.h"
 
 namespace runtime::services {
 
-std::optional<std::map<std::string, std::string>> PreferencesText::parse(const std::string& text, std::string& error) {
-  if (text.size() > kMaxBytes) {
-    error = "larger than " + std::to_string(kMaxBytes) + " bytes";
-    return std::nullopt;
-  }
-  if (JsonLocator::firstTooDeep(text)) {
-    error = "nested deeper than " + std::to_string(ContentLimits::kMaxJsonDepth) + " levels";
-    return std::nullopt;
-  }
+Result<std::map<std::string, std::string>> PreferencesText::parse(const std::string& text) {
+  if (text.size() > kMaxBytes) return Failure{"larger than " + std::to_string(kMaxBytes) + " bytes"};
+  if (JsonLocator::firstTooDeep(text)) return Failure{"nested deeper than " + std::to_string(JsonLocator::kMaxDepth) + " levels"};
   nlohmann::json parsed = nlohmann::json::parse(text, nullptr, false);
-  if (!parsed.is_object()) {
-    error = "not a JSON object";
-    return std::nullopt;
-  }
-  if (JsonLocator::firstDuplicateKey(text)) {
-    error = "a key is given twice";
-    return std::nullopt;
-  }
+  if (!parsed.is_object()) return Failure{"not a JSON object"};
+  if (JsonLocator::firstDuplicateKey(text)) return Failure{"a key is given twice"};
   std::map<std::string, std::string> values;
   for (const auto& [key, value] : parsed.items())
     if (value.is_string()) values[key] = value.get<std::string>();

@@ -2,8 +2,9 @@
 
 #include <cstddef>
 #include <map>
-#include <optional>
 #include <string>
+
+#include "runtime/core/Result.h"
 
 namespace runtime::services {
 
@@ -15,8 +16,8 @@ class PreferencesText {
   // Far above what the game keeps (a few short keys).
   static constexpr std::size_t kMaxBytes = 64 * 1024;
 
-  // The keys and values; nothing, with `error` saying why, for a text that is not one.
-  static std::optional<std::map<std::string, std::string>> parse(const std::string& text, std::string& error);
+  // The keys and values, or why the text is not one.
+  static Result<std::map<std::string, std::string>> parse(const std::string& text);
 };
 
 }  // namespace runtime::services

@@ -215,30 +215,37 @@ TEST(ErrorSentences, TheFrameIsReadWhenTheMessageIsComposed) {
 
 using GameErrorReport = tests::error::ConsoleAndExitFixture;
 
-TEST_F(GameErrorReport, PrintsTheSentenceThenTheTerminationLineAndEndsAsAFailure) {
+TEST_F(GameErrorReport, PrintsTheSentenceThenTheTerminationLineAndEndsAsAFailureAtOnce) {
   const double before = runtime::Clock::now();
   GameError::throwError(*runtime::make<ErrorSingleton>(runtime::make<Widget>()));
   EXPECT_EQ(lines(), (std::vector<std::string>{
                          R"(>>> Error [Type: Internal] [Code: 2] Class "tests.fake::Widget" implements singleton and thus cannot be directly instantiated.)",
                          "Forced program termination."}));
   EXPECT_EQ(exit_requests, (std::vector<int>{1}));
-  EXPECT_DOUBLE_EQ(runtime::Clock::now() - before, GameError::EXIT_DELAY);
+  // No wait on the frame thread: the clock has not moved.
+  EXPECT_EQ(runtime::Clock::now(), before);
 }
 
-TEST_F(GameErrorReport, WaitsOnTheRealClockBeforeEnding) {
-  runtime::Clock::useVirtualTime(false);
-  double requested_at = -1;
-  runtime::ProgramExit::setHandler([&](int) { requested_at = runtime::Clock::now(); });
-  const double before = runtime::Clock::now();
+// Where the platform lets the program go on (a page, the content check), what fails after the
+// stop is a consequence of the first fault: the first sentence is the one that stays.
+TEST_F(GameErrorReport, AFaultAfterTheStopOfTheRunIsNotReportedAgain) {
+  GameError::throwError(*runtime::make<ErrorSingleton>(runtime::make<Widget>()));
   GameError::throwError(*runtime::make<ErrorAbstractClass>(runtime::make<Widget>()));
-  EXPECT_GE(requested_at - before, GameError::EXIT_DELAY);
-  EXPECT_EQ(lines().size(), 2u);
+  ASSERT_EQ(lines().size(), 2u);
+  EXPECT_NE(lines()[0].find("[Code: 2]"), std::string::npos) << lines()[0];
+  EXPECT_EQ(exit_requests, (std::vector<int>{1}));
+  // A fresh run reports again.
+  runtime::ProgramExit::reset();
+  GameError::throwError(*runtime::make<ErrorAbstractClass>(runtime::make<Widget>()));
+  EXPECT_EQ(lines().size(), 4u);
+  EXPECT_EQ(exit_requests, (std::vector<int>{1, 1}));
 }
 
 TEST_F(GameErrorReport, MakingTheBaseClassItselfReportsItAbstract) {
   const std::string expected =
       R"(>>> Error [Type: Internal] [Code: 1] Class "game_engine.error::ErrorMessage" is abstract and thus cannot be directly instantiated.)";
   runtime::make<ErrorMessage>();
+  runtime::ProgramExit::reset();  // a second run
   const runtime::Class* base = runtime::Class::forName("game_engine.error::ErrorMessage");
   ASSERT_NE(base, nullptr);
   base->create();

@@ -50,8 +50,8 @@ TEST_F(EngineSettingsTest, ValuesHaveTheirExpectedForms) {
 }
 
 TEST_F(EngineSettingsTest, InstalledSettingsWinOverTheDefaults) {
-  std::string error;
-  ASSERT_TRUE(file.override(EngineSettings::OUR_DOMAIN_URL, "example.net", error)) << error;
+  auto set = file.override(EngineSettings::OUR_DOMAIN_URL, "example.net");
+  ASSERT_TRUE(set) << set.reason();
   runtime::Settings::install(file);
   EXPECT_EQ(EngineSettings::text(EngineSettings::OUR_DOMAIN_URL), "example.net");
   runtime::Settings::install(runtime::Settings());

@@ -77,11 +77,11 @@ TEST_F(GameInfoTest, InvalidParametersAreFatalAndNameTheParameter) {
     Globals::reset();
     runtime::Console::startCapture();
     exit_requests.clear();
+    runtime::ProgramExit::reset();  // each case a run of its own
     showComponents({{&GameInfoUI::classInfo(), "info", c.params}});
-    // In a real run the first report ends the program; here it goes on, so later steps may
-    // report more.
+    // The first report stops the run: nothing later is reported.
     auto errors = linesWith(">>> Error");
-    ASSERT_FALSE(errors.empty());
+    ASSERT_EQ(errors.size(), 1u);
     EXPECT_EQ(errors.front(), ">>> Error [Type: Design] [Code: 103] Object of type "
                               "\"game_engine.info::GameInfoUI\" has a component parameter named \"" +
                                   c.parameter + "\" that has an invalid value.");

@@ -8,11 +8,12 @@
 #include "game_engine/info/GameInfoUI.h"
 #include "game_engine/info/PlatformInfoUI.h"
 #include "game_engine/log/LogOutgoing.h"
+#include "game_engine/log/Logger.h"
 #include "game_engine/main/DocumentBuilder.h"
 #include "game_engine/main/Main.h"
 #include "game_engine/network/Network.h"
 #include "game_engine/tracking/GameDistributionUI.h"
-#include "game_engine/units/OutgoingLink.h"
+#include "game_engine/network/OutgoingLink.h"
 #include "runtime/native/TempFolder.h"
 #include "runtime/native/net/CurlHttpClient.h"
 #include "runtime/native/net/SpawnUrlOpener.h"
@@ -22,7 +23,7 @@
 using game_engine::global::Globals;
 using game_engine::log::LogOutgoing;
 using game_engine::network::Network;
-using game_engine::units::OutgoingLink;
+using game_engine::network::OutgoingLink;
 using runtime::Value;
 using test_support::TestHttpServer;
 using tests::startup::Placed;

@@ -129,6 +129,7 @@ TEST_F(MainStartupTest, RequiredComponentsDependOnThePlatformAndTracking) {
     http->poll();
     runtime::Console::startCapture();
     exit_requests.clear();
+    runtime::ProgramExit::reset();  // each case a run of its own
     const std::size_t posts_before = http->posts().size();
     auto main = start(c.frame1);
     stage->tick();

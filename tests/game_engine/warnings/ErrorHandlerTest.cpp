@@ -72,15 +72,14 @@ TEST_F(ErrorHandlerTest, NamedLookupsReportMissingOrMistypedChildren) {
       {"present with another type", "plain", &Part::classInfo(), false, false, false,
        {">>> Error [Type: Design] [Code: 102] " + by_type +
         " expects a child named \"plain\" and with type \"tests.lookups::Part\"."}},
-      {"missing with a type: 100, then the type test goes on to 102", "nose", &SpecialPart::classInfo(), false, true,
-       false,
-       {">>> Error [Type: Design] [Code: 100] " + by_type + " expects a child named \"nose\" on frame 1.",
-        ">>> Error [Type: Design] [Code: 102] " + by_type +
-            " expects a child named \"nose\" and with type \"tests.lookups::SpecialPart\" on frame 1."}},
+      // Where the platform lets the program go on, the lookup ends with its one report.
+      {"missing with a type: one report, 100", "nose", &SpecialPart::classInfo(), false, true, false,
+       {">>> Error [Type: Design] [Code: 100] " + by_type + " expects a child named \"nose\" on frame 1."}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     runtime::Console::startCapture();
+    runtime::ProgramExit::reset();  // each case a run of its own
     exit_requests.clear();
     auto child = ErrorHandler::getChildByName(*holder, c.name, c.type, c.parent_name, c.on_frame);
     EXPECT_EQ(child != nullptr, c.found);
@@ -107,6 +106,7 @@ TEST_F(ErrorHandlerTest, TypeLookupFindsTheChildNearestTheBack) {
 TEST_F(ErrorHandlerTest, MissingTypeReportsCode101AndAnswersNull) {
   auto empty = runtime::make<Holder>();
   EXPECT_EQ(ErrorHandler::getChildByType(*empty, Part::classInfo(), false, true), nullptr);
+  runtime::ProgramExit::reset();  // a second run
   EXPECT_EQ(ErrorHandler::getChildByType(*empty, Part::classInfo()), nullptr);
   EXPECT_EQ(lines(), (std::vector<std::string>{
                          ">>> Error [Type: Design] [Code: 101] Object of type \"tests.lookups::Holder\" expects a child "
@@ -159,8 +159,7 @@ TEST_F(StoreChildrenTest, StoresNamedAndGivenChildrenFromNestedLists) {
   runtime::Value b = runtime::Value(owner->getChildByName("b"));
   // Depth first: "a", then b itself, then "shape" inside a nested list, a child of another
   // parent, and "a" again (no gain).
-  int gained = ErrorHandler::storeChildren(
-      container, list({runtime::Value("a"), list({b, list({runtime::Value("shape")})}), runtime::Value(stranger),
+  int gained = container.storeChildren(list({runtime::Value("a"), list({b, list({runtime::Value("shape")})}), runtime::Value(stranger),
                        runtime::Value("a")}));
   EXPECT_EQ(gained, 3);
   EXPECT_EQ(container.children.size(), 3u);
@@ -170,14 +169,14 @@ TEST_F(StoreChildrenTest, StoresNamedAndGivenChildrenFromNestedLists) {
 }
 
 TEST_F(StoreChildrenTest, AClassSkipsChildrenOfOtherTypes) {
-  int gained = ErrorHandler::storeChildren(*owner->container, list({runtime::Value("shape"), runtime::Value("c")}),
+  int gained = owner->container->storeChildren(list({runtime::Value("shape"), runtime::Value("c")}),
                                            &Part::classInfo());
   EXPECT_EQ(gained, 1);
   EXPECT_EQ(owner->container->children.count("c"), 1u);
 }
 
 TEST_F(StoreChildrenTest, AMissingNameIsFatal) {
-  EXPECT_EQ(ErrorHandler::storeChildren(*owner->container, runtime::Value("nose")), 0);
+  EXPECT_EQ(owner->container->storeChildren(runtime::Value("nose")), 0);
   EXPECT_EQ(lines().front(), ">>> Error [Type: Design] [Code: 100] Object of type \"game_engine.entity::Entity\" expects "
                              "a child named \"nose\".");
   EXPECT_EQ(exit_requests, std::vector<int>{1});

@@ -16,19 +16,18 @@ TEST(Settings, ReadsTextsNumbersAndBooleansAndOverridesByKind) {
   EXPECT_TRUE(s.get("absent").isUndefined());
   EXPECT_EQ(s.getString("absent", "fallback"), "fallback");
 
-  std::string error;
-  EXPECT_TRUE(s.override("volume", "0.25", error));
+  EXPECT_TRUE(s.override("volume", "0.25"));
   EXPECT_DOUBLE_EQ(s.getNumber("volume"), 0.25);
-  EXPECT_TRUE(s.override("tracking", "false", error));
+  EXPECT_TRUE(s.override("tracking", "false"));
   EXPECT_FALSE(s.getBool("tracking"));
-  EXPECT_TRUE(s.override("portal_url", "http://localhost/", error));
+  EXPECT_TRUE(s.override("portal_url", "http://localhost/"));
   EXPECT_EQ(s.getString("portal_url"), "http://localhost/");
 
-  EXPECT_FALSE(s.override("volume", "loud", error));
-  EXPECT_NE(error.find("is a number"), std::string::npos);
-  EXPECT_FALSE(s.override("tracking", "yes", error));
-  EXPECT_FALSE(s.override("portl_url", "x", error));
-  EXPECT_NE(error.find("unknown setting 'portl_url'"), std::string::npos) << error;
+  EXPECT_NE(s.override("volume", "loud").reason().find("is a number"), std::string::npos);
+  EXPECT_FALSE(s.override("tracking", "yes"));
+  auto unknown = s.override("portl_url", "x");
+  EXPECT_FALSE(unknown);
+  EXPECT_NE(unknown.reason().find("unknown setting 'portl_url'"), std::string::npos) << unknown.reason();
   EXPECT_DOUBLE_EQ(s.getNumber("volume"), 0.25) << "a refused override changes nothing";
 }
 
@@ -37,13 +36,13 @@ TEST(Settings, ANumberSettingRefusesWhatIsNoFiniteNumber) {
   Settings s = Settings::parse("{\"volume\": 0.5}", "settings.json", errors);
   ASSERT_TRUE(errors.empty());
   for (const char* text : {"nan", "NaN", "-nan", "inf", "-Infinity", "1e999", "0x1p99999"}) {
-    std::string error;
-    EXPECT_FALSE(s.override("volume", text, error)) << text;
-    EXPECT_NE(error.find("finite number"), std::string::npos) << text << ": " << error;
+    auto set = s.override("volume", text);
+    EXPECT_FALSE(set) << text;
+    EXPECT_NE(set.reason().find("finite number"), std::string::npos) << text << ": " << set.reason();
   }
   EXPECT_DOUBLE_EQ(s.getNumber("volume"), 0.5);
-  std::string error;
-  EXPECT_TRUE(s.override("volume", "1e3", error)) << error;
+  auto set = s.override("volume", "1e3");
+  EXPECT_TRUE(set) << set.reason();
 }
 
 TEST(Settings, NestedValuesAndBrokenFilesAreRefusedWithTheirLine) {

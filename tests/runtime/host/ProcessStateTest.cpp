@@ -59,6 +59,6 @@ TEST(ProcessState, OneResetPutsBackEveryPieceOfProcessWideState) {
 
 TEST(ProcessState, EveryPackageWithStateHasAddedItsReset) {
   auto names = ProcessState::resetNames();
-  for (const char* name : {"game_engine.global::EngineState", "units.dressup.control::DressupState"})
+  for (const char* name : {"game_engine.main::EngineState", "units.dressup.control::DressupState"})
     EXPECT_NE(std::find(names.begin(), names.end(), name), names.end()) << name;
 }

@@ -112,18 +112,17 @@ TEST(Program, BadContentOrSettingsNeverStartTheGame) {
 }
 
 TEST(Script, ParsesEveryCommandAndRejectsMalformedOnes) {
-  std::string error;
   auto s = runtime::Script::parse("wait 2\nmove 1 2\ndown\nup\nclick 3 4\nclick play_button\nkey 65\ntype Mia\nshot a.png\n"
                                   "dump t.json\nleave\nquit\n",
-                                  "x", error);
-  ASSERT_TRUE(s) << error;
+                                  "x");
+  ASSERT_TRUE(s) << s.reason();
   EXPECT_EQ(s->commands().size(), 12u);
   EXPECT_EQ(s->commands()[5].kind, runtime::ScriptCommand::Kind::ClickName);
   EXPECT_EQ(s->commands()[7].text, "Mia");
   EXPECT_EQ(s->commands()[10].kind, runtime::ScriptCommand::Kind::Leave);
   for (const char* bad : {"wait -1", "wait x", "move 1", "down now", "leave now", "shot", "key", "key ENTER now", "wait 3e70", "wait 1e10",
                           "wait 2.5", "key 9e99", "key 6.5", "move nan 1", "move 1 inf", "click 1e999 2"}) {
-    EXPECT_FALSE(runtime::Script::parse(bad, "x", error)) << bad;
+    EXPECT_FALSE(runtime::Script::parse(bad, "x")) << bad;
   }
 }
 
@@ -161,14 +160,14 @@ TEST(Script, KeysAreNamedOrGivenByCode) {
       {"key DELETE", 46, 127},
   };
   for (const Case& c : cases) {
-    std::string error;
-    auto s = runtime::Script::parse(c.line, "x", error);
-    ASSERT_TRUE(s) << c.line << ": " << error;
+    auto s = runtime::Script::parse(c.line, "x");
+    ASSERT_TRUE(s) << c.line << ": " << s.reason();
     EXPECT_EQ(s->commands()[0].count, c.keyCode) << c.line;
     EXPECT_EQ(s->commands()[0].charCode, c.charCode) << c.line;
   }
-  std::string error;
-  EXPECT_FALSE(runtime::Script::parse("wait 1\nkey ENTR\n", "k.script", error));
+  auto s = runtime::Script::parse("wait 1\nkey ENTR\n", "k.script");
+  EXPECT_FALSE(s);
+  const std::string& error = s.reason();
   EXPECT_NE(error.find("k.script:2: malformed script line 'key ENTR'"), std::string::npos) << error;
   EXPECT_NE(error.find("ENTER"), std::string::npos) << "the message lists the names: " << error;
 }

@@ -41,6 +41,22 @@ TEST(RasterCacheTest, RastersOfAScreenLeftBehindGoAfterTheIdleTime) {
   EXPECT_EQ(cache.bytes(), 64u * 1024);
 }
 
+// A raster that a frame shows without looking it up (a draw op taken over as it was) is held
+// elsewhere: neither the bound nor the idle time lets it go, as dropping it would free nothing.
+TEST(RasterCacheTest, WhatIsHeldElsewhereStaysUnlookedForWhateverTheBoundOrTheIdleTime) {
+  RasterCache cache(6 * 1024, 3);
+  cache.nextFrame();
+  auto shown = kilobytes(4);
+  cache.insert(keyOf(1), shown);
+  cache.insert(keyOf(2), kilobytes(4));
+  for (int frame = 0; frame < 6; ++frame) cache.nextFrame();
+  EXPECT_EQ(cache.size(), 1u);
+  EXPECT_EQ(cache.find(keyOf(1)), shown);
+  shown.reset();
+  for (int frame = 0; frame < 5; ++frame) cache.nextFrame();
+  EXPECT_EQ(cache.size(), 0u) << "once only the cache holds it, the idle time lets it go";
+}
+
 TEST(RasterCacheTest, AnEntryWhoseOwnerIsGoneIsNotFound) {
   RasterCache cache(size_t{1} << 20);
   auto owner = std::make_shared<int>(1);

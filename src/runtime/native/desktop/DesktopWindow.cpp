@@ -46,10 +46,9 @@ DesktopWindow::~DesktopWindow() {
   SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 
-bool DesktopWindow::open(bool fullscreen, std::string& error) {
+Result<void> DesktopWindow::open(bool fullscreen) {
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-    error = std::string("cannot open the display: ") + SDL_GetError();
-    return false;
+    return Failure{std::string("cannot open the display: ") + SDL_GetError()};
   }
   // The frame is drawn at the window's size already; a plain surface (shared memory on X11) then
   // sends only the changed regions, where a GPU path would upload and present the whole window.
@@ -59,17 +58,15 @@ bool DesktopWindow::open(bool fullscreen, std::string& error) {
   window_ = SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                              static_cast<int>(stage_->stageWidth()), static_cast<int>(stage_->stageHeight()), flags);
   if (!window_) {
-    error = std::string("cannot open a window: ") + SDL_GetError();
-    return false;
+    return Failure{std::string("cannot open a window: ") + SDL_GetError()};
   }
   if (!SDL_GetWindowSurface(window_)) {
-    error = std::string("cannot draw in the window: ") + SDL_GetError();
-    return false;
+    return Failure{std::string("cannot draw in the window: ") + SDL_GetError()};
   }
   extent_ = std::make_unique<WindowExtent>(window_);
   arrow_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
   hand_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND);
-  return true;
+  return {};
 }
 
 void DesktopWindow::replaceStage(const StagePtr& stage) {

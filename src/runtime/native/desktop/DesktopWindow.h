@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "runtime/core/Result.h"
 #include "runtime/display/Stage.h"
 #include "runtime/host/FrameStats.h"
 #include "runtime/native/desktop/WindowExtent.h"
@@ -42,8 +43,8 @@ class DesktopWindow {
   DesktopWindow(const DesktopWindow&) = delete;
   DesktopWindow& operator=(const DesktopWindow&) = delete;
 
-  // Opens the window; false with a reason otherwise.
-  bool open(bool fullscreen, std::string& error);
+  // Opens the window, or says why not.
+  Result<void> open(bool fullscreen);
   // Runs until the window is closed or `keep_running` says stop; returns the frames presented.
   long run(const std::function<bool()>& keep_running);
   void toggleFullscreen();

@@ -56,8 +56,8 @@ void NativeBackend::prepareRun(const Options& options, bool windowed, double fra
   if (settings.has("FONT_VAG_ROUNDED")) FontAliases::set("VAG Rounded", settings.getString("FONT_VAG_ROUNDED"));
 }
 
-bool NativeBackend::writeShot(Stage& stage, const std::string& path, std::string& error) {
-  return renderer_->writeShot(stage, path, error);
+Result<void> NativeBackend::writeShot(Stage& stage, const std::string& path) {
+  return renderer_->writeShot(stage, path);
 }
 
 void NativeBackend::renderFrame(Stage& stage) { renderer_->render(stage); }
@@ -78,7 +78,10 @@ int NativeBackend::runWindow(const StagePtr& stage, const std::string& title, co
     return dirty;
   };
   desktop::DesktopWindow window(stage, title, painter);
-  if (!window.open(options.fullscreen, error)) return 1;
+  if (Result<void> opened = window.open(options.fullscreen); !opened) {
+    error = opened.reason();
+    return 1;
+  }
   auto started = std::chrono::steady_clock::now();
   auto limit = options.quit_after_seconds;
   window.run([&] {

@@ -19,7 +19,7 @@ class NativeBackend : public Backend {
 
   void prepareContent() override;
   void prepareRun(const Options& options, bool windowed, double frame_rate, const std::string& host_url) override;
-  bool writeShot(Stage& stage, const std::string& path, std::string& error) override;
+  Result<void> writeShot(Stage& stage, const std::string& path) override;
   void renderFrame(Stage& stage) override;
   std::vector<std::string> runIsolated(const std::function<std::vector<std::string>()>& work,
                                        std::chrono::seconds limit) override;

@@ -27,13 +27,12 @@ bool SpawnUrlOpener::open(const std::string& url, std::string& reason) {
   if (!reason.empty()) return false;
   std::vector<std::string> argv = command_;
   argv.push_back(url);
-  std::string error;
-  auto process = process::ChildProcess::spawn(argv, false, error);
+  auto process = process::ChildProcess::spawn(argv, false);
   if (!process) {
-    reason = "the browser cannot be started: " + error;
+    reason = "the browser cannot be started: " + process.reason();
     return false;
   }
-  watched_.push_back(Watch{std::move(process), url, std::chrono::steady_clock::now() + failureWindow_, acceptOpening()});
+  watched_.push_back(Watch{std::move(*process), url, std::chrono::steady_clock::now() + failureWindow_, acceptOpening()});
   return true;
 }
 

@@ -27,9 +27,9 @@ SaveResult ChooserSaveDialog::save(const std::vector<std::uint8_t>& bytes, const
   std::string suggestion = startFolder_ + "/" + SafeFileName::reduce(proposedName, fallbackName_);
   std::vector<std::string> argv = {program_, "--file-selection", "--save", "--confirm-overwrite",
                                    "--title=Save picture", "--filename=" + suggestion};
-  std::string error;
-  chooser_ = process::ChildProcess::spawn(argv, true, error);
-  if (!chooser_) return SaveResult::failed("cannot open the save dialog: " + error);
+  auto chooser = process::ChildProcess::spawn(argv, true);
+  if (!chooser) return SaveResult::failed("cannot open the save dialog: " + chooser.reason());
+  chooser_ = std::move(*chooser);
   bytes_ = bytes;
   onFinished_ = finishHandler();
   return SaveResult::pending();

@@ -127,10 +127,9 @@ PrintResult PdfPrinter::print(const ImageView& image, const PagePlacement& place
   if (spoolerCommand_.empty()) return keep(pdf, "no print spooler");
   std::vector<std::string> argv = spoolerCommand_;
   argv.push_back(pdf);
-  std::string error;
-  auto spooler = process::ChildProcess::spawn(argv, false, error);
-  if (!spooler) return keep(pdf, "no print spooler (" + error + ")");
-  jobs_.push_back(Job{std::move(spooler), pdf});
+  auto spooler = process::ChildProcess::spawn(argv, false);
+  if (!spooler) return keep(pdf, "no print spooler (" + spooler.reason() + ")");
+  jobs_.push_back(Job{std::move(*spooler), pdf});
   result.status = PrintResult::Status::Pending;
   return result;
 }

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "runtime/core/Result.h"
 #include "runtime/native/output/SaveTemporaries.h"
 #include "runtime/output/SafeFileName.h"
 
@@ -20,18 +21,14 @@ namespace {
 
 std::string reasonFor(const std::string& what, int error) { return what + ": " + std::strerror(error); }
 
-// Makes a temporary file in `folder`, writes and syncs the bytes. Returns its path, or an
-// empty path with `reason` set (and nothing left behind).
-std::string writeTemporary(const std::string& folder, const std::vector<std::uint8_t>& bytes, int& slot,
-                           std::string& reason) {
+// Makes a temporary file in `folder`, writes and syncs the bytes. Answers its path, or why not
+// (and nothing left behind).
+runtime::Result<std::string> writeTemporary(const std::string& folder, const std::vector<std::uint8_t>& bytes, int& slot) {
   std::string pattern = SaveTemporaries::pattern(folder);
   std::vector<char> path(pattern.begin(), pattern.end());
   path.push_back('\0');
   int fd = ::mkostemp(path.data(), O_CLOEXEC);
-  if (fd < 0) {
-    reason = reasonFor("cannot create a file in " + folder, errno);
-    return {};
-  }
+  if (fd < 0) return runtime::Failure{reasonFor("cannot create a file in " + folder, errno)};
   std::string tmp(path.data());
   slot = SaveTemporaries::track(tmp);
   // mkostemp makes the file private; a saved picture gets the usual permissions.
@@ -54,8 +51,7 @@ std::string writeTemporary(const std::string& folder, const std::vector<std::uin
   if (error) {
     ::unlink(tmp.c_str());
     SaveTemporaries::untrack(slot);
-    reason = reasonFor("cannot write to " + folder, error);
-    return {};
+    return runtime::Failure{reasonFor("cannot write to " + folder, error)};
   }
   return tmp;
 }
@@ -80,10 +76,10 @@ std::string folderReady(const std::string& folder) {
 SaveResult SafeFileWriter::writeNew(const std::string& folder, const std::string& name,
                                     const std::vector<std::uint8_t>& bytes) {
   if (std::string problem = folderReady(folder); !problem.empty()) return SaveResult::failed(problem);
-  std::string reason;
   int slot = -1;
-  std::string tmp = writeTemporary(folder, bytes, slot, reason);
-  if (tmp.empty()) return SaveResult::failed(reason);
+  runtime::Result<std::string> written = writeTemporary(folder, bytes, slot);
+  if (!written) return SaveResult::failed(written.reason());
+  const std::string tmp = *written;
   struct Untrack {
     int slot;
     ~Untrack() { SaveTemporaries::untrack(slot); }
@@ -120,10 +116,10 @@ SaveResult SafeFileWriter::replace(const std::string& path, const std::vector<st
   std::string folder = p.parent_path().empty() ? "." : p.parent_path().string();
   std::error_code ec;
   if (!std::filesystem::is_directory(folder, ec)) return SaveResult::failed(folder + " is not a folder");
-  std::string reason;
   int slot = -1;
-  std::string tmp = writeTemporary(folder, bytes, slot, reason);
-  if (tmp.empty()) return SaveResult::failed(reason);
+  runtime::Result<std::string> written = writeTemporary(folder, bytes, slot);
+  if (!written) return SaveResult::failed(written.reason());
+  const std::string tmp = *written;
   struct Untrack {
     int slot;
     ~Untrack() { SaveTemporaries::untrack(slot); }

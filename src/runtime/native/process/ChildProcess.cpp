@@ -50,18 +50,12 @@ bool ChildProcess::exists(const std::string& program) {
   return false;
 }
 
-std::unique_ptr<ChildProcess> ChildProcess::spawn(const std::vector<std::string>& argv, bool captureOutput,
-                                                  std::string& error) {
+Result<std::unique_ptr<ChildProcess>> ChildProcess::spawn(const std::vector<std::string>& argv, bool captureOutput) {
   reapOrphans();
-  if (argv.empty() || argv[0].empty()) {
-    error = "no program given";
-    return nullptr;
-  }
+  if (argv.empty() || argv[0].empty()) return Failure{"no program given"};
   int pipeFds[2] = {-1, -1};
-  if (captureOutput && ::pipe2(pipeFds, O_CLOEXEC) != 0) {
-    error = std::string("cannot make a pipe: ") + std::strerror(errno);
-    return nullptr;
-  }
+  if (captureOutput && ::pipe2(pipeFds, O_CLOEXEC) != 0)
+    return Failure{std::string("cannot make a pipe: ") + std::strerror(errno)};
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
@@ -91,8 +85,7 @@ std::unique_ptr<ChildProcess> ChildProcess::spawn(const std::vector<std::string>
   if (captureOutput) ::close(pipeFds[1]);
   if (rc != 0) {
     if (captureOutput) ::close(pipeFds[0]);
-    error = argv[0] + ": " + std::strerror(rc);
-    return nullptr;
+    return Failure{argv[0] + ": " + std::strerror(rc)};
   }
   if (captureOutput) ::fcntl(pipeFds[0], F_SETFL, ::fcntl(pipeFds[0], F_GETFL) | O_NONBLOCK);
   return std::unique_ptr<ChildProcess>(new ChildProcess(pid, captureOutput ? pipeFds[0] : -1));

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "runtime/core/Result.h"
+
 namespace runtime::native::process {
 
 // A program run with an argument vector (posix_spawnp, never a shell), watched without
@@ -13,9 +15,8 @@ namespace runtime::native::process {
 // is captured or sent to /dev/null; standard error is inherited.
 class ChildProcess {
  public:
-  // Null when the program cannot be started (not found, not executable); `error` says why.
-  static std::unique_ptr<ChildProcess> spawn(const std::vector<std::string>& argv, bool captureOutput,
-                                             std::string& error);
+  // The running child, or why the program cannot be started (not found, not executable).
+  static Result<std::unique_ptr<ChildProcess>> spawn(const std::vector<std::string>& argv, bool captureOutput);
   // Whether `program` (a path, or a name looked up in PATH) names an executable file.
   static bool exists(const std::string& program);
 

@@ -34,9 +34,9 @@ CairoRenderer::CairoRenderer(size_t cache_bytes)
   warmUpText();
 }
 
-bool CairoRenderer::writeShot(const Stage& stage, const std::string& path, std::string& error) {
+Result<void> CairoRenderer::writeShot(const Stage& stage, const std::string& path) {
   renderStill(stage);
-  return PngWriter::write(frame(), path, error);
+  return PngWriter::write(frame(), path);
 }
 
 void CairoRenderer::installBitmapDrawer() { RetainedRenderer::installBitmapDrawer(std::make_shared<CairoRasterBackend>()); }

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "runtime/core/Result.h"
 #include "runtime/render/RetainedRenderer.h"
 
 namespace runtime {
@@ -13,7 +14,7 @@ class CairoRenderer : public RetainedRenderer {
   explicit CairoRenderer(size_t cache_bytes = kDefaultCacheBytes);
 
   // Renders a still picture and saves it as a PNG (the headless player's shots).
-  bool writeShot(const Stage& stage, const std::string& path, std::string& error);
+  Result<void> writeShot(const Stage& stage, const std::string& path);
 
   // Lets BitmapData::draw draw nodes with cairo.
   static void installBitmapDrawer();

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "runtime/core/Result.h"
 #include "runtime/render/Raster.h"
 
 namespace runtime {
@@ -9,7 +10,7 @@ namespace runtime {
 // Saves a raster as a PNG file.
 class PngWriter {
  public:
-  static bool write(const Raster& raster, const std::string& path, std::string& error);
+  static Result<void> write(const Raster& raster, const std::string& path);
 };
 
 }  // namespace runtime

@@ -4,22 +4,16 @@
 
 #include "runtime/native/render/CairoArtPainter.h"
 #include "runtime/native/render/RasterSurface.h"
+#include "runtime/render/RasterBackend.h"
 
 namespace runtime {
 
 namespace {
 
-// Rasters beyond this size on a side are refused: a runaway scale must not exhaust memory.
-constexpr double kMaxSide = 8192;
-
-// Whole pixels around the art under `m`, with a pixel of room for smoothing; any size.
+// Whole pixels around the art under `m`, any size.
 Rectangle paddedBounds(const VectorArt& art, const Matrix& m) {
   if (art.empty()) return {};
-  Rectangle r = m.apply(art.inkBounds());
-  double l = std::floor(r.x) - 1, t = std::floor(r.y) - 1;
-  double w = std::ceil(r.right()) + 1 - l, h = std::ceil(r.bottom()) + 1 - t;
-  if (!std::isfinite(l) || !std::isfinite(t) || !std::isfinite(w) || !std::isfinite(h)) return {};
-  return {l, t, w, h};
+  return RasterBackend::paddedPixels(m.apply(art.inkBounds()));
 }
 
 Raster drawn(const VectorArt& art, const Matrix& m, const ColorTransform& ct, const Rectangle& px) {
@@ -35,7 +29,8 @@ Raster drawn(const VectorArt& art, const Matrix& m, const ColorTransform& ct, co
 
 Rectangle VectorRasterizer::pixelBounds(const VectorArt& art, const Matrix& m) {
   Rectangle px = paddedBounds(art, m);
-  if (px.width > kMaxSide || px.height > kMaxSide) return {};
+  // Rasters beyond the side are refused: a runaway scale must not exhaust memory.
+  if (!RasterBackend::fitsMaxSide(px)) return {};
   return px;
 }
 
@@ -49,7 +44,7 @@ Raster VectorRasterizer::rasterizeWithin(const VectorArt& art, const Matrix& m, 
                                          const PixelRect& window) {
   Rectangle px = paddedBounds(art, m).intersection(
       {double(window.x0), double(window.y0), double(window.x1 - window.x0), double(window.y1 - window.y0)});
-  if (px.isEmpty() || px.width > kMaxSide || px.height > kMaxSide) return {};
+  if (px.isEmpty() || !RasterBackend::fitsMaxSide(px)) return {};
   return drawn(art, m, ct, px);
 }
 

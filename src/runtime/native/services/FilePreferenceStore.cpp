@@ -54,27 +54,23 @@ std::string FilePreferenceStore::defaultPath(const std::string& folder) {
   return (configurationFolder() / folder / "preferences.json").string();
 }
 
-std::optional<std::string> FilePreferenceStore::confinedPath(const std::string& folder, std::string& error) {
-  if (!isPlainRelative(folder)) {
-    error = "expected a folder inside the configuration folder (a relative path without '..'), found '" + folder + "'";
-    return std::nullopt;
-  }
+Result<std::string> FilePreferenceStore::confinedPath(const std::string& folder) {
+  if (!isPlainRelative(folder))
+    return Failure{"expected a folder inside the configuration folder (a relative path without '..'), found '" + folder + "'"};
   std::string path = defaultPath(folder);
-  if (!staysInside(path, configurationFolder())) {
-    error = "the folder '" + folder + "' leads outside the configuration folder " + configurationFolder().string();
-    return std::nullopt;
-  }
+  if (!staysInside(path, configurationFolder()))
+    return Failure{"the folder '" + folder + "' leads outside the configuration folder " + configurationFolder().string()};
   return path;
 }
 
 void FilePreferenceStore::load() {
   if (!FileKind::exists(path_)) return;  // the first run
-  std::string error;
-  std::optional<std::string> text = FileKind::readBounded(path_, runtime::services::PreferencesText::kMaxBytes, error);
-  std::optional<std::map<std::string, std::string>> values;
-  if (text) values = runtime::services::PreferencesText::parse(*text, error);
+  Result<std::string> text = FileKind::readBounded(path_, runtime::services::PreferencesText::kMaxBytes);
+  Result<std::map<std::string, std::string>> values =
+      text ? runtime::services::PreferencesText::parse(*text) : Failure{text.reason()};
   if (!values) {
-    Console::print("[Preferences] " + path_ + " is not a preferences file (" + error + "): ignored, the defaults apply");
+    Console::print("[Preferences] " + path_ + " is not a preferences file (" + values.reason() +
+                   "): ignored, the defaults apply");
     return;
   }
   values_ = std::move(*values);
@@ -84,10 +80,11 @@ void FilePreferenceStore::set(const std::string& key, const std::string& value) 
   auto old = get(key);
   MemoryPreferenceStore::set(key, value);
   if (old == value) return;
-  std::string error;
-  if (write(error) || write_reported_) return;
+  Result<void> written = write();
+  if (written || write_reported_) return;
   write_reported_ = true;
-  Console::print("[Preferences] cannot keep the preferences in " + path_ + " (" + error + "): they last for this run");
+  Console::print("[Preferences] cannot keep the preferences in " + path_ + " (" + written.reason() +
+                 "): they last for this run");
 }
 
 namespace {
@@ -105,22 +102,16 @@ bool writeAll(int fd, const std::string& text) {
 
 }  // namespace
 
-bool FilePreferenceStore::write(std::string& error) const {
+Result<void> FilePreferenceStore::write() const {
   std::error_code ec;
   fs::path target(path_);
   fs::create_directories(target.parent_path(), ec);
-  if (ec) {
-    error = ec.message();
-    return false;
-  }
+  if (ec) return Failure{ec.message()};
   // A name of its own: two runs writing at once never share a temporary, so a reader sees one
   // whole file or the other.
   std::string pattern = target.string() + ".XXXXXX";
   int fd = ::mkstemp(pattern.data());
-  if (fd < 0) {
-    error = "the file cannot be written";
-    return false;
-  }
+  if (fd < 0) return Failure{"the file cannot be written"};
   fs::path temporary = pattern;
   std::string text = nlohmann::json(values_).dump(1) + "\n";
   bool written = writeAll(fd, text);
@@ -128,16 +119,14 @@ bool FilePreferenceStore::write(std::string& error) const {
   written = ::close(fd) == 0 && written;
   if (!written) {
     fs::remove(temporary, ec);
-    error = "the file cannot be written";
-    return false;
+    return Failure{"the file cannot be written"};
   }
   fs::rename(temporary, target, ec);
   if (ec) {
     fs::remove(temporary, ec);
-    error = "the file cannot be replaced";
-    return false;
+    return Failure{"the file cannot be replaced"};
   }
-  return true;
+  return {};
 }
 
 }  // namespace runtime::native::services

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "runtime/core/Result.h"
 #include "runtime/services/MemoryPreferenceStore.h"
 
 namespace runtime::native::services {
@@ -20,12 +21,12 @@ class FilePreferenceStore : public runtime::services::MemoryPreferenceStore {
   // $XDG_CONFIG_HOME (default ~/.config) / `folder` / preferences.json
   static std::string defaultPath(const std::string& folder);
   // The same, only for a folder that stays inside the configuration folder (a relative path
-  // without "..", and no link out of it); nothing otherwise, with `error` saying why.
-  static std::optional<std::string> confinedPath(const std::string& folder, std::string& error);
+  // without "..", and no link out of it), or why not.
+  static Result<std::string> confinedPath(const std::string& folder);
 
  private:
   void load();
-  bool write(std::string& error) const;
+  Result<void> write() const;
 
   std::string path_;
   bool write_reported_ = false;

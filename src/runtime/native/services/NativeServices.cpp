@@ -28,13 +28,13 @@ void chooseSound(runtime::services::Services& s, const NativeServiceOptions& o) 
   using runtime::sound::Mixer;
   if (!o.headless && o.audio) {
     auto mixer = std::make_shared<Mixer>(Mixer::Clocking::Device);
-    std::string error;
-    if (auto device = sound::SdlAudioDevice::open(mixer, error)) {
+    auto device = sound::SdlAudioDevice::open(mixer);
+    if (device) {
       s.mixer = mixer;
-      s.resources.push_back(std::shared_ptr<sound::SdlAudioDevice>(std::move(device)));
+      s.resources.push_back(std::shared_ptr<sound::SdlAudioDevice>(std::move(*device)));
       return;
     }
-    noteList().push_back("no sound device (" + error + "): sounds run silently");
+    noteList().push_back("no sound device (" + device.reason() + "): sounds run silently");
   }
   s.mixer = std::make_shared<Mixer>(Mixer::Clocking::Virtual);
 }
@@ -64,9 +64,9 @@ void chooseNetwork(runtime::services::Services& s, const NativeServiceOptions& o
 }
 
 std::shared_ptr<runtime::services::PreferenceStore> preferencesIn(const std::string& folder) {
-  std::string error;
-  if (auto path = FilePreferenceStore::confinedPath(folder, error)) return std::make_shared<FilePreferenceStore>(*path);
-  runtime::Console::print("[Preferences] PREFERENCES_FOLDER: " + error + ": the preferences last for this run");
+  Result<std::string> path = FilePreferenceStore::confinedPath(folder);
+  if (path) return std::make_shared<FilePreferenceStore>(*path);
+  runtime::Console::print("[Preferences] PREFERENCES_FOLDER: " + path.reason() + ": the preferences last for this run");
   return std::make_shared<runtime::services::MemoryPreferenceStore>();
 }
 

@@ -6,16 +6,10 @@ namespace runtime::native::sound {
 
 using runtime::sound::SoundData;
 
-std::unique_ptr<SdlAudioDevice> SdlAudioDevice::open(std::shared_ptr<runtime::sound::Mixer> mixer,
-                                                     std::string& error) {
-  if (!mixer || mixer->clocking() != runtime::sound::Mixer::Clocking::Device) {
-    error = "the mixer does not run on a device clock";
-    return nullptr;
-  }
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    error = SDL_GetError();
-    return nullptr;
-  }
+Result<std::unique_ptr<SdlAudioDevice>> SdlAudioDevice::open(std::shared_ptr<runtime::sound::Mixer> mixer) {
+  if (!mixer || mixer->clocking() != runtime::sound::Mixer::Clocking::Device)
+    return Failure{"the mixer does not run on a device clock"};
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return Failure{SDL_GetError()};
   std::unique_ptr<SdlAudioDevice> device(new SdlAudioDevice(std::move(mixer)));
   SDL_AudioSpec want{};
   want.freq = SoundData::kRate;
@@ -27,9 +21,9 @@ std::unique_ptr<SdlAudioDevice> SdlAudioDevice::open(std::shared_ptr<runtime::so
   SDL_AudioSpec have{};
   device->device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
   if (device->device_ == 0) {
-    error = SDL_GetError();
+    Failure failure{SDL_GetError()};
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    return nullptr;
+    return failure;
   }
   SDL_PauseAudioDevice(device->device_, 0);
   return device;

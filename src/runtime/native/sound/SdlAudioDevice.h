@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "runtime/core/Result.h"
 #include "runtime/sound/Mixer.h"
 
 namespace runtime::native::sound {
@@ -12,8 +13,8 @@ namespace runtime::native::sound {
 // (stereo float at the mixer rate; SDL converts when the device wants another format).
 class SdlAudioDevice {
  public:
-  // Opens the default output device and starts it; null (with `error`) when there is none.
-  static std::unique_ptr<SdlAudioDevice> open(std::shared_ptr<runtime::sound::Mixer> mixer, std::string& error);
+  // Opens the default output device and starts it, or says why there is none.
+  static Result<std::unique_ptr<SdlAudioDevice>> open(std::shared_ptr<runtime::sound::Mixer> mixer);
   // Stops the audio thread before the mixer may go.
   ~SdlAudioDevice();
   SdlAudioDevice(const SdlAudioDevice&) = delete;

@@ -5,7 +5,7 @@
 #include <set>
 
 #include "game_engine/check/Placements.h"
-#include "runtime/content/JsonLocator.h"
+#include "runtime/json/JsonLocator.h"
 #include "runtime/core/Array.h"
 #include "runtime/core/Suggestion.h"
 #include "units/dressup/ConfiguredDressup.h"

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <filesystem>
 #include <fstream>
 
@@ -124,6 +125,64 @@ TEST_F(CairoRendererTest, PartialFramesMatchAFullRedraw) {
   CairoRenderer fresh;
   fresh.render(*stage);
   EXPECT_TRUE(renderer.frame().pixels() == fresh.frame().pixels());
+}
+
+// Subtrees that did not change are shown from the last frame's draw ops without a walk; every
+// change, however deep in them, must still reach the picture. After each change (and a frame to
+// settle) the frame is the one a renderer drawing everything afresh makes.
+TEST_F(CairoRendererTest, UnchangedSubtreesAreTakenAsTheyWereAndEveryChangeBelowThemIsDrawn) {
+  std::vector<std::shared_ptr<DisplayContainer>> groups;
+  std::vector<std::shared_ptr<DisplayContainer>> items;
+  for (int g = 0; g < 4; ++g) {
+    auto group = make<DisplayContainer>();
+    group->setPosition(20 + g * 70, 30);
+    for (int i = 0; i < 5; ++i) {
+      auto item = make<DisplayContainer>();
+      item->addChild(std::make_shared<Shape>(i % 2 ? disc(0x203040u * (g + 1), 12) : square(0x402010u * (i + 1), 20)));
+      item->setPosition((i % 2) * 15, i * 35);
+      group->addChild(item);
+      items.push_back(item);
+    }
+    stage->addChild(group);
+    groups.push_back(group);
+  }
+  auto cover = clipWith(stage, square(0x00AA00, 60), 250, 150);
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+  };
+  const std::vector<Step> steps = {
+      {"a leaf deep in a group moves", [&] { items[7]->getChildAt(0)->setX(6); }},
+      {"an item fades", [&] { items[12]->setAlpha(0.4); }},
+      {"an item is tinted", [&] { items[3]->setColorTransform(ColorTransform::tint(0xFF00FF)); }},
+      {"a whole group moves", [&] { groups[2]->setPosition(groups[2]->x() + 9, groups[2]->y() - 4); }},
+      {"an item changes groups", [&] { groups[0]->addChild(items[16]); }},
+      {"an item goes to the back of its group", [&] { groups[1]->setChildIndex(items[9], 0); }},
+      {"two items swap places", [&] { groups[3]->swapChildren(items[15], items[17]); }},
+      {"a group is hidden", [&] { groups[1]->setVisible(false); }},
+      {"and shown again", [&] { groups[1]->setVisible(true); }},
+      {"an item leaves the stage", [&] { groups[2]->removeChild(items[11]); }},
+      {"and comes back elsewhere", [&] { groups[3]->addChildAt(items[11], 1); }},
+      {"a group takes a mask", [&] { groups[0]->setMask(cover); }},
+      {"the mask moves", [&] { cover->setPosition(10, 40); }},
+      {"the mask is taken off", [&] { groups[0]->setMask(nullptr); }},
+      {"a leaf's art changes", [&] {
+         std::static_pointer_cast<Shape>(items[18]->getChildAt(0))->setGraphic(disc(0xFF8800, 16));
+       }},
+  };
+  renderer.render(*stage);
+  renderer.render(*stage);
+  uint64_t taken = renderer.stats().subtreesTaken;
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    step.change();
+    renderer.render(*stage);
+    renderer.render(*stage);
+    CairoRenderer fresh;
+    fresh.render(*stage);
+    EXPECT_TRUE(renderer.frame().pixels == fresh.frame().pixels);
+  }
+  EXPECT_GT(renderer.stats().subtreesTaken, taken + steps.size()) << "unchanged groups were not walked";
 }
 
 TEST_F(CairoRendererTest, ChangedOrderOfOverlappingClipsIsRedrawn) {
@@ -444,15 +503,16 @@ TEST_F(CairoRendererTest, PicturesFromTheFramesRastersLookAsDrawnFromTheVectors)
 TEST_F(CairoRendererTest, ShotsAreSavedAsPng) {
   clipWith(stage, square(0xFF0000), 10, 10);
   std::string path = (std::filesystem::temp_directory_path() / "cairo_renderer_shot.png").string();
-  std::string error;
-  ASSERT_TRUE(renderer.writeShot(*stage, path, error)) << error;
+  runtime::Result<void> written = renderer.writeShot(*stage, path);
+  ASSERT_TRUE(written) << written.reason();
   std::ifstream in(path, std::ios::binary);
   char magic[4] = {};
   in.read(magic, 4);
   EXPECT_EQ(std::string(magic + 1, 3), "PNG");
   std::filesystem::remove(path);
-  EXPECT_FALSE(renderer.writeShot(*stage, "/no/such/dir/shot.png", error));
-  EXPECT_NE(error.find("/no/such/dir/shot.png"), std::string::npos);
+  written = renderer.writeShot(*stage, "/no/such/dir/shot.png");
+  EXPECT_FALSE(written);
+  EXPECT_NE(written.reason().find("/no/such/dir/shot.png"), std::string::npos);
 }
 
 }  // namespace

@@ -123,11 +123,10 @@ TEST_F(FilePreferenceStoreTest, ThePreferencesFolderStaysInsideTheConfigurationF
                {"a\\..\\b", false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.given);
-    std::string error;
-    std::optional<std::string> path = FilePreferenceStore::confinedPath(c.given, error);
-    EXPECT_EQ(path.has_value(), c.kept) << error;
+    runtime::Result<std::string> path = FilePreferenceStore::confinedPath(c.given);
+    EXPECT_EQ(path.ok(), c.kept) << path.reason();
     if (path) EXPECT_EQ(*path, folder / ("config/" + c.given + "/preferences.json"));
-    else EXPECT_FALSE(error.empty());
+    else EXPECT_FALSE(path.reason().empty());
   }
   ::setenv("XDG_CONFIG_HOME", kept.c_str(), 1);
 }

@@ -20,11 +20,11 @@ TEST(SdlAudioDeviceTest, TheDeviceThreadPlaysTheMixerAndItsEndIsDelivered) {
   ::setenv("SDL_AUDIODRIVER", "disk", 1);
   ::setenv("SDL_DISKAUDIOFILE", (dir / "out.raw").c_str(), 1);
   auto mixer = std::make_shared<Mixer>(Mixer::Clocking::Device);
-  std::string error;
-  auto device = SdlAudioDevice::open(mixer, error);
+  auto opened = SdlAudioDevice::open(mixer);
   ::unsetenv("SDL_AUDIODRIVER");
   ::unsetenv("SDL_DISKAUDIOFILE");
-  if (!device) GTEST_SKIP() << "no SDL disk audio driver here: " << error;
+  if (!opened) GTEST_SKIP() << "no SDL disk audio driver here: " << opened.reason();
+  std::unique_ptr<SdlAudioDevice> device = std::move(*opened);
 
   auto sound = SoundData::fromSamples(std::vector<float>(4410 * 2, 0.5f), 2, SoundData::kRate);  // 100 ms
   bool ended = false;
@@ -47,7 +47,7 @@ TEST(SdlAudioDeviceTest, TheDeviceThreadPlaysTheMixerAndItsEndIsDelivered) {
 }
 
 TEST(SdlAudioDeviceTest, AVirtualMixerIsNotOpenedOnADevice) {
-  std::string error;
-  EXPECT_EQ(SdlAudioDevice::open(std::make_shared<Mixer>(Mixer::Clocking::Virtual), error), nullptr);
-  EXPECT_FALSE(error.empty());
+  auto opened = SdlAudioDevice::open(std::make_shared<Mixer>(Mixer::Clocking::Virtual));
+  EXPECT_FALSE(opened);
+  EXPECT_FALSE(opened.reason().empty());
 }

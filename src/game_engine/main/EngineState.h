@@ -1,6 +1,6 @@
 #pragma once
 
-namespace game_engine::global {
+namespace game_engine::main {
 
 // The engine's part of the process-wide state (runtime::ProcessState runs its reset): the
 // registry of shared objects, the tracking and version records, the console's first-message
@@ -11,4 +11,4 @@ class EngineState {
   static void reset();
 };
 
-}  // namespace game_engine::global
+}  // namespace game_engine::main

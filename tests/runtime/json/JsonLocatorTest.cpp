@@ -2,7 +2,7 @@
 
 #include "runtime/content/ContentNode.h"
 #include "runtime/content/ContentSource.h"
-#include "runtime/content/JsonLocator.h"
+#include "runtime/json/JsonLocator.h"
 
 using namespace runtime;
 

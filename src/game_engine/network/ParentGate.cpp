@@ -1,15 +1,15 @@
-#include "game_engine/units/ParentGate.h"
+#include "game_engine/network/ParentGate.h"
 
-#include "game_engine/buttons/BaseButton.h"
 #include "game_engine/global/EngineSettings.h"
 #include "runtime/display/Stage.h"
 #include "runtime/display/TextField.h"
+#include "runtime/events/MouseEvent.h"
 #include "runtime/platform/Console.h"
 #include "runtime/platform/Random.h"
 
-namespace game_engine::units {
+namespace game_engine::network {
 
-RT_REGISTER(ParentGate, "game_engine.units")
+RT_REGISTER(ParentGate, "game_engine.network")
 
 namespace {
 
@@ -81,11 +81,10 @@ void ParentGate::showTyped() {
 }
 
 void ParentGate::armTiles() {
-  using buttons::BaseButton;
-  for (int digit = 0; digit <= 9; ++digit)
-    BaseButton::setButtonNameClick(*this, DIGIT_TILE_PREFIX + std::to_string(digit),
-                                   runtime::fn(this, &ParentGate::onDigitTile));
-  BaseButton::setButtonNameClick(*this, CLOSE_BUTTON, runtime::fn(this, &ParentGate::close), true);
+  // The tiles are the library's buttons; their releases bubble here. Heard on the gate rather than
+  // given to each button, so the gate needs no button of its own and sits below the buttons that
+  // lead out through it.
+  listenWhileVisible(this, runtime::MouseEvent::MOUSE_UP, runtime::fn(this, &ParentGate::onTileReleased));
 }
 
 void ParentGate::listenToKeys() {
@@ -94,12 +93,14 @@ void ParentGate::listenToKeys() {
   }));
 }
 
-void ParentGate::onDigitTile(const runtime::Value& event) {
+void ParentGate::onTileReleased(const runtime::Value& event) {
   auto e = event.as<runtime::Event>();
-  if (!e) return;
-  auto* tile = dynamic_cast<runtime::DisplayObject*>(e->currentTarget() ? e->currentTarget() : e->target());
-  if (!tile || tile->name().size() != DIGIT_TILE_PREFIX.size() + 1) return;
-  char digit = tile->name().back();
+  auto* tile = e ? dynamic_cast<runtime::DisplayObject*>(e->target()) : nullptr;
+  if (!tile) return;
+  const std::string& name = tile->name();
+  if (name == CLOSE_BUTTON) return close();
+  if (name.size() != DIGIT_TILE_PREFIX.size() + 1 || name.compare(0, DIGIT_TILE_PREFIX.size(), DIGIT_TILE_PREFIX) != 0) return;
+  char digit = name.back();
   if (digit >= '0' && digit <= '9') pressDigit(digit - '0');
 }
 
@@ -147,4 +148,4 @@ void ParentGate::close() {
   if (auto* p = parent()) p->removeChild(self<runtime::DisplayObject>());
 }
 
-}  // namespace game_engine::units
+}  // namespace game_engine::network

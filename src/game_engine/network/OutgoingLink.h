@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-namespace game_engine::units {
+namespace game_engine::network {
 
 // The contract of every control that leads out of the game: open the address, and only when
 // that fails, log the click with the zone of the screen and the control's name: at once when
@@ -29,4 +29,4 @@ class OutgoingLink {
                           const std::string& button_name);
 };
 
-}  // namespace game_engine::units
+}  // namespace game_engine::network

@@ -1,11 +1,12 @@
-#include "game_engine/units/OutgoingLink.h"
+#include "game_engine/network/OutgoingLink.h"
 
 #include "game_engine/global/Globals.h"
+#include "game_engine/info/GameInfo.h"
 #include "game_engine/log/LogOutgoing.h"
 #include "game_engine/network/Network.h"
-#include "game_engine/units/ParentGate.h"
+#include "game_engine/network/ParentGate.h"
 
-namespace game_engine::units {
+namespace game_engine::network {
 
 bool OutgoingLink::portal(const std::string& zone_tag, const std::string& domain_path, const std::string& log_zone,
                           const std::string& button_name) {
@@ -30,7 +31,7 @@ bool OutgoingLink::address(const std::optional<std::string>& url, const std::str
 
 bool OutgoingLink::openPortal(const std::string& zone_tag, const std::string& domain_path, const std::string& log_zone,
                               const std::string& button_name) {
-  if (network::Network::singleton()->outgoing(zone_tag, domain_path, log::LogOutgoing::logClickLater(log_zone, button_name)))
+  if (Network::singleton()->outgoing(zone_tag, domain_path, log::LogOutgoing::logClickLater(log_zone, button_name)))
     return true;
   log::LogOutgoing::logClick(log_zone, button_name);
   return false;
@@ -38,9 +39,9 @@ bool OutgoingLink::openPortal(const std::string& zone_tag, const std::string& do
 
 bool OutgoingLink::openAddress(const std::optional<std::string>& url, const std::string& log_zone,
                                const std::string& button_name) {
-  if (network::Network::singleton()->gotoURL(url, log::LogOutgoing::logClickLater(log_zone, button_name))) return true;
+  if (Network::singleton()->gotoURL(url, log::LogOutgoing::logClickLater(log_zone, button_name))) return true;
   log::LogOutgoing::logClick(log_zone, button_name);
   return false;
 }
 
-}  // namespace game_engine::units
+}  // namespace game_engine::network

@@ -15,8 +15,11 @@ namespace runtime {
 // costs nothing for the faults it does not have.
 class JsonLocator {
  public:
-  // Where the first array or object opens that nests deeper than ContentLimits::kMaxJsonDepth, in
-  // any text: deeper text is refused before anything walks it recursively.
+  // Arrays and objects inside one another: deeper text is refused before anything walks it
+  // recursively (content and preferences alike).
+  static constexpr int kMaxDepth = 256;
+
+  // Where the first array or object opens that nests deeper than kMaxDepth, in any text.
   static std::optional<std::size_t> firstTooDeep(const std::string& text);
   // Where the value at `path` starts in text that has been parsed successfully.
   static std::optional<std::size_t> find(const std::string& text, const std::string& path);

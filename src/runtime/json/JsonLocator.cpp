@@ -1,9 +1,8 @@
-#include "runtime/content/JsonLocator.h"
+#include "runtime/json/JsonLocator.h"
 
 #include <algorithm>
 #include <cctype>
 
-#include "runtime/content/ContentLimits.h"
 
 namespace runtime {
 
@@ -71,7 +70,7 @@ std::optional<std::size_t> JsonLocator::firstTooDeep(const std::string& text) {
       if (i == std::string::npos) break;
       ++i;
     } else if (c == '[' || c == '{') {
-      if (++depth > ContentLimits::kMaxJsonDepth) return i;
+      if (++depth > kMaxDepth) return i;
     } else if ((c == ']' || c == '}') && depth > 0) {
       --depth;
     }
@@ -138,7 +137,7 @@ void JsonLocator::value() {
   char c = text_[pos_];
   if (c == '{' || c == '[') {
     // The walk recurses once per level: past the limit it stops instead of overflowing the stack.
-    if (depth_ == ContentLimits::kMaxJsonDepth) {
+    if (depth_ == kMaxDepth) {
       done_ = true;
       return;
     }

@@ -2,9 +2,9 @@
 
 #include "game_engine/global/Globals.h"
 #include "game_engine/units/LinkFixture.h"
-#include "game_engine/units/OutgoingLink.h"
+#include "game_engine/network/OutgoingLink.h"
 
-namespace game_engine::units {
+namespace game_engine::network {
 namespace {
 
 // A child can press the loading screen's portal link on its first frame, before the game
@@ -28,4 +28,4 @@ TEST_F(EarlyLinkTest, APortalLinkPressedBeforeTheGameInformationIsSetIsIgnored) 
 }
 
 }  // namespace
-}  // namespace game_engine::units
+}  // namespace game_engine::network

@@ -1,4 +1,4 @@
-#include "game_engine/units/ParentGate.h"
+#include "game_engine/network/ParentGate.h"
 
 #include <gtest/gtest.h>
 
@@ -9,13 +9,13 @@
 #include "game_engine/buttons/ButtonFixtures.h"
 #include "game_engine/global/EngineSettings.h"
 #include "game_engine/units/LinkFixture.h"
-#include "game_engine/units/OutgoingLink.h"
+#include "game_engine/network/OutgoingLink.h"
 #include "game_engine/units/UnitFixtures.h"
 #include "runtime/display/Stage.h"
 #include "runtime/display/TextField.h"
 #include "runtime/platform/Random.h"
 
-namespace game_engine::units {
+namespace game_engine::network {
 namespace {
 
 using global::EngineSettings;
@@ -207,4 +207,4 @@ TEST_F(ParentGateTest, WithoutAGateInTheLibraryTheLinkStaysShutWithOneLine) {
 }
 
 }  // namespace
-}  // namespace game_engine::units
+}  // namespace game_engine::network

@@ -7,7 +7,7 @@
 #include "game_engine/entity/Entity.h"
 #include "runtime/events/KeyboardEvent.h"
 
-namespace game_engine::units {
+namespace game_engine::network {
 
 // The gate in front of every outgoing link while the setting "PARENT_GATE" is on: a
 // multiplication written in words ("seven times eight"), which a child of six to eight can
@@ -47,7 +47,7 @@ class ParentGate : public entity::Entity {
   void close();
 
   // Handlers (public because they are bound as listeners).
-  void onDigitTile(const runtime::Value& event);
+  void onTileReleased(const runtime::Value& event);
   void onKeyDown(const std::shared_ptr<runtime::KeyboardEvent>& event);
 
  private:
@@ -66,4 +66,4 @@ class ParentGate : public entity::Entity {
   std::string _typed;
 };
 
-}  // namespace game_engine::units
+}  // namespace game_engine::network

@@ -1,4 +1,4 @@
-#include "game_engine/global/EngineState.h"
+#include "game_engine/main/EngineState.h"
 
 #include "game_engine/elements/RuntimeVersion.h"
 #include "game_engine/global/EngineSettings.h"
@@ -10,21 +10,21 @@
 #include "game_engine/warnings/Messenger.h"
 #include "runtime/host/ProcessState.h"
 
-namespace game_engine::global {
+namespace game_engine::main {
 
 namespace {
-[[maybe_unused]] const bool kAdded = runtime::ProcessState::addReset("game_engine.global::EngineState", &EngineState::reset);
+[[maybe_unused]] const bool kAdded = runtime::ProcessState::addReset("game_engine.main::EngineState", &EngineState::reset);
 }
 
 void EngineState::reset() {
-  Globals::reset();
+  global::Globals::reset();
   tracking::GA::reset();
   tracking::GameDistribution::setSimulateBanner(false);
   elements::RuntimeVersion::reset();
   warnings::Messenger::first_message = true;
-  EngineSettings::setSource(nullptr);
+  global::EngineSettings::setSource(nullptr);
   sound::SoundManager::singleton().clear();
   network::Network::singleton()->forgetInfo();
 }
 
-}  // namespace game_engine::global
+}  // namespace game_engine::main
