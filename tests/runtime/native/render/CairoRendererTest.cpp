@@ -180,7 +180,7 @@ TEST_F(CairoRendererTest, UnchangedSubtreesAreTakenAsTheyWereAndEveryChangeBelow
     renderer.render(*stage);
     CairoRenderer fresh;
     fresh.render(*stage);
-    EXPECT_TRUE(renderer.frame().pixels == fresh.frame().pixels);
+    EXPECT_TRUE(renderer.frame().pixels() == fresh.frame().pixels());
   }
   EXPECT_GT(renderer.stats().subtreesTaken, taken + steps.size()) << "unchanged groups were not walked";
 }
