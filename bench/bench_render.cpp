@@ -64,7 +64,7 @@ void BM_FirstFrame(benchmark::State& state) {
   for (auto _ : state) {
     CairoRenderer renderer;
     renderer.render(*scene.stage);
-    benchmark::DoNotOptimize(renderer.frame().pixels.data());
+    benchmark::DoNotOptimize(renderer.frame().pixels().data());
   }
   if (const char* png = std::getenv("BENCH_RENDER_PNG")) {
     CairoRenderer renderer;

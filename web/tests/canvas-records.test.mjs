@@ -104,7 +104,7 @@ describe("the canvas calls read their records by the shared layout", () => {
       records.call("dressup_raster_begin", width, height);
       records.call("dressup_canvas_text", matrix, records.string("MMMMMM"), records.string("sans-serif"), style);
       const pixels = records.alloc(width * height * 4);
-      records.call("dressup_raster_end", pixels);
+      records.call("dressup_raster_read", records.call("dressup_raster_keep"), pixels);
       const count = { red: 0, blue: 0, redRight: 0, blueLeft: 0 };
       // Where the marked run starts: the width of the three plain letters, as the layout measures.
       const ctx = DP.measuring();

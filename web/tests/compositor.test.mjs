@@ -15,6 +15,7 @@ const BACKGROUND = 0x204080;
 // Runs in the page: a heap of rasters, lists of draws over it, the frame read back as R, G, B, A.
 function harness({ frame, background }) {
   const heap = new Uint8Array(4096);
+  const kept = new Map();  // the canvases of rasters the page keeps, by image id
   let top = 0;
   const calls = { drawArrays: 0, clear: 0 };
   for (const name of Object.keys(calls)) {
@@ -34,13 +35,29 @@ function harness({ frame, background }) {
       top += words.length * 4;
       return at;
     },
-    // draws: { id, at, width, height, alpha, m: [a, b, c, d, tx, ty], filtered }
+    // The same words on a canvas the page keeps (as the canvas backend leaves a raster): its image id.
+    keptRaster(words, width) {
+      const c = document.createElement("canvas");
+      c.width = width;
+      c.height = words.length / width;
+      const ctx = c.getContext("2d");
+      const image = ctx.createImageData(c.width, c.height);
+      words.forEach((w, i) => {
+        const a = w >>> 24, un = (v) => (a ? Math.round((v * 255) / a) : 0);
+        image.data.set([un((w >>> 16) & 255), un((w >>> 8) & 255), un(w & 255), a], i * 4);
+      });
+      ctx.putImageData(image, 0, 0);
+      const id = kept.size + 1;
+      kept.set(id, { canvas: c, ctx });
+      return id;
+    },
+    // draws: { id, at, image, width, height, alpha, m: [a, b, c, d, tx, ty], filtered }
     draw(regions, draws, forgotten = []) {
       const words = [regions.length, draws.length, forgotten.length, frame.width, frame.height, background];
       for (const r of regions) words.push(...r, 0);
-      for (const d of draws) words.push(d.id, d.at, d.width, d.height, d.alpha ?? 1, ...(d.m || [1, 0, 0, 1, 0, 0]), d.filtered ? 1 : 0);
+      for (const d of draws) words.push(d.id, d.image ? 0 : d.at, d.width, d.height, d.alpha ?? 1, ...(d.m || [1, 0, 0, 1, 0, 0]), d.filtered ? 1 : 0, d.image ?? 0);
       words.push(...forgotten);
-      window.dressupCompositor.draw(Float64Array.from(words), heap);
+      window.dressupCompositor.draw(Float64Array.from(words), heap, (id) => kept.get(id));
     },
     pixels() {
       const c = document.createElement("canvas");
@@ -86,14 +103,22 @@ describe("the GPU compositor in Chromium", () => {
       { name: "opaque red at half alpha", word: 0xFFFF0000, alpha: 0.5, expected: [143, 32, 64, 255] },
       { name: "half-covered red (premultiplied) at half alpha", word: 0x80800000, alpha: 0.5, expected: [88, 48, 96, 255] },
     ];
-    const draws = await page.evaluate((cs) => cs.map((c, k) => ({ id: k + 1, at: window.test.raster([c.word, c.word]), width: 1, height: 2, alpha: c.alpha, m: [1, 0, 0, 1, 2 * k + 1, 3] })), cases);
+    // Each from the program's pixels (rows 3 and 4) and from a canvas the page keeps (row 6 and 7):
+    // the two uploads read their channels apart and must give the same.
+    const draws = await page.evaluate((cs) => cs.flatMap((c, k) => [
+      { id: k + 1, at: window.test.raster([c.word, c.word]), width: 1, height: 2, alpha: c.alpha, m: [1, 0, 0, 1, 2 * k + 1, 3] },
+      { id: k + 101, image: window.test.keptRaster([c.word, c.word], 1), width: 1, height: 2, alpha: c.alpha, m: [1, 0, 0, 1, 2 * k + 1, 6] },
+    ]), cases);
     await page.evaluate(([r, d]) => window.test.draw(r, d), [[WHOLE], draws]);
     const pixels = await page.evaluate(() => window.test.pixels());
     cases.forEach((c, k) => {
-      near(rgbaAt(pixels, 2 * k + 1, 3), c.expected, c.name);
-      near(rgbaAt(pixels, 2 * k + 1, 4), c.expected, `${c.name}, its second row`);
-      near(rgbaAt(pixels, 2 * k + 2, 3), BG, `beside ${c.name}`, 0);
+      for (const [row, from] of [[3, "the program's pixels"], [6, "a kept canvas"]]) {
+        near(rgbaAt(pixels, 2 * k + 1, row), c.expected, `${c.name}, from ${from}`);
+        near(rgbaAt(pixels, 2 * k + 1, row + 1), c.expected, `${c.name}, its second row, from ${from}`);
+        near(rgbaAt(pixels, 2 * k + 2, row), BG, `beside ${c.name}, from ${from}`, 0);
+      }
     });
+    assert.equal(await page.evaluate(() => window.dressupCompositor.stats.canvasUploads), cases.length);
     near(rgbaAt(pixels, 0, 0), BG, "the background", 0);
     assert.deepEqual(faults, []);
     await page.close();

@@ -37,6 +37,9 @@ describe("the route in Chromium", () => {
         const problems = [...mismatches, ...game.layoutFaults, ...faults];
         const mode = await page.evaluate(() => window.dressup.gpu?.mode);
         if (mode !== input.mode) problems.push(`the page composited on '${mode}', not '${input.mode}'`);
+        // Art and text are shown from the canvases they were drawn on, not from pixels read back.
+        const gpu = await page.evaluate(() => ({ ...window.dressup.gpu }));
+        if (mode === "webgl2" && !(gpu.canvasUploads > 0)) problems.push(`no texture came from a kept canvas: ${JSON.stringify(gpu)}`);
         // Browsers start sound only after a gesture: the first press must have started it.
         const audio = await page.evaluate(() => window.dressup.audio);
         if (audio !== "playing") problems.push(`the sound is '${audio}' after the presses, not playing`);

@@ -36,7 +36,7 @@ void drawOver(Raster& canvas, const VectorArt& art, const Matrix& m) {
       uint32_t s = r.pixel(x, y);
       uint32_t sa = s >> 24;
       if (sa == 0) continue;
-      uint32_t& d = canvas.pixels[static_cast<size_t>(cy) * canvas.width + cx];
+      uint32_t& d = canvas.pixels()[static_cast<size_t>(cy) * canvas.width + cx];
       uint32_t out = 0;
       for (int shift = 0; shift < 32; shift += 8) {
         uint32_t sc = (s >> shift) & 0xFF, dc = (d >> shift) & 0xFF;
@@ -48,7 +48,7 @@ void drawOver(Raster& canvas, const VectorArt& art, const Matrix& m) {
 
 Raster blankCanvas(int w, int h, uint32_t colour) {
   Raster canvas(w, h);
-  std::fill(canvas.pixels.begin(), canvas.pixels.end(), colour);
+  std::fill(canvas.pixels().begin(), canvas.pixels().end(), colour);
   return canvas;
 }
 

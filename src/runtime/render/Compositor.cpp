@@ -29,13 +29,13 @@ PixelRect rasterArea(const Raster& target, const PixelRect& area) {
   return r.intersection({0, 0, target.width, target.height});
 }
 
-uint32_t* rowOf(Raster& r, int y) { return r.pixels.data() + static_cast<size_t>(y) * r.width; }
-const uint32_t* rowOf(const Raster& r, int y) { return r.pixels.data() + static_cast<size_t>(y) * r.width; }
+uint32_t* rowOf(Raster& r, int y) { return r.pixels().data() + static_cast<size_t>(y) * r.width; }
+const uint32_t* rowOf(const Raster& r, int y) { return r.pixels().data() + static_cast<size_t>(y) * r.width; }
 
 // A source pixel with transparent outside, as a filter tap reads it.
 uint32_t tap(const Raster& s, int x, int y) {
   if (x < 0 || y < 0 || x >= s.width || y >= s.height) return 0;
-  return s.pixels[static_cast<size_t>(y) * s.width + x];
+  return s.pixels()[static_cast<size_t>(y) * s.width + x];
 }
 
 // Whether source coordinates lie near enough to the source to read it (and to be cast to int).
@@ -84,7 +84,7 @@ uint32_t bilinearAt(const Raster& s, Tap tx, Tap ty) {
   uint32_t w[4] = {(256 - wx) * (256 - wy), wx * (256 - wy), (256 - wx) * wy, wx * wy};
   if (x >= 0 && y >= 0 && x + 1 < s.width && y + 1 < s.height) {
     // Inside the source, the four taps are read without a bounds check each.
-    const uint32_t* row = s.pixels.data() + static_cast<size_t>(y) * s.width + x;
+    const uint32_t* row = s.pixels().data() + static_cast<size_t>(y) * s.width + x;
     return blend({row[0], row[1], row[s.width], row[s.width + 1]}, w);
   }
   return blend({tap(s, x, y), tap(s, x + 1, y), tap(s, x, y + 1), tap(s, x + 1, y + 1)}, w);

@@ -65,7 +65,7 @@ namespace {
 CoveragePlane coverageOf(const Raster& source, const GlowStyle& glow, int mx, int my) {
   CoveragePlane plane(source.width + 2 * mx, source.height + 2 * my, glow.inner ? 1.0f : 0.0f);
   for (int y = 0; y < source.height; ++y) {
-    const uint32_t* in = source.pixels.data() + static_cast<size_t>(y) * source.width;
+    const uint32_t* in = source.pixels().data() + static_cast<size_t>(y) * source.width;
     float* out = plane.row(y + my) + mx;
     for (int x = 0; x < source.width; ++x) {
       float sa = static_cast<float>(Raster::alphaOf(in[x])) / 255.0f;
@@ -102,7 +102,7 @@ Raster GlowEffect::apply(const Raster& source, const GlowStyle& glow) {
   uint32_t lastColor = premultiplied(glow.color, lastLevel);
   for (int y = 0; y < out.height; ++y) {
     const float* coverage = plane.row(y);
-    uint32_t* row = out.pixels.data() + static_cast<size_t>(y) * out.width;
+    uint32_t* row = out.pixels().data() + static_cast<size_t>(y) * out.width;
     for (int x = 0; x < out.width; ++x) {
       float level = std::min(1.0f, coverage[x] * strength) * alpha;
       if (level != lastLevel) {

@@ -100,7 +100,8 @@ Raster NodePainter::renderLayer(const DisplayObject& node, const FilterList& fil
   Rectangle px = RasterBackend::paddedPixels(area);
   if (area.isEmpty() || px.isEmpty() || !RasterBackend::fitsMaxSide(px)) return {};
 
-  Raster layer(static_cast<int>(px.width), static_cast<int>(px.height), static_cast<int>(px.x), static_cast<int>(px.y));
+  Raster layer = backend_.createRaster(static_cast<int>(px.width), static_cast<int>(px.height), static_cast<int>(px.x),
+                                       static_cast<int>(px.y));
   paintContent(layer, node, m, ct, masks);
   for (const auto& f : filters)
     if (auto* g = dynamic_cast<const GlowFilter*>(f.get())) layer = GlowEffect::apply(layer, styleOf(*g));

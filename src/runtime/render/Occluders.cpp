@@ -34,9 +34,12 @@ const Occluders::Runs& Occluders::runsOf(const std::shared_ptr<const Raster>& ra
   auto it = runs_.find(raster.get());
   if (it != runs_.end() && it->second.raster.lock() == raster) return it->second.runs;
   KnownRuns known{raster, Runs(static_cast<size_t>(raster->height))};
-  for (int y = 0; y < raster->height; ++y)
+  // Pixels the backend keeps are summed up there: an occluder's pixels never cross for this.
+  if (!raster->resident()) known.runs = raster->image()->opaqueRuns(raster->width, raster->height);
+  known.runs.resize(static_cast<size_t>(raster->height));
+  for (int y = 0; y < raster->height && raster->resident(); ++y)
     known.runs[static_cast<size_t>(y)] =
-        longestOpaqueRun(raster->pixels.data() + static_cast<size_t>(y) * raster->width, raster->width);
+        longestOpaqueRun(raster->pixels().data() + static_cast<size_t>(y) * raster->width, raster->width);
   KnownRuns& slot = runs_[raster.get()];
   slot = std::move(known);
   return slot.runs;

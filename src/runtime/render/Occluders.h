@@ -64,7 +64,7 @@ class Occluders {
     std::vector<PixelRect> hidden;  // areas it was relied on to hide
   };
   // Per row, the longest run of fully opaque pixels [first, last + 1); an empty run is (0, 0).
-  using Runs = std::vector<std::pair<int, int>>;
+  using Runs = RasterImage::OpaqueRuns;
   const Runs& runsOf(const std::shared_ptr<const Raster>& raster);
 
   struct KnownRuns {

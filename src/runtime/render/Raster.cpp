@@ -23,23 +23,32 @@ uint32_t transformed(uint32_t p, const ColorTransform& ct) {
 
 }  // namespace
 
+void Raster::fetch() const {
+  pixels_.assign(static_cast<size_t>(width) * height, 0);
+  if (!empty()) image_->readPixels(width, height, pixels_.data());
+  fetched_ = true;
+}
+
 Raster Raster::fromStraight(const std::vector<uint32_t>& argb, int width, int height, const ColorTransform& ct) {
   Raster r(width, height);
   bool identity = ct.isIdentity();
-  for (size_t i = 0; i < r.pixels.size() && i < argb.size(); ++i)
-    r.pixels[i] = premultiply(identity ? argb[i] : transformed(argb[i], ct));
+  std::vector<uint32_t>& out = r.pixels();
+  for (size_t i = 0; i < out.size() && i < argb.size(); ++i)
+    out[i] = premultiply(identity ? argb[i] : transformed(argb[i], ct));
   return r;
 }
 
 std::vector<uint32_t> Raster::toStraight() const {
-  std::vector<uint32_t> out(pixels.size());
-  for (size_t i = 0; i < pixels.size(); ++i) out[i] = (pixels[i] & 0xFF000000u) | straightRgb(pixels[i]);
+  const std::vector<uint32_t>& in = pixels();
+  std::vector<uint32_t> out(in.size());
+  for (size_t i = 0; i < in.size(); ++i) out[i] = (in[i] & 0xFF000000u) | straightRgb(in[i]);
   return out;
 }
 
 uint32_t Raster::straightRgb(uint32_t p) {
   uint32_t a = p >> 24;
   if (a == 0) return 0;
+  if (a == 255) return p & 0xFFFFFFu;  // what the divisions give, for most pixels of a picture
   auto un = [a](uint32_t c) { return (c * 255 + a / 2) / a; };
   return (un((p >> 16) & 0xFF) << 16) | (un((p >> 8) & 0xFF) << 8) | un(p & 0xFF);
 }

@@ -23,6 +23,8 @@ Raster RasterBackend::rasterizeArtWithin(const VectorArt& art, const Matrix& m, 
   return part;
 }
 
+Raster RasterBackend::createRaster(int w, int h, int origin_x, int origin_y) { return Raster(w, h, origin_x, origin_y); }
+
 void RasterBackend::paintAt(Raster& target, const Raster& source, int x, int y, double alpha, const PixelRect& clip) {
   Compositor::over(target, source, x, y, alpha, clip);
 }
@@ -30,6 +32,11 @@ void RasterBackend::paintAt(Raster& target, const Raster& source, int x, int y, 
 void RasterBackend::paintTransformed(Raster& target, const Raster& source, const Matrix& m, double alpha,
                                      Sampling sampling, const PixelRect& clip) {
   Compositor::overTransformed(target, source, m, alpha, sampling != Sampling::Nearest, clip);
+}
+
+void RasterBackend::paintAllAt(Raster& target, const std::vector<Placed>& sources) {
+  PixelRect all = Compositor::extentOf(target);
+  for (const Placed& p : sources) paintAt(target, *p.raster, p.x, p.y, p.alpha, all);
 }
 
 }  // namespace runtime

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "runtime/art/VectorArt.h"
 #include "runtime/geom/ColorTransform.h"
@@ -44,6 +45,10 @@ class RasterBackend {
   virtual Raster rasterizeText(const std::string& text, const TextStyle& style, double box_width, double box_height,
                                const Matrix& m, const ColorTransform& ct) = 0;
 
+  // A transparent raster of w x h pixels at (origin_x, origin_y), for a layer's content to be
+  // painted into (paintAt, paintTransformed). The default is pixels here; a backend that keeps
+  // rasters may keep it on its side and paint into it there.
+  virtual Raster createRaster(int w, int h, int origin_x, int origin_y);
   // Paints `source` over `target` with its top-left pixel at (x, y), within `clip`.
   // The default is the portable compositor.
   virtual void paintAt(Raster& target, const Raster& source, int x, int y, double alpha, const PixelRect& clip);
@@ -52,6 +57,18 @@ class RasterBackend {
   // compositor (bilinear for both filtered samplings).
   virtual void paintTransformed(Raster& target, const Raster& source, const Matrix& m, double alpha,
                                 Sampling sampling, const PixelRect& clip);
+
+  // A raster laid with its top-left pixel at (x, y) of the target's drawing coordinates.
+  struct Placed {
+    const Raster* raster = nullptr;
+    int x = 0;
+    int y = 0;
+    double alpha = 1;
+  };
+  // Paints each of `sources` over `target` in turn, within the target (a picture of the stage).
+  // The default paints them one by one (paintAt); a backend that keeps rasters on its side
+  // composites them there and reads only the result.
+  virtual void paintAllAt(Raster& target, const std::vector<Placed>& sources);
 };
 
 }  // namespace runtime

@@ -754,8 +754,8 @@ std::vector<Rectangle> RetainedRenderer::paintInto(const Stage& stage, uint32_t*
     int x0 = std::max(0, static_cast<int>(r.x)), y0 = std::max(0, static_cast<int>(r.y));
     int x1 = std::min(w, static_cast<int>(r.right())), y1 = std::min(h, static_cast<int>(r.bottom()));
     for (int y = y0; y < y1; ++y)
-      std::copy(frame_.pixels.begin() + static_cast<std::ptrdiff_t>(y) * frame_.width + x0,
-                frame_.pixels.begin() + static_cast<std::ptrdiff_t>(y) * frame_.width + x1,
+      std::copy(frame_.pixels().begin() + static_cast<std::ptrdiff_t>(y) * frame_.width + x0,
+                frame_.pixels().begin() + static_cast<std::ptrdiff_t>(y) * frame_.width + x1,
                 reinterpret_cast<uint32_t*>(reinterpret_cast<uint8_t*>(pixels) + static_cast<std::ptrdiff_t>(y) * stride) + x0);
   }
   painted_buffer_ = pixels;
@@ -787,12 +787,12 @@ void RetainedRenderer::paintOnto(BitmapData& target, const std::function<void(Ra
   Raster pixels;
   pixels.width = target.width();
   pixels.height = target.height();
-  pixels.pixels = std::move(target.pixels());
-  for (uint32_t& p : pixels.pixels) p |= 0xFF000000u;
+  pixels.pixels() = std::move(target.pixels());
+  for (uint32_t& p : pixels.pixels()) p |= 0xFF000000u;
   paint(pixels);
-  for (uint32_t& p : pixels.pixels)
+  for (uint32_t& p : pixels.pixels())
     if (p < 0xFF000000u) p = 0xFF000000u | Raster::straightRgb(p);
-  target.pixels() = std::move(pixels.pixels);
+  target.pixels() = std::move(pixels.pixels());
 }
 
 void RetainedRenderer::drawFromRasters(BitmapData& target, const DisplayObject& source, const Matrix& m,
@@ -827,9 +827,10 @@ void RetainedRenderer::drawFromRasters(BitmapData& target, const DisplayObject& 
   masks_ = std::move(frameMasks);
   bounds_ = frameBounds;
 
-  paintOnto(target, [&](Raster& pixels) {
-    for (const DrawOp& op : ops) backend_->paintAt(pixels, *op.raster, op.x, op.y, op.alpha, Compositor::extentOf(pixels));
-  });
+  std::vector<RasterBackend::Placed> placed;
+  placed.reserve(ops.size());
+  for (const DrawOp& op : ops) placed.push_back({op.raster.get(), op.x, op.y, op.alpha});
+  paintOnto(target, [&](Raster& pixels) { backend_->paintAllAt(pixels, placed); });
 }
 
 void RetainedRenderer::drawToBitmap(BitmapData& target, const DisplayObject& source, const Matrix& m,

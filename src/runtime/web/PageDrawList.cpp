@@ -75,9 +75,11 @@ void PageDrawList::forgetGone() {
 void PageDrawList::packDraw(const RetainedRenderer::ShownRaster& shown) {
   const Raster& r = *shown.raster;
   const Matrix& m = shown.place;
-  double address = static_cast<double>(reinterpret_cast<uintptr_t>(r.pixels.data()));
+  // Pixels the page keeps are drawn from there; only rasters made here cross over.
+  const std::shared_ptr<const RasterImage>& image = r.image();
+  double address = image ? 0 : static_cast<double>(reinterpret_cast<uintptr_t>(r.pixels().data()));
   words_.insert(words_.end(), {idOf(shown.raster), address, double(r.width), double(r.height), shown.alpha, m.a, m.b,
-                               m.c, m.d, m.tx, m.ty, shown.filtered ? 1.0 : 0.0});
+                               m.c, m.d, m.tx, m.ty, shown.filtered ? 1.0 : 0.0, image ? image->id() : 0.0});
 }
 
 void PageDrawList::pack(const RetainedRenderer& renderer) {

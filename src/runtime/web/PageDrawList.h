@@ -22,14 +22,16 @@ namespace runtime::web {
 // before `first` lie under an opaque raster that covers the region and are not drawn there; a
 // changed region is packed as tiles of at most kTile pixels a side, so that a cover over most of
 // the stage hides most of them, neighbours that show the same merged again), per draw
-// kDrawWords: [id, pixels (byte address), width, height, alpha, a, b, c, d, tx, ty, filtered],
+// kDrawWords: [id, pixels (byte address), width, height, alpha, a, b, c, d, tx, ty, filtered, image],
 // the matrix mapping the raster's pixel grid to the frame's pixels, bottom-most draw first;
-// then the forgotten ids. Pixels are premultiplied 0xAARRGGBB words (bytes B, G, R, A).
+// then the forgotten ids. A raster whose pixels the page keeps (`Raster::image`) names them by
+// `image` (address 0), never reading them over; otherwise image is 0 and the pixels are
+// premultiplied 0xAARRGGBB words (bytes B, G, R, A) at the address.
 class PageDrawList {
  public:
   static constexpr int kHeader = 6;
   static constexpr int kRegionWords = 5;
-  static constexpr int kDrawWords = 12;
+  static constexpr int kDrawWords = 13;
   static constexpr int kTile = 256;
 
   // Packs what the renderer's last render changed.

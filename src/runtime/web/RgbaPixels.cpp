@@ -14,7 +14,7 @@ uint32_t premultiplied(uint32_t c, uint32_t a) {
 }  // namespace
 
 void RgbaPixels::pixelsToRgbaInPlace(Raster& raster) {
-  for (uint32_t& word : raster.pixels) {
+  for (uint32_t& word : raster.pixels()) {
     uint32_t rgb = Raster::straightRgb(word);
     const uint8_t p[4] = {static_cast<uint8_t>(rgb >> 16), static_cast<uint8_t>(rgb >> 8), static_cast<uint8_t>(rgb),
                           static_cast<uint8_t>(word >> 24)};
@@ -23,7 +23,13 @@ void RgbaPixels::pixelsToRgbaInPlace(Raster& raster) {
 }
 
 void RgbaPixels::rgbaToPixelsInPlace(Raster& raster) {
-  for (uint32_t& word : raster.pixels) {
+  std::vector<uint32_t>& pixels = raster.pixels();
+  rgbaToPixelsInPlace(pixels.data(), pixels.size());
+}
+
+void RgbaPixels::rgbaToPixelsInPlace(uint32_t* words, size_t count) {
+  for (uint32_t* at = words; at != words + count; ++at) {
+    uint32_t& word = *at;
     uint8_t p[4];
     std::memcpy(p, &word, 4);
     uint32_t a = p[3];

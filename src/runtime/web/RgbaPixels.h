@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -18,6 +19,7 @@ class RgbaPixels {
   // A raster whose pixel words hold RGBA bytes (as a canvas wrote them there) turned into the
   // renderer's pixels in place, so reading a canvas back needs no second buffer.
   static void rgbaToPixelsInPlace(Raster& raster);
+  static void rgbaToPixelsInPlace(uint32_t* words, size_t count);
   // `area` cut into bands of whole rows of at most `max_pixels` each (at least one row), so a
   // full-frame change goes to the canvas through a small buffer: wasm memory never shrinks.
   static std::vector<PixelRect> bands(const PixelRect& area, int max_pixels);

@@ -19,7 +19,7 @@ uint32_t exactScaled(uint32_t p, uint32_t k) {
 
 Raster filled(int w, int h, uint32_t p, int ox = 0, int oy = 0) {
   Raster r(w, h, ox, oy);
-  std::fill(r.pixels.begin(), r.pixels.end(), p);
+  std::fill(r.pixels().begin(), r.pixels().end(), p);
   return r;
 }
 
@@ -75,7 +75,7 @@ TEST(CompositorTest, CairoAlphaBytesAreTruncated) {
 TEST(CompositorTest, DestInKeepsWhatTheCoverageCovers) {
   Raster target = filled(4, 1, 0xFFFF8040u, 10, 0);
   Raster coverage(2, 1, 11, 0);
-  coverage.pixels = {0xFF000000u, 0x80000000u};
+  coverage.pixels() = {0xFF000000u, 0x80000000u};
   Compositor::destIn(target, coverage);
   EXPECT_EQ(target.pixelAt(10, 0), 0u);  // outside the coverage raster
   EXPECT_EQ(target.pixelAt(11, 0), 0xFFFF8040u);
@@ -85,21 +85,21 @@ TEST(CompositorTest, DestInKeepsWhatTheCoverageCovers) {
 
 TEST(CompositorTest, TransformedPaintingAtWholePixelsIsAPlainCopy) {
   Raster source(3, 2);
-  source.pixels = {0xFF102030u, 0x80402010u, 0u, 0x40404040u, 0xFFFFFFFFu, 0x10000010u};
+  source.pixels() = {0xFF102030u, 0x80402010u, 0u, 0x40404040u, 0xFFFFFFFFu, 0x10000010u};
   for (bool smoothing : {false, true}) {
     Raster plain = filled(8, 8, 0xFF336699u), moved = plain;
     Compositor::over(plain, source, 2, 3, 1, {0, 0, 8, 8});
     Compositor::overTransformed(moved, source, Matrix::translation(2, 3), 1, smoothing, {0, 0, 8, 8});
-    EXPECT_EQ(moved.pixels, plain.pixels) << "smoothing " << smoothing;
+    EXPECT_EQ(moved.pixels(), plain.pixels()) << "smoothing " << smoothing;
   }
 }
 
 TEST(CompositorTest, TransformedPaintingScalesAndFilters) {
   Raster source(2, 1);
-  source.pixels = {0xFFFF0000u, 0xFF0000FFu};
+  source.pixels() = {0xFFFF0000u, 0xFF0000FFu};
   Raster target(4, 2);
   Compositor::overTransformed(target, source, Matrix::scaling(2, 2), 1, false, {0, 0, 4, 2});
-  EXPECT_EQ(target.pixels, (std::vector<uint32_t>{0xFFFF0000u, 0xFFFF0000u, 0xFF0000FFu, 0xFF0000FFu, 0xFFFF0000u,
+  EXPECT_EQ(target.pixels(), (std::vector<uint32_t>{0xFFFF0000u, 0xFFFF0000u, 0xFF0000FFu, 0xFF0000FFu, 0xFFFF0000u,
                                                   0xFFFF0000u, 0xFF0000FFu, 0xFF0000FFu}));
 
   // Half a pixel to the right: the pixel between the two is their mean.
@@ -133,7 +133,7 @@ TEST(CompositorTest, BilinearSamplesWeighEveryChannelOnItsOwn) {
   Raster source(5, 4);
   for (int i = 0; i < 20; ++i) {
     uint32_t a = i % 3 ? 0xFF : 0x90, c = (i * 37) % a;
-    source.pixels[i] = i >= 6 && i <= 8 ? 0xFF204060u : (a << 24) | (c << 16) | (((c * 7) % a) << 8) | ((a - c) % a);
+    source.pixels()[i] = i >= 6 && i <= 8 ? 0xFF204060u : (a << 24) | (c << 16) | (((c * 7) % a) << 8) | ((a - c) % a);
   }
   // Zoomed (sampled column by column), flipped, and turned a little (sampled pixel by pixel).
   for (const Matrix& m : {Matrix::translation(0.3, 0.45) * Matrix::scaling(1.7, 1.35),
@@ -158,11 +158,11 @@ TEST(CompositorTest, TransformedPaintingIgnoresDegenerateAndFarAwayMatrices) {
   for (const Matrix& m : {Matrix::scaling(0, 1), Matrix::translation(NAN, 0), Matrix::translation(4.5e9, 0),
                           Matrix::translation(-4.5e9, 1e12)})
     Compositor::overTransformed(untouched, source, m, 1, true, {0, 0, 4, 4});
-  EXPECT_EQ(untouched.pixels, std::vector<uint32_t>(16, 0u));
+  EXPECT_EQ(untouched.pixels(), std::vector<uint32_t>(16, 0u));
 
   Raster covered(4, 4);
   Compositor::overTransformed(covered, source, Matrix::scaling(1e300, 1e300), 1, false, {0, 0, 4, 4});
-  EXPECT_EQ(covered.pixels, std::vector<uint32_t>(16, 0xFFFFFFFFu));
+  EXPECT_EQ(covered.pixels(), std::vector<uint32_t>(16, 0xFFFFFFFFu));
 }
 
 }  // namespace

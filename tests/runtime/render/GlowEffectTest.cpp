@@ -24,7 +24,7 @@ Raster discAndSquare() {
       uint32_t a = static_cast<uint32_t>(std::lround(cover * 255));
       uint32_t p = (a << 24) | ((a * 200 / 255) << 16) | ((a * 40 / 255) << 8) | (a * 90 / 255);
       if (x >= 17 && x < 21 && y >= 10 && y < 15) p = 0xFF2080C0u;
-      r.pixels[static_cast<size_t>(y) * r.width + x] = p;
+      r.pixels()[static_cast<size_t>(y) * r.width + x] = p;
     }
   return r;
 }
@@ -71,7 +71,7 @@ Raster definedGlow(const Raster& source, const GlowStyle& g) {
         else v = g.knockout ? gc * (1 - srcA) : sc + gc * (1 - srcA);
         pixel |= static_cast<uint32_t>(std::clamp(std::lround(v), 0L, 255L)) << shift;
       }
-      out.pixels[static_cast<size_t>(y) * w + x] = pixel;
+      out.pixels()[static_cast<size_t>(y) * w + x] = pixel;
     }
   return out;
 }
@@ -92,9 +92,9 @@ TEST_P(GlowDefinitionTest, MatchesItsDefinitionWithinARoundingStep) {
   EXPECT_EQ(got.originX, want.originX);
   EXPECT_EQ(got.originY, want.originY);
   int worst = 0, worstAt = 0;
-  for (size_t i = 0; i < got.pixels.size(); ++i)
+  for (size_t i = 0; i < got.pixels().size(); ++i)
     for (int shift = 0; shift < 32; shift += 8) {
-      int d = std::abs(static_cast<int>((got.pixels[i] >> shift) & 0xFF) - static_cast<int>((want.pixels[i] >> shift) & 0xFF));
+      int d = std::abs(static_cast<int>((got.pixels()[i] >> shift) & 0xFF) - static_cast<int>((want.pixels()[i] >> shift) & 0xFF));
       if (d > worst) worst = d, worstAt = static_cast<int>(i);
     }
   EXPECT_LE(worst, 1) << "at pixel " << worstAt % got.width << "," << worstAt / got.width;

@@ -14,7 +14,7 @@ std::shared_ptr<const Raster> notched() {
       uint32_t p = 0xFF808080u;
       if (y < 3 && x >= 4 && x < 6) p = 0;
       if (x == 9) p = 0x80404040u;
-      r->pixels[static_cast<size_t>(y) * 10 + x] = p;
+      r->pixels()[static_cast<size_t>(y) * 10 + x] = p;
     }
   return r;
 }

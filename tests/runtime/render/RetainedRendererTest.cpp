@@ -25,7 +25,7 @@ class BoxBackend : public RasterBackend {
     Color c = art.items().front().fill->color.transformed(ct);
     auto byte = [](double v) { return static_cast<uint32_t>(std::lround(v * 255)); };
     uint32_t p = (byte(c.a) << 24) | (byte(c.r * c.a) << 16) | (byte(c.g * c.a) << 8) | byte(c.b * c.a);
-    std::fill(out.pixels.begin(), out.pixels.end(), p);
+    std::fill(out.pixels().begin(), out.pixels().end(), p);
     return out;
   }
   Raster rasterizeText(const std::string&, const TextStyle&, double, double, const Matrix&,
@@ -76,7 +76,7 @@ TEST_F(RetainedRendererTest, DrawsThroughItsBackendAndRecompositesOnlyWhatMoved)
 
   RetainedRenderer fresh(std::make_shared<BoxBackend>());
   fresh.render(*stage);
-  EXPECT_EQ(renderer.frame().pixels, fresh.frame().pixels);
+  EXPECT_EQ(renderer.frame().pixels(), fresh.frame().pixels());
 }
 
 TEST_F(RetainedRendererTest, MasksAndGlowsAreMadeWithoutADrawingLibrary) {
@@ -139,7 +139,7 @@ TEST_F(RetainedRendererTest, ComingLooksAreDrawnAheadInQuietFramesAndTakenFromTh
   RetainedRenderer fresh(std::make_shared<BoxBackend>());
   fresh.render(*stage);
   EXPECT_EQ(fresh.stats().layersRendered, 1u);
-  EXPECT_EQ(renderer.frame().pixels, fresh.frame().pixels);
+  EXPECT_EQ(renderer.frame().pixels(), fresh.frame().pixels());
 }
 
 // A screen built under a cover that holds still is drawn a stage's worth of pixels a frame;
@@ -183,7 +183,7 @@ TEST_F(RetainedRendererTest, WhatIsHiddenUnderACoverIsDrawnOverSeveralFrames) {
   renderer.render(*stage);
   RetainedRenderer fresh(std::make_shared<BoxBackend>());
   fresh.render(*stage);
-  EXPECT_EQ(renderer.frame().pixels, fresh.frame().pixels);
+  EXPECT_EQ(renderer.frame().pixels(), fresh.frame().pixels());
   EXPECT_EQ(at(150, 50), 0xFF0000FFu);
 }
 
@@ -202,7 +202,7 @@ TEST_F(RetainedRendererTest, ANodeComingToRestInABusyFrameIsDrawnAfreshSoonAfter
   EXPECT_EQ(backend->artCalls - drawn, 4);
   RetainedRenderer fresh(std::make_shared<BoxBackend>());
   fresh.render(*stage);
-  EXPECT_EQ(renderer.frame().pixels, fresh.frame().pixels);
+  EXPECT_EQ(renderer.frame().pixels(), fresh.frame().pixels());
 }
 
 // A cover grown far past the stage is drawn only near it, and shrinking shows no hole where the
@@ -276,11 +276,11 @@ TEST_F(RetainedRendererTest, ChangedRegionsCompositedOntoAKeptPictureGiveTheFram
         band.reshape(area.x1 - area.x0, std::min(7, area.y1 - y), area.x0, y);
         frameless.compositeArea(band, {area.x0, y, area.x1, y + band.height});
         for (int row = 0; row < band.height; ++row)
-          std::copy_n(band.pixels.begin() + row * band.width, band.width,
-                      canvas.pixels.begin() + (y + row) * canvas.width + area.x0);
+          std::copy_n(band.pixels().begin() + row * band.width, band.width,
+                      canvas.pixels().begin() + (y + row) * canvas.width + area.x0);
       }
     }
-    EXPECT_EQ(canvas.pixels, renderer.frame().pixels) << what;
+    EXPECT_EQ(canvas.pixels(), renderer.frame().pixels()) << what;
   };
   auto screen = place(0x3366CC, 150, 10, 10);
   auto small = place(0xFF0000, 20, 30, 30);

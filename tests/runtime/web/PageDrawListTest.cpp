@@ -4,41 +4,109 @@
 
 #include <cmath>
 #include <set>
+#include <unordered_map>
 
 #include "runtime/art/VectorArt.h"
 #include "runtime/display/DisplayContainer.h"
 #include "runtime/display/Shape.h"
 #include "runtime/display/Stage.h"
+#include "runtime/display/Filter.h"
 #include "runtime/render/Compositor.h"
 
 namespace runtime::web {
 namespace {
 
-// Art becomes its ink box filled with its first item's colour.
+// The page's side of rasters it keeps (the canvases of CanvasRasterImage): pixels by id, and how
+// often they were read into the program or summed up into opaque runs.
+struct PageRasters {
+  std::unordered_map<double, Raster> kept;
+  double next = 1;
+  int reads = 0;
+  int runs = 0;
+  int paints = 0;  // rasters painted into a kept layer on the page
+  std::set<double> read;  // ids read over
+};
+
+class PageImage : public RasterImage {
+ public:
+  PageImage(std::shared_ptr<PageRasters> page, double id) : page_(std::move(page)), id_(id) {}
+  ~PageImage() override { page_->kept.erase(id_); }
+  double id() const override { return id_; }
+  void readPixels(int width, int height, uint32_t* out) const override {
+    ++page_->reads;
+    page_->read.insert(id_);
+    const Raster& r = page_->kept.at(id_);
+    EXPECT_EQ(r.width, width);
+    EXPECT_EQ(r.height, height);
+    std::copy(r.pixels().begin(), r.pixels().end(), out);
+  }
+  OpaqueRuns opaqueRuns(int, int height) const override {
+    ++page_->runs;
+    const Raster& r = page_->kept.at(id_);
+    OpaqueRuns runs(static_cast<size_t>(height));
+    for (int y = 0; y < r.height; ++y) {
+      int x = 0;
+      while (x < r.width && Raster::alphaOf(r.pixel(x, y)) != 255) ++x;
+      int end = x;
+      while (end < r.width && Raster::alphaOf(r.pixel(end, y)) == 255) ++end;
+      runs[size_t(y)] = x < r.width ? std::pair{x, end} : std::pair{0, 0};
+    }
+    return runs;
+  }
+
+ private:
+  std::shared_ptr<PageRasters> page_;
+  double id_;
+};
+
+// Art becomes its ink box filled with its first item's colour; with `page`, the page keeps the
+// pixels and the raster is a handle to them, as the canvas backend's are.
 class BoxBackend : public RasterBackend {
  public:
+  explicit BoxBackend(std::shared_ptr<PageRasters> page = nullptr) : page_(std::move(page)) {}
   Raster rasterizeArt(const VectorArt& art, const Matrix& m, const ColorTransform& ct) override {
     Rectangle r = m.apply(art.inkBounds());
     int l = static_cast<int>(std::floor(r.x)), t = static_cast<int>(std::floor(r.y));
     Raster out(static_cast<int>(std::ceil(r.right())) - l, static_cast<int>(std::ceil(r.bottom())) - t, l, t);
     Color c = art.items().front().fill->color.transformed(ct);
     auto byte = [](double v) { return static_cast<uint32_t>(std::lround(v * 255)); };
-    std::fill(out.pixels.begin(), out.pixels.end(),
+    std::fill(out.pixels().begin(), out.pixels().end(),
               (byte(c.a) << 24) | (byte(c.r * c.a) << 16) | (byte(c.g * c.a) << 8) | byte(c.b * c.a));
-    return out;
+    if (!page_) return out;
+    double id = page_->next++;
+    Raster handle(out.width, out.height, std::make_shared<PageImage>(page_, id), l, t);
+    page_->kept.emplace(id, std::move(out));
+    return handle;
   }
   Raster rasterizeText(const std::string&, const TextStyle&, double, double, const Matrix&, const ColorTransform&) override {
     return {};
   }
+  // Layers on the page too, painted there until the program reads them over.
+  Raster createRaster(int w, int h, int x, int y) override {
+    if (!page_) return RasterBackend::createRaster(w, h, x, y);
+    double id = page_->next++;
+    page_->kept.emplace(id, Raster(w, h, x, y));
+    return Raster(w, h, std::make_shared<PageImage>(page_, id), x, y);
+  }
+  void paintAt(Raster& target, const Raster& source, int x, int y, double alpha, const PixelRect& clip) override {
+    if (target.resident()) return RasterBackend::paintAt(target, source, x, y, alpha, clip);
+    ++page_->paints;
+    const Raster& from = source.image() ? page_->kept.at(source.image()->id()) : source;
+    Compositor::over(page_->kept.at(target.image()->id()), from, x, y, alpha, clip);
+  }
+
+ private:
+  std::shared_ptr<PageRasters> page_;
 };
 
 // What the page's compositor does with a list, in plain C++: each region filled with the
 // background, then every draw that reaches it composited within it. Pixels are read where the
-// list says they are.
+// list says they are: a kept raster by its image id, others at their address.
 class ListCompositor {
  public:
   std::set<double> textures;  // ids the "page" holds
   Raster canvas;
+  std::shared_ptr<PageRasters> page;
 
   void draw(const std::vector<double>& w) {
     int regions = int(w[0]), draws = int(w[1]), forgotten = int(w[2]);
@@ -59,8 +127,14 @@ class ListCompositor {
   void composite(const double* d, const PixelRect& area) {
     textures.insert(d[0]);
     Raster source{int(d[2]), int(d[3])};
-    const auto* pixels = reinterpret_cast<const uint32_t*>(static_cast<uintptr_t>(d[1]));
-    std::copy_n(pixels, source.pixels.size(), source.pixels.begin());
+    if (d[12] != 0) {
+      ASSERT_TRUE(page && page->kept.count(d[12])) << "a kept raster the page does not have";
+      EXPECT_EQ(d[1], 0);
+      source.pixels() = page->kept.at(d[12]).pixels();
+    } else {
+      const auto* pixels = reinterpret_cast<const uint32_t*>(static_cast<uintptr_t>(d[1]));
+      std::copy_n(pixels, source.pixels().size(), source.pixels().begin());
+    }
     Matrix m{d[5], d[6], d[7], d[8], d[9], d[10]};
     if (d[11] != 0) Compositor::overTransformed(canvas, source, m, d[4], true, area);
     else Compositor::over(canvas, source, int(m.tx), int(m.ty), d[4], area);
@@ -74,9 +148,15 @@ std::shared_ptr<const VectorArt> square(uint32_t rgb, double size) {
   return VectorArt::make({item});
 }
 
-class PageDrawListTest : public ::testing::Test {
+// Run twice: rasters whose pixels the program holds, and rasters the page keeps (as the canvas
+// backend's are), which must reach the page by their image without ever being read over.
+class PageDrawListTest : public ::testing::TestWithParam<bool> {
  protected:
-  PageDrawListTest() { frameless.setKeepsFrame(false); }
+  PageDrawListTest() {
+    frameless.setKeepsFrame(false);
+    page.page = kept;
+  }
+  bool pageKeeps() const { return GetParam(); }
   std::shared_ptr<DisplayContainer> place(uint32_t rgb, double size, double x, double y) {
     auto clip = make<DisplayContainer>();
     clip->addChild(std::make_shared<Shape>(square(rgb, size)));
@@ -90,22 +170,33 @@ class PageDrawListTest : public ::testing::Test {
     frameless.render(*stage);
     list.pack(frameless);
     page.draw(list.words());
-    EXPECT_EQ(page.canvas.pixels, reference.frame().pixels) << what;
+    EXPECT_EQ(page.canvas.pixels(), reference.frame().pixels()) << what;
+    EXPECT_EQ(kept->reads, 0) << what << ": a kept raster read over for display";
   }
 
   std::shared_ptr<Stage> stage = Stage::create(200, 100);
+  std::shared_ptr<PageRasters> kept = std::make_shared<PageRasters>();
   RetainedRenderer reference{std::make_shared<BoxBackend>()};
-  RetainedRenderer frameless{std::make_shared<BoxBackend>()};
+  RetainedRenderer frameless{std::make_shared<BoxBackend>(pageKeeps() ? kept : nullptr)};
   PageDrawList list;
   ListCompositor page;
 };
 
+INSTANTIATE_TEST_SUITE_P(WherePixelsAreKept, PageDrawListTest, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "OnThePage" : "InTheProgram"; });
+
 // A region left out, a draw that reaches it left out, a wrong place or alpha: the kept picture
 // would differ from the frame at some step.
-TEST_F(PageDrawListTest, TheListDrawnOverTheKeptPictureGivesTheFrame) {
+TEST_P(PageDrawListTest, TheListDrawnOverTheKeptPictureGivesTheFrame) {
   auto screen = place(0x3366CC, 150, 10, 10);
   auto small = place(0xFF0000, 20, 30, 30);
+  // A layer of two squares, half see-through: painted into on the page when the page keeps rasters.
+  auto layer = place(0xFFFF00, 16, 150, 60);
+  layer->addChild(std::make_shared<Shape>(square(0x00FFFF, 8)));
+  layer->setCacheAsBitmap(true);
+  layer->setAlpha(0.5);
   step("first frame");
+  if (pageKeeps()) EXPECT_GT(kept->paints, 0) << "the layer is painted on the page";
   small->setPosition(90.3, 40);
   step("moved");
   small->setAlpha(0.5);
@@ -121,13 +212,14 @@ TEST_F(PageDrawListTest, TheListDrawnOverTheKeptPictureGivesTheFrame) {
   step("stage colour");
 }
 
-TEST_F(PageDrawListTest, WhatAnOpaqueCoverHidesIsLeftOutAndWhatItLeavesIsDrawn) {
+TEST_P(PageDrawListTest, WhatAnOpaqueCoverHidesIsLeftOutAndWhatItLeavesIsDrawn) {
   auto small = place(0xFF0000, 20, 30, 30);
   auto cover = place(0x00FF00, 120, 0, 0);
   step("first frame");
   small->setPosition(40, 40);
   step("moved under the cover");
   EXPECT_EQ(list.words()[1], 1) << "only the cover is drawn";
+  if (pageKeeps()) EXPECT_GT(kept->runs, 0) << "the cover's opaque runs come from the page";
   small->setPosition(150, 40);
   step("moved out from under it");
   EXPECT_EQ(list.words()[1], 2);
@@ -137,7 +229,7 @@ TEST_F(PageDrawListTest, WhatAnOpaqueCoverHidesIsLeftOutAndWhatItLeavesIsDrawn) 
 
 // A changed region larger than a tile is packed as tiles: those a growing cover hides draw only
 // the cover, those at its edge what lies under it too.
-TEST_F(PageDrawListTest, ACoverOverMostOfTheStageHidesTheTilesItCovers) {
+TEST_P(PageDrawListTest, ACoverOverMostOfTheStageHidesTheTilesItCovers) {
   stage = Stage::create(600, 300);
   auto under = place(0xFF0000, 20, 40, 40);
   auto beside = place(0x0000FF, 20, 520, 40);
@@ -158,7 +250,7 @@ TEST_F(PageDrawListTest, ACoverOverMostOfTheStageHidesTheTilesItCovers) {
   EXPECT_EQ(draws, 2u) << "the cover and the square beside it; the one under it is hidden";
 }
 
-TEST_F(PageDrawListTest, AQuietFrameHasNoRegionAndAMovedRasterKeepsItsId) {
+TEST_P(PageDrawListTest, AQuietFrameHasNoRegionAndAMovedRasterKeepsItsId) {
   auto small = place(0xFF0000, 20, 30, 30);
   step("first frame");
   ASSERT_EQ(list.words()[1], 1);
@@ -173,7 +265,7 @@ TEST_F(PageDrawListTest, AQuietFrameHasNoRegionAndAMovedRasterKeepsItsId) {
       << "the same raster, so the page's texture serves again";
 }
 
-TEST_F(PageDrawListTest, TheIdsOfRastersLetGoAreForgotten) {
+TEST_P(PageDrawListTest, TheIdsOfRastersLetGoAreForgotten) {
   auto small = place(0xFF0000, 20, 30, 30);
   step("first frame");
   ASSERT_EQ(page.textures.size(), 1u);
@@ -184,6 +276,44 @@ TEST_F(PageDrawListTest, TheIdsOfRastersLetGoAreForgotten) {
   EXPECT_EQ(list.words()[2], 1) << "the red square's raster is gone";
   EXPECT_EQ(page.textures.size(), 1u);
   EXPECT_EQ(list.liveIds(), 1u);
+}
+
+// Where the program composites itself (a mask, a glow, and the whole page without the GPU),
+// kept rasters are read over once and give the picture the program's own rasters give; a layer is
+// painted on the page until the program must change its pixels.
+TEST(PageKeptRasters, AreReadOverOnlyWhereTheProgramCompositesAndOnlyOnce) {
+  auto stage = Stage::create(200, 100);
+  auto kept = std::make_shared<PageRasters>();
+  RetainedRenderer reference{std::make_shared<BoxBackend>()};
+  RetainedRenderer frameless{std::make_shared<BoxBackend>(kept)};
+  frameless.setKeepsFrame(false);
+  auto place = [&](uint32_t rgb, double size, double x, double y) {
+    auto clip = make<DisplayContainer>();
+    clip->addChild(std::make_shared<Shape>(square(rgb, size)));
+    clip->setPosition(x, y);
+    stage->addChild(clip);
+    return clip;
+  };
+  place(0x3366CC, 150, 10, 10);
+  auto content = place(0xFF0000, 60, 20, 20);
+  content->setMask(place(0x00FF00, 20, 30, 30));
+  place(0x0000FF, 20, 150, 40)->setFilters({std::make_shared<GlowFilter>(0x00FF00, 1, 10, 10, 2)});
+  reference.render(*stage);
+  frameless.render(*stage);
+  int baked = kept->reads;
+  EXPECT_GT(kept->paints, 0) << "the layers' content is painted on the page";
+  EXPECT_GT(baked, 0) << "the mask and the glow are made from the pixels";
+  ASSERT_EQ(kept->kept.size(), 1u) << "masked and glowing layers are changed here; their leaves are let go";
+  EXPECT_EQ(kept->read.count(kept->kept.begin()->first), 0u) << "the plain backdrop is not read";
+
+  // Without the GPU: the changed regions composited here, band by band.
+  Raster band(200, 100);
+  frameless.compositeArea(band, {0, 0, 200, 100});
+  EXPECT_EQ(band.pixels(), reference.frame().pixels());
+  int all = kept->reads;
+  frameless.compositeArea(band, {0, 0, 200, 100});
+  EXPECT_EQ(kept->reads, all) << "pixels read over once are kept";
+  EXPECT_EQ(band.pixels(), reference.frame().pixels());
 }
 
 }  // namespace

@@ -12,7 +12,7 @@ namespace {
 // A raster whose memory a canvas filled with its RGBA bytes.
 Raster canvasWrote(const std::vector<uint8_t>& rgba, int width, int height) {
   Raster r(width, height, -3, 7);
-  std::memcpy(r.pixels.data(), rgba.data(), rgba.size());
+  std::memcpy(r.pixels().data(), rgba.data(), rgba.size());
   return r;
 }
 
@@ -28,7 +28,7 @@ TEST(RgbaPixelsTest, CanvasBytesBecomePremultipliedRasterPixelsInPlace) {
 
 TEST(RgbaPixelsTest, PremultipliedPixelsBecomeStraightCanvasBytesInPlace) {
   Raster band(3, 2, 40, 12);
-  band.pixels = {0xFF102030u, 0x80402010u, 0x00000000u, 0xFFFFFFFFu, 0xFF000000u, 0x40200000u};
+  band.pixels() = {0xFF102030u, 0x80402010u, 0x00000000u, 0xFFFFFFFFu, 0xFF000000u, 0x40200000u};
   RgbaPixels::pixelsToRgbaInPlace(band);
   const std::vector<uint8_t> expected = {0x10, 0x20, 0x30, 0xFF, 0x80, 0x40, 0x20, 0x80, 0, 0, 0, 0,
                                          0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0xFF, 0x80, 0, 0, 0x40};

@@ -3,14 +3,34 @@
 #include <cstdint>
 
 // Canvas 2D drawing for CanvasRasterBackend, implemented in js/library_dressup.js. Each raster
-// is drawn on an offscreen canvas of its own size and read back once. The doubles handed over are
+// is drawn on an offscreen canvas of its own size, which the page keeps (and shows) under an id;
+// its pixels are read over only where the program composites them itself. The doubles handed over are
 // records of records/records.json (both sides read them by its field names): `matrix` a Matrix,
 // `fill` and `stroke` a Paint (CanvasPaint), `stroke_style` a StrokeStyle, and so on.
 extern "C" {
 // Starts a transparent raster of width x height pixels.
 void dressup_raster_begin(int width, int height);
-// Reads the raster's straight RGBA pixels into `rgba` (width * height * 4 bytes) and ends it.
-void dressup_raster_end(uint8_t* rgba);
+// Ends the raster: the page keeps its canvas under the id answered.
+double dressup_raster_keep();
+// Reads a kept raster's straight RGBA pixels into `rgba` (width * height * 4 bytes).
+void dressup_raster_read(double id, uint8_t* rgba);
+// Per row of a kept raster, the longest run of fully opaque pixels as two ints [first, end)
+// into `runs` (height * 2 of them).
+void dressup_raster_opaque_runs(double id, int* runs);
+// The page lets a kept raster's canvas (and its texture) go.
+void dressup_raster_release(double id);
+// Paints a raster into the kept raster `into`: a kept one by id, or width x height straight RGBA
+// pixels. values: the matrix from the source's pixels to the target's (six numbers), the clip in
+// the target's pixels (x0, y0, x1, y1), smoothing (0 or 1).
+void dressup_raster_paint_kept(double into, double id, const double* values, double alpha);
+void dressup_raster_paint(double into, const uint8_t* rgba, int width, int height, const double* values, double alpha);
+// A picture composited on the page: begun from width x height straight RGBA pixels, rasters laid
+// over it at whole pixels with an alpha (kept ones by id, others from straight RGBA pixels), and
+// read back into `rgba` at its end.
+void dressup_picture_begin(const uint8_t* rgba, int width, int height);
+void dressup_picture_draw_kept(double id, int x, int y, double alpha);
+void dressup_picture_draw(const uint8_t* rgba, int width, int height, int x, int y, double alpha);
+void dressup_picture_end(uint8_t* rgba);
 
 void dressup_canvas_item(const double* matrix, const uint8_t* verbs, int verb_count, const double* points,
                          int even_odd, const double* fill, const double* stroke, const double* stroke_style,

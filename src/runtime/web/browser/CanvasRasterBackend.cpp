@@ -12,6 +12,7 @@
 #include "runtime/web/CanvasPaint.h"
 #include "runtime/web/RgbaPixels.h"
 #include "runtime/web/browser/CanvasCalls.h"
+#include "runtime/web/browser/CanvasRasterImage.h"
 #include "runtime/web/records/CanvasRecords.h"
 
 namespace runtime::web {
@@ -183,7 +184,7 @@ void paintItem(const ShapeItem& item, const Matrix& m, const ColorTransform& ct,
     Raster pixels = Raster::fromStraight(image.argb, image.width, image.height, ct);
     RgbaPixels::pixelsToRgbaInPlace(pixels);
     const auto where = imagePlaceRecord(item.fill->imageRect, item.path.bounds());
-    dressup_canvas_image(matrix.data(), reinterpret_cast<const uint8_t*>(pixels.pixels.data()), image.width, image.height, where.data(),
+    dressup_canvas_image(matrix.data(), reinterpret_cast<const uint8_t*>(pixels.pixels().data()), image.width, image.height, where.data(),
                          item.opacity * item.fill->color.a);
     return;
   }
@@ -223,11 +224,10 @@ PixelRect CanvasRasterBackend::pixelArea(const Rectangle& r) {
   return area;
 }
 
-Raster CanvasRasterBackend::readBack(const PixelRect& area) {
-  Raster raster(area.x1 - area.x0, area.y1 - area.y0, area.x0, area.y0);
-  dressup_raster_end(reinterpret_cast<uint8_t*>(raster.pixels.data()));
-  RgbaPixels::rgbaToPixelsInPlace(raster);
-  return raster;
+// The page keeps the canvas: the raster is a handle to it, read over only if ever composited here.
+Raster CanvasRasterBackend::kept(const PixelRect& area) {
+  auto image = std::make_shared<const CanvasRasterImage>(dressup_raster_keep());
+  return Raster(area.x1 - area.x0, area.y1 - area.y0, std::move(image), area.x0, area.y0);
 }
 
 Raster CanvasRasterBackend::drawArt(const VectorArt& art, const Matrix& m, const ColorTransform& ct, const PixelRect& area) {
@@ -235,7 +235,7 @@ Raster CanvasRasterBackend::drawArt(const VectorArt& art, const Matrix& m, const
   dressup_raster_begin(area.x1 - area.x0, area.y1 - area.y0);
   Matrix toRaster = Matrix::translation(-area.x0, -area.y0) * m;
   paintArt(art, toRaster, ct);
-  return readBack(area);
+  return kept(area);
 }
 
 Raster CanvasRasterBackend::rasterizeArt(const VectorArt& art, const Matrix& m, const ColorTransform& ct) {
@@ -264,7 +264,70 @@ Raster CanvasRasterBackend::rasterizeText(const std::string& text, const TextSty
   Matrix at = Matrix::translation(-area.x0, -area.y0) * m;
   const auto matrix = matrixRecord(at);
   dressup_canvas_text(matrix.data(), text.c_str(), family.c_str(), values.data());
-  return readBack(area);
+  return kept(area);
+}
+
+Raster CanvasRasterBackend::createRaster(int w, int h, int origin_x, int origin_y) {
+  if (w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide) return RasterBackend::createRaster(w, h, origin_x, origin_y);
+  dressup_raster_begin(w, h);
+  return kept({origin_x, origin_y, origin_x + w, origin_y + h});
+}
+
+// A target whose pixels are only on the page is painted there; once read over (or made here),
+// the portable compositor paints the program's pixels.
+void CanvasRasterBackend::paintAt(Raster& target, const Raster& source, int x, int y, double alpha,
+                                  const PixelRect& clip) {
+  if (target.resident()) return RasterBackend::paintAt(target, source, x, y, alpha, clip);
+  paintOnPage(target, source, Matrix::translation(x, y), alpha, false, clip);
+}
+
+void CanvasRasterBackend::paintTransformed(Raster& target, const Raster& source, const Matrix& m, double alpha,
+                                           Sampling sampling, const PixelRect& clip) {
+  if (target.resident()) return RasterBackend::paintTransformed(target, source, m, alpha, sampling, clip);
+  paintOnPage(target, source, m, alpha, sampling != Sampling::Nearest, clip);
+}
+
+void CanvasRasterBackend::paintOnPage(Raster& target, const Raster& source, const Matrix& m, double alpha, bool smooth,
+                                      const PixelRect& clip) {
+  if (source.empty()) return;
+  Matrix at = Matrix::translation(-target.originX, -target.originY) * m;
+  const double values[11] = {at.a, at.b, at.c, at.d, at.tx, at.ty, double(clip.x0 - target.originX),
+                             double(clip.y0 - target.originY), double(clip.x1 - target.originX),
+                             double(clip.y1 - target.originY), smooth ? 1.0 : 0.0};
+  double into = target.image()->id();
+  if (source.image()) {
+    dressup_raster_paint_kept(into, source.image()->id(), values, alpha);
+    return;
+  }
+  Raster rgba = source;
+  RgbaPixels::pixelsToRgbaInPlace(rgba);
+  dressup_raster_paint(into, rgba.data(), rgba.width, rgba.height, values, alpha);
+}
+
+// Reading every raster of a picture over and compositing it here took most of a save's tap; the
+// page lays its canvases with drawImage instead, and only the picture crosses, once each way.
+void CanvasRasterBackend::paintAllAt(Raster& target, const std::vector<Placed>& sources) {
+  bool kept = std::any_of(sources.begin(), sources.end(), [](const Placed& p) { return p.raster->image() != nullptr; });
+  if (!kept || target.empty()) {
+    RasterBackend::paintAllAt(target, sources);
+    return;
+  }
+  RgbaPixels::pixelsToRgbaInPlace(target);
+  dressup_picture_begin(target.data(), target.width, target.height);
+  for (const Placed& p : sources) {
+    const Raster& r = *p.raster;
+    if (r.empty()) continue;
+    int x = p.x - target.originX, y = p.y - target.originY;
+    if (r.image()) {
+      dressup_picture_draw_kept(r.image()->id(), x, y, p.alpha);
+      continue;
+    }
+    Raster rgba = r;
+    RgbaPixels::pixelsToRgbaInPlace(rgba);
+    dressup_picture_draw(rgba.data(), rgba.width, rgba.height, x, y, p.alpha);
+  }
+  dressup_picture_end(target.data());
+  RgbaPixels::rgbaToPixelsInPlace(target);
 }
 
 }  // namespace runtime::web

@@ -6,6 +6,8 @@
 // js/library_dressup.js. Results that come later are handed back through the dressup_on_*
 // functions the backend exports.
 extern "C" {
+// One console line, printed whole (the C library's stdout goes to the console a character at a time).
+void dressup_page_console_line(const char* line);
 // Whether the program runs in a page (not under node).
 bool dressup_page_present();
 // Device pixels per stage unit for the stage letterboxed in the window (the page fits the

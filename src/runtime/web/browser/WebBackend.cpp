@@ -42,8 +42,7 @@ std::deque<std::string>& recentLines() {
 
 void keepConsoleLines() {
   Console::setSink([](const std::string& line) {
-    std::printf("%s\n", line.c_str());
-    std::fflush(stdout);
+    dressup_page_console_line(line.c_str());
     auto& lines = recentLines();
     lines.push_back(line);
     if (lines.size() > 2) lines.pop_front();

@@ -10,6 +10,9 @@ mergeInto(LibraryManager.library, {
     targets: [],
     pool: [],
     tiles: [],
+    kept: {},  // id -> {canvas, ctx} of the rasters the program holds
+    nextKept: 1,
+    keptRaster: function (id) { return DP.kept[id]; },
 
     top: function () { return DP.targets[DP.targets.length - 1]; },
     // A record of the program's: its doubles at ptr, `length` of them from its fixed fields on.
@@ -26,7 +29,8 @@ mergeInto(LibraryManager.library, {
     canvasLike: function (width, height) {
       var c = DP.pool.pop() || document.createElement('canvas');
       if (c.width !== width || c.height !== height) { c.width = width; c.height = height; }
-      // Every raster is read back once, so the canvas lives in memory rather than on the GPU.
+      // Rasters are uploaded from here and read at times (opaque runs, layers), so the canvas lives
+      // in memory rather than on the GPU.
       var ctx = c.getContext('2d', { willReadFrequently: true });
       ctx.setTransform(1, 0, 0, 1, 0, 0);
       ctx.globalAlpha = 1;
@@ -41,6 +45,20 @@ mergeInto(LibraryManager.library, {
       return (italic ? 'italic ' : '') + weight + ' ' + size + 'px ' + (generic ? family : '"' + family + '", sans-serif');
     },
     release: function (t) { if (DP.pool.length < 8) DP.pool.push(t.canvas); },
+    // Lays `source` (a canvas) on the kept raster `t` under values' matrix, within its clip.
+    paintInto: function (t, source, valuesPtr, alpha) {
+      var v = HEAPF64.subarray(valuesPtr >> 3, (valuesPtr >> 3) + 11), ctx = t.ctx;
+      ctx.save();
+      ctx.beginPath();
+      ctx.rect(v[6], v[7], v[8] - v[6], v[9] - v[7]);
+      ctx.clip();
+      ctx.setTransform(v[0], v[1], v[2], v[3], v[4], v[5]);
+      ctx.globalAlpha = alpha;
+      ctx.imageSmoothingEnabled = v[10] !== 0;
+      ctx.imageSmoothingQuality = 'low';
+      ctx.drawImage(source, 0, 0);
+      ctx.restore();
+    },
 
     path: function (verbs, count, points) {
       var p = new Path2D(), k = points >> 3;
@@ -264,10 +282,83 @@ mergeInto(LibraryManager.library, {
     t.scale = 1;
     DP.targets.push(t);
   },
-  dressup_raster_end__deps: ['$DP'],
-  dressup_raster_end: function (rgba) {
-    var t = DP.targets.pop();
+  // A finished raster stays on its canvas, under an id: the GPU compositor draws it from there
+  // (DP.kept), and its pixels cross into the program only if it composites them itself.
+  dressup_raster_keep__deps: ['$DP'],
+  dressup_raster_keep: function () {
+    var t = DP.targets.pop(), id = DP.nextKept++;
+    DP.kept[id] = t;
+    return id;
+  },
+  dressup_raster_read__deps: ['$DP'],
+  dressup_raster_read: function (id, rgba) {
+    var t = DP.kept[id];
     HEAPU8.set(t.ctx.getImageData(0, 0, t.canvas.width, t.canvas.height).data, rgba);
+    if (window.dressupCompositor) window.dressupCompositor.stats.rasterReads++;
+  },
+  dressup_raster_opaque_runs__deps: ['$DP'],
+  dressup_raster_opaque_runs: function (id, runs) {
+    var t = DP.kept[id], w = t.canvas.width, h = t.canvas.height;
+    // R, G, B, A bytes read as words: a pixel is opaque when its top byte is 255.
+    var d = new Uint32Array(t.ctx.getImageData(0, 0, w, h).data.buffer), at = runs >> 2;
+    for (var y = 0; y < h; y++) {
+      var first = 0, end = 0, row = y * w;
+      for (var x = 0; x < w;) {
+        if (d[row + x] < 0xFF000000) { x++; continue; }
+        var start = x;
+        while (x < w && d[row + x] >= 0xFF000000) x++;
+        if (x - start > end - first) { first = start; end = x; }
+      }
+      HEAP32[at + 2 * y] = first;
+      HEAP32[at + 2 * y + 1] = end;
+    }
+  },
+  dressup_raster_release__deps: ['$DP'],
+  dressup_raster_release: function (id) {
+    var t = DP.kept[id];
+    if (!t) return;
+    delete DP.kept[id];
+    // A large canvas is let go rather than pooled: its memory goes with it.
+    if (t.canvas.width * t.canvas.height <= 512 * 512) DP.release(t);
+    else t.canvas.width = t.canvas.height = 0;
+  },
+
+  dressup_raster_paint_kept__deps: ['$DP'],
+  dressup_raster_paint_kept: function (into, id, values, alpha) {
+    DP.paintInto(DP.kept[into], DP.kept[id].canvas, values, alpha);
+  },
+  dressup_raster_paint__deps: ['$DP'],
+  dressup_raster_paint: function (into, rgba, width, height, values, alpha) {
+    var t = DP.canvasLike(width, height);
+    t.ctx.putImageData(new ImageData(new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4), width, height), 0, 0);
+    DP.paintInto(DP.kept[into], t.canvas, values, alpha);
+    DP.release(t);
+  },
+  dressup_picture_begin__deps: ['$DP'],
+  dressup_picture_begin: function (rgba, width, height) {
+    var t = DP.canvasLike(width, height);
+    t.ctx.putImageData(new ImageData(new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4), width, height), 0, 0);
+    DP.picture = t;
+  },
+  dressup_picture_draw_kept__deps: ['$DP'],
+  dressup_picture_draw_kept: function (id, x, y, alpha) {
+    var ctx = DP.picture.ctx;
+    ctx.globalAlpha = alpha;
+    ctx.drawImage(DP.kept[id].canvas, x, y);
+  },
+  dressup_picture_draw__deps: ['$DP'],
+  dressup_picture_draw: function (rgba, width, height, x, y, alpha) {
+    var t = DP.canvasLike(width, height);
+    t.ctx.putImageData(new ImageData(new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4), width, height), 0, 0);
+    DP.picture.ctx.globalAlpha = alpha;
+    DP.picture.ctx.drawImage(t.canvas, x, y);
+    DP.release(t);
+  },
+  dressup_picture_end__deps: ['$DP'],
+  dressup_picture_end: function (rgba) {
+    var t = DP.picture, w = t.canvas.width, h = t.canvas.height;
+    HEAPU8.set(t.ctx.getImageData(0, 0, w, h).data, rgba);
+    DP.picture = null;
     DP.release(t);
   },
 
@@ -500,6 +591,7 @@ mergeInto(LibraryManager.library, {
   },
 
   // ---- the page's services
+  dressup_page_console_line: function (line) { out(UTF8ToString(line)); },
   dressup_page_present: function () {
     return typeof window !== 'undefined' && !!window.dressupPage && !!window.dressupPage.canvas;
   },
@@ -514,8 +606,9 @@ mergeInto(LibraryManager.library, {
     var c = typeof window === 'object' && window.dressupCompositor;
     return c && c.active() ? 1 : 0;
   },
+  dressup_page_composite__deps: ['$DP'],
   dressup_page_composite: function (words, count) {
-    window.dressupCompositor.draw(HEAPF64.subarray(words >> 3, (words >> 3) + count), HEAPU8);
+    window.dressupCompositor.draw(HEAPF64.subarray(words >> 3, (words >> 3) + count), HEAPU8, DP.keptRaster);
   },
   dressup_page_set_cursor: function (hand, visible) { window.dressupPage.setCursor(!!hand, !!visible); },
   dressup_page_show_fatal: function (text) { window.dressupPage.showFatal(UTF8ToString(text)); },

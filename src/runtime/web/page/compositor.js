@@ -1,8 +1,9 @@
 // The page's GPU compositor: the frame is drawn with WebGL2 from the retained renderer's draw
 // list (runtime/web/PageDrawList.h), one textured quad per raster, into a canvas over the
 // game's own (page.js keeps its input on that one), from the first frame shown on. Each raster
-// is uploaded once, as the premultiplied B, G, R, A bytes the program keeps, and read back as
-// R, G, B, A by the shader;
+// is uploaded once: from the canvas the page keeps it on (art and text, never read into the
+// program for this), or as the premultiplied B, G, R, A bytes the program made (layers, glows,
+// bitmaps), which the shader reads back as R, G, B, A;
 // only the changed regions are drawn again (scissored, into a drawing buffer that is kept), so a
 // quiet frame makes no GL call at all.
 //
@@ -14,12 +15,13 @@
 // answers false then, and a console line says why.
 //
 // window.dressup.gpu reports { mode ('webgl2' or 'canvas'), textures, textureBytes,
-// mostTextureBytes, budgetBytes, uploads, uploadedBytes, evicted, lost }.
+// mostTextureBytes, budgetBytes, uploads, canvasUploads (of those, from kept canvases),
+// rasterReads (kept rasters read into the program), uploadedBytes, evicted, lost }.
 (function () {
   'use strict';
   var BUDGET_BYTES = 96 * 1024 * 1024;
   var IDLE_FRAMES = 90;  // a texture undrawn this long may go once over budget
-  var HEADER = 6, REGION = 5, DRAW = 12;
+  var HEADER = 6, REGION = 5, DRAW = 13;
 
   var VERTEX = '#version 300 es\n' +
     'in vec2 corner;\n' +
@@ -38,11 +40,12 @@
     'in vec2 uv;\n' +
     'uniform sampler2D raster;\n' +
     'uniform float alpha;\n' +
+    'uniform bool bgra;\n' +      // the program's pixel words, not a canvas's
     'out vec4 colour;\n' +
-    'void main() { colour = texture(raster, uv).bgra * alpha; }\n';
+    'void main() { vec4 t = texture(raster, uv); colour = (bgra ? t.bgra : t) * alpha; }\n';
 
   var stats = { mode: 'canvas', textures: 0, textureBytes: 0, mostTextureBytes: 0, budgetBytes: BUDGET_BYTES,
-                uploads: 0, uploadedBytes: 0, evicted: 0, lost: false };
+                uploads: 0, canvasUploads: 0, rasterReads: 0, uploadedBytes: 0, evicted: 0, lost: false };
   var gl = null, glCanvas = null, program = null, where = {}, textures = new Map(), frameNo = 0, largest = 0, gameCanvas = null;
 
   function fallBack(why) {
@@ -70,7 +73,7 @@
     gl.linkProgram(program);
     if (!gl.getProgramParameter(program, gl.LINK_STATUS)) throw new Error(gl.getProgramInfoLog(program));
     gl.useProgram(program);
-    ['size', 'place', 'frame', 'raster', 'alpha'].forEach(function (n) { where[n] = gl.getUniformLocation(program, n); });
+    ['size', 'place', 'frame', 'raster', 'alpha', 'bgra'].forEach(function (n) { where[n] = gl.getUniformLocation(program, n); });
     var corners = gl.createBuffer();
     gl.bindBuffer(gl.ARRAY_BUFFER, corners);
     gl.bufferData(gl.ARRAY_BUFFER, new Float32Array([0, 0, 1, 0, 0, 1, 1, 1]), gl.STATIC_DRAW);
@@ -132,16 +135,25 @@
     return true;
   }
 
-  function upload(id, heap, address, width, height, filtered) {
+  // From the kept canvas `kept` or, without one, from the program's memory at `address`.
+  function upload(id, heap, address, kept, width, height, filtered) {
     var t = gl.createTexture();
     gl.bindTexture(gl.TEXTURE_2D, t);
     gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_WRAP_S, gl.CLAMP_TO_EDGE);
     gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_WRAP_T, gl.CLAMP_TO_EDGE);
     gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_MAG_FILTER, filtered ? gl.LINEAR : gl.NEAREST);
     gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_MIN_FILTER, filtered ? gl.LINEAR : gl.NEAREST);
-    gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGBA8, width, height, 0, gl.RGBA, gl.UNSIGNED_BYTE,
-                  new Uint8Array(heap.buffer, address, width * height * 4));
-    var entry = { texture: t, bytes: width * height * 4, filtered: filtered, used: frameNo };
+    if (kept) {
+      // A canvas holds its pixels premultiplied: they are taken as they are.
+      gl.pixelStorei(gl.UNPACK_PREMULTIPLY_ALPHA_WEBGL, true);
+      gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGBA8, gl.RGBA, gl.UNSIGNED_BYTE, kept.canvas);
+      gl.pixelStorei(gl.UNPACK_PREMULTIPLY_ALPHA_WEBGL, false);
+    } else {
+      gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGBA8, width, height, 0, gl.RGBA, gl.UNSIGNED_BYTE,
+                    new Uint8Array(heap.buffer, address, width * height * 4));
+    }
+    var entry = { texture: t, bytes: width * height * 4, filtered: filtered, used: frameNo, bgra: !kept };
+    if (kept) stats.canvasUploads++;
     textures.set(id, entry);
     stats.uploads++;
     stats.uploadedBytes += entry.bytes;
@@ -168,9 +180,9 @@
     }
   }
 
-  function textureFor(words, at, heap) {
-    var id = words[at], entry = textures.get(id), filtered = words[at + 11] !== 0;
-    if (!entry) entry = upload(id, heap, words[at + 1], words[at + 2], words[at + 3], filtered);
+  function textureFor(words, at, heap, kept) {
+    var id = words[at], entry = textures.get(id), filtered = words[at + 11] !== 0, image = words[at + 12];
+    if (!entry) entry = upload(id, heap, words[at + 1], image ? kept(image) : null, words[at + 2], words[at + 3], filtered);
     else {
       gl.bindTexture(gl.TEXTURE_2D, entry.texture);
       if (entry.filtered !== filtered) {
@@ -187,8 +199,9 @@
   var placeMatrix = new Float32Array(9);
   placeMatrix[8] = 1;
 
-  // Draws one frame's list (a Float64Array over the program's memory; `heap` its bytes).
-  function draw(words, heap) {
+  // Draws one frame's list (a Float64Array over the program's memory; `heap` its bytes; `kept`
+  // finds a raster the page keeps, { canvas }, by its image id).
+  function draw(words, heap, kept) {
     if (!gl) return false;
     frameNo++;
     var regions = words[0], draws = words[1], forgotten = words[2], width = words[3], height = words[4];
@@ -217,7 +230,8 @@
       for (var d = words[ra + 4]; d < draws; d++) {
         var at = firstDraw + d * DRAW;
         if (!reaches(words, at, x0, y0, x1, y1)) continue;
-        textureFor(words, at, heap);
+        var entry = textureFor(words, at, heap, kept);
+        gl.uniform1i(where.bgra, entry.bgra ? 1 : 0);
         gl.uniform2f(where.size, words[at + 2], words[at + 3]);
         placeMatrix[0] = words[at + 5]; placeMatrix[1] = words[at + 6];
         placeMatrix[3] = words[at + 7]; placeMatrix[4] = words[at + 8];

@@ -45,7 +45,7 @@ TEST(SvgEditorExportTest, WhatDrawsNothingIsAcceptedAndChangesNothing) {
     Raster r = drawn(body);
     ASSERT_EQ(r.width, expected.width);
     ASSERT_EQ(r.height, expected.height);
-    EXPECT_EQ(r.pixels, expected.pixels);
+    EXPECT_EQ(r.pixels(), expected.pixels());
   }
 }
 

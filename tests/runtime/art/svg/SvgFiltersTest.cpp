@@ -94,7 +94,7 @@ TEST(SvgFiltersTest, FeDropShadowDrawsAsTheStepsItStandsFor) {
                                      "<feMerge><feMergeNode/><feMergeNode in=\"SourceGraphic\"/></feMerge></filter>") + shape);
   ASSERT_EQ(shortHand.width, spelled.width);
   ASSERT_EQ(shortHand.height, spelled.height);
-  EXPECT_EQ(shortHand.pixels, spelled.pixels);
+  EXPECT_EQ(shortHand.pixels(), spelled.pixels());
   Seen shadow = seen(shortHand, 56, 43);
   EXPECT_GT(shadow.b, 200);
   EXPECT_NEAR(shadow.a, 153, 25);

@@ -124,7 +124,7 @@ TEST_F(CairoRendererTest, PartialFramesMatchAFullRedraw) {
   renderer.render(*stage);  // the rotated clip comes to rest
   CairoRenderer fresh;
   fresh.render(*stage);
-  EXPECT_TRUE(renderer.frame().pixels == fresh.frame().pixels);
+  EXPECT_TRUE(renderer.frame().pixels() == fresh.frame().pixels());
 }
 
 // Subtrees that did not change are shown from the last frame's draw ops without a walk; every
@@ -180,7 +180,7 @@ TEST_F(CairoRendererTest, UnchangedSubtreesAreTakenAsTheyWereAndEveryChangeBelow
     renderer.render(*stage);
     CairoRenderer fresh;
     fresh.render(*stage);
-    EXPECT_TRUE(renderer.frame().pixels == fresh.frame().pixels);
+    EXPECT_TRUE(renderer.frame().pixels() == fresh.frame().pixels());
   }
   EXPECT_GT(renderer.stats().subtreesTaken, taken + steps.size()) << "unchanged groups were not walked";
 }
@@ -342,7 +342,7 @@ TEST_F(CairoRendererTest, ANodeInMotionIsShownFromItsRasterAndDrawnAfreshAtRest)
   EXPECT_EQ(renderer.stats().artRasterized, 2u);
   CairoRenderer fresh;
   fresh.render(*stage);
-  EXPECT_EQ(renderer.frame().pixels, fresh.frame().pixels);
+  EXPECT_EQ(renderer.frame().pixels(), fresh.frame().pixels());
   renderer.render(*stage);
   EXPECT_EQ(renderer.stats().framesUnchanged, 1u);
 }
@@ -358,8 +358,8 @@ TEST_F(CairoRendererTest, StillPicturesDrawNodesInMotionForTheirTransform) {
   renderer.renderStill(*stage);
   CairoRenderer fresh;
   fresh.render(*stage);
-  EXPECT_EQ(renderer.frame().pixels, fresh.frame().pixels);
-  EXPECT_NE(moving.pixels, fresh.frame().pixels);
+  EXPECT_EQ(renderer.frame().pixels(), fresh.frame().pixels());
+  EXPECT_NE(moving.pixels(), fresh.frame().pixels());
   EXPECT_EQ(renderer.stats().artRasterized, 2u);
 }
 
@@ -437,12 +437,12 @@ TEST_F(CairoRendererTest, PortableCompositingPaintsWhatCairoPaints) {
   RetainedRenderer portable(std::make_shared<PortablyCompositedCairo>());
   renderer.render(*stage);
   portable.render(*stage);
-  EXPECT_EQ(portable.frame().pixels, renderer.frame().pixels);
+  EXPECT_EQ(portable.frame().pixels(), renderer.frame().pixels());
   faded->setPosition(30, 90);
   back->setAlpha(0.8);
   renderer.render(*stage);
   portable.render(*stage);
-  EXPECT_EQ(portable.frame().pixels, renderer.frame().pixels);
+  EXPECT_EQ(portable.frame().pixels(), renderer.frame().pixels());
 }
 
 // A save draws the picture from the frames' rasters: placed at whole pixels where the vectors

@@ -84,7 +84,7 @@ TEST(TextRasterizerTest, DrawsInItsColourAndAlignsInTheBox) {
   Raster left = TextRasterizer::rasterize("Anna", s, 400, 0, {}, {});
   ASSERT_FALSE(left.empty());
   uint32_t solid = 0;
-  for (uint32_t p : left.pixels)
+  for (uint32_t p : left.pixels())
     if (Raster::alphaOf(p) == 255) solid = p;
   EXPECT_EQ(solid, 0xFFFF0000u);
   s.align = TextAlign::Center;
@@ -103,7 +103,7 @@ TEST(TextRasterizerTest, TintRecoloursTextAndMatrixMovesIt) {
   EXPECT_GE(leftmostInk(r), 300);
   EXPECT_LT(leftmostInk(r), 310);
   bool sawBlue = false;
-  for (uint32_t p : r.pixels) {
+  for (uint32_t p : r.pixels()) {
     if (Raster::alphaOf(p) == 255) {
       EXPECT_EQ(p, 0xFF0000FFu);
       sawBlue = true;
@@ -125,7 +125,7 @@ TEST(TextRasterizerTest, AMarkedStretchIsDrawnInItsOwnColourInPlace) {
   marked.markEnd = 4;
   marked.markColor = 0x0000FF;
   Raster r = TextRasterizer::rasterize(text, marked, 560, 64, {}, {});
-  ASSERT_EQ(r.pixels.size(), plain.pixels.size());
+  ASSERT_EQ(r.pixels().size(), plain.pixels().size());
   int blue_left = r.width, blue_right = -1, white = 0;
   for (int y = 0; y < r.height; ++y)
     for (int x = 0; x < r.width; ++x) {
