@@ -11,6 +11,8 @@
 // come there as the page fetches them). Under node the arguments come
 // from the command line (headless runs); the page gives none and plays. What the program
 // reports (faulty content, a failed start) goes to the console and, in a page, over the game.
+// The page's run is the process's own player (runtime::Player::current()): the frame loop goes on after
+// main() returns and the run lasts as long as the page. Under node the process ends with the run.
 int main(int argc, char** argv) {
   auto options = runtime::Options::parse(argc, argv);
   if (!options) {

@@ -4,14 +4,16 @@
 
 #include "runtime/output/SafeFileName.h"
 #include "runtime/web/browser/PageCalls.h"
+#include "runtime/core/Player.h"
 
 namespace runtime::web {
 
 namespace {
-DownloadSaveDialog*& reporting() {
-  static DownloadSaveDialog* dialog = nullptr;
-  return dialog;
-}
+// The run's dialog, to which the page reports.
+struct ReportingDialog {
+  DownloadSaveDialog* dialog = nullptr;
+};
+DownloadSaveDialog*& reporting() { return Player::current().attached<ReportingDialog>().dialog; }
 
 const char* mimeOf(const std::string& name) {
   std::string extension = output::SafeFileName::extension(name);

@@ -4,14 +4,16 @@
 
 #include "runtime/net/FormEncoder.h"
 #include "runtime/web/browser/PageCalls.h"
+#include "runtime/core/Player.h"
 
 namespace runtime::web {
 
 namespace {
-FetchHttpClient*& reporting() {
-  static FetchHttpClient* client = nullptr;
-  return client;
-}
+// The run's client, to which the page reports.
+struct ReportingClient {
+  FetchHttpClient* client = nullptr;
+};
+FetchHttpClient*& reporting() { return Player::current().attached<ReportingClient>().client; }
 }  // namespace
 
 FetchHttpClient::FetchHttpClient() { reporting() = this; }

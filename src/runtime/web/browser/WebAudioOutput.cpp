@@ -4,14 +4,15 @@
 
 #include "runtime/sound/SoundData.h"
 #include "runtime/web/browser/PageCalls.h"
+#include "runtime/core/Player.h"
 
 namespace runtime::web {
 
 namespace {
-std::weak_ptr<WebAudioOutput>& opened() {
-  static std::weak_ptr<WebAudioOutput> output;
-  return output;
-}
+struct OpenedOutput {
+  std::weak_ptr<WebAudioOutput> output;
+};
+std::weak_ptr<WebAudioOutput>& opened() { return Player::current().attached<OpenedOutput>().output; }
 }  // namespace
 
 std::shared_ptr<WebAudioOutput> WebAudioOutput::open(std::shared_ptr<sound::Mixer> mixer) {

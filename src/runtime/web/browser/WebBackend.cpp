@@ -28,6 +28,7 @@
 #include "runtime/web/browser/WebAudioOutput.h"
 #include "runtime/web/browser/WebFrameLoop.h"
 #include "runtime/web/browser/WindowUrlOpener.h"
+#include "runtime/core/Player.h"
 
 namespace runtime::web {
 
@@ -35,10 +36,10 @@ namespace {
 
 // The last console lines, for the page to show when the program ends on a fatal error: a
 // design error prints its sentence, then the termination line, then asks for the end.
-std::deque<std::string>& recentLines() {
-  static std::deque<std::string> lines;
-  return lines;
-}
+struct RecentLines {
+  std::deque<std::string> lines;
+};
+std::deque<std::string>& recentLines() { return Player::current().attached<RecentLines>().lines; }
 
 void keepConsoleLines() {
   Console::setSink([](const std::string& line) {

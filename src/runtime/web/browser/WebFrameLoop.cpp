@@ -11,6 +11,7 @@
 #include "runtime/web/DomKeyMapping.h"
 #include "runtime/web/RgbaPixels.h"
 #include "runtime/web/browser/PageCalls.h"
+#include "runtime/core/Player.h"
 
 namespace runtime::web {
 
@@ -22,10 +23,11 @@ constexpr size_t kCacheBytes = size_t{16} << 20;
 // otherwise keep a 12.6 MB buffer for good.
 constexpr int kPutPixels = 256 * 1024;
 
-std::unique_ptr<WebFrameLoop>& running() {
-  static std::unique_ptr<WebFrameLoop> loop;
-  return loop;
-}
+// The run's loop. A page's run is never destroyed, so a pending animation frame never finds it gone.
+struct RunLoop {
+  std::unique_ptr<WebFrameLoop> loop;
+};
+std::unique_ptr<WebFrameLoop>& running() { return Player::current().attached<RunLoop>().loop; }
 }  // namespace
 
 WebFrameLoop::WebFrameLoop(StagePtr stage, std::shared_ptr<RasterBackend> backend)
