@@ -180,13 +180,11 @@ struct Ogg {
 };
 
 inline void png(const uint8_t* data, size_t size) {
-  std::string error;
-  runtime::BitmapDecoder::decodePngBytes(std::vector<unsigned char>(data, data + size), "fuzz.png", error);
+  (void)runtime::BitmapDecoder::decodePngBytes(std::vector<unsigned char>(data, data + size), "fuzz.png");
 }
 
 inline void jpeg(const uint8_t* data, size_t size) {
-  std::string error;
-  runtime::BitmapDecoder::decodeJpegBytes(std::vector<unsigned char>(data, data + size), "fuzz.jpg", error);
+  (void)runtime::BitmapDecoder::decodeJpegBytes(std::vector<unsigned char>(data, data + size), "fuzz.jpg");
 }
 
 }  // namespace fuzz

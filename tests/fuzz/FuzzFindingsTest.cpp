@@ -96,9 +96,9 @@ TEST(FuzzFindings, ANumberTooLargeForADoubleIsRefusedAtItsPlace) {
 
 TEST(FuzzFindings, APngChunkClaimingMoreThanTheFileHoldsIsRefusedBeforeItIsAllocated) {
   for (const char* file : {"chunk-longer-than-file.png", "last-chunk-longer-than-file.png"}) {
-    std::string error;
-    EXPECT_FALSE(runtime::BitmapDecoder::decodePngBytes(readBytes(fs::path(TEST_FIXTURES_DIR) / "fuzz/fuzz_png" / file), "x.png", error));
-    EXPECT_NE(error.find("a chunk runs past the end of the file"), std::string::npos) << file << ": " << error;
+    auto read = runtime::BitmapDecoder::decodePngBytes(readBytes(fs::path(TEST_FIXTURES_DIR) / "fuzz/fuzz_png" / file), "x.png");
+    EXPECT_FALSE(read);
+    EXPECT_NE(read.reason().find("a chunk runs past the end of the file"), std::string::npos) << file << ": " << read.reason();
   }
 }
 
@@ -147,8 +147,8 @@ TEST(FuzzFindings, AGradientTransformThatDoesNotParseIsALocatedArtError) {
 
 TEST(FuzzFindings, AnEmptyChunkInAPngIsRefusedWithAReason) {
   for (const fs::path& file : findings("fuzz_png")) {
-    std::string error;
-    EXPECT_FALSE(runtime::BitmapDecoder::decodePngBytes(readBytes(file), "x.png", error));
-    EXPECT_NE(error.find("'x.png' is not a PNG image we can read"), std::string::npos) << error;
+    auto read = runtime::BitmapDecoder::decodePngBytes(readBytes(file), "x.png");
+    EXPECT_FALSE(read);
+    EXPECT_NE(read.reason().find("'x.png' is not a PNG image we can read"), std::string::npos) << read.reason();
   }
 }

@@ -82,10 +82,12 @@ bool Network::gotoURL(const std::optional<std::string>& url, LateFailure on_late
   std::string reason = "no browser is available";
   if (opener) {
     const uint64_t last_before = opener->lastOpening();
-    if (opener->open(*url, reason)) {
+    runtime::Result<void> opened = opener->open(*url);
+    if (opened) {
       awaitLateFailure(opener, last_before, std::move(on_late_failure));
       return true;
     }
+    reason = opened.reason();
   }
   reportRefusal(*url, reason);
   return false;

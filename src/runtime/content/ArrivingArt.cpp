@@ -31,11 +31,13 @@ void ArrivingArt::bindOnArrival(ArtSource* art) {
 std::shared_ptr<const Graphic> ArrivingArt::read(ArtSource& art, const std::string& path, const std::string& file,
                                                  const std::string& element, std::string& message,
                                                  std::string* reason) {
-  std::string error;
-  auto graphic = art.load(path, element, error);
-  if (reason) *reason = error;
-  if (!graphic) message = "cannot load art '" + file + "#" + element + "': " + (error.empty() ? "no reason given" : error);
-  return graphic;
+  Result<std::shared_ptr<const Graphic>> graphic = art.load(path, element);
+  if (reason) *reason = graphic.reason();
+  if (!graphic) {
+    message = "cannot load art '" + file + "#" + element + "': " + (graphic.reason().empty() ? "no reason given" : graphic.reason());
+    return nullptr;
+  }
+  return *graphic;
 }
 
 ContentErrors ArrivingArt::bind(const std::string& path, const std::vector<Piece>& pieces, ArtSource& art) {

@@ -43,55 +43,46 @@ bool chunksLieWithinTheFile(const std::vector<unsigned char>& bytes) {
 }
 
 // Pictures wider, taller or larger than a bitmap may be are refused before they are decoded.
-bool withinBitmapLimits(int w, int h, const std::string& name, std::string& error) {
+Result<void> withinBitmapLimits(int w, int h, const std::string& name) {
   if (w > ContentLimits::kMaxSide || h > ContentLimits::kMaxSide) {
-    error = "'" + name + "' is " + std::to_string(w) + " x " + std::to_string(h) + " pixels; a bitmap is at most " +
-            std::to_string(ContentLimits::kMaxSide) + " pixels wide and high";
-    return false;
+    return Failure{"'" + name + "' is " + std::to_string(w) + " x " + std::to_string(h) + " pixels; a bitmap is at most " +
+                   std::to_string(ContentLimits::kMaxSide) + " pixels wide and high"};
   }
   if (static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4 > ContentLimits::kMaxBitmapBytes) {
-    error = "'" + name + "' is " + std::to_string(w) + " x " + std::to_string(h) + " pixels, " +
-            std::to_string((static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4) >> 20) +
-            " MiB decoded; a bitmap takes at most " + std::to_string(ContentLimits::kMaxBitmapBytes >> 20) +
-            " MiB (4096 x 4096 pixels)";
-    return false;
+    return Failure{"'" + name + "' is " + std::to_string(w) + " x " + std::to_string(h) + " pixels, " +
+                   std::to_string((static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4) >> 20) +
+                   " MiB decoded; a bitmap takes at most " + std::to_string(ContentLimits::kMaxBitmapBytes >> 20) +
+                   " MiB (4096 x 4096 pixels)"};
   }
-  return true;
+  return {};
 }
 
 }  // namespace
 
-BitmapDataPtr BitmapDecoder::decodePng(const std::string& path, std::string& error) {
+Result<BitmapDataPtr> BitmapDecoder::decodePng(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    error = "cannot read '" + path + "'";
-    return nullptr;
-  }
+  if (!in) return Failure{"cannot read '" + path + "'"};
   std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), {});
-  return decodePngBytes(bytes, path, error);
+  return decodePngBytes(bytes, path);
 }
 
-BitmapDataPtr BitmapDecoder::decodePngBytes(const std::vector<unsigned char>& bytes, const std::string& name, std::string& error) {
+Result<BitmapDataPtr> BitmapDecoder::decodePngBytes(const std::vector<unsigned char>& bytes, const std::string& name) {
   const std::string what = "'" + name + "' is not a PNG image we can read (";
   if (bytes.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) {
-    error = what + "too large)";
-    return nullptr;
+    return Failure{what + "too large)"};
   }
   int w = 0, h = 0, channels = 0;
   const int size = static_cast<int>(bytes.size());
   if (!stbi_info_from_memory(bytes.data(), size, &w, &h, &channels)) {
-    error = what + stbi_failure_reason() + ")";
-    return nullptr;
+    return Failure{what + stbi_failure_reason() + ")"};
   }
   if (!chunksLieWithinTheFile(bytes)) {
-    error = what + "a chunk runs past the end of the file)";
-    return nullptr;
+    return Failure{what + "a chunk runs past the end of the file)"};
   }
-  if (!withinBitmapLimits(w, h, name, error)) return nullptr;
+  if (Result<void> fits = withinBitmapLimits(w, h, name); !fits) return Failure{fits.reason()};
   unsigned char* rgba = stbi_load_from_memory(bytes.data(), size, &w, &h, &channels, 4);
   if (!rgba) {
-    error = what + stbi_failure_reason() + ")";
-    return nullptr;
+    return Failure{what + stbi_failure_reason() + ")"};
   }
   auto data = std::make_shared<BitmapData>(w, h, true, 0);
   BitmapData::classInfo().prepare(*data);
@@ -108,20 +99,18 @@ bool BitmapDecoder::looksLikeJpeg(const std::vector<unsigned char>& bytes) {
   return bytes.size() >= 3 && bytes[0] == 0xFF && bytes[1] == 0xD8 && bytes[2] == 0xFF;
 }
 
-BitmapDataPtr BitmapDecoder::decodeJpegBytes(const std::vector<unsigned char>& bytes, const std::string& name, std::string& error) {
+Result<BitmapDataPtr> BitmapDecoder::decodeJpegBytes(const std::vector<unsigned char>& bytes, const std::string& name) {
   const std::string what = "'" + name + "' is not a JPEG image we can read (";
   BaselineJpegDecoder decoder(bytes);
   std::string reason;
   if (!decoder.readHeader(reason)) {
-    error = what + reason + ")";
-    return nullptr;
+    return Failure{what + reason + ")"};
   }
-  if (!withinBitmapLimits(decoder.width(), decoder.height(), name, error)) return nullptr;
+  if (Result<void> fits = withinBitmapLimits(decoder.width(), decoder.height(), name); !fits) return Failure{fits.reason()};
   auto data = std::make_shared<BitmapData>(decoder.width(), decoder.height(), true, 0);
   BitmapData::classInfo().prepare(*data);
   if (!decoder.decode(data->pixels(), reason)) {
-    error = what + reason + ")";
-    return nullptr;
+    return Failure{what + reason + ")"};
   }
   return data;
 }

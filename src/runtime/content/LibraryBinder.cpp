@@ -303,12 +303,12 @@ void LibraryBinder::checkBitmap(const PlacementDef& p, ContentErrors& errors) {
   std::string at = JsonLocator::memberPath(p.path, "bitmap");
   if (bitmaps_.count(p.file)) return;
   if (!checkFile(p.file, at, "bitmap", errors)) return;
-  std::string error;
-  auto data = BitmapDecoder::decodePng(fullPath(p.file), error);
-  if (!data) {
-    errors.push_back(source_.errorAt(at, error));
+  Result<BitmapDataPtr> decoded = BitmapDecoder::decodePng(fullPath(p.file));
+  if (!decoded) {
+    errors.push_back(source_.errorAt(at, decoded.reason()));
     return;
   }
+  BitmapDataPtr data = *decoded;
   std::size_t bytes = static_cast<std::size_t>(data->width()) * static_cast<std::size_t>(data->height()) * 4;
   if (std::string over = art_budget_.addBitmap(p.file, bytes); !over.empty()) {
     errors.push_back(source_.errorAt(at, over));

@@ -34,10 +34,9 @@ class Backend {
   virtual bool hasDisplay() const { return false; }
   // Plays the stage in a window until it is closed (or the options' time is up), then lets what
   // is still on its way finish (Services::settle); answers the exit status. A browser's page
-  // starts its frame loop and answers at once.
-  virtual int runWindow(const StagePtr& stage, const std::string& title, const Options& options, std::string& error) {
-    error = "no display backend";
-    return 1;
+  // starts its frame loop and answers at once. Why not, when no window could be opened.
+  virtual Result<void> runWindow(const StagePtr& stage, const std::string& title, const Options& options) {
+    return Failure{"no display backend"};
   }
   // Asked once a frame of a window's run for the stage to show from then on (`--watch`).
   void setFrameHook(std::function<StagePtr()> hook) { frame_hook_ = std::move(hook); }

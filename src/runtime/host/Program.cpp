@@ -182,9 +182,12 @@ int Program::play() {
     std::string title = settings.has("WINDOW_TITLE") ? settings.getString("WINDOW_TITLE") : "Dress Up";
     if (options_.watch) watchContent();
     // Settling what is still on its way is the backend's: a browser's window loop only starts here.
-    int status = backend_->runWindow(stage_, title, options_, error);
-    if (status != 0) report(error);
-    return status;
+    Result<void> ran = backend_->runWindow(stage_, title, options_);
+    if (!ran) {
+      report(ran.reason());
+      return 1;
+    }
+    return 0;
   }
   HeadlessPlayer player(stage_);
   player.setShotWriter([this](Stage& stage, const std::string& path) { return backend_->writeShot(stage, path); });

@@ -4,20 +4,16 @@
 
 namespace runtime::net {
 
-bool UrlLogOpener::open(const std::string& url, std::string& reason) {
-  reason = refusalReason(url);
-  if (!reason.empty()) return false;
+Result<void> UrlLogOpener::open(const std::string& url) {
+  if (std::string refused = refusalReason(url); !refused.empty()) return Failure{refused};
   if (!logPath_.empty()) {
     std::ofstream log(logPath_, std::ios::app);
     log << url << '\n';
     log.flush();
-    if (!log) {
-      reason = "cannot write the address log " + logPath_;
-      return false;
-    }
+    if (!log) return Failure{"cannot write the address log " + logPath_};
   }
   remember(url);
-  return true;
+  return {};
 }
 
 void UrlLogOpener::remember(const std::string& url) {

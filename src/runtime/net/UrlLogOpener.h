@@ -18,7 +18,7 @@ class UrlLogOpener : public UrlOpener {
 
   explicit UrlLogOpener(std::string logPath = {}) : logPath_(std::move(logPath)) {}
 
-  bool open(const std::string& url, std::string& reason) override;
+  Result<void> open(const std::string& url) override;
   using UrlOpener::open;
   // The latest addresses accepted (at most kRemembered), oldest first.
   const std::vector<std::string>& opened() const { return opened_; }

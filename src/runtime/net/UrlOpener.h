@@ -4,6 +4,8 @@
 #include <functional>
 #include <string>
 
+#include "runtime/core/Result.h"
+
 namespace runtime::net {
 
 // Opens an address in a new browser window.
@@ -23,11 +25,8 @@ class UrlOpener {
   using OpeningFailureHandler = std::function<void(uint64_t opening, const std::string& url, const std::string& reason)>;
 
   virtual ~UrlOpener() = default;
-  virtual bool open(const std::string& url, std::string& reason) = 0;
-  bool open(const std::string& url) {
-    std::string reason;
-    return open(url, reason);
-  }
+  // Accepted (a late failure may still be reported), or why not at once.
+  virtual Result<void> open(const std::string& url) = 0;
   virtual void poll() {}
   void setLateFailureHandler(OpeningFailureHandler handler) { onLateFailure_ = std::move(handler); }
   void setLateFailureHandler(FailureHandler handler) {

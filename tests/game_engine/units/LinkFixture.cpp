@@ -9,14 +9,11 @@
 
 namespace game_engine::testing {
 
-bool RecordingOpener::open(const std::string& url, std::string& reason) {
+runtime::Result<void> RecordingOpener::open(const std::string& url) {
   opened.push_back(url);
-  if (!succeed) {
-    reason = "refused";
-    return false;
-  }
+  if (!succeed) return runtime::Failure{"refused"};
   acceptOpening();
-  return true;
+  return {};
 }
 
 void RecordingOpener::failLastLate(const std::string& reason) {

@@ -14,8 +14,7 @@ namespace game_engine::testing {
 // numbered opening that may still fail until the test says so (failLastLate) or settles it.
 class RecordingOpener : public runtime::net::UrlOpener {
  public:
-  bool open(const std::string& url, std::string& reason) override;
-  using runtime::net::UrlOpener::open;
+  runtime::Result<void> open(const std::string& url) override;
   bool watching(uint64_t opening) const override { return opening > settled_up_to && opening <= lastOpening(); }
   // The last accepted opening fails now, as a browser that gives up after starting.
   void failLastLate(const std::string& reason = "the browser gave up");

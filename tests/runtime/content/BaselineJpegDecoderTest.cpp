@@ -64,9 +64,9 @@ TEST(BaselineJpegDecoderTest, DecodesAsLibjpegDoesForEachSampling) {
     SCOPED_TRACE(c.name);
     std::vector<unsigned char> jpeg = encode(rgb, w, h, c.encoding);
     std::vector<unsigned char> expected = referenceDecode(jpeg, w, h);
-    std::string error;
-    BitmapDataPtr decoded = BitmapDecoder::decodeJpegBytes(jpeg, "t.jpg", error);
-    ASSERT_TRUE(decoded) << error;
+    auto read = BitmapDecoder::decodeJpegBytes(jpeg, "t.jpg");
+    ASSERT_TRUE(read) << read.reason();
+    const BitmapDataPtr& decoded = *read;
     ASSERT_EQ(decoded->width(), w);
     ASSERT_EQ(decoded->height(), h);
     double total = 0;
@@ -111,8 +111,8 @@ TEST(BaselineJpegDecoderTest, RefusesWhatItCannotReadWithAReason) {
                         Case{"corrupt", corrupt, "is not a JPEG image we can read"},
                         Case{"too large", huge, "pixels; a bitmap is at most 8192"}}) {
     SCOPED_TRACE(c.name);
-    std::string error;
-    EXPECT_FALSE(BitmapDecoder::decodeJpegBytes(c.bytes, "t.jpg", error));
-    EXPECT_NE(error.find(c.message), std::string::npos) << error;
+    auto read = BitmapDecoder::decodeJpegBytes(c.bytes, "t.jpg");
+    EXPECT_FALSE(read);
+    EXPECT_NE(read.reason().find(c.message), std::string::npos) << read.reason();
   }
 }

@@ -12,14 +12,11 @@ namespace content_test {
 // told to refuse. Records what it was asked for.
 class FakeArtSource : public runtime::ArtSource {
  public:
-  std::shared_ptr<const runtime::Graphic> load(const std::string& file, const std::string& element_id,
-                                               std::string& error) override {
+  runtime::Result<std::shared_ptr<const runtime::Graphic>> load(const std::string& file,
+                                                                const std::string& element_id) override {
     requests.push_back(file + "#" + element_id);
-    if (element_id == refuse) {
-      error = "no element with id '" + element_id + "'";
-      return nullptr;
-    }
-    return std::make_shared<runtime::RectGraphic>(runtime::Rectangle{0, 0, 10, 10}, 0x336699);
+    if (element_id == refuse) return runtime::Failure{"no element with id '" + element_id + "'"};
+    return std::shared_ptr<const runtime::Graphic>(std::make_shared<runtime::RectGraphic>(runtime::Rectangle{0, 0, 10, 10}, 0x336699));
   }
   std::vector<std::string> requests;
   std::string refuse = "missing";

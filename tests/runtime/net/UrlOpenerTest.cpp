@@ -40,9 +40,9 @@ TEST(UrlLogOpenerTest, AppendsEachAcceptedAddressAsALine) {
   }
   UrlLogOpener opener(log);
   EXPECT_TRUE(opener.open("http://a.example/1"));
-  std::string reason;
-  EXPECT_FALSE(opener.open("http://a.example/\nforged", reason));
-  EXPECT_NE(reason.find("control character"), std::string::npos);
+  auto forged = opener.open("http://a.example/\nforged");
+  EXPECT_FALSE(forged);
+  EXPECT_NE(forged.reason().find("control character"), std::string::npos);
   EXPECT_FALSE(opener.open("mailto:x@example.com"));
   EXPECT_TRUE(opener.open("file:///x"));
   std::stringstream text;
@@ -70,9 +70,9 @@ TEST(UrlLogOpenerTest, AfterManyOpeningsOnlyTheLatestAreRememberedButTheLogHolds
 
 TEST(UrlLogOpenerTest, AnUnwritableLogIsAFailureAndWithoutALogAddressesAreKept) {
   UrlLogOpener broken(std::filesystem::temp_directory_path().string());  // a folder, not a file
-  std::string reason;
-  EXPECT_FALSE(broken.open("http://a.example/", reason));
-  EXPECT_NE(reason.find("address log"), std::string::npos);
+  auto unwritten = broken.open("http://a.example/");
+  EXPECT_FALSE(unwritten);
+  EXPECT_NE(unwritten.reason().find("address log"), std::string::npos);
   EXPECT_TRUE(broken.opened().empty());
   UrlLogOpener memory;
   EXPECT_TRUE(memory.open("https://b.example/"));

@@ -4,18 +4,17 @@
 
 namespace runtime {
 
-std::shared_ptr<const Graphic> SvgArtSource::load(const std::string& file, const std::string& element_id,
-                                                  std::string& error) {
+Result<std::shared_ptr<const Graphic>> SvgArtSource::load(const std::string& file, const std::string& element_id) {
   try {
     auto importer = SvgImporter::open(file);
-    if (element_id.empty()) return importer->document();
-    return importer->element(element_id);
+    std::shared_ptr<const Graphic> art = element_id.empty() ? importer->document() : importer->element(element_id);
+    if (!art) return Failure{""};
+    return art;
   } catch (const ArtError& e) {
-    error = e.what();
+    return Failure{e.what()};
   } catch (const std::exception& e) {
-    error = file + ": " + e.what();
+    return Failure{file + ": " + e.what()};
   }
-  return nullptr;
 }
 
 }  // namespace runtime

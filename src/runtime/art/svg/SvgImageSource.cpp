@@ -26,10 +26,10 @@ std::shared_ptr<const ArtImage> SvgImageSource::imageAt(const XmlNode* node, con
     name = href;
   }
   // The bytes say what the image is, whatever its name or media type claim.
-  std::string error;
-  BitmapDataPtr decoded = BitmapDecoder::looksLikeJpeg(bytes) ? BitmapDecoder::decodeJpegBytes(bytes, name, error)
-                                                              : BitmapDecoder::decodePngBytes(bytes, name, error);
-  if (!decoded) source_.fail(node, error);
+  Result<BitmapDataPtr> read = BitmapDecoder::looksLikeJpeg(bytes) ? BitmapDecoder::decodeJpegBytes(bytes, name)
+                                                                   : BitmapDecoder::decodePngBytes(bytes, name);
+  if (!read) source_.fail(node, read.reason());
+  const BitmapDataPtr& decoded = *read;
   auto image = std::make_shared<ArtImage>(ArtImage{decoded->width(), decoded->height(), decoded->pixels()});
   images_[href] = image;
   return image;

@@ -69,7 +69,7 @@ std::vector<std::string> NativeBackend::runIsolated(const std::function<std::vec
 
 bool NativeBackend::hasDisplay() const { return desktop::DesktopWindow::displayAvailable(); }
 
-int NativeBackend::runWindow(const StagePtr& stage, const std::string& title, const Options& options, std::string& error) {
+Result<void> NativeBackend::runWindow(const StagePtr& stage, const std::string& title, const Options& options) {
   auto painter = [this](Stage& s, uint32_t* pixels, int w, int h, int stride, double scale) {
     std::vector<desktop::PixelRect> dirty;
     for (const Rectangle& r : renderer_->paintInto(s, pixels, w, h, stride * 4, scale)) {
@@ -78,10 +78,7 @@ int NativeBackend::runWindow(const StagePtr& stage, const std::string& title, co
     return dirty;
   };
   desktop::DesktopWindow window(stage, title, painter);
-  if (Result<void> opened = window.open(options.fullscreen); !opened) {
-    error = opened.reason();
-    return 1;
-  }
+  if (Result<void> opened = window.open(options.fullscreen); !opened) return opened;
   auto started = std::chrono::steady_clock::now();
   auto limit = options.quit_after_seconds;
   window.run([&] {
@@ -91,7 +88,7 @@ int NativeBackend::runWindow(const StagePtr& stage, const std::string& title, co
   // The window is closed: what is still on its way (a picture being written, a post) may finish.
   runtime::services::Services::current().settle(kSettleLimit);
   if (options.frame_stats) Console::print(window.frameStats().summary());
-  return 0;
+  return {};
 }
 
 }  // namespace runtime::native

@@ -24,7 +24,7 @@ class NativeBackend : public Backend {
   std::vector<std::string> runIsolated(const std::function<std::vector<std::string>()>& work,
                                        std::chrono::seconds limit) override;
   bool hasDisplay() const override;
-  int runWindow(const StagePtr& stage, const std::string& title, const Options& options, std::string& error) override;
+  Result<void> runWindow(const StagePtr& stage, const std::string& title, const Options& options) override;
 
  private:
   std::shared_ptr<CairoRenderer> renderer_;

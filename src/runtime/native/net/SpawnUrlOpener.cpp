@@ -22,18 +22,14 @@ std::vector<std::string> SpawnUrlOpener::splitCommand(const std::string& command
   return words;
 }
 
-bool SpawnUrlOpener::open(const std::string& url, std::string& reason) {
-  reason = refusalReason(url);
-  if (!reason.empty()) return false;
+Result<void> SpawnUrlOpener::open(const std::string& url) {
+  if (std::string refused = refusalReason(url); !refused.empty()) return runtime::Failure{refused};
   std::vector<std::string> argv = command_;
   argv.push_back(url);
   auto process = process::ChildProcess::spawn(argv, false);
-  if (!process) {
-    reason = "the browser cannot be started: " + process.reason();
-    return false;
-  }
+  if (!process) return runtime::Failure{"the browser cannot be started: " + process.reason()};
   watched_.push_back(Watch{std::move(*process), url, std::chrono::steady_clock::now() + failureWindow_, acceptOpening()});
-  return true;
+  return {};
 }
 
 bool SpawnUrlOpener::watching(uint64_t opening) const {

@@ -28,7 +28,7 @@ class SpawnUrlOpener : public runtime::net::UrlOpener {
   // Splits a `--browser` value at spaces and tabs into words (no quoting, no shell).
   static std::vector<std::string> splitCommand(const std::string& command);
 
-  bool open(const std::string& url, std::string& reason) override;
+  Result<void> open(const std::string& url) override;
   using runtime::net::UrlOpener::open;
   void poll() override;
   bool watching(uint64_t opening) const override;

@@ -120,11 +120,11 @@ void WebBackend::prepareRun(const Options& options, bool windowed, double frame_
   services::Services::install(pageServices(frame_rate, host_url));
 }
 
-int WebBackend::runWindow(const StagePtr& stage, const std::string& title, const Options&, std::string&) {
+Result<void> WebBackend::runWindow(const StagePtr& stage, const std::string& title, const Options&) {
   dressup_page_set_title(title.c_str());
   dressup_page_set_background(static_cast<int>(stage->color() & 0xFFFFFF));
   WebFrameLoop::start(stage, raster_backend_);
-  return 0;
+  return {};
 }
 
 }  // namespace runtime::web

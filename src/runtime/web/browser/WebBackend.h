@@ -18,7 +18,7 @@ class WebBackend : public Backend {
   void prepareRun(const Options& options, bool windowed, double frame_rate, const std::string& host_url) override;
   bool hasDisplay() const override;
   // Starts the page's frame loop and returns at once: the page keeps the program alive.
-  int runWindow(const StagePtr& stage, const std::string& title, const Options& options, std::string& error) override;
+  Result<void> runWindow(const StagePtr& stage, const std::string& title, const Options& options) override;
 
  private:
   std::shared_ptr<RasterBackend> raster_backend_;

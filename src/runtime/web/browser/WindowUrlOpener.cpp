@@ -4,12 +4,11 @@
 
 namespace runtime::web {
 
-bool WindowUrlOpener::open(const std::string& url, std::string& reason) {
-  reason = refusalReason(url);
-  if (!reason.empty()) return false;
+Result<void> WindowUrlOpener::open(const std::string& url) {
+  if (std::string refused = refusalReason(url); !refused.empty()) return Failure{refused};
   uint64_t opening = acceptOpening();
   if (!dressup_page_open_url(url.c_str())) blocked_.push_back({opening, url});
-  return true;
+  return {};
 }
 
 void WindowUrlOpener::poll() {

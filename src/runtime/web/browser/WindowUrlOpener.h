@@ -12,7 +12,7 @@ namespace runtime::web {
 // then gives up is reported on the desktop.
 class WindowUrlOpener : public net::UrlOpener {
  public:
-  bool open(const std::string& url, std::string& reason) override;
+  Result<void> open(const std::string& url) override;
   void poll() override;
   bool watching(uint64_t opening) const override;
 

@@ -39,8 +39,8 @@ TEST(SpawnUrlOpenerTest, RunsTheBrowserCommandWithTheAddressAsOneArgument) {
   LateFailures late;
   late.attach(opener);
   const std::string url = "https://portal.example/?utm_campaign=Baby Game&x=$(touch pwned)|titlescreen";
-  std::string reason;
-  ASSERT_TRUE(opener.open(url, reason)) << reason;
+  auto opened = opener.open(url);
+  ASSERT_TRUE(opened) << opened.reason();
   pollUntilSettled(opener);
   EXPECT_TRUE(late.heard.empty());
   EXPECT_EQ(dir.read("args"), "[--new-window]\n[" + url + "]\n");
@@ -53,20 +53,20 @@ TEST(SpawnUrlOpenerTest, RefusalsAtOnceAndLateFailures) {
   SpawnUrlOpener opener({failing});
   LateFailures late;
   late.attach(opener);
-  std::string reason;
-  EXPECT_FALSE(opener.open("http://a.example/\nsecond line", reason));
-  EXPECT_FALSE(opener.open("javascript:void(0)", reason));
+  EXPECT_FALSE(opener.open("http://a.example/\nsecond line"));
+  EXPECT_FALSE(opener.open("javascript:void(0)"));
   EXPECT_FALSE(std::filesystem::exists(dir / "ran")) << "a refused address never reaches the command";
 
-  EXPECT_TRUE(opener.open("http://a.example/", reason)) << "started: the failure shows later";
+  EXPECT_TRUE(opener.open("http://a.example/")) << "started: the failure shows later";
   pollUntilSettled(opener);
   ASSERT_EQ(late.heard.size(), 1u);
   EXPECT_EQ(late.heard[0].first, "http://a.example/");
   EXPECT_NE(late.heard[0].second.find("status 3"), std::string::npos);
 
   SpawnUrlOpener missing({dir / "no-such-browser"});
-  EXPECT_FALSE(missing.open("http://a.example/", reason));
-  EXPECT_NE(reason.find("cannot be started"), std::string::npos) << reason;
+  auto unstarted = missing.open("http://a.example/");
+  EXPECT_FALSE(unstarted);
+  EXPECT_NE(unstarted.reason().find("cannot be started"), std::string::npos) << unstarted.reason();
 }
 
 TEST(SpawnUrlOpenerTest, AFailureAfterTheWindowIsNotReported) {
