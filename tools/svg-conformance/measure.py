@@ -7,13 +7,14 @@
 SET is one of adwaita, openclipart, games (all by default): Debian's adwaita-icon-theme, every
 20th file of openclipart-svg (--every 1: all), the SVG files of the game packages installed under /usr/share/games
 and /usr/share/<game>; or cases/<category> (cases/filters, cases/text): the small cases of one feature
-kept beside this script. Each file is drawn by rsvg-convert (the reference) and by build/svg-compare
+kept beside this script (cases/shapes, cases/paint-servers, cases/painting, cases/structure,
+cases/masking too). Each file is drawn by rsvg-convert (the reference) and by build/svg-compare
 (the engine's importer and cairo painter); a file passes when the mean difference is <= 1.0 per
 channel and <= 0.5 % of pixels are off by more than 64. Prints per set the counts of passes,
 differences, refusals (with the most frequent messages), crashes and hangs.
 
 With --reference chromium the reference is the picture Chromium draws (headless, through the
-browser tests' playwright-core: web/ needs its npm packages, `./dev web-test-deps` or `npm ci`), and
+browser tests' playwright-core: web/ needs its npm packages, which `./dev test` installs, or `cd web && npm ci`), and
 both the engine and rsvg-convert are judged against it by the same rule: per set, a row of engine
 passes / rsvg-convert passes / files, and with --list each file's two results.
 """

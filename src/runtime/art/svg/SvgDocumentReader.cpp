@@ -292,7 +292,7 @@ class Reader {
       walkUse(node, ctm, style, depth);
     } else if (name == "svg") {
       Viewport vp = viewportOf(node, node);
-      walkChildren(node, ctm * vp.content, style, depth);
+      walkChildrenIn(vp.size, node, ctm * vp.content, style, depth);
       cutToViewport(node, begin, ctm, vp.box);
     } else if (name == "text") {
       readText(node, ctm, style);
@@ -303,11 +303,13 @@ class Reader {
       checkNoChildren(node);
       addShape(node, name, ctm, style);
     }
-    if (!style.filter.empty()) filterAsLayer(node, begin, ctm, style);
+    // A <use>'s x and y move its filter, clip and mask with the copy, as a transform would.
+    Matrix layers_ctm = name == "use" ? ctm * Matrix::translation(length(node, "x", Axis::X), length(node, "y", Axis::Y)) : ctm;
+    if (!style.filter.empty()) filterAsLayer(node, begin, layers_ctm, style);
     bool single = isShape(name) || name == "text" || name == "image";  // its opacity is on its items
-    if (!style.clipPath.empty()) clipAsLayer(node, begin, ctm, single ? 1 : style.opacity, style.clipPath, depth);
+    if (!style.clipPath.empty()) clipAsLayer(node, begin, layers_ctm, single ? 1 : style.opacity, style.clipPath, depth);
     else if (!single) fadeAsLayer(begin, style.opacity);
-    if (!style.mask.empty()) maskAsLayer(node, begin, ctm, style.mask, depth);
+    if (!style.mask.empty()) maskAsLayer(node, begin, layers_ctm, style.mask, depth);
     registerElement(node, begin);
   }
 
@@ -577,7 +579,7 @@ class Reader {
       ElementStyle inner = styleOf(target, style);
       size_t begin = doc_.items.size();
       Viewport vp = viewportOf(target, use);
-      walkChildren(target, at * vp.content, inner, depth + 1);
+      walkChildrenIn(vp.size, target, at * vp.content, inner, depth + 1);
       cutToViewport(target, begin, at, vp.box);
       fadeAsLayer(begin, inner.opacity);
     } else {
@@ -599,6 +601,7 @@ class Reader {
   struct Viewport {
     Matrix content;
     Rectangle box;
+    SvgViewport size;  // what its content's percentages are of: the viewBox's size, else the box's
   };
 
   Viewport viewportOf(const XmlNode* viewport, const XmlNode* sized) const {
@@ -611,10 +614,18 @@ class Reader {
     double w = side("width", Axis::X), h = side("height", Axis::Y);
     Matrix place = Matrix::translation(x, y);
     auto vb = attributeOf(viewport, "viewBox");
-    if (!vb) return {place, {x, y, w, h}};
+    if (!vb) return {place, {x, y, w, h}, {w, h}};
     std::vector<double> n = source_.parsing(viewport, "viewBox", [&] { return SvgValueParser::numberList(vb->value()); });
     if (n.size() != 4 || n[2] <= 0 || n[3] <= 0) source_.fail(viewport, "viewBox must be four numbers: x y width height");
-    return {place * fitted(viewport, {n[0], n[1], n[2], n[3]}, w, h), {x, y, w, h}};
+    return {place * fitted(viewport, {n[0], n[1], n[2], n[3]}, w, h), {x, y, w, h}, {n[2], n[3]}};
+  }
+
+  // The children of a nested viewport, their percentages of its size.
+  void walkChildrenIn(const SvgViewport& size, const XmlNode* node, const Matrix& ctm, const ElementStyle& style, int depth) {
+    SvgViewport outer = viewport_;
+    viewport_ = size;
+    walkChildren(node, ctm, style, depth);
+    viewport_ = outer;
   }
 
   // The items drawn since `begin` cut to a viewport's box (in `at`'s space), as a nested <svg>,

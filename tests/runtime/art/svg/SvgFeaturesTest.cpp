@@ -149,6 +149,30 @@ TEST(SvgFeaturesTest, NestedSvgAndSymbolsCutTheirContentToTheirViewportUnlessOve
   }
 }
 
+TEST(SvgFeaturesTest, PercentagesInsideANestedViewportAreOfItsViewBox) {
+  // The nested viewport's own x, y and size are of the root's 100 x 100; its content's of its 10 x 10.
+  Raster r = drawn("<svg x=\"50%\" y=\"50%\" width=\"50%\" height=\"50%\" viewBox=\"0 0 10 10\">"
+                   "<rect width=\"50%\" height=\"100%\"/></svg>");
+  EXPECT_TRUE(painted(r, 60, 60));
+  EXPECT_TRUE(painted(r, 70, 95));
+  EXPECT_FALSE(painted(r, 80, 60));
+  EXPECT_FALSE(painted(r, 40, 40));
+}
+
+TEST(SvgFeaturesTest, AUsesXAndYMoveItsClipAndMaskWithTheCopy) {
+  // A circle clip about (20, 20) of a copy moved by (40, 40): the clip moves with it.
+  for (const char* layer : {"clip-path=\"url(#c)\"", "mask=\"url(#m)\""}) {
+    SCOPED_TRACE(layer);
+    Raster r = drawn(std::string("<defs><clipPath id=\"c\"><circle cx=\"20\" cy=\"20\" r=\"15\"/></clipPath>"
+                                 "<mask id=\"m\" maskUnits=\"userSpaceOnUse\"><circle cx=\"20\" cy=\"20\" r=\"15\" fill=\"#fff\"/></mask>"
+                                 "<rect id=\"r\" width=\"40\" height=\"40\"/></defs>"
+                                 "<use href=\"#r\" x=\"40\" y=\"40\" ") + layer + "/>");
+    EXPECT_TRUE(painted(r, 60, 60));
+    EXPECT_FALSE(painted(r, 42, 42));  // inside the copy, outside the moved circle
+    EXPECT_FALSE(painted(r, 20, 20));
+  }
+}
+
 TEST(SvgFeaturesTest, SwitchDrawsTheFirstChildWhoseConditionsHold) {
   // As Illustrator writes it: its private data first, for itself, then the drawing.
   SvgImporter svg = import(
