@@ -61,20 +61,8 @@ def measure(engine, work, path):
                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     except (subprocess.CalledProcessError, subprocess.TimeoutExpired):
         return path, "no-reference", ""
-    try:
-        r = subprocess.run([engine, path, ref], timeout=TIMEOUT, capture_output=True, text=True)
-    except subprocess.TimeoutExpired:
-        return path, "hang", ""
-    line = r.stdout.strip()
-    if r.returncode == 0:
-        return path, "pass", line
-    if r.returncode == 1:
-        return path, "differs", line
-    if r.returncode == 2:
-        return path, "refused", line
-    if r.returncode == 3:
-        return path, "no-reference", line
-    return path, "crash", f"exit {r.returncode} {r.stderr.strip()[-200:]}"
+    outcome, line = judged(engine, [path, ref])
+    return path, outcome, line
 
 
 def content_key(path, kind):
