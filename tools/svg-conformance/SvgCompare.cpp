@@ -2,8 +2,9 @@
 // picture (rsvg-convert's PNG of the same file) and says how far the two are apart.
 //
 //   build/svg-compare FILE.svg REFERENCE.png [ENGINE.png]
+//   build/svg-compare --pictures PICTURE.png REFERENCE.png
 //
-// Prints one line: "pass" or "differs" with the mean difference per channel and the share of
+// The second form judges a picture another renderer drew by the same rule. Prints one line: "pass" or "differs" with the mean difference per channel and the share of
 // pixels off by more than 64 in some channel, or "refused" with the importer's message.
 // Exit status: 0 pass, 1 differs, 2 refused, 3 cannot read the reference.
 
@@ -51,6 +52,20 @@ Raster drawnByEngine(const SvgImporter& svg, int width, int height) {
   return raster;
 }
 
+// A PNG read into a raster of the reference's size (an empty raster when it cannot be read).
+Raster readPicture(const char* path, int width, int height) {
+  Raster raster(width, height);
+  cairo_surface_t* picture = cairo_image_surface_create_from_png(path);
+  if (cairo_surface_status(picture) == CAIRO_STATUS_SUCCESS) {
+    RasterSurface surface(raster);
+    cairo_set_operator(surface.context(), CAIRO_OPERATOR_SOURCE);
+    cairo_set_source_surface(surface.context(), picture, 0, 0);
+    cairo_paint(surface.context());
+  }
+  cairo_surface_destroy(picture);
+  return raster;
+}
+
 struct Difference {
   double mean = 0;
   double shareOff = 0;
@@ -83,11 +98,14 @@ Difference compare(const Raster& engine, cairo_surface_t* reference) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 3) {
-    std::fprintf(stderr, "usage: svg-compare FILE.svg REFERENCE.png [ENGINE.png]\n");
+  bool pictures = argc > 1 && std::string(argv[1]) == "--pictures";
+  if (argc < 3 || (pictures && argc < 4)) {
+    std::fprintf(stderr, "usage: svg-compare FILE.svg REFERENCE.png [ENGINE.png]\n"
+                         "       svg-compare --pictures PICTURE.png REFERENCE.png\n");
     return 64;
   }
-  cairo_surface_t* reference = cairo_image_surface_create_from_png(argv[2]);
+  const char* reference_path = pictures ? argv[3] : argv[2];
+  cairo_surface_t* reference = cairo_image_surface_create_from_png(reference_path);
   if (cairo_surface_status(reference) != CAIRO_STATUS_SUCCESS ||
       cairo_image_surface_get_format(reference) != CAIRO_FORMAT_ARGB32) {
     std::printf("no-reference\n");
@@ -96,10 +114,13 @@ int main(int argc, char** argv) {
   int width = cairo_image_surface_get_width(reference), height = cairo_image_surface_get_height(reference);
   int status = 0;
   try {
-    SvgImporter svg = *SvgImporter::open(argv[1]);
-    Raster engine = drawnByEngine(svg, width, height);
-    if (argc > 3) PngWriter::write(engine, argv[3]);
-    Difference d = compare(engine, reference);
+    Raster drawn = pictures ? readPicture(argv[2], width, height) : Raster();
+    if (!pictures) {
+      SvgImporter svg = *SvgImporter::open(argv[1]);
+      drawn = drawnByEngine(svg, width, height);
+      if (argc > 3) PngWriter::write(drawn, argv[3]);
+    }
+    Difference d = compare(drawn, reference);
     bool pass = d.mean <= kMaxMeanDifference && d.shareOff <= kMaxShareOff;
     std::printf("%s mean=%.3f off=%.3f%%\n", pass ? "pass" : "differs", d.mean, d.shareOff * 100);
     status = pass ? 0 : 1;

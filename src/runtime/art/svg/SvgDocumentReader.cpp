@@ -291,7 +291,9 @@ class Reader {
     } else if (name == "use") {
       walkUse(node, ctm, style, depth);
     } else if (name == "svg") {
-      walkChildren(node, ctm * viewportTransform(node, node), style, depth);
+      Viewport vp = viewportOf(node, node);
+      walkChildrenIn(vp.size, node, ctm * vp.content, style, depth);
+      cutToViewport(node, begin, ctm, vp.box);
     } else if (name == "text") {
       readText(node, ctm, style);
     } else if (name == "image") {
@@ -301,11 +303,13 @@ class Reader {
       checkNoChildren(node);
       addShape(node, name, ctm, style);
     }
-    if (!style.filter.empty()) filterAsLayer(node, begin, ctm, style);
+    // A <use>'s x and y move its filter, clip and mask with the copy, as a transform would.
+    Matrix layers_ctm = name == "use" ? ctm * Matrix::translation(length(node, "x", Axis::X), length(node, "y", Axis::Y)) : ctm;
+    if (!style.filter.empty()) filterAsLayer(node, begin, layers_ctm, style);
     bool single = isShape(name) || name == "text" || name == "image";  // its opacity is on its items
-    if (!style.clipPath.empty()) clipAsLayer(node, begin, ctm, single ? 1 : style.opacity, style.clipPath, depth);
+    if (!style.clipPath.empty()) clipAsLayer(node, begin, layers_ctm, single ? 1 : style.opacity, style.clipPath, depth);
     else if (!single) fadeAsLayer(begin, style.opacity);
-    if (!style.mask.empty()) maskAsLayer(node, begin, ctm, style.mask, depth);
+    if (!style.mask.empty()) maskAsLayer(node, begin, layers_ctm, style.mask, depth);
     registerElement(node, begin);
   }
 
@@ -426,13 +430,14 @@ class Reader {
       }
       m = m * Matrix{box.width, 0, 0, box.height, box.x, box.y};
     }
+    if (std::find(instancing_.begin(), instancing_.end(), clip) != instancing_.end())
+      source_.fail(user, "clip-path: <clipPath> '" + id + "' is used within itself");
     size_t mark = doc_.items.size(), layers_mark = doc_.layers.size();
+    ElementStyle own = styleOf(clip, ElementStyle{});  // its own clip-path, read before its outlines
     instancing_.push_back(clip);
     ++clipping_;
-    ElementStyle base;
-    walkChildren(clip, m, styleOf(clip, base), depth);
+    walkChildren(clip, m, own, depth);
     --clipping_;
-    instancing_.pop_back();
     for (size_t i = mark; i < doc_.items.size(); ++i) {
       ShapeItem& item = doc_.items[i];
       item.fill = Paint::solid(Color{0, 0, 0, 1});
@@ -443,6 +448,9 @@ class Reader {
     doc_.items.resize(mark);
     doc_.layers.resize(layers_mark);  // a group's opacity inside a clip changes nothing
     doc_.layers.push_back(std::move(layer));
+    // A clip of the <clipPath> itself cuts its outlines: a second layer over the same items.
+    if (!own.clipPath.empty()) clipAsLayer(clip, begin, ctm, 1, own.clipPath, depth + 1);
+    instancing_.pop_back();
   }
 
   // ---- masks: the items since `begin` as one layer, shown as much as the <mask>'s content is light
@@ -570,7 +578,9 @@ class Reader {
       checkAttributes(target);
       ElementStyle inner = styleOf(target, style);
       size_t begin = doc_.items.size();
-      walkChildren(target, at * viewportTransform(target, use), inner, depth + 1);
+      Viewport vp = viewportOf(target, use);
+      walkChildrenIn(vp.size, target, at * vp.content, inner, depth + 1);
+      cutToViewport(target, begin, at, vp.box);
       fadeAsLayer(begin, inner.opacity);
     } else {
       walkElement(target, at, style, depth + 1);
@@ -586,8 +596,15 @@ class Reader {
 
   // Where a nested <svg> or a used <symbol> puts its content: at its x and y, its viewBox fitted
   // into its width and height as preserveAspectRatio says. `sized` gives the width and height (the
-  // <use> of a symbol may set them), 100 % when none does.
-  Matrix viewportTransform(const XmlNode* viewport, const XmlNode* sized) const {
+  // <use> of a symbol may set them), 100 % when none does. `box` is the viewport itself, where its
+  // content is cut off.
+  struct Viewport {
+    Matrix content;
+    Rectangle box;
+    SvgViewport size;  // what its content's percentages are of: the viewBox's size, else the box's
+  };
+
+  Viewport viewportOf(const XmlNode* viewport, const XmlNode* sized) const {
     double x = 0, y = 0;
     if (sized == viewport) x = length(viewport, "x", Axis::X), y = length(viewport, "y", Axis::Y);  // else the <use> moved it
     auto side = [&](const char* attr, Axis axis) {
@@ -597,10 +614,34 @@ class Reader {
     double w = side("width", Axis::X), h = side("height", Axis::Y);
     Matrix place = Matrix::translation(x, y);
     auto vb = attributeOf(viewport, "viewBox");
-    if (!vb) return place;
+    if (!vb) return {place, {x, y, w, h}, {w, h}};
     std::vector<double> n = source_.parsing(viewport, "viewBox", [&] { return SvgValueParser::numberList(vb->value()); });
     if (n.size() != 4 || n[2] <= 0 || n[3] <= 0) source_.fail(viewport, "viewBox must be four numbers: x y width height");
-    return place * fitted(viewport, {n[0], n[1], n[2], n[3]}, w, h);
+    return {place * fitted(viewport, {n[0], n[1], n[2], n[3]}, w, h), {x, y, w, h}, {n[2], n[3]}};
+  }
+
+  // The children of a nested viewport, their percentages of its size.
+  void walkChildrenIn(const SvgViewport& size, const XmlNode* node, const Matrix& ctm, const ElementStyle& style, int depth) {
+    SvgViewport outer = viewport_;
+    viewport_ = size;
+    walkChildren(node, ctm, style, depth);
+    viewport_ = outer;
+  }
+
+  // The items drawn since `begin` cut to a viewport's box (in `at`'s space), as a nested <svg>,
+  // a <symbol> and a <marker> are unless their overflow is visible. Within a clip's outlines or a
+  // mask's content, which are drawn flat, nothing is cut.
+  void cutToViewport(const XmlNode* node, size_t begin, const Matrix& at, const Rectangle& box) {
+    std::string overflow = overflowOf(node);
+    if (overflow == "visible" || overflow == "auto" || doc_.items.size() == begin || clipping_ > 0 || masking_ > 0)
+      return;
+    ArtLayer layer{begin, doc_.items.size(), 1, true, {}};
+    ShapeItem cut;
+    cut.path.addRect(box.x, box.y, box.width, box.height);
+    cut.transform = at;
+    cut.fill = Paint::solid(Color{0, 0, 0, 1});
+    layer.clip.push_back(std::move(cut));
+    doc_.layers.push_back(std::move(layer));
   }
 
   // A viewBox onto a w x h viewport by the element's preserveAspectRatio.
@@ -764,17 +805,7 @@ class Reader {
     instancing_.push_back(marker);
     walkChildren(marker, viewport * fit, style, static_cast<int>(instancing_.size()));
     instancing_.pop_back();
-    // Content past the marker's box is cut off unless its overflow is visible.
-    std::string overflow = overflowOf(marker);
-    if (overflow != "visible" && overflow != "auto" && doc_.items.size() > begin) {
-      ArtLayer layer{begin, doc_.items.size(), 1, true, {}};
-      ShapeItem box;
-      box.path.addRect(0, 0, w, h);
-      box.transform = viewport;
-      box.fill = Paint::solid(Color{0, 0, 0, 1});
-      layer.clip.push_back(std::move(box));
-      doc_.layers.push_back(std::move(layer));
-    }
+    cutToViewport(marker, begin, viewport, {0, 0, w, h});
   }
 
   // The overflow an element gives itself, in an attribute or its style.

@@ -124,6 +124,55 @@ TEST(SvgFeaturesTest, NestedSvgFitsItsViewBoxAsPreserveAspectRatioSays) {
   }
 }
 
+TEST(SvgFeaturesTest, NestedSvgAndSymbolsCutTheirContentToTheirViewportUnlessOverflowIsVisible) {
+  // A 20 x 20 viewport at (10, 10) whose content is a 60 x 60 square: past (30, 30) it is cut off.
+  struct Case {
+    const char* body;
+    bool past_shows;
+  };
+  const Case cases[] = {
+      {"<svg x=\"10\" y=\"10\" width=\"20\" height=\"20\"><rect width=\"60\" height=\"60\"/></svg>", false},
+      {"<svg x=\"10\" y=\"10\" width=\"20\" height=\"20\" viewBox=\"0 0 10 10\" preserveAspectRatio=\"xMinYMin slice\">"
+       "<rect width=\"30\" height=\"30\"/></svg>", false},
+      {"<svg x=\"10\" y=\"10\" width=\"20\" height=\"20\" overflow=\"visible\"><rect width=\"60\" height=\"60\"/></svg>", true},
+      {"<symbol id=\"s\"><rect width=\"60\" height=\"60\"/></symbol><use href=\"#s\" x=\"10\" y=\"10\" width=\"20\" height=\"20\"/>", false},
+      {"<symbol id=\"s\" style=\"overflow:visible\"><rect width=\"60\" height=\"60\"/></symbol>"
+       "<use href=\"#s\" x=\"10\" y=\"10\" width=\"20\" height=\"20\"/>", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.body);
+    Raster r = drawn(c.body);
+    EXPECT_TRUE(painted(r, 15, 15));
+    EXPECT_TRUE(painted(r, 28, 28));
+    EXPECT_EQ(painted(r, 40, 40), c.past_shows);
+    EXPECT_EQ(painted(r, 15, 40), c.past_shows);
+  }
+}
+
+TEST(SvgFeaturesTest, PercentagesInsideANestedViewportAreOfItsViewBox) {
+  // The nested viewport's own x, y and size are of the root's 100 x 100; its content's of its 10 x 10.
+  Raster r = drawn("<svg x=\"50%\" y=\"50%\" width=\"50%\" height=\"50%\" viewBox=\"0 0 10 10\">"
+                   "<rect width=\"50%\" height=\"100%\"/></svg>");
+  EXPECT_TRUE(painted(r, 60, 60));
+  EXPECT_TRUE(painted(r, 70, 95));
+  EXPECT_FALSE(painted(r, 80, 60));
+  EXPECT_FALSE(painted(r, 40, 40));
+}
+
+TEST(SvgFeaturesTest, AUsesXAndYMoveItsClipAndMaskWithTheCopy) {
+  // A circle clip about (20, 20) of a copy moved by (40, 40): the clip moves with it.
+  for (const char* layer : {"clip-path=\"url(#c)\"", "mask=\"url(#m)\""}) {
+    SCOPED_TRACE(layer);
+    Raster r = drawn(std::string("<defs><clipPath id=\"c\"><circle cx=\"20\" cy=\"20\" r=\"15\"/></clipPath>"
+                                 "<mask id=\"m\" maskUnits=\"userSpaceOnUse\"><circle cx=\"20\" cy=\"20\" r=\"15\" fill=\"#fff\"/></mask>"
+                                 "<rect id=\"r\" width=\"40\" height=\"40\"/></defs>"
+                                 "<use href=\"#r\" x=\"40\" y=\"40\" ") + layer + "/>");
+    EXPECT_TRUE(painted(r, 60, 60));
+    EXPECT_FALSE(painted(r, 42, 42));  // inside the copy, outside the moved circle
+    EXPECT_FALSE(painted(r, 20, 20));
+  }
+}
+
 TEST(SvgFeaturesTest, SwitchDrawsTheFirstChildWhoseConditionsHold) {
   // As Illustrator writes it: its private data first, for itself, then the drawing.
   SvgImporter svg = import(
@@ -301,12 +350,32 @@ TEST(SvgFeaturesTest, AClipPathShowsItsElementOnlyInsideItsOutlines) {
   EXPECT_EQ(r.pixelAt(50, 50), 0u);
 }
 
+TEST(SvgFeaturesTest, AClipPathOfAClipPathShowsOnlyWhereBothDo) {
+  // The left half, itself cut to the top half, in user space and in the clipped element's box.
+  for (const char* units : {"userSpaceOnUse", "objectBoundingBox"}) {
+    SCOPED_TRACE(units);
+    bool box = std::string(units) == "objectBoundingBox";
+    Raster r = drawn(std::string("<clipPath id=\"top\" clipPathUnits=\"") + units + "\"><rect width=\"" +
+                     (box ? "1" : "100") + "\" height=\"" + (box ? "0.5" : "50") + "\"/></clipPath>"
+                     "<clipPath id=\"left\" clip-path=\"url(#top)\"><rect width=\"50\" height=\"100\"/></clipPath>"
+                     "<rect width=\"100\" height=\"100\" fill=\"#00f\" clip-path=\"url(#left)\"/>");
+    EXPECT_EQ(r.pixelAt(25, 25), 0xFF0000FFu);
+    EXPECT_EQ(r.pixelAt(75, 25), 0u);
+    EXPECT_EQ(r.pixelAt(25, 75), 0u);
+  }
+}
+
 TEST(SvgFeaturesTest, ClipFaultsAreNamed) {
   expectRefused({
       {"<rect width=\"5\" height=\"5\" clip-path=\"url(#none)\"/>", "clip-path: no <clipPath> with id 'none'"},
       {"<rect id=\"r\" width=\"5\" height=\"5\"/><rect width=\"5\" height=\"5\" clip-path=\"url(#r)\"/>", "no <clipPath>"},
       {"<clipPath id=\"c\"><rect width=\"5\" height=\"5\" clip-path=\"url(#c)\"/></clipPath>"
        "<rect width=\"5\" height=\"5\" clip-path=\"url(#c)\"/>", "clip-path within a <clipPath> is not supported"},
+      {"<clipPath id=\"c\" clip-path=\"url(#c)\"><rect width=\"5\" height=\"5\"/></clipPath>"
+       "<rect width=\"5\" height=\"5\" clip-path=\"url(#c)\"/>", "<clipPath> 'c' is used within itself"},
+      {"<clipPath id=\"a\" clip-path=\"url(#b)\"><rect width=\"5\" height=\"5\"/></clipPath>"
+       "<clipPath id=\"b\" clip-path=\"url(#a)\"><rect width=\"5\" height=\"5\"/></clipPath>"
+       "<rect width=\"5\" height=\"5\" clip-path=\"url(#a)\"/>", "<clipPath> 'a' is used within itself"},
       {"<rect width=\"5\" height=\"5\" clip-path=\"inset(2px)\"/>", "clip-path must be none or url(#id)"},
   });
 }
