@@ -82,6 +82,13 @@ bool WebFrameLoop::present() {
   bool gpu = dressup_page_gpu() != 0;
   // The other canvas shows nothing of this picture yet.
   if (gpu != gpu_) renderer_.invalidateAll();
+  // The first frames, before the GPU starts, composite here: every raster they showed was read
+  // into wasm (the stage's background alone is 27 MB at a pixel ratio of 3), and the GPU draws
+  // from the page's canvases, so the copies only held the heap at its largest.
+  if (gpu && !gpu_) {
+    renderer_.cache().dropReadCopies();
+    band_ = Raster();
+  }
   gpu_ = gpu;
   renderer_.setScale(dressup_page_pixel_scale(stage_->stageWidth(), stage_->stageHeight()));
   renderer_.render(*stage_);
