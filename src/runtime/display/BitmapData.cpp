@@ -5,7 +5,7 @@
 
 #include "runtime/display/Bitmap.h"
 #include "runtime/core/Player.h"
-#include "runtime/render/RasterImage.h"
+#include "runtime/platform/RasterImage.h"
 
 namespace runtime {
 

@@ -1,6 +1,6 @@
 #include "runtime/output/PictureData.h"
 
-#include "runtime/render/RasterImage.h"
+#include "runtime/platform/RasterImage.h"
 
 namespace runtime::output {
 

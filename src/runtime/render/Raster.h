@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "runtime/geom/ColorTransform.h"
-#include "runtime/render/RasterImage.h"
+#include "runtime/platform/RasterImage.h"
 
 namespace runtime {
 

@@ -3,7 +3,7 @@
 #include <emscripten/emscripten.h>
 
 #include "runtime/output/SafeFileName.h"
-#include "runtime/render/RasterImage.h"
+#include "runtime/platform/RasterImage.h"
 #include "runtime/web/browser/PageCalls.h"
 #include "runtime/core/Player.h"
 
