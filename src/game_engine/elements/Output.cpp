@@ -66,8 +66,11 @@ bool Output::save(const std::string& file_name, std::optional<Rectangle> rect, S
 
   auto bitmap = drawArea(rect);
   if (bitmap->width() <= 0 || bitmap->height() <= 0) return refuse("the area to save is empty");
-  // Opaque pixels read the same premultiplied or not: the bitmap's own go to the encoder.
-  output::PictureData picture{std::move(bitmap->pixels()), bitmap->width(), bitmap->height()};
+  // Opaque pixels read the same premultiplied or not: the bitmap's own go to the encoder, or the
+  // backend's where it kept the picture (the page encodes it without reading it over).
+  output::PictureData picture{{}, bitmap->width(), bitmap->height(), bitmap->keptImage()};
+  if (!picture.kept) picture.pixels = std::move(bitmap->pixels());
+  bitmap.reset();
 
   // A chooser, or a dialog that encodes and writes in the background, answers later; its end is
   // reported when it comes.

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "runtime/core/Class.h"
@@ -12,6 +13,7 @@
 namespace runtime {
 
 class DisplayObject;
+class RasterImage;
 
 // Pixels as 0xAARRGGBB (not premultiplied), row by row.
 class BitmapData : public Object {
@@ -29,10 +31,23 @@ class BitmapData : public Object {
   void setPixel32(int x, int y, uint32_t argb);
   // Writable access counts as a change.
   std::vector<uint32_t>& pixels() {
+    fetchKept();
     ++version_;
+    filled_.reset();
     return pixels_;
   }
-  const std::vector<uint32_t>& pixels() const { return pixels_; }
+  const std::vector<uint32_t>& pixels() const {
+    fetchKept();
+    return pixels_;
+  }
+
+  // The colour every pixel has had since the bitmap was made (none once anything was written).
+  std::optional<uint32_t> untouchedFill() const { return filled_; }
+  // The pixels of an opaque bitmap are now those the renderer's backend keeps on its side (a
+  // page's canvas): they are read over the first time they are asked for.
+  void keepElsewhere(std::shared_ptr<const RasterImage> image);
+  // The backend's pixels, while they are only there.
+  const std::shared_ptr<const RasterImage>& keptImage() const { return kept_; }
 
   // Draws a node (and its subtree) into the bitmap through the installed renderer.
   void draw(const DisplayObject& source, const Matrix& matrix = {}, const ColorTransform* color = nullptr,
@@ -47,10 +62,14 @@ class BitmapData : public Object {
   static bool hasDrawer();
 
  private:
+  void fetchKept() const;
+
   int width_ = 0;
   int height_ = 0;
   bool transparent_ = true;
-  std::vector<uint32_t> pixels_;
+  mutable std::vector<uint32_t> pixels_;
+  mutable std::shared_ptr<const RasterImage> kept_;
+  std::optional<uint32_t> filled_;
   uint64_t version_ = 0;
 };
 

@@ -27,6 +27,7 @@ class SaveDialog {
   // that writes in the background may encode there as well.
   virtual SaveResult savePicture(PictureData picture, int quality, const std::shared_ptr<JpegEncoder>& encoder,
                                  const std::string& proposedName) {
+    picture.readOver();
     JpegResult jpeg = encoder->encode(picture.view(), quality);
     if (!jpeg.ok()) return SaveResult::failed(jpeg.error);
     return save(jpeg.bytes, proposedName);

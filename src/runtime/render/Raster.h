@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "runtime/geom/ColorTransform.h"
-#include "runtime/render/RasterImage.h"
+#include "runtime/platform/RasterImage.h"
 
 namespace runtime {
 
@@ -60,6 +60,13 @@ struct Raster {
     if (!resident()) fetch();
     image_.reset();
     return pixels_;
+  }
+  // Lets go of the pixels read over from the backend, which still has them (they are read again
+  // if the CPU needs them again).
+  void dropReadCopy() const {
+    if (!image_ || !fetched_) return;
+    std::vector<uint32_t>().swap(pixels_);
+    fetched_ = false;
   }
   uint8_t* data() { return reinterpret_cast<uint8_t*>(pixels().data()); }
   const uint8_t* data() const { return reinterpret_cast<const uint8_t*>(pixels().data()); }

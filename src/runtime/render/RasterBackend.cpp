@@ -39,4 +39,8 @@ void RasterBackend::paintAllAt(Raster& target, const std::vector<Placed>& source
   for (const Placed& p : sources) paintAt(target, *p.raster, p.x, p.y, p.alpha, all);
 }
 
+std::shared_ptr<const RasterImage> RasterBackend::keptPicture(int, int, uint32_t, const std::vector<Placed>&) {
+  return nullptr;
+}
+
 }  // namespace runtime

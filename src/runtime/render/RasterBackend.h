@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -69,6 +70,12 @@ class RasterBackend {
   // The default paints them one by one (paintAt); a backend that keeps rasters on its side
   // composites them there and reads only the result.
   virtual void paintAllAt(Raster& target, const std::vector<Placed>& sources);
+  // A w x h picture of the opaque colour `fill` (0xFFRRGGBB) with `sources` laid over it as
+  // paintAllAt lays them, kept on the backend's side: its pixels cross only if they are read
+  // (a save the page encodes never reads them). Null where the backend keeps no pixels (the
+  // default); the caller then paints with paintAllAt.
+  virtual std::shared_ptr<const RasterImage> keptPicture(int w, int h, uint32_t fill,
+                                                         const std::vector<Placed>& sources);
 };
 
 }  // namespace runtime

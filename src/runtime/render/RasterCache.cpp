@@ -75,6 +75,10 @@ void RasterCache::setMaxBytes(size_t max_bytes) {
   evict();
 }
 
+void RasterCache::dropReadCopies() {
+  for (const Entry& e : order_) e.raster->dropReadCopy();
+}
+
 void RasterCache::clear() {
   order_.clear();
   entries_.clear();

@@ -29,6 +29,8 @@ class RasterCache {
   std::shared_ptr<const Raster> find(const RasterKey& key);
   void insert(const RasterKey& key, std::shared_ptr<const Raster> raster, std::weak_ptr<const void> owner = {});
   void clear();
+  // Every cached raster lets go of what it read over from its backend (Raster::dropReadCopy).
+  void dropReadCopies();
   // Starts a frame: what was not used for the idle time goes, then what is over the bound.
   // Answers the bytes let go.
   size_t nextFrame();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <unordered_map>
 
 #include "runtime/display/Bitmap.h"
@@ -813,6 +814,14 @@ void RetainedRenderer::drawFromRasters(BitmapData& target, const DisplayObject& 
   std::vector<RasterBackend::Placed> placed;
   placed.reserve(picture.ops.size());
   for (const DrawOp& op : picture.ops) placed.push_back({op.raster.get(), op.x, op.y, op.alpha});
+  // A fresh opaque picture (a save's) may stay where the backend composed it, never read over.
+  std::optional<uint32_t> fill = target.untouchedFill();
+  if (fill && !target.transparent()) {
+    if (auto kept = backend_->keptPicture(target.width(), target.height(), *fill, placed)) {
+      target.keepElsewhere(std::move(kept));
+      return;
+    }
+  }
   paintOnto(target, [&](Raster& pixels) { backend_->paintAllAt(pixels, placed); });
 }
 

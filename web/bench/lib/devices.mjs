@@ -155,19 +155,41 @@ async function pageTurns(run, game) {
   return run.between(a, await run.mark());
 }
 
+// The functions that took the most time themselves in a sampled profile, and their milliseconds.
+function topSelf(profile, count) {
+  const byId = new Map(profile.nodes.map((n) => [n.id, n]));
+  const self = new Map();
+  profile.samples.forEach((id, i) => {
+    const f = byId.get(id).callFrame, key = `${f.functionName || "(anonymous)"} ${f.url ? f.url.replace(/.*\//, "") : ""}`.trim();
+    self.set(key, (self.get(key) || 0) + profile.timeDeltas[i] / 1000);
+  });
+  return [...self].filter(([k]) => !/^\((idle|program|garbage collector)\)/.test(k)).sort((a, b) => b[1] - a[1]).slice(0, count);
+}
+
 // A tap on save: time inside the input handlers, then the frames until the picture is kept and a
-// little after.
+// little after. With PROFILE set, Chromium's sampling profiler records the tap's first second.
 async function save(run, game, tree) {
   const savedBefore = await run.page.evaluate(() => window.dressup.saved.length);
   const h0 = await run.page.evaluate(() => window.benchHandlers.length);
+  const profiling = Boolean(process.env.PROFILE);
+  if (profiling) {
+    await run.cdp.send("Profiler.enable");
+    await run.cdp.send("Profiler.setSamplingInterval", { interval: 100 });
+    await run.cdp.send("Profiler.start");
+  }
   const a = await run.mark();
   await game.press(tree, "save_button");
+  let profile = null;
+  if (profiling) {
+    await run.page.waitForTimeout(1000);
+    profile = topSelf((await run.cdp.send("Profiler.stop")).profile, 15);
+  }
   const savedAt = await run.page.waitForFunction((n) => window.dressup.saved.length > n && performance.now(), savedBefore, { timeout: 60000 })
     .then((h) => h.jsonValue());
   await run.page.waitForTimeout(SAVE_WATCH_MS);
   const b = await run.mark();
   const handlers = await run.page.evaluate((n) => window.benchHandlers.slice(n), h0);
-  return { ...(await run.between(a, b)), handlerMs: Math.max(0, ...handlers.map((h) => h.ms)), savedAfterMs: savedAt - a.t };
+  return { ...(await run.between(a, b)), handlerMs: Math.max(0, ...handlers.map((h) => h.ms)), savedAfterMs: savedAt - a.t, profile };
 }
 
 const f = (x, d = 1) => (Number.isFinite(x) ? x.toFixed(d) : "-");
@@ -182,6 +204,10 @@ export function printDeviceRun(r) {
   phase("page turns", r.turn);
   phase("save", r.save);
   if (r.save) console.log(`  save: ${f(r.save.handlerMs)} ms in the input handler, picture kept ${f(r.save.savedAfterMs, 0)} ms after the tap`);
+  if (r.save?.profile) {
+    console.log("  the save's first second, functions by their own time (ms, under the profiler):");
+    for (const [name, ms] of r.save.profile) console.log(`    ${ms.toFixed(1).padStart(7)} ${name.slice(0, 100)}`);
+  }
   if (r.memory) {
     const gpu = r.memory.gpu;
     console.log(`  memory: wasm ${mib(r.memory.wasm)} MiB${gpu ? `, textures ${mib(gpu.textureBytes)} MiB in ${gpu.textures} (budget ${mib(gpu.budgetBytes)} MiB, most ${mib(gpu.mostTextureBytes)} MiB)` : ""}`);

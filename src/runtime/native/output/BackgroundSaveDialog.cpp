@@ -30,6 +30,8 @@ SaveResult BackgroundSaveDialog::savePicture(runtime::output::PictureData pictur
   if (!encoder) return SaveResult::failed("no JPEG encoder is installed");
   Job job;
   job.name = proposedName;
+  // The writer's thread never calls into the renderer's backend.
+  picture.readOver();
   job.picture = std::move(picture);
   job.encoder = encoder;
   job.quality = quality;

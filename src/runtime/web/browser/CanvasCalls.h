@@ -31,6 +31,10 @@ void dressup_picture_begin(const uint8_t* rgba, int width, int height);
 void dressup_picture_draw_kept(double id, int x, int y, double alpha);
 void dressup_picture_draw(const uint8_t* rgba, int width, int height, int x, int y, double alpha);
 void dressup_picture_end(uint8_t* rgba);
+// Or begun as width x height pixels of the opaque colour 0xRRGGBB, and kept at its end like a
+// raster, under the id answered (read over only if ever asked for).
+void dressup_picture_begin_filled(int width, int height, int rgb);
+double dressup_picture_keep();
 
 void dressup_canvas_item(const double* matrix, const uint8_t* verbs, int verb_count, const double* points,
                          int even_odd, const double* fill, const double* stroke, const double* stroke_style,

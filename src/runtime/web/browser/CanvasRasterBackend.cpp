@@ -309,17 +309,35 @@ void CanvasRasterBackend::paintOnPage(Raster& target, const Raster& source, cons
 // Reading every raster of a picture over and compositing it here took most of a save's tap; the
 // page lays its canvases with drawImage instead, and only the picture crosses, once each way.
 void CanvasRasterBackend::paintAllAt(Raster& target, const std::vector<Placed>& sources) {
-  bool kept = std::any_of(sources.begin(), sources.end(), [](const Placed& p) { return p.raster->image() != nullptr; });
-  if (!kept || target.empty()) {
+  if (!anyKept(sources) || target.empty()) {
     RasterBackend::paintAllAt(target, sources);
     return;
   }
   RgbaPixels::pixelsToRgbaInPlace(target);
   dressup_picture_begin(target.data(), target.width, target.height);
+  drawOnPicture(sources, target.originX, target.originY);
+  dressup_picture_end(target.data());
+  RgbaPixels::rgbaToPixelsInPlace(target);
+}
+
+// A fresh picture crosses neither way: the page fills its canvas and keeps it.
+std::shared_ptr<const RasterImage> CanvasRasterBackend::keptPicture(int w, int h, uint32_t fill,
+                                                                    const std::vector<Placed>& sources) {
+  if (!anyKept(sources) || w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide) return nullptr;
+  dressup_picture_begin_filled(w, h, static_cast<int>(fill & 0xFFFFFFu));
+  drawOnPicture(sources, 0, 0);
+  return std::make_shared<const CanvasRasterImage>(dressup_picture_keep());
+}
+
+bool CanvasRasterBackend::anyKept(const std::vector<Placed>& sources) {
+  return std::any_of(sources.begin(), sources.end(), [](const Placed& p) { return p.raster->image() != nullptr; });
+}
+
+void CanvasRasterBackend::drawOnPicture(const std::vector<Placed>& sources, int origin_x, int origin_y) {
   for (const Placed& p : sources) {
     const Raster& r = *p.raster;
     if (r.empty()) continue;
-    int x = p.x - target.originX, y = p.y - target.originY;
+    int x = p.x - origin_x, y = p.y - origin_y;
     if (r.image()) {
       dressup_picture_draw_kept(r.image()->id(), x, y, p.alpha);
       continue;
@@ -328,8 +346,6 @@ void CanvasRasterBackend::paintAllAt(Raster& target, const std::vector<Placed>& 
     RgbaPixels::pixelsToRgbaInPlace(rgba);
     dressup_picture_draw(rgba.data(), rgba.width, rgba.height, x, y, p.alpha);
   }
-  dressup_picture_end(target.data());
-  RgbaPixels::rgbaToPixelsInPlace(target);
 }
 
 }  // namespace runtime::web

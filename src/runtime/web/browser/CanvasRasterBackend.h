@@ -24,6 +24,8 @@ class CanvasRasterBackend : public RasterBackend {
                         const PixelRect& clip) override;
   // A picture of the stage is composited on the page from the canvases it keeps, and read once.
   void paintAllAt(Raster& target, const std::vector<Placed>& sources) override;
+  // A save's picture stays on the page's canvas it was composited on.
+  std::shared_ptr<const RasterImage> keptPicture(int w, int h, uint32_t fill, const std::vector<Placed>& sources) override;
 
  private:
   // paddedPixels as whole pixels (empty when not finite or far out of int range).
@@ -38,6 +40,9 @@ class CanvasRasterBackend : public RasterBackend {
                           const PixelRect& clip);
   // Ends the raster begun for `area`: a handle to the page's canvas.
   static Raster kept(const PixelRect& area);
+  static bool anyKept(const std::vector<Placed>& sources);
+  // Lays `sources` on the picture begun on the page, its top-left pixel at (origin_x, origin_y).
+  static void drawOnPicture(const std::vector<Placed>& sources, int origin_x, int origin_y);
 };
 
 }  // namespace runtime::web

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "runtime/render/RasterImage.h"
+#include "runtime/platform/RasterImage.h"
 
 namespace runtime::web {
 

@@ -3,6 +3,7 @@
 #include <emscripten/emscripten.h>
 
 #include "runtime/output/SafeFileName.h"
+#include "runtime/platform/RasterImage.h"
 #include "runtime/web/browser/PageCalls.h"
 #include "runtime/core/Player.h"
 
@@ -39,9 +40,14 @@ output::SaveResult DownloadSaveDialog::savePicture(output::PictureData picture, 
   std::string name = output::SafeFileName::reduce(proposedName);
   if (!dressup_page_encodes_pictures() || mimeOf(name) != std::string("image/jpeg"))
     return SaveDialog::savePicture(std::move(picture), quality, encoder, proposedName);
-  // The page copies the pixels before it answers: the picture may go with this frame.
   int id = nextId_++;
   pending_[id] = finishHandler();
+  if (picture.kept) {
+    // The page takes the canvas the picture was composited on: its pixels never cross over.
+    dressup_page_save_kept_picture(id, picture.kept->id(), quality, name.c_str());
+    return output::SaveResult::pending();
+  }
+  // The page copies the pixels before it answers: the picture may go with this frame.
   dressup_page_save_picture(id, reinterpret_cast<const uint8_t*>(picture.pixels.data()), picture.width,
                             picture.height, quality, name.c_str());
   return output::SaveResult::pending();

@@ -45,6 +45,9 @@ int dressup_page_encodes_pictures();
 // in a worker and offers it as dressup_page_save does; the end comes later through
 // dressup_on_picture_saved(id, ok, the name saved or why not), with the id given here.
 void dressup_page_save_picture(int id, const uint8_t* pixels, int width, int height, int quality, const char* file_name);
+// The same for a picture the page composited and keeps (dressup_picture_keep): the page takes
+// its canvas from the kept ones, so the id names nothing afterwards.
+void dressup_page_save_kept_picture(int id, double kept, int quality, const char* file_name);
 // Prints an image (packed RGB) alone on the page through the browser's print dialog.
 bool dressup_page_print(const uint8_t* rgb, int width, int height);
 // localStorage. Strings come back in memory from malloc, for the caller to free; a refusal of

@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "runtime/display/BitmapData.h"
 #include "runtime/host/HeadlessPlayer.h"
 #include "runtime/host/LiveReload.h"
 #include "runtime/platform/Cursor.h"
@@ -42,7 +43,15 @@ WebFrameLoop::WebFrameLoop(StagePtr stage, std::shared_ptr<RasterBackend> backen
 }
 
 void WebFrameLoop::start(StagePtr stage, std::shared_ptr<RasterBackend> backend) {
+  std::shared_ptr<RasterBackend> vectors = backend;
   running().reset(new WebFrameLoop(std::move(stage), std::move(backend)));
+  // Pictures of the stage (a save's) come from the rasters the frames keep, composited on the
+  // page; drawn from the vectors, each raster was drawn again and read into wasm.
+  BitmapData::setDrawer([vectors](BitmapData& target, const DisplayObject& source, const Matrix& m,
+                                  const ColorTransform* ct, bool smoothing) {
+    if (WebFrameLoop* loop = current()) loop->renderer_.drawToBitmap(target, source, m, ct, smoothing);
+    else RetainedRenderer::drawNodeToBitmap(*vectors, target, source, m, ct);
+  });
   emscripten_request_animation_frame_loop(&WebFrameLoop::repaint, running().get());
 }
 
@@ -73,6 +82,13 @@ bool WebFrameLoop::present() {
   bool gpu = dressup_page_gpu() != 0;
   // The other canvas shows nothing of this picture yet.
   if (gpu != gpu_) renderer_.invalidateAll();
+  // The first frames, before the GPU starts, composite here: every raster they showed was read
+  // into wasm (the stage's background alone is 27 MB at a pixel ratio of 3), and the GPU draws
+  // from the page's canvases, so the copies only held the heap at its largest.
+  if (gpu && !gpu_) {
+    renderer_.cache().dropReadCopies();
+    band_ = Raster();
+  }
   gpu_ = gpu;
   renderer_.setScale(dressup_page_pixel_scale(stage_->stageWidth(), stage_->stageHeight()));
   renderer_.render(*stage_);

@@ -354,6 +354,22 @@ mergeInto(LibraryManager.library, {
     DP.picture.ctx.drawImage(t.canvas, x, y);
     DP.release(t);
   },
+  dressup_picture_begin_filled__deps: ['$DP'],
+  dressup_picture_begin_filled: function (width, height, rgb) {
+    var t = DP.canvasLike(width, height);
+    t.ctx.fillStyle = '#' + (0x1000000 + (rgb & 0xFFFFFF)).toString(16).slice(1);
+    t.ctx.fillRect(0, 0, width, height);
+    DP.picture = t;
+  },
+  // The picture stays on its canvas, as a kept raster.
+  dressup_picture_keep__deps: ['$DP'],
+  dressup_picture_keep: function () {
+    var t = DP.picture, id = DP.nextKept++;
+    t.ctx.globalAlpha = 1;
+    DP.kept[id] = t;
+    DP.picture = null;
+    return id;
+  },
   dressup_picture_end__deps: ['$DP'],
   dressup_picture_end: function (rgba) {
     var t = DP.picture, w = t.canvas.width, h = t.canvas.height;
@@ -632,6 +648,18 @@ mergeInto(LibraryManager.library, {
     var fileName = UTF8ToString(name);
     function report(ok, text) { Module.ccall('dressup_on_picture_saved', null, ['number', 'boolean', 'string'], [id, ok, text]); }
     window.dressupPictureEncoder.encode(HEAPU8.slice(pixels, pixels + width * height * 4), width, height, quality)
+      .then(function (blob) {
+        if (window.dressupPage.save(blob, fileName, 'image/jpeg')) report(true, fileName);
+        else report(false, 'the browser can neither download nor show the picture');
+      }, function (e) { report(false, 'the browser could not encode the picture: ' + ((e && e.message) || e)); });
+  },
+  // The kept picture's canvas leaves the kept rasters for the encoder, which lets it go.
+  dressup_page_save_kept_picture__deps: ['$DP'],
+  dressup_page_save_kept_picture: function (id, kept, quality, name) {
+    var fileName = UTF8ToString(name), t = DP.kept[kept];
+    delete DP.kept[kept];
+    function report(ok, text) { Module.ccall('dressup_on_picture_saved', null, ['number', 'boolean', 'string'], [id, ok, text]); }
+    window.dressupPictureEncoder.encodeCanvas(t.canvas, quality)
       .then(function (blob) {
         if (window.dressupPage.save(blob, fileName, 'image/jpeg')) report(true, fileName);
         else report(false, 'the browser can neither download nor show the picture');

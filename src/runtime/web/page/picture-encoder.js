@@ -1,21 +1,27 @@
-// Saved pictures encoded off the frame: the program's pixels (premultiplied opaque B, G, R, A
-// bytes) go to a worker, which turns them into R, G, B, A, puts them on an OffscreenCanvas and
-// has the browser's own JPEG encoder make the file (convertToBlob). The page only copies the
-// pixels; the frame goes on while the worker encodes. Where a worker cannot do that,
-// available() answers false and the program encodes the picture itself.
+// Saved pictures encoded off the frame by a worker, which has the browser's own JPEG encoder
+// make the file from an OffscreenCanvas (convertToBlob). A picture the page composited itself
+// (the save's, from the kept canvases) goes as an ImageBitmap of its canvas, so its pixels never
+// cross into the program; the program's pixels (premultiplied opaque B, G, R, A bytes) go as they
+// are and are turned into R, G, B, A there. The frame goes on while the worker encodes. Where a
+// worker cannot do that, available() answers false and the program encodes the picture itself.
 (function () {
   'use strict';
   function encodeInWorker() {
     onmessage = function (e) {
-      var d = e.data, px = new Uint8ClampedArray(d.pixels);
-      for (var i = 0; i < px.length; i += 4) {
-        var b = px[i];
-        px[i] = px[i + 2];
-        px[i + 2] = b;
-        px[i + 3] = 255;
+      var d = e.data, canvas = new OffscreenCanvas(d.width, d.height);
+      if (d.bitmap) {
+        canvas.getContext('2d').drawImage(d.bitmap, 0, 0);
+        d.bitmap.close();
+      } else {
+        var px = new Uint8ClampedArray(d.pixels);
+        for (var i = 0; i < px.length; i += 4) {
+          var b = px[i];
+          px[i] = px[i + 2];
+          px[i + 2] = b;
+          px[i + 3] = 255;
+        }
+        canvas.getContext('2d').putImageData(new ImageData(px, d.width, d.height), 0, 0);
       }
-      var canvas = new OffscreenCanvas(d.width, d.height);
-      canvas.getContext('2d').putImageData(new ImageData(px, d.width, d.height), 0, 0);
       canvas.convertToBlob({ type: 'image/jpeg', quality: d.quality / 100 }).then(
         function (blob) { postMessage({ id: d.id, blob: blob }); },
         function (err) { postMessage({ id: d.id, error: String((err && err.message) || err) }); });
@@ -41,7 +47,7 @@
   }
 
   function available() {
-    return typeof Worker === 'function' && typeof OffscreenCanvas === 'function' &&
+    return typeof Worker === 'function' && typeof OffscreenCanvas === 'function' && typeof createImageBitmap === 'function' &&
            typeof OffscreenCanvas.prototype.convertToBlob === 'function' && typeof URL.createObjectURL === 'function';
   }
   // Starting the worker takes milliseconds the tap on save should not wait for: it starts once
@@ -52,15 +58,27 @@
     else setTimeout(early, 2000);
   }
 
+  function post(message, transfer) {
+    if (!worker) startWorker();
+    var id = message.id = next++;
+    return new Promise(function (resolve, reject) {
+      waiting.set(id, { resolve: resolve, reject: reject });
+      worker.postMessage(message, transfer);
+    });
+  }
+
   window.dressupPictureEncoder = {
     available: available,
     // A Promise of the JPEG file (a Blob); `pixels` (a Uint8Array of its own) moves to the worker.
     encode: function (pixels, width, height, quality) {
-      if (!worker) startWorker();
-      var id = next++;
-      return new Promise(function (resolve, reject) {
-        waiting.set(id, { resolve: resolve, reject: reject });
-        worker.postMessage({ id: id, pixels: pixels.buffer, width: width, height: height, quality: quality }, [pixels.buffer]);
+      return post({ pixels: pixels.buffer, width: width, height: height, quality: quality }, [pixels.buffer]);
+    },
+    // The same of an opaque canvas, which is let go once its bitmap is taken.
+    encodeCanvas: function (canvas, quality) {
+      var width = canvas.width, height = canvas.height;
+      return createImageBitmap(canvas).then(function (bitmap) {
+        canvas.width = canvas.height = 0;
+        return post({ bitmap: bitmap, width: width, height: height, quality: quality }, [bitmap]);
       });
     },
   };
