@@ -83,6 +83,9 @@ struct TickState {
     }
     if (broadcasting) {
       waiting.push_back(i);
+      // A tick run from inside this one hears what is placed, not what waits. The running walk
+      // is unaffected: everything it walks lies ahead of what was added since it began.
+      if (stored_in_order) storeOrderApart(entries.size());
       return;
     }
     if (stored_in_order) storeOrderApart(i);
