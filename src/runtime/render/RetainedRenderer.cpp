@@ -72,44 +72,44 @@ int RetainedRenderer::pixelPosition(double v) {
 // A node whose subtree did not change since the last render, put where it was then and at rest
 // then, shows the same draw ops: they are taken over as they were, and nothing below it is
 // walked. Otherwise the node is walked and what it shows now is noted for the next render.
-void RetainedRenderer::collect(const DisplayObject& node, const Matrix& parent, const ColorTransform& parent_ct,
-                               uint64_t expect, std::ptrdiff_t shift) {
-  if (!node.visible() || masks_.count(&node)) return;
-  Memo* memo = in_picture_ ? shownMemo(node) : memoOf(node);
-  Visit* seen = lastVisit(memo, expect);
-  if (seen && reuse_ && takeAsItWas(node, *memo, *seen, shift, parent, parent_ct)) return;
+void RetainedRenderer::collect(Pass& p, const DisplayObject& node, const Matrix& parent,
+                               const ColorTransform& parent_ct, uint64_t expect, std::ptrdiff_t shift) {
+  if (!node.visible() || p.masks.count(&node)) return;
+  Memo* memo = p.remembers() ? memoOf(node) : shownMemo(node);
+  Visit* seen = lastVisit(p, memo, expect);
+  if (seen && p.reuse && takeAsItWas(p, node, *memo, *seen, shift, parent, parent_ct)) return;
   Visit now;
   now.parent = parent;
   now.parentColor = parent_ct;
-  now.begin = now.walkedBegin = ops_.size();
-  const uint64_t unsettled = unsettled_;
-  if (still_) ++unsettled_;
+  now.begin = now.walkedBegin = p.ops.size();
+  const uint64_t unsettled = p.unsettled;
+  if (p.still()) ++p.unsettled;
   Matrix m = parent * node.matrix();
   ColorTransform ct = RenderContent::colorOf(node, parent_ct);
   if (ct.alphaMultiplier > 0 || ct.alphaOffset > 0) {
-    if (node.comingLooks() && !still_) {
-      looks_.push_back({&node, parent, parent_ct});
-      ++unsettled_;
+    if (node.comingLooks() && !p.still()) {
+      p.looks.push_back({&node, parent, parent_ct});
+      ++p.unsettled;
     }
-    before_ = seen && seen->hasMotion ? &seen->motion : nullptr;
-    visit_ = &now;
+    p.before = seen && seen->hasMotion ? &seen->motion : nullptr;
+    p.visit = &now;
     if (needsLayer(node)) {
-      emitLayer(node, m, ct);
+      emitLayer(p, node, m, ct);
     } else if (auto* c = node.asContainer()) {
       const uint64_t child_expect = seen ? seen->walked : 0;
       const std::ptrdiff_t child_shift =
           seen ? static_cast<std::ptrdiff_t>(seen->begin) + shift - static_cast<std::ptrdiff_t>(seen->walkedBegin) : 0;
-      for (const auto& child : c->children()) collect(*child, m, ct, child_expect, child_shift);
+      for (const auto& child : c->children()) collect(p, *child, m, ct, child_expect, child_shift);
     } else {
-      emitLeaf(node, m, ct);
+      emitLeaf(p, node, m, ct);
     }
-    before_ = nullptr;
-    visit_ = nullptr;
+    p.before = nullptr;
+    p.visit = nullptr;
   }
-  now.end = ops_.size();
+  now.end = p.ops.size();
   now.walked = renders_;
-  now.settled = unsettled_ == unsettled;
-  if (memo && !in_picture_) store(node, *memo, std::move(now));
+  now.settled = p.unsettled == unsettled;
+  if (memo && p.remembers()) store(node, *memo, std::move(now));
 }
 
 RetainedRenderer::Memo* RetainedRenderer::memoOf(const DisplayObject& node) {
@@ -125,11 +125,11 @@ RetainedRenderer::Memo* RetainedRenderer::memoOf(const DisplayObject& node) {
 
 // The node's visit in the last render, or null: a visit counts when it was made in the render
 // `expect` names (the last one, or the last that walked a parent since taken as it was).
-RetainedRenderer::Visit* RetainedRenderer::lastVisit(Memo* memo, uint64_t expect) const {
+RetainedRenderer::Visit* RetainedRenderer::lastVisit(const Pass& p, Memo* memo, uint64_t expect) const {
   if (!memo) return nullptr;
   // A picture drawn between renders reads what the last render showed.
-  Visit& seen = memo->now.render == renders_ && !in_picture_ ? memo->last : memo->now;
-  if (seen.render == 0 || (seen.render != expect && !(in_picture_ && seen.render == renders_))) return nullptr;
+  Visit& seen = memo->now.render == renders_ && p.remembers() ? memo->last : memo->now;
+  if (seen.render == 0 || (seen.render != expect && (p.remembers() || seen.render != renders_))) return nullptr;
   if (seen.hasMotion && !seen.motion.shown.raster) seen.motion.shown.raster = seen.weakRaster.lock();
   return &seen;
 }
@@ -155,7 +155,7 @@ RetainedRenderer::Memo* RetainedRenderer::shownMemo(const DisplayObject& node) {
   return it == memos_.end() || it->second.alive.expired() ? nullptr : &it->second;
 }
 
-bool RetainedRenderer::takeAsItWas(const DisplayObject& node, Memo& memo, const Visit& seen, std::ptrdiff_t shift,
+bool RetainedRenderer::takeAsItWas(Pass& p, const DisplayObject& node, Memo& memo, const Visit& seen, std::ptrdiff_t shift,
                                    const Matrix& parent, const ColorTransform& parent_ct) {
   if (!seen.settled || node.subtreeRevision() > rendered_revision_ || !(seen.parent == parent) ||
       !(seen.parentColor == parent_ct))
@@ -165,24 +165,24 @@ bool RetainedRenderer::takeAsItWas(const DisplayObject& node, Memo& memo, const 
   if (from < 0 || from + count > static_cast<std::ptrdiff_t>(previous_.size())) return false;
   for (std::ptrdiff_t i = from; i < from + count; ++i)
     if (!previous_[static_cast<size_t>(i)].raster) return false;  // let go since (its node left or is drawn anew)
-  const size_t begin = ops_.size();
+  const size_t begin = p.ops.size();
   ++stats_.subtreesTaken;
   if (count > 0) {
-    if (!runs_.empty() && runs_.back().from + runs_.back().count == static_cast<size_t>(from) &&
-        runs_.back().to + runs_.back().count == begin)
-      runs_.back().count += static_cast<size_t>(count);
+    if (!p.runs.empty() && p.runs.back().from + p.runs.back().count == static_cast<size_t>(from) &&
+        p.runs.back().to + p.runs.back().count == begin)
+      p.runs.back().count += static_cast<size_t>(count);
     else
-      runs_.push_back({static_cast<size_t>(from), begin, static_cast<size_t>(count)});
+      p.runs.push_back({static_cast<size_t>(from), begin, static_cast<size_t>(count)});
     for (std::ptrdiff_t i = from; i < from + count; ++i) {
       DrawOp& op = previous_[static_cast<size_t>(i)];
-      occluders_.passed(op.node);
-      ops_.push_back(std::move(op));
+      p.occluders.passed(op.node);
+      p.ops.push_back(std::move(op));
     }
   }
   // The visit is carried on in place (a second walk of this render puts it back): the same
   // place and state, at this render's ops; its raster is held by its draw op from here on.
   if (memo.now.render == renders_) memo.now = std::move(memo.last);
-  taken_.push_back({&memo, memo.now.render, memo.now.begin, memo.now.end});
+  p.taken.push_back({&memo, memo.now.render, memo.now.begin, memo.now.end});
   memo.now.render = renders_;
   memo.now.begin = begin;
   memo.now.end = begin + static_cast<size_t>(count);
@@ -201,16 +201,16 @@ void RetainedRenderer::store(const DisplayObject& node, Memo& memo, Visit visit)
 }
 
 // A second walk of the same render starts from the last render's list as it was.
-void RetainedRenderer::putBackRuns() {
-  for (const Run& run : runs_)
-    for (size_t k = 0; k < run.count; ++k) previous_[run.from + k] = std::move(ops_[run.to + k]);
-  runs_.clear();
-  for (const Taken& t : taken_) {
+void RetainedRenderer::putBackRuns(Pass& p) {
+  for (const Run& run : p.runs)
+    for (size_t k = 0; k < run.count; ++k) previous_[run.from + k] = std::move(p.ops[run.to + k]);
+  p.runs.clear();
+  for (const Taken& t : p.taken) {
     t.memo->now.render = t.render;
     t.memo->now.begin = t.begin;
     t.memo->now.end = t.end;
   }
-  taken_.clear();
+  p.taken.clear();
 }
 
 void RetainedRenderer::forgetGoneNodes() {
@@ -240,9 +240,9 @@ bool closeInScale(const Matrix& drawn, const Matrix& now) {
 
 }  // namespace
 
-const RetainedRenderer::Motion* RetainedRenderer::lastShown(const RasterKey& key) const {
-  if (!before_ || !sameContent(before_->key, key)) return nullptr;
-  return before_;
+const RetainedRenderer::Motion* RetainedRenderer::lastShown(const Pass& p, const RasterKey& key) {
+  if (!p.before || !sameContent(p.before->key, key)) return nullptr;
+  return p.before;
 }
 
 // A node at rest shows the cached raster for its transform, drawn now if there is none. A node
@@ -250,13 +250,13 @@ const RetainedRenderer::Motion* RetainedRenderer::lastShown(const RasterKey& key
 // as long as the scale has not gone far from the one it was drawn at; what is drawn for it in
 // motion stays out of the cache. The first frame it holds still, it is drawn (and cached) again.
 template <class Draw>
-RetainedRenderer::Shown RetainedRenderer::rasterFor(const DisplayObject& node, const RasterKey& key,
+RetainedRenderer::Shown RetainedRenderer::rasterFor(Pass& p, const DisplayObject& node, const RasterKey& key,
                                                     std::weak_ptr<const void> owner, const Matrix& m,
                                                     const PixelRect& reach, uint64_t& drawn, Draw draw) {
   Matrix linear = linearPart(m);
-  const Motion* before = lastShown(key);
+  const Motion* before = lastShown(p, key);
   bool moving = before && !sameLinear(before->key, key);
-  if (moving) ++unsettled_;
+  if (moving) ++p.unsettled;
   Shown shown;
   RasterKey drawnFor = key;
   int restsPutOff = 0;
@@ -267,32 +267,32 @@ RetainedRenderer::Shown RetainedRenderer::rasterFor(const DisplayObject& node, c
     // Drawn for this very transform while it moved: it is the raster at rest.
     shown = before->shown;
     cache_.insert(key, shown.raster, std::move(owner));
-  } else if (moving && !still_ && movable(before->shown, m, reach)) {
+  } else if (moving && !p.still() && movable(p, before->shown, m, reach)) {
     ++stats_.rastersMoved;
     shown = before->shown;
     drawnFor = before->drawnFor;
-  } else if (!moving && restLater(before, linear)) {
+  } else if (!moving && restLater(p, before, linear)) {
     ++stats_.restsPutOff;
-    ++unsettled_;
+    ++p.unsettled;
     shown = before->shown;
     drawnFor = before->drawnFor;
     restsPutOff = before->restsPutOff + 1;
-  } else if (!moving && deferHidden(reach)) {
+  } else if (!moving && deferHidden(p, reach)) {
     ++stats_.rastersDeferred;
-    ++unsettled_;
+    ++p.unsettled;
     return {};
   } else {
-    releaseLastRaster(node);
-    PixelRect window = reach.empty() ? PixelRect{} : cropWindow(reach, m);
+    releaseLastRaster(p, node);
+    PixelRect window = reach.empty() ? PixelRect{} : cropWindow(p, reach, m);
     cache_.makeRoom(static_cast<size_t>(window.empty() ? reach.area() : window.area()) * sizeof(uint32_t));
     shown = {std::make_shared<const Raster>(draw()), linear, !window.empty()};
     ++drawn;
-    drawn_pixels_ += shown.raster->width * long(shown.raster->height);
+    p.drawnPixels += shown.raster->width * long(shown.raster->height);
     if (!moving) cache_.insert(key, shown.raster, std::move(owner));
   }
-  if (visit_) {
-    visit_->motion = {key, shown, drawnFor, restsPutOff};
-    visit_->hasMotion = true;
+  if (p.visit) {
+    p.visit->motion = {key, shown, drawnFor, restsPutOff};
+    p.visit->hasMotion = true;
   }
   return shown;
 }
@@ -301,16 +301,16 @@ RetainedRenderer::Shown RetainedRenderer::rasterFor(const DisplayObject& node, c
 // drawn, so the two never take memory at once (a zooming cover's rasters are the size of the
 // stage). The last frame's draw op keeps no pixels: it is compared as changed. Not while a
 // picture is drawn: the next frame still compares with the last one.
-void RetainedRenderer::releaseLastRaster(const DisplayObject& node) {
-  if (in_picture_ || !before_ || !before_->shown.raster) return;
-  before_->shown.raster.reset();
+void RetainedRenderer::releaseLastRaster(Pass& p, const DisplayObject& node) {
+  if (!p.remembers() || !p.before || !p.before->shown.raster) return;
+  p.before->shown.raster.reset();
   if (auto memo = memos_.find(&node); memo != memos_.end()) {
     memo->second.now.weakRaster.reset();
     memo->second.last.weakRaster.reset();
   }
   for (DrawOp& op : previous_)
     if (op.node == &node) op.raster.reset();
-  occluders_.forget(&node);
+  p.occluders.forget(&node);
 }
 
 // The last frame's rasters of nodes that have since left the stage (a screen that was left) are
@@ -329,23 +329,23 @@ void RetainedRenderer::releaseLeftNodes() {
 
 // Whether the raster a node had still serves now that its transform changed: its scale is close,
 // and a raster of part of the art still reaches over what of the art is on the stage.
-bool RetainedRenderer::movable(const Shown& shown, const Matrix& m, const PixelRect& reach) const {
+bool RetainedRenderer::movable(const Pass& p, const Shown& shown, const Matrix& m, const PixelRect& reach) const {
   if (!shown.raster || !closeInScale(shown.linear, linearPart(m))) return false;
   if (!shown.cropped) return true;
   const Raster& r = *shown.raster;
   Rectangle placed = (m * shown.linear.inverted() * Matrix::translation(r.originX, r.originY))
                          .apply(Rectangle{0, 0, double(r.width), double(r.height)});
-  PixelRect needed = reach.intersection(bounds_);
+  PixelRect needed = reach.intersection(p.bounds);
   return placed.x <= needed.x0 && placed.y <= needed.y0 && placed.right() >= needed.x1 && placed.bottom() >= needed.y1;
 }
 
 // Art whose raster would be much larger than the stage (a cover grown past it) is drawn only
 // near the stage: in a window around it, snapped to a coarse grid in the art's raster
 // coordinates so that small moves keep the same window. Empty: the whole art.
-PixelRect RetainedRenderer::cropWindow(const PixelRect& reach, const Matrix& m) const {
-  if (double(reach.area()) <= crop_stages_ * double(bounds_.area())) return {};
+PixelRect RetainedRenderer::cropWindow(const Pass& p, const PixelRect& reach, const Matrix& m) const {
+  if (double(reach.area()) <= crop_stages_ * double(p.bounds.area())) return {};
   int dx = pixelPosition(m.tx), dy = pixelPosition(m.ty);
-  PixelRect near = bounds_.grown(kCropMargin);
+  PixelRect near = p.bounds.grown(kCropMargin);
   auto down = [](int v) { return v >= 0 ? v / kCropGrid * kCropGrid : -((-v + kCropGrid - 1) / kCropGrid) * kCropGrid; };
   auto up = [&](int v) { return -down(-v); };
   PixelRect window{down(near.x0 - dx), down(near.y0 - dy), up(near.x1 - dx), up(near.y1 - dy)};
@@ -356,27 +356,27 @@ PixelRect RetainedRenderer::cropWindow(const PixelRect& reach, const Matrix& m) 
 
 void RetainedRenderer::setCropStages(double stages) { crop_stages_ = std::max(stages, 1.0); }
 
-bool RetainedRenderer::overBudget(long pixels) const {
-  return !still_ && drawn_pixels_ > 0 && drawn_pixels_ + pixels > long(width_) * height_;
+bool RetainedRenderer::overBudget(const Pass& p, long pixels) const {
+  return !p.still() && p.drawnPixels > 0 && p.drawnPixels + pixels > long(width_) * height_;
 }
 
 // A node that just came to rest is drawn afresh for its transform, unless the frame has drawn
 // a stage's worth of pixels already: it is then shown as in motion for up to a few more frames.
-bool RetainedRenderer::restLater(const Motion* before, const Matrix& linear) const {
+bool RetainedRenderer::restLater(const Pass& p, const Motion* before, const Matrix& linear) const {
   if (!before || !before->shown.raster || before->shown.linear == linear || before->restsPutOff >= kMostRestsPutOff)
     return false;
   double grown = std::fabs(linear.determinant() / before->shown.linear.determinant());
-  return overBudget(static_cast<long>(double(before->shown.raster->width) * before->shown.raster->height * grown));
+  return overBudget(p, static_cast<long>(double(before->shown.raster->width) * before->shown.raster->height * grown));
 }
 
 // Hidden art is drawn while the frame has drawn less than a stage's worth of pixels, and put off
 // after that.
-bool RetainedRenderer::deferHidden(const PixelRect& reach) {
-  return !reach.empty() && occluders_.hides(reach) && overBudget(reach.area());
+bool RetainedRenderer::deferHidden(Pass& p, const PixelRect& reach) {
+  return !reach.empty() && p.occluders.hides(reach) && overBudget(p, reach.area());
 }
 
-void RetainedRenderer::emit(const DisplayObject& node, const Shown& shown, const Matrix& m, double alpha) {
-  occluders_.passed(&node);
+void RetainedRenderer::emit(Pass& p, const DisplayObject& node, const Shown& shown, const Matrix& m, double alpha) {
+  p.occluders.passed(&node);
   const std::shared_ptr<const Raster>& raster = shown.raster;
   if (!raster || raster->empty() || alpha <= 0) return;
   DrawOp op;
@@ -384,19 +384,19 @@ void RetainedRenderer::emit(const DisplayObject& node, const Shown& shown, const
   op.alive = node.weak_from_this();
   op.alpha = alpha;
   if (!(shown.linear == linearPart(m))) {
-    emitTransformed(std::move(op), shown, m);
+    emitTransformed(p, std::move(op), shown, m);
     return;
   }
   op.x = pixelPosition(m.tx) + raster->originX;
   op.y = pixelPosition(m.ty) + raster->originY;
   op.rect = {op.x, op.y, op.x + raster->width, op.y + raster->height};
   // What lies wholly outside the picture is neither composited nor compared.
-  if (!op.rect.intersects(bounds_)) return;
+  if (!op.rect.intersects(p.bounds)) return;
   op.raster = raster;
-  ops_.push_back(std::move(op));
+  p.ops.push_back(std::move(op));
 }
 
-void RetainedRenderer::emitTransformed(DrawOp op, const Shown& shown, const Matrix& m) {
+void RetainedRenderer::emitTransformed(Pass& p, DrawOp op, const Shown& shown, const Matrix& m) {
   const Raster& raster = *shown.raster;
   // Raster pixels to the drawing's coordinates, back to the node's own, then as shown now.
   op.place = m * shown.linear.inverted() * Matrix::translation(raster.originX, raster.originY);
@@ -404,14 +404,14 @@ void RetainedRenderer::emitTransformed(DrawOp op, const Shown& shown, const Matr
   // A pixel of room: filtering spreads an edge over it.
   op.rect = {pixelPosition(std::floor(r.x)) - 1, pixelPosition(std::floor(r.y)) - 1,
              pixelPosition(std::ceil(r.right())) + 1, pixelPosition(std::ceil(r.bottom())) + 1};
-  ++unsettled_;
-  if (!op.rect.intersects(bounds_)) return;
+  ++p.unsettled;
+  if (!op.rect.intersects(p.bounds)) return;
   op.transformed = true;
   op.raster = shown.raster;
-  ops_.push_back(std::move(op));
+  p.ops.push_back(std::move(op));
 }
 
-RetainedRenderer::Shown RetainedRenderer::leafRaster(const DisplayObject& node, const Matrix& m,
+RetainedRenderer::Shown RetainedRenderer::leafRaster(Pass& p, const DisplayObject& node, const Matrix& m,
                                                      const ColorTransform& rct) {
   Matrix lin = linearPart(m);
   if (auto* shape = dynamic_cast<const Shape*>(&node)) {
@@ -421,11 +421,11 @@ RetainedRenderer::Shown RetainedRenderer::leafRaster(const DisplayObject& node, 
     // Where the raster will lie, with room for the smoothing pixel and the rounding of its place.
     PixelRect reach{pixelPosition(std::floor(ink.x)) - 2, pixelPosition(std::floor(ink.y)) - 2,
                     pixelPosition(std::ceil(ink.right())) + 2, pixelPosition(std::ceil(ink.bottom())) + 2};
-    PixelRect window = cropWindow(reach, m);
+    PixelRect window = cropWindow(p, reach, m);
     RasterKey key = RasterKey::of(RasterKey::Kind::Art, art->serial(), lin, rct);
     if (!window.empty())
       for (int v : {window.x0, window.y0, window.x1, window.y1}) key.part = RasterKey::mix(key.part, static_cast<uint64_t>(v));
-    return rasterFor(node, key, {}, m, reach, stats_.artRasterized,
+    return rasterFor(p, node, key, {}, m, reach, stats_.artRasterized,
                      [&] {
                        return window.empty() ? backend_->rasterizeArt(*art, lin, rct)
                                              : backend_->rasterizeArtWithin(*art, lin, rct, window);
@@ -433,7 +433,7 @@ RetainedRenderer::Shown RetainedRenderer::leafRaster(const DisplayObject& node, 
   }
   if (auto* text = dynamic_cast<const TextField*>(&node)) {
     if (text->text().empty()) return {};
-    return rasterFor(node, RasterKey::of(RasterKey::Kind::Text, RenderContent::textHash(*text), lin, rct), {}, m,
+    return rasterFor(p, node, RasterKey::of(RasterKey::Kind::Text, RenderContent::textHash(*text), lin, rct), {}, m,
                      {}, stats_.textRasterized, [&] {
                        return backend_->rasterizeText(text->text(), RenderContent::textStyleOf(*text),
                                                       text->boxWidth(), text->boxHeight(), lin, rct);
@@ -442,20 +442,20 @@ RetainedRenderer::Shown RetainedRenderer::leafRaster(const DisplayObject& node, 
   if (auto* bitmap = dynamic_cast<const Bitmap*>(&node)) {
     const BitmapDataPtr& data = bitmap->bitmapData();
     if (!data) return {};
-    bitmaps_.push_back({data, data->version()});
-    ++unsettled_;
-    return rasterFor(node, RasterKey::of(RasterKey::Kind::Bitmap, leafContent(node), lin, rct),
+    p.bitmaps.push_back({data, data->version()});
+    ++p.unsettled;
+    return rasterFor(p, node, RasterKey::of(RasterKey::Kind::Bitmap, leafContent(node), lin, rct),
                      std::weak_ptr<const void>(data), m, {}, stats_.bitmapsRasterized,
-                     [&] { return painter_.renderLayer(node, lin, rct, masks_); });
+                     [&] { return painter_.renderLayer(node, lin, rct, p.masks); });
   }
   return {};
 }
 
-void RetainedRenderer::emitLeaf(const DisplayObject& node, const Matrix& m, const ColorTransform& ct) {
+void RetainedRenderer::emitLeaf(Pass& p, const DisplayObject& node, const Matrix& m, const ColorTransform& ct) {
   ColorTransform rct;
   double alpha;
   splitAlpha(ct, rct, alpha);
-  emit(node, leafRaster(node, m, rct), m, alpha);
+  emit(p, node, leafRaster(p, node, m, rct), m, alpha);
 }
 
 // Names everything a layer's pixels depend on apart from its transform: its own content or
@@ -476,21 +476,21 @@ uint64_t RetainedRenderer::layerContent(const DisplayObject& node, const FilterL
   return h;
 }
 
-void RetainedRenderer::emitLayer(const DisplayObject& node, const Matrix& m, const ColorTransform& ct) {
+void RetainedRenderer::emitLayer(Pass& p, const DisplayObject& node, const Matrix& m, const ColorTransform& ct) {
   ColorTransform rct;
   double alpha;
   splitAlpha(ct, rct, alpha);
   Matrix lin = linearPart(m);
   if (auto* bitmap = dynamic_cast<const Bitmap*>(&node); bitmap && bitmap->bitmapData()) {
-    bitmaps_.push_back({bitmap->bitmapData(), bitmap->bitmapData()->version()});
-    ++unsettled_;
+    p.bitmaps.push_back({bitmap->bitmapData(), bitmap->bitmapData()->version()});
+    ++p.unsettled;
   }
   // The layer's pixels follow its mask, which can change without this subtree changing.
-  if (node.mask()) ++unsettled_;
+  if (node.mask()) ++p.unsettled;
   RasterKey key = RasterKey::of(RasterKey::Kind::Layer, layerContent(node, node.filters()), lin, rct);
-  emit(node,
-       rasterFor(node, key, node.weak_from_this(), m, {}, stats_.layersRendered,
-                 [&] { return painter_.renderLayer(node, lin, rct, masks_); }),
+  emit(p, node,
+       rasterFor(p, node, key, node.weak_from_this(), m, {}, stats_.layersRendered,
+                 [&] { return painter_.renderLayer(node, lin, rct, p.masks); }),
        m, alpha);
 }
 
@@ -507,14 +507,15 @@ bool RetainedRenderer::nothingChanged(const Stage& stage) const {
 }
 
 std::vector<PixelRect> RetainedRenderer::changedAreas(const Stage& stage) {
+  const Pass& p = pass_;
   PixelRect whole{0, 0, width_, height_};
   if (full_redraw_ || stage.color() != rendered_color_) return {whole};
 
   // Ops taken over as they were match the ones they came from: only where a run of them starts
   // can what lies under them have changed.
   std::vector<bool> matched(previous_.size(), false);
-  std::vector<size_t> taken(ops_.size(), SIZE_MAX);
-  for (const Run& run : runs_)
+  std::vector<size_t> taken(p.ops.size(), SIZE_MAX);
+  for (const Run& run : p.runs)
     for (size_t k = 0; k < run.count; ++k) {
       matched[run.from + k] = true;
       taken[run.to + k] = run.from + k;
@@ -524,11 +525,11 @@ std::vector<PixelRect> RetainedRenderer::changedAreas(const Stage& stage) {
     if (!matched[i]) before.emplace(previous_[i].node, i);
   std::vector<PixelRect> areas;
 
-  for (size_t i = 0; i < ops_.size(); ++i) {
-    const DrawOp& op = ops_[i];
+  for (size_t i = 0; i < p.ops.size(); ++i) {
+    const DrawOp& op = p.ops[i];
     if (size_t j = taken[i]; j != SIZE_MAX) {
       if (i > 0 && taken[i - 1] == j - 1) continue;
-      const DisplayObject* predecessor = i > 0 ? ops_[i - 1].node : nullptr;
+      const DisplayObject* predecessor = i > 0 ? p.ops[i - 1].node : nullptr;
       const DisplayObject* oldPredecessor = j > 0 ? previous_[j - 1].node : nullptr;
       if (predecessor != oldPredecessor) {
         areas.push_back(previous_[j].rect);
@@ -544,7 +545,7 @@ std::vector<PixelRect> RetainedRenderer::changedAreas(const Stage& stage) {
     size_t j = it->second;
     matched[j] = true;
     const DrawOp& old = previous_[j];
-    const DisplayObject* predecessor = i > 0 ? ops_[i - 1].node : nullptr;
+    const DisplayObject* predecessor = i > 0 ? p.ops[i - 1].node : nullptr;
     const DisplayObject* oldPredecessor = j > 0 ? previous_[j - 1].node : nullptr;
     if (old.raster != op.raster || old.x != op.x || old.y != op.y || old.alpha != op.alpha ||
         old.transformed != op.transformed || !(old.place == op.place) || predecessor != oldPredecessor) {
@@ -598,7 +599,11 @@ void RetainedRenderer::shownWithin(const PixelRect& area, std::vector<ShownRaste
   }
 }
 
-void RetainedRenderer::render(const Stage& stage) {
+void RetainedRenderer::render(const Stage& stage) { renderAs(stage, Pass::Kind::Frame); }
+
+void RetainedRenderer::renderStill(const Stage& stage) { renderAs(stage, Pass::Kind::Still); }
+
+void RetainedRenderer::renderAs(const Stage& stage, Pass::Kind kind) {
   if (nothingChanged(stage)) {
     changed_.clear();
     ++stats_.framesUnchanged;
@@ -611,23 +616,25 @@ void RetainedRenderer::render(const Stage& stage) {
     frame_ = keeps_frame_ ? Raster(w, h) : Raster();
     full_redraw_ = true;
   }
-  bounds_ = {0, 0, width_, height_};
+  Pass& p = pass_;
+  p.kind = kind;
+  p.bounds = {0, 0, width_, height_};
   cache_.nextFrame();
   ++renders_;
-  previous_masks_.swap(masks_);
-  masks_ = stage.maskedNodes() > 0 ? NodePainter::masksIn(stage) : NodePainter::NodeSet{};
+  previous_masks_.swap(p.masks);
+  p.masks = stage.maskedNodes() > 0 ? NodePainter::masksIn(stage) : NodePainter::NodeSet{};
   // What is shown as it was needs the same picture, the same masks and the frame's rasters.
-  reuse_ = !full_redraw_ && !still_ && masks_ == previous_masks_;
+  p.reuse = !full_redraw_ && !p.still() && p.masks == previous_masks_;
   releaseLeftNodes();
-  if (still_) occluders_.clear();
-  else occluders_.reset(occludersOfLastFrame(), bounds_);
+  if (p.still()) p.occluders.clear();
+  else p.occluders.reset(occludersOfLastFrame(), p.bounds);
   uint64_t putOff = stats_.rastersDeferred + stats_.restsPutOff;
-  walk(stage);
-  if (!occludersHeld()) {
+  walk(p, stage);
+  if (!occludersHeld(p)) {
     // A cover that moved or went shows what was put off under it: draw it all now.
-    occluders_.clear();
-    putBackRuns();
-    walk(stage);
+    p.occluders.clear();
+    putBackRuns(p);
+    walk(p, stage);
   }
 
   std::vector<PixelRect> areas = changedAreas(stage);
@@ -638,13 +645,13 @@ void RetainedRenderer::render(const Stage& stage) {
     composited_pixels_ += r.area();
   }
 
-  previous_.swap(ops_);
+  previous_.swap(p.ops);
   background_ = 0xFF000000u | (stage.color() & 0xFFFFFFu);
   if (keeps_frame_)
     for (const PixelRect& area : areas) compositeArea(frame_, area);
-  if (!still_ && quietFrame()) prepareComingLook();
-  previous_bitmaps_.swap(bitmaps_);
-  runs_.clear();
+  if (!p.still() && quietFrame()) prepareComingLook();
+  previous_bitmaps_.swap(p.bitmaps);
+  p.runs.clear();
   letGoOfUnwalked();
   // Rasters shown transformed are drawn for their transform, and what was put off is drawn on,
   // in the next frame even when nothing changes.
@@ -655,23 +662,23 @@ void RetainedRenderer::render(const Stage& stage) {
   full_redraw_ = false;
 }
 
-void RetainedRenderer::walk(const Stage& stage) {
-  drawn_pixels_ = 0;
-  looks_.clear();
-  ops_.clear();
-  bitmaps_.clear();
-  runs_.clear();
-  taken_.clear();
+void RetainedRenderer::walk(Pass& p, const Stage& stage) {
+  p.drawnPixels = 0;
+  p.looks.clear();
+  p.ops.clear();
+  p.bitmaps.clear();
+  p.runs.clear();
+  p.taken.clear();
   // The stage is the root: its own transform and colour are where the tree starts; it is walked
   // in every render, so its children count as shown in the last one if they were then.
   Matrix root = Matrix::scaling(scale_, scale_) * stage.matrix();
-  for (const auto& child : stage.children()) collect(*child, root, stage.colorTransform(), renders_ - 1, 0);
+  for (const auto& child : stage.children()) collect(p, *child, root, stage.colorTransform(), renders_ - 1, 0);
 }
 
 // A frame that drew nothing and composited less than a quarter of the picture: it has room for
 // drawing a coming look (about half a millisecond for a button's hover glow).
 bool RetainedRenderer::quietFrame() const {
-  return drawn_pixels_ == 0 && 4 * composited_pixels_ < long(width_) * height_;
+  return pass_.drawnPixels == 0 && 4 * composited_pixels_ < long(width_) * height_;
 }
 
 // Draws the first coming look of the shown nodes that is not cached yet, as the node would be
@@ -680,8 +687,9 @@ bool RetainedRenderer::quietFrame() const {
 // waits: what it shows now may change again (a button growing in), its look would be drawn for
 // nothing.
 void RetainedRenderer::prepareComingLook() {
+  const Pass& p = pass_;
   bool drawn = false;
-  for (const LookHolder& holder : looks_) {
+  for (const LookHolder& holder : p.looks) {
     const DisplayObject& node = *holder.node;
     if (node.subtreeRevision() > rendered_revision_) continue;
     ColorTransform rct;
@@ -691,7 +699,7 @@ void RetainedRenderer::prepareComingLook() {
       Matrix lin = linearPart(holder.parent * Matrix::compose(node.x(), node.y(), look.scaleX, look.scaleY, node.rotation()));
       RasterKey key = RasterKey::of(RasterKey::Kind::Layer, layerContent(node, look.filters), lin, rct);
       if (cache_.find(key) || drawn) continue;
-      cache_.insert(key, std::make_shared<const Raster>(painter_.renderLayer(node, look.filters, lin, rct, masks_)),
+      cache_.insert(key, std::make_shared<const Raster>(painter_.renderLayer(node, look.filters, lin, rct, p.masks)),
                     node.weak_from_this());
       ++stats_.looksPrepared;
       drawn = true;
@@ -716,18 +724,12 @@ Occluders::Shown RetainedRenderer::shownBy(const DrawOp& op) {
 }
 
 // Whether every occluder something was put off under still hides it as drawn in this frame.
-bool RetainedRenderer::occludersHeld() {
-  return occluders_.held([this](const DisplayObject* node) {
-    for (const DrawOp& op : ops_)
+bool RetainedRenderer::occludersHeld(Pass& p) {
+  return p.occluders.held([&p](const DisplayObject* node) {
+    for (const DrawOp& op : p.ops)
       if (op.node == node && op.alpha >= 1) return shownBy(op);
     return Occluders::Shown{};
   });
-}
-
-void RetainedRenderer::renderStill(const Stage& stage) {
-  still_ = true;
-  render(stage);
-  still_ = false;
 }
 
 void RetainedRenderer::setKeepsFrame(bool keeps) {
@@ -797,39 +799,20 @@ void RetainedRenderer::paintOnto(BitmapData& target, const std::function<void(Ra
 
 void RetainedRenderer::drawFromRasters(BitmapData& target, const DisplayObject& source, const Matrix& m,
                                        const ColorTransform* ct) {
-  // This walk keeps what the next frame compares with as it was.
-  std::vector<DrawOp> frameOps, ops;
-  frameOps.swap(ops_);
-  std::vector<ShownBitmap> frameBitmaps;
-  frameBitmaps.swap(bitmaps_);
-  NodePainter::NodeSet frameMasks = std::move(masks_);
-  masks_ = NodePainter::masksIn(source);
-  PixelRect frameBounds = bounds_;
-  bounds_ = {0, 0, target.width(), target.height()};
-  occluders_.clear();
-  still_ = true;
-  in_picture_ = true;
-  const bool frameReuse = std::exchange(reuse_, false);
-
+  // A pass of its own: the frame's pass and memory stay as they were, whatever happens here.
+  Pass picture(Pass::Kind::Picture);
+  picture.masks = NodePainter::masksIn(source);
+  picture.bounds = {0, 0, target.width(), target.height()};
   ColorTransform root = ct ? *ct : ColorTransform{};
   if (auto* c = dynamic_cast<const DisplayContainer*>(&source)) {
-    for (const auto& child : c->children()) collect(*child, m, root);
+    for (const auto& child : c->children()) collect(picture, *child, m, root);
   } else {
-    emitLeaf(source, m, root);
+    emitLeaf(picture, source, m, root);
   }
-  ops.swap(ops_);
-
-  still_ = false;
-  in_picture_ = false;
-  reuse_ = frameReuse;
-  ops_.swap(frameOps);
-  bitmaps_.swap(frameBitmaps);
-  masks_ = std::move(frameMasks);
-  bounds_ = frameBounds;
 
   std::vector<RasterBackend::Placed> placed;
-  placed.reserve(ops.size());
-  for (const DrawOp& op : ops) placed.push_back({op.raster.get(), op.x, op.y, op.alpha});
+  placed.reserve(picture.ops.size());
+  for (const DrawOp& op : picture.ops) placed.push_back({op.raster.get(), op.x, op.y, op.alpha});
   paintOnto(target, [&](Raster& pixels) { backend_->paintAllAt(pixels, placed); });
 }
 

@@ -192,6 +192,51 @@ class RetainedRenderer : public Renderer {
   struct Run {
     size_t from = 0, to = 0, count = 0;
   };
+  struct ShownBitmap {
+    std::weak_ptr<const BitmapData> data;
+    uint64_t version = 0;
+  };
+  // Visits carried on by taking their nodes as they were, with what they were before.
+  struct Taken {
+    Memo* memo;
+    uint64_t render;
+    size_t begin, end;
+  };
+  // A shown node with coming looks, and where its parent put it.
+  struct LookHolder {
+    const DisplayObject* node = nullptr;
+    Matrix parent;
+    ColorTransform parentColor;
+  };
+  // One walk of a tree and what it works with. A frame walks in the renderer's own pass, which
+  // remembers what it showed for the next frame; a still frame remembers too but shows no node
+  // from a raster of another transform. A picture walks in a pass of its own that only reads
+  // that memory, so nothing it does or fails to do reaches what the next frame compares with.
+  struct Pass {
+    enum class Kind { Frame, Still, Picture };
+    explicit Pass(Kind k) : kind(k) {}
+    Kind kind;
+    bool still() const { return kind != Kind::Frame; }
+    // Stores its visits and lets go of what the last frame showed: it becomes the last frame.
+    bool remembers() const { return kind != Kind::Picture; }
+
+    PixelRect bounds;  // the picture being drawn, in its pixels
+    NodePainter::NodeSet masks;
+    std::vector<DrawOp> ops;
+    std::vector<ShownBitmap> bitmaps;
+    std::vector<LookHolder> looks;
+    Occluders occluders;
+    bool reuse = false;  // may take unchanged subtrees' ops from the last frame as they were
+    std::vector<Run> runs;
+    std::vector<Taken> taken;
+    // Things seen that keep a subtree from being taken as it was next time (moving, put off,
+    // coming looks, bitmaps, masks); a subtree is at rest when this did not grow in it.
+    uint64_t unsettled = 0;
+    // While a leaf or layer is emitted: what it showed in the last render, and its visit now.
+    Motion* before = nullptr;
+    Visit* visit = nullptr;
+    long drawnPixels = 0;  // pixels rasterised in this walk
+  };
   static constexpr int kMostRestsPutOff = 3;
   static constexpr double kMostScaleFromRasters = 1.01;
   // Art is cropped when its raster would cover more than kDefaultCropStages stages (setCropStages):
@@ -199,46 +244,43 @@ class RetainedRenderer : public Renderer {
   static constexpr double kDefaultCropStages = 2;
   static constexpr int kCropMargin = 128;
   static constexpr int kCropGrid = 128;
-  struct ShownBitmap {
-    std::weak_ptr<const BitmapData> data;
-    uint64_t version = 0;
-  };
 
   bool nothingChanged(const Stage& stage) const;
+  void renderAs(const Stage& stage, Pass::Kind kind);
   // `expect` is the render in which the node's last visit must have been for it to count as
   // shown in the last render (0: none counts), `shift` takes op indices of that visit's render
   // to the last render's list.
-  void collect(const DisplayObject& node, const Matrix& parent, const ColorTransform& parent_ct, uint64_t expect = 0,
-               std::ptrdiff_t shift = 0);
+  void collect(Pass& p, const DisplayObject& node, const Matrix& parent, const ColorTransform& parent_ct,
+               uint64_t expect = 0, std::ptrdiff_t shift = 0);
   Memo* memoOf(const DisplayObject& node);
   Memo* shownMemo(const DisplayObject& node);
-  Visit* lastVisit(Memo* memo, uint64_t expect) const;
+  Visit* lastVisit(const Pass& p, Memo* memo, uint64_t expect) const;
   void letGoOfUnwalked();
-  bool takeAsItWas(const DisplayObject& node, Memo& memo, const Visit& seen, std::ptrdiff_t shift,
+  bool takeAsItWas(Pass& p, const DisplayObject& node, Memo& memo, const Visit& seen, std::ptrdiff_t shift,
                    const Matrix& parent, const ColorTransform& parent_ct);
   void store(const DisplayObject& node, Memo& memo, Visit visit);
-  void putBackRuns();
+  void putBackRuns(Pass& p);
   void forgetGoneNodes();
-  void emitLeaf(const DisplayObject& node, const Matrix& m, const ColorTransform& ct);
-  void emitLayer(const DisplayObject& node, const Matrix& m, const ColorTransform& ct);
-  void emit(const DisplayObject& node, const Shown& shown, const Matrix& m, double alpha);
-  void emitTransformed(DrawOp op, const Shown& shown, const Matrix& m);
-  Shown leafRaster(const DisplayObject& node, const Matrix& linear, const ColorTransform& ct);
+  void emitLeaf(Pass& p, const DisplayObject& node, const Matrix& m, const ColorTransform& ct);
+  void emitLayer(Pass& p, const DisplayObject& node, const Matrix& m, const ColorTransform& ct);
+  void emit(Pass& p, const DisplayObject& node, const Shown& shown, const Matrix& m, double alpha);
+  void emitTransformed(Pass& p, DrawOp op, const Shown& shown, const Matrix& m);
+  Shown leafRaster(Pass& p, const DisplayObject& node, const Matrix& linear, const ColorTransform& ct);
   template <class Draw>
-  Shown rasterFor(const DisplayObject& node, const RasterKey& key, std::weak_ptr<const void> owner, const Matrix& m,
-                  const PixelRect& reach, uint64_t& drawn, Draw draw);
-  bool movable(const Shown& shown, const Matrix& m, const PixelRect& reach) const;
-  PixelRect cropWindow(const PixelRect& reach, const Matrix& m) const;
-  bool deferHidden(const PixelRect& reach);
-  void releaseLastRaster(const DisplayObject& node);
+  Shown rasterFor(Pass& p, const DisplayObject& node, const RasterKey& key, std::weak_ptr<const void> owner,
+                  const Matrix& m, const PixelRect& reach, uint64_t& drawn, Draw draw);
+  bool movable(const Pass& p, const Shown& shown, const Matrix& m, const PixelRect& reach) const;
+  PixelRect cropWindow(const Pass& p, const PixelRect& reach, const Matrix& m) const;
+  bool deferHidden(Pass& p, const PixelRect& reach);
+  void releaseLastRaster(Pass& p, const DisplayObject& node);
   void releaseLeftNodes();
-  bool restLater(const Motion* before, const Matrix& linear) const;
-  bool overBudget(long pixels) const;
-  void walk(const Stage& stage);
+  bool restLater(const Pass& p, const Motion* before, const Matrix& linear) const;
+  bool overBudget(const Pass& p, long pixels) const;
+  void walk(Pass& p, const Stage& stage);
   std::vector<Occluders::Shown> occludersOfLastFrame() const;
   static Occluders::Shown shownBy(const DrawOp& op);
-  bool occludersHeld();
-  const Motion* lastShown(const RasterKey& key) const;
+  bool occludersHeld(Pass& p);
+  static const Motion* lastShown(const Pass& p, const RasterKey& key);
   uint64_t layerContent(const DisplayObject& node, const FilterList& filters) const;
   void prepareComingLook();
   bool quietFrame() const;
@@ -253,50 +295,21 @@ class RetainedRenderer : public Renderer {
   uint32_t background_ = 0;     // the stage's colour, opaque, as the last render filled with it
   std::vector<Rectangle> changed_;
   Stats stats_;
+  Pass pass_{Pass::Kind::Frame};  // the frames' walk
 
-  NodePainter::NodeSet masks_;
   std::unordered_map<const DisplayObject*, Memo> memos_;
   uint64_t renders_ = 0;  // renders that walked the tree
-  // While a leaf or layer is emitted: what it showed in the last render, and its visit now.
-  Motion* before_ = nullptr;
-  Visit* visit_ = nullptr;
-  // Things seen in this walk that keep a subtree from being taken as it was next time (moving,
-  // put off, coming looks, bitmaps, masks); a subtree is at rest when this did not grow in it.
-  uint64_t unsettled_ = 0;
-  bool reuse_ = false;  // this walk may take unchanged subtrees' ops as they were
-  std::vector<Run> runs_;
   // The nodes whose visits this render and the last one stored.
   std::vector<Memo*> stored_, previously_stored_;
-  // Visits carried on by taking their nodes as they were, with what they were before.
-  struct Taken {
-    Memo* memo;
-    uint64_t render;
-    size_t begin, end;
-  };
-  std::vector<Taken> taken_;
   NodePainter::NodeSet previous_masks_;
-  std::vector<DrawOp> ops_;
   std::vector<DrawOp> previous_;
-  // A shown node with coming looks, and where its parent put it.
-  struct LookHolder {
-    const DisplayObject* node = nullptr;
-    Matrix parent;
-    ColorTransform parentColor;
-  };
-  std::vector<LookHolder> looks_;
-  std::vector<ShownBitmap> bitmaps_;
   std::vector<ShownBitmap> previous_bitmaps_;
   uint64_t rendered_revision_ = 0;
   uint32_t rendered_color_ = 0;
   bool full_redraw_ = true;
-  bool still_ = false;     // this render draws no node from a raster of another transform
-  bool in_picture_ = false;  // drawFromRasters is walking: the frame's state is left alone
   double crop_stages_ = kDefaultCropStages;
   bool settling_ = false;  // the next frame has work even if nothing changes (see render)
-  Occluders occluders_;
-  long drawn_pixels_ = 0;  // pixels rasterised in this frame
   long composited_pixels_ = 0;  // pixels of the frame composited again
-  PixelRect bounds_;       // the picture being drawn, in its pixels
   double scale_ = 1;
   const uint32_t* painted_buffer_ = nullptr;  // the caller's buffer paintInto last filled
   int painted_width_ = 0, painted_height_ = 0;

@@ -4,8 +4,10 @@
 
 #include <cmath>
 #include <limits>
+#include <stdexcept>
 
 #include "runtime/art/VectorArt.h"
+#include "runtime/display/BitmapData.h"
 #include "runtime/display/DisplayContainer.h"
 #include "runtime/display/Shape.h"
 #include "runtime/display/Stage.h"
@@ -310,6 +312,53 @@ TEST_F(RetainedRendererTest, ComingLooksAreDrawnAheadWithoutAFrameToo) {
   pointer->setX(1);
   renderer.render(*stage);
   EXPECT_EQ(renderer.stats().looksPrepared, 1u);
+}
+
+// A backend whose drawing fails while `fails` is set (a library out of memory, say).
+class FailingBackend : public BoxBackend {
+ public:
+  Raster rasterizeArt(const VectorArt& art, const Matrix& m, const ColorTransform& ct) override {
+    if (fails) throw std::runtime_error("cannot draw");
+    return BoxBackend::rasterizeArt(art, m, ct);
+  }
+  bool fails = false;
+};
+
+// A picture whose drawing fails half-way leaves the frames as they would have been without it:
+// the next frame still takes what did not change from the last one, moves what moves from the
+// raster it had, and shows what a renderer that never drew the picture shows.
+TEST(RetainedRendererPictureTest, APictureThatFailsLeavesTheNextFramesAsTheyWere) {
+  auto stage = Stage::create(200, 100);
+  auto backend = std::make_shared<FailingBackend>();
+  RetainedRenderer renderer(backend);
+  auto clipOf = [&](uint32_t rgb, double x, double y) {
+    auto clip = make<DisplayContainer>();
+    clip->addChild(std::make_shared<Shape>(square(rgb, 20)));
+    clip->setPosition(x, y);
+    stage->addChild(clip);
+    return clip;
+  };
+  clipOf(0xFF0000, 10, 10);
+  auto mover = clipOf(0x0000FF, 100, 50);
+  renderer.render(*stage);
+
+  clipOf(0x00FF00, 150, 10);  // not drawn yet: the picture draws it, and fails there
+  backend->fails = true;
+  BitmapData picture(200, 100, false);
+  EXPECT_THROW(renderer.drawFromRasters(picture, *stage, Matrix{}, nullptr), std::runtime_error);
+  backend->fails = false;
+
+  renderer.resetStats();
+  mover->setPosition(60, 50);
+  renderer.render(*stage);
+  EXPECT_GE(renderer.stats().subtreesTaken, 1u) << "the red clip is taken as it was";
+  RetainedRenderer fresh(std::make_shared<BoxBackend>());
+  fresh.render(*stage);
+  EXPECT_EQ(renderer.frame().pixels(), fresh.frame().pixels());
+
+  mover->setScaleX(1.2);  // in motion: shown from the raster it had
+  renderer.render(*stage);
+  EXPECT_EQ(renderer.stats().rastersMoved, 1u);
 }
 
 // A backend that notes how many bytes the renderer's cache holds whenever it draws.

@@ -207,21 +207,23 @@ void paintItem(const ShapeItem& item, const Matrix& m, const ColorTransform& ct,
 }  // namespace
 
 PixelRect CanvasRasterBackend::coveredPixels(const Rectangle& r) {
-  double l = std::floor(r.x) - 1, t = std::floor(r.y) - 1;
-  double w = std::ceil(r.right()) + 1 - l, h = std::ceil(r.bottom()) + 1 - t;
+  const Rectangle px = paddedPixels(r);
   // Far past any raster's side, yet in int range, so that a window can still cut it down.
   constexpr double kFar = 1 << 28;
-  if (!std::isfinite(w) || !std::isfinite(h) || !(w > 0) || !(h > 0) || std::abs(l) > kFar || std::abs(t) > kFar ||
-      w > kFar || h > kFar)
+  if (!(px.width > 0) || !(px.height > 0) || std::abs(px.x) > kFar || std::abs(px.y) > kFar || px.width > kFar ||
+      px.height > kFar)
     return {};
-  int x = static_cast<int>(l), y = static_cast<int>(t);
-  return {x, y, x + static_cast<int>(w), y + static_cast<int>(h)};
+  int x = static_cast<int>(px.x), y = static_cast<int>(px.y);
+  return {x, y, x + static_cast<int>(px.width), y + static_cast<int>(px.height)};
+}
+
+bool CanvasRasterBackend::fits(const PixelRect& area) {
+  return fitsMaxSide(Rectangle{0, 0, double(area.x1 - area.x0), double(area.y1 - area.y0)});
 }
 
 PixelRect CanvasRasterBackend::pixelArea(const Rectangle& r) {
   PixelRect area = coveredPixels(r);
-  if (area.x1 - area.x0 > kMaxSide || area.y1 - area.y0 > kMaxSide) return {};
-  return area;
+  return fits(area) ? area : PixelRect{};
 }
 
 // The page keeps the canvas: the raster is a handle to it, read over only if ever composited here.
@@ -231,7 +233,7 @@ Raster CanvasRasterBackend::kept(const PixelRect& area) {
 }
 
 Raster CanvasRasterBackend::drawArt(const VectorArt& art, const Matrix& m, const ColorTransform& ct, const PixelRect& area) {
-  if (area.empty() || area.x1 - area.x0 > kMaxSide || area.y1 - area.y0 > kMaxSide) return {};
+  if (area.empty() || !fits(area)) return {};
   dressup_raster_begin(area.x1 - area.x0, area.y1 - area.y0);
   Matrix toRaster = Matrix::translation(-area.x0, -area.y0) * m;
   paintArt(art, toRaster, ct);

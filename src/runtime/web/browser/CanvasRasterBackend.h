@@ -26,10 +26,11 @@ class CanvasRasterBackend : public RasterBackend {
   void paintAllAt(Raster& target, const std::vector<Placed>& sources) override;
 
  private:
-  // The whole-pixel area `r` covers, with a pixel of room for smoothing (empty when not finite).
+  // paddedPixels as whole pixels (empty when not finite or far out of int range).
   static PixelRect coveredPixels(const Rectangle& r);
   // The same, empty past kMaxSide.
   static PixelRect pixelArea(const Rectangle& r);
+  static bool fits(const PixelRect& area);
   // The art drawn into a raster of `area` (drawing coordinates); empty past kMaxSide.
   static Raster drawArt(const VectorArt& art, const Matrix& m, const ColorTransform& ct, const PixelRect& area);
   // Paints `source` into the page's canvas of `target` under `m` (source pixels to the target's).
