@@ -1,4 +1,4 @@
-// Per-tick cost of aware entities: the two frame-tick hooks of each (delayed calls, then the
+// Per-tick cost of aware entities: the frame-tick hook of each (delayed calls, then the
 // frame-change check). Creation and the first ticks (creation check, first delayed calls) run
 // before timing starts. Run: taskset -c 3 ./build/bench/bench_entity
 #include <benchmark/benchmark.h>

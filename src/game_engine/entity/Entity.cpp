@@ -30,10 +30,7 @@ void callEach(const Value& funcs) {
 Entity::Entity() : tick_(EntityTick::acquire(this)), _frame_counter(tick_->frame_counter) {}
 
 Entity::~Entity() {
-  if (_aware) {
-    runtime::FrameTicker::removeHook(this, {&Entity::handlerExecAfterNoFramesEF, tick_});
-    runtime::FrameTicker::removeHook(this, {&Entity::handlerCheckFrameChangeEF, tick_});
-  }
+  if (_aware) runtime::FrameTicker::removeHook(this, {&Entity::handlerFrameTick, tick_});
   EntityTick::release(tick_);
   if (!mem_id.empty()) util::Memory::clear(mem_id);
 }
@@ -69,19 +66,17 @@ void Entity::aware(bool v) {
 void Entity::setAware(bool v) {
   if (v == _aware) return;
   _aware = v;
+  ++awareness_switches_;
   if (v) {
-    // Delayed calls first, then the frame-change check, in every tick.
-    runtime::FrameTicker::addHook(this, {&Entity::handlerExecAfterNoFramesEF, tick_});
+    runtime::FrameTicker::addHook(this, {&Entity::handlerFrameTick, tick_});
     _frame_counter = 0;
-    runtime::FrameTicker::addHook(this, {&Entity::handlerCheckFrameChangeEF, tick_});
     tick_->delayed_due = false;
     if (cm) {
       cm->addTypes(Value(CB_TYPE_DELAY_FRAMES));
       addCB(CB_TYPE_DELAY_FRAMES, Value(check_create_), Value(1));
     }
   } else {
-    runtime::FrameTicker::removeHook(this, {&Entity::handlerExecAfterNoFramesEF, tick_});
-    runtime::FrameTicker::removeHook(this, {&Entity::handlerCheckFrameChangeEF, tick_});
+    runtime::FrameTicker::removeHook(this, {&Entity::handlerFrameTick, tick_});
     tick_->delayed_due = false;
     if (cm) cm->removeCB(CB_TYPE_DELAY_FRAMES);
     if (stage_wait_) {
@@ -125,22 +120,27 @@ std::shared_ptr<callback::CallBackArray> Entity::delayList() {
   return delay_list_;
 }
 
-void Entity::handlerExecAfterNoFramesEF(void* state) {
+void Entity::handlerFrameTick(void* state) {
   EntityTick& tick = *static_cast<EntityTick*>(state);
   const uint32_t c = tick.frame_counter++;
   if (tick.delayed_due && tick.next_due <= c) {
-    tick.entity->runDelayedCalls(c);
+    tick.entity->runDelayedCallsThenCheckFrame(c);
     return;
   }
   if (tick.frame_counter == 0) tick.entity->dropDelayedCalls();
+  if (tick.shown_frame != tick.old_frame) tick.entity->noteFrameChange();
 }
 
-void Entity::runDelayedCalls(uint32_t c) {
+void Entity::runDelayedCallsThenCheckFrame(uint32_t c) {
   ObjectPtr keep = shared_from_this();
+  const uint64_t switches = awareness_switches_;
   // Held for the walk: a delayed call may drop the list (switching awareness off).
   if (std::shared_ptr<callback::CallBackArray> list = delayList()) list->callWithInfo(Value(c), sameTick);
   if (_frame_counter == 0) dropDelayedCalls();
   else scheduleNextDelayedCall();
+  // The check belongs to the hook being heard: switched off, or off and on again (a new hook,
+  // heard from the next tick), the entity has no check in this tick.
+  if (awareness_switches_ == switches && tick_->shown_frame != tick_->old_frame) noteFrameChange();
 }
 
 void Entity::dropDelayedCalls() {
@@ -160,11 +160,6 @@ void Entity::scheduleNextDelayedCall() {
     if (!(due >= now) || due > kMaxDelay) continue;
     tick_->noteDue(static_cast<uint64_t>(due));
   }
-}
-
-void Entity::handlerCheckFrameChangeEF(void* state) {
-  EntityTick& tick = *static_cast<EntityTick*>(state);
-  if (tick.shown_frame != tick.old_frame) tick.entity->noteFrameChange();
 }
 
 void Entity::noteFrameChange() {

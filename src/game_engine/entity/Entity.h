@@ -133,11 +133,10 @@ class Entity : public runtime::Clip, public callback::ICallBack {
   uint32_t& _frame_counter;
 
  private:
-  // The two frame-tick hooks, in this order: delayed calls, then the frame-change check. Each
-  // reads only the tick state until there is work to do.
-  static void handlerExecAfterNoFramesEF(void* tick);
-  static void handlerCheckFrameChangeEF(void* tick);
-  void runDelayedCalls(uint32_t tick);
+  // The frame-tick hook: delayed calls, then the frame-change check. It reads only the tick
+  // state until there is work to do.
+  static void handlerFrameTick(void* tick);
+  void runDelayedCallsThenCheckFrame(uint32_t tick);
   void dropDelayedCalls();
   // Finds the earliest tick at which a registered delayed call can be due.
   void scheduleNextDelayedCall();
@@ -153,6 +152,8 @@ class Entity : public runtime::Clip, public callback::ICallBack {
 
   bool _created = false;
   bool _aware = false;
+  // Counts the switches of `_aware`: a delayed call that switches it ends its tick's hook.
+  uint64_t awareness_switches_ = 0;
   bool _aware_after_destroy = DEFAULT_AWARE_AFTER_DESTROY;
   bool _aware_after_children_created = DEFAULT_AWARE_AFTER_CHILDREN_CREATED;
   bool _recursive_awareness = DEFAULT_RECURSIVE_AWARENESS;

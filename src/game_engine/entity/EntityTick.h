@@ -7,7 +7,7 @@ namespace game_engine::entity {
 
 class Entity;
 
-// What an entity's two frame-tick hooks read on every tick, kept in a pool beside the other
+// What an entity's frame-tick hook reads on every tick, kept in a pool beside the other
 // entities' so that a tick with nothing to do reads no entity. The entity keeps it current.
 struct EntityTick {
   Entity* entity = nullptr;

@@ -424,3 +424,62 @@ TEST_F(EntityLifecycle, ReversePlayWrapsFromFirstToLastFrameAndEndsWithPlayOrSto
   stage->tick();
   EXPECT_EQ(p->currentFrame(), 2);
 }
+
+// A delayed call runs before its tick's frame-change check; switching awareness in the call
+// decides whether the check still runs in that tick.
+struct AwarenessInADelayedCall {
+  const char* name;
+  std::function<void(Probe&)> call;
+  std::vector<std::string> lines;
+};
+
+class EntityFrameCheckAfterDelayedCall : public EntityLifecycle,
+                                         public ::testing::WithParamInterface<AwarenessInADelayedCall> {};
+
+TEST_P(EntityFrameCheckAfterDelayedCall, FollowsTheAwarenessLeftByTheCall) {
+  auto timeline = runtime::TimelineBuilder(3).build();
+  auto p = runtime::make<Probe>(&journal, "", nullptr, timeline);
+  p->stop();
+  stage->addChild(p);
+  ticks(2);
+  journal.clear();
+  p->gotoAndStop(2);
+  p->addCB(Entity::CB_TYPE_DELAY_FRAMES, runtime::fn([p] {
+             p->note("delayed");
+             GetParam().call(*p);
+           }),
+           Value(1));
+  ticks(4);
+  EXPECT_EQ(journal.lines, GetParam().lines);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, EntityFrameCheckAfterDelayedCall,
+    ::testing::Values(
+        AwarenessInADelayedCall{"KeptChecksInTheSameTick", [](Probe&) {},
+                                {"tick3", "delayed", "tick4", "childrenCreated", "tick5", "tick6"}},
+        AwarenessInADelayedCall{"SwitchedOffNeverChecks", [](Probe& p) { p.aware(false); },
+                                {"tick3", "delayed", "tick4", "tick5", "tick6"}},
+        AwarenessInADelayedCall{"SwitchedOffAndOnChecksFromTheNextTick",
+                                [](Probe& p) {
+                                  p.aware(false);
+                                  p.aware(true);
+                                },
+                                {"tick3", "delayed", "tick4", "tick5", "childrenCreated", "tick6"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(EntityLifecycle, AnEntityReleasedByItsOwnDelayedCallLeavesTheTickUnharmed) {
+  auto p = onStage();
+  p->aware_after_destroy(true);  // stays aware while it goes
+  ticks(1);
+  auto other = onStage({}, "other");
+  ticks(1);
+  std::weak_ptr<Probe> watch = p;
+  p->addCB(Entity::CB_TYPE_DELAY_FRAMES, runtime::fn([raw = p.get()] { raw->remove(true, true); }), Value(1));
+  p.reset();
+  other->addCB(Entity::CB_TYPE_DELAY_FRAMES, other->noter("heard"), Value(1));
+  journal.clear();
+  ticks(2);
+  EXPECT_TRUE(watch.expired());
+  EXPECT_EQ(journal.lines, (std::vector<std::string>{"tick3", "destroy", "other:heard", "tick4"}));
+}

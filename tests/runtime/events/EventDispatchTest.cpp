@@ -164,6 +164,26 @@ TEST(FrameTick, AListenerAddedDuringTheBroadcastTakesItsPlaceFromTheNextOne) {
   EXPECT_EQ(log, (std::vector<std::string>{"higher", "high", "middle", "adder", "last"}));
 }
 
+TEST(FrameTick, ATickRunFromAListenerHearsWhatWasAddedLastButNotWhatWaitsForItsPlace) {
+  auto stage = Stage::create();
+  std::vector<std::string> log;
+  auto a = make<Clip>();
+  bool added = false;
+  a->addEventListener(Event::ENTER_FRAME, fn([&](Value) {
+    log.push_back("adder");
+    if (added) return;
+    added = true;
+    a->addEventListener(Event::ENTER_FRAME, recorder(log, "higher"), false, 20);
+    a->addEventListener(Event::ENTER_FRAME, recorder(log, "last"));
+    FrameTicker::broadcast();
+  }));
+  stage->tick();
+  EXPECT_EQ(log, (std::vector<std::string>{"adder", "adder", "last"}));
+  log.clear();
+  stage->tick();
+  EXPECT_EQ(log, (std::vector<std::string>{"higher", "adder", "last"}));
+}
+
 TEST(FrameTick, StopImmediatePropagationKeepsTheTickFromTheRestOfThatNodeOnly) {
   auto stage = Stage::create();
   std::vector<std::string> log;
