@@ -56,6 +56,12 @@ runtime::Result<std::string> writeTemporary(const std::string& folder, const std
   return tmp;
 }
 
+// Lets the signal handler forget a temporary once its save is over, however it ended.
+struct UntrackOnExit {
+  int slot;
+  ~UntrackOnExit() { SaveTemporaries::untrack(slot); }
+};
+
 void syncFolder(const std::string& folder) {
   int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return;
@@ -80,10 +86,7 @@ SaveResult SafeFileWriter::writeNew(const std::string& folder, const std::string
   runtime::Result<std::string> written = writeTemporary(folder, bytes, slot);
   if (!written) return SaveResult::failed(written.reason());
   const std::string tmp = *written;
-  struct Untrack {
-    int slot;
-    ~Untrack() { SaveTemporaries::untrack(slot); }
-  } untrack{slot};
+  const UntrackOnExit untrack{slot};
   for (int n = 1; n <= kMaxNumber; ++n) {
     std::string target = folder + "/" + (n == 1 ? name : SafeFileName::numbered(name, n));
     // link() refuses an existing name atomically, so a file that appears meanwhile is kept.
@@ -120,10 +123,7 @@ SaveResult SafeFileWriter::replace(const std::string& path, const std::vector<st
   runtime::Result<std::string> written = writeTemporary(folder, bytes, slot);
   if (!written) return SaveResult::failed(written.reason());
   const std::string tmp = *written;
-  struct Untrack {
-    int slot;
-    ~Untrack() { SaveTemporaries::untrack(slot); }
-  } untrack{slot};
+  const UntrackOnExit untrack{slot};
   if (::rename(tmp.c_str(), path.c_str()) != 0) {
     int error = errno;
     ::unlink(tmp.c_str());
