@@ -24,14 +24,30 @@ const gapsOf = (ticks) => ticks.slice(1).map((t, i) => t - ticks[i]);
 function recorder() {
   window.benchTicks = [];
   window.benchHandlers = [];
+  // Per tick, for TRACE: script time in animation frame callbacks, GPU uploads and pixels read back.
+  window.benchTrace = [];
+  const work = { rafMs: 0, readPixels: 0 };
   let last = -1;
   const watch = (now) => {
     const frames = window.dressup?.frames ?? -1;
     if (frames !== last) {
       last = frames;
       window.benchTicks.push(now);
+      const gpu = window.dressup?.gpu;
+      window.benchTrace.push({ t: now, frames, rafMs: work.rafMs, readPixels: work.readPixels,
+                               uploads: gpu?.uploads ?? 0, uploadedBytes: gpu?.uploadedBytes ?? 0 });
     }
     requestAnimationFrame(watch);
+  };
+  const raf = window.requestAnimationFrame.bind(window);
+  window.requestAnimationFrame = (callback) => raf((t) => {
+    const t0 = performance.now();
+    try { callback(t); } finally { work.rafMs += performance.now() - t0; }
+  });
+  const read = CanvasRenderingContext2D.prototype.getImageData;
+  CanvasRenderingContext2D.prototype.getImageData = function (x, y, w, h, ...rest) {
+    work.readPixels += w * h;
+    return read.call(this, x, y, w, h, ...rest);
   };
   requestAnimationFrame(watch);
   const timed = /^(pointer|touch|mouse|click)/;
@@ -67,12 +83,14 @@ class Run {
   // What happened between two marks: stage ticks, wall time, script per tick, gaps between ticks.
   async between(a, b) {
     const ticks = await this.page.evaluate(([t0, t1]) => window.benchTicks.filter((t) => t >= t0 && t <= t1), [a.t, b.t]);
+    const trace = process.env.TRACE
+      ? await this.page.evaluate(([t0, t1]) => window.benchTrace.filter((e) => e.t >= t0 && e.t <= t1), [a.t, b.t]) : null;
     const gaps = gapsOf(ticks);
     const n = Math.max(1, b.frames - a.frames);
     return {
       ticks: b.frames - a.frames, wallMs: b.t - a.t,
       scriptMs: (1000 * (b.script - a.script)) / n, taskMs: (1000 * (b.task - a.task)) / n, gpuMs: (1000 * (b.gpu - a.gpu)) / n,
-      gapP95: quantile(gaps, 0.95), gapMax: gaps.length ? Math.max(...gaps) : NaN, gapMean: mean(gaps),
+      gapP95: quantile(gaps, 0.95), gapMax: gaps.length ? Math.max(...gaps) : NaN, gapMean: mean(gaps), trace,
     };
   }
 }
@@ -108,9 +126,12 @@ export async function deviceRun(browser, dir, { device, ratio, cpu, query = "" }
     for (const [i, step] of route.entries()) {
       game.step = `step ${i}`;
       const intoDressup = step.wait && route[i - 1]?.click === "next_button" && route[i + 1]?.shot === "dressup";
+      const profiling = intoDressup && process.env.PROFILE === "cover";
+      if (profiling) await startProfile(run);
       const a = intoDressup ? await run.mark() : null;
       if (step.wait) await game.waitTicks(step.wait);
       if (intoDressup) out.cover = await run.between(a, await run.mark());
+      if (profiling) out.cover.profile = await stopProfile(run);
       if (step.shot === "dressup") {
         out.steady = await steady(run, game);
         out.turn = await pageTurns(run, game);
@@ -166,23 +187,27 @@ function topSelf(profile, count) {
   return [...self].filter(([k]) => !/^\((idle|program|garbage collector)\)/.test(k)).sort((a, b) => b[1] - a[1]).slice(0, count);
 }
 
+async function startProfile(run) {
+  await run.cdp.send("Profiler.enable");
+  await run.cdp.send("Profiler.setSamplingInterval", { interval: 100 });
+  await run.cdp.send("Profiler.start");
+}
+
+const stopProfile = async (run) => topSelf((await run.cdp.send("Profiler.stop")).profile, 25);
+
 // A tap on save: time inside the input handlers, then the frames until the picture is kept and a
 // little after. With PROFILE set, Chromium's sampling profiler records the tap's first second.
 async function save(run, game, tree) {
   const savedBefore = await run.page.evaluate(() => window.dressup.saved.length);
   const h0 = await run.page.evaluate(() => window.benchHandlers.length);
-  const profiling = Boolean(process.env.PROFILE);
-  if (profiling) {
-    await run.cdp.send("Profiler.enable");
-    await run.cdp.send("Profiler.setSamplingInterval", { interval: 100 });
-    await run.cdp.send("Profiler.start");
-  }
+  const profiling = process.env.PROFILE === "save" || process.env.PROFILE === "1";
+  if (profiling) await startProfile(run);
   const a = await run.mark();
   await game.press(tree, "save_button");
   let profile = null;
   if (profiling) {
     await run.page.waitForTimeout(1000);
-    profile = topSelf((await run.cdp.send("Profiler.stop")).profile, 15);
+    profile = await stopProfile(run);
   }
   const savedAt = await run.page.waitForFunction((n) => window.dressup.saved.length > n && performance.now(), savedBefore, { timeout: 60000 })
     .then((h) => h.jsonValue());
@@ -204,10 +229,21 @@ export function printDeviceRun(r) {
   phase("page turns", r.turn);
   phase("save", r.save);
   if (r.save) console.log(`  save: ${f(r.save.handlerMs)} ms in the input handler, picture kept ${f(r.save.savedAfterMs, 0)} ms after the tap`);
-  if (r.save?.profile) {
-    console.log("  the save's first second, functions by their own time (ms, under the profiler):");
-    for (const [name, ms] of r.save.profile) console.log(`    ${ms.toFixed(1).padStart(7)} ${name.slice(0, 100)}`);
+  const printProfile = (title, profile) => {
+    if (!profile) return;
+    console.log(`  ${title}, functions by their own time (ms, under the profiler):`);
+    for (const [name, ms] of profile) console.log(`    ${ms.toFixed(1).padStart(7)} ${name.slice(0, 100)}`);
+  };
+  printProfile("the cover", r.cover?.profile);
+  for (const [label, p] of [["cover", r.cover], ["page turns", r.turn], ["save", r.save]]) {
+    if (!p?.trace) continue;
+    console.log(`  ${label}, tick by tick: gap ms, animation frame script ms, uploads (MiB), pixels read back (M)`);
+    p.trace.slice(1).forEach((e, i) => {
+      const b = p.trace[i];
+      console.log(`    ${String(e.frames).padStart(5)} ${f(e.t - b.t, 0).padStart(4)} ${f(e.rafMs - b.rafMs).padStart(6)} ${String(e.uploads - b.uploads).padStart(3)} (${mib(e.uploadedBytes - b.uploadedBytes)}) ${f((e.readPixels - b.readPixels) / 1e6, 2)}`);
+    });
   }
+  printProfile("the save's first second", r.save?.profile);
   if (r.memory) {
     const gpu = r.memory.gpu;
     console.log(`  memory: wasm ${mib(r.memory.wasm)} MiB${gpu ? `, textures ${mib(gpu.textureBytes)} MiB in ${gpu.textures} (budget ${mib(gpu.budgetBytes)} MiB, most ${mib(gpu.mostTextureBytes)} MiB)` : ""}`);
