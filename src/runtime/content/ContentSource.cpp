@@ -79,9 +79,9 @@ ContentSource ContentSource::read(const std::string& path, const std::string& fi
 }
 
 ContentError ContentSource::errorAt(const std::string& path, const std::string& message) const {
-  int line = 0, column = 0;
-  if (auto offset = JsonLocator::find(text_, path)) JsonLocator::lineColumn(text_, *offset, line, column);
-  return ContentError(file_name_, line, column, path, message);
+  if (!places_) places_ = std::make_shared<const JsonPlaces>(text_);
+  auto place = places_->find(path);
+  return ContentError(file_name_, place ? place->first : 0, place ? place->second : 0, path, message);
 }
 
 }  // namespace runtime

@@ -1,11 +1,13 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include <nlohmann/json.hpp>
 
 #include "runtime/content/ContentError.h"
 #include "runtime/json/JsonLocator.h"
+#include "runtime/json/JsonPlaces.h"
 
 namespace runtime {
 
@@ -21,13 +23,14 @@ class ContentSource {
 
   const std::string& fileName() const { return file_name_; }
   const nlohmann::json& root() const { return root_; }
-  // An error located at a JSON path (its line when known).
+  // An error located at a JSON path (its line when known). The text is walked once, at the first.
   ContentError errorAt(const std::string& path, const std::string& message) const;
 
  private:
   std::string file_name_;
   std::string text_;
   nlohmann::json root_;
+  mutable std::shared_ptr<const JsonPlaces> places_;
 };
 
 }  // namespace runtime

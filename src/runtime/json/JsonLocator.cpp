@@ -53,6 +53,13 @@ std::optional<std::pair<std::string, std::size_t>> JsonLocator::firstDuplicateKe
   return walker.duplicate_;
 }
 
+std::vector<std::pair<std::string, std::size_t>> JsonLocator::everyValue(const std::string& text) {
+  std::vector<std::pair<std::string, std::size_t>> every;
+  JsonLocator walker(text, nullptr, &every);
+  walker.walk();
+  return every;
+}
+
 std::optional<std::size_t> JsonLocator::firstTooDeep(const std::string& text) {
   // A flat scan that needs no valid JSON: only strings and comments are skipped.
   int depth = 0;
@@ -101,7 +108,9 @@ void JsonLocator::lineColumn(const std::string& text, std::size_t offset, int& l
   }
 }
 
-JsonLocator::JsonLocator(const std::string& text, const std::string* target) : text_(text), target_(target) {}
+JsonLocator::JsonLocator(const std::string& text, const std::string* target,
+                         std::vector<std::pair<std::string, std::size_t>>* every)
+    : text_(text), target_(target), every_(every) {}
 
 void JsonLocator::walk() {
   skipSpace();
@@ -109,6 +118,7 @@ void JsonLocator::walk() {
 }
 
 bool JsonLocator::reached(std::size_t offset) {
+  if (every_) every_->emplace_back(path_, offset);
   if (target_ && path_ == *target_) {
     found_ = offset;
     done_ = true;
@@ -164,7 +174,7 @@ void JsonLocator::object() {
     std::size_t mark = path_.size();
     appendMember(path_, key);
     if (std::find(seen.begin(), seen.end(), key) != seen.end()) {
-      if (!target_) {
+      if (!target_ && !every_) {
         duplicate_ = std::make_pair(path_, key_at);
         done_ = true;
         return;
