@@ -172,6 +172,8 @@
     stallMs: STALL_MS,
     // The promise of a file's bytes (one of BUILD.files).
     file: function (name) { return files[name]; },
+    // The promise of the program's compiled module (set below).
+    compiled: null,
     fetchOnce: fetchOnce,
     fetchCounted: fetchCounted,
     count: count,
@@ -191,6 +193,11 @@
   }
   Object.keys(BUILD.files).forEach(function (name) { files[name] = bootFile(name); });
   progress();
+  // The program compiles (off the page's thread) as soon as it is whole, while the page's scripts
+  // still arrive and run; page.js reports a failure.
+  var compiled = files['dressup.wasm'] && files['dressup.wasm'].then(function (bytes) { return WebAssembly.compile(bytes); });
+  if (compiled) compiled.catch(function () {});
+  boot.compiled = function () { return compiled; };
   // The page's scripts run in this order as soon as each is here (page.js finds the compositor
   // and the picture encoder ready); page.js takes the other files over.
   ['compositor.js', 'picture-encoder.js', 'page.js'].reduce(function (before, name) {

@@ -515,10 +515,11 @@
     printErr: function (line) { console.warn(line); },
     // The pack the boot script fetched: the program's own loader takes it instead of fetching again.
     getPreloadedPackage: function () { var d = data; data = null; return d; },
-    // The program from the boot script's bytes, compiled once they are all there.
+    // The program the boot script compiled as soon as its bytes were all there.
     instantiateWasm: function (imports, done) {
-      boot.file('dressup.wasm').then(function (bytes) { return WebAssembly.instantiate(bytes, imports); })
-        .then(function (made) { done(made.instance, made.module); },
+      boot.compiled().then(function (module) {
+        return WebAssembly.instantiate(module, imports).then(function (instance) { return [instance, module]; });
+      }).then(function (made) { done(made[0], made[1]); },
           function (e) { if (!boot.failed()) boot.fail(boot.CANNOT_LOAD, 'the program could not start: ' + ((e && e.message) || e)); });
       return {};
     },
