@@ -6,6 +6,7 @@ import { join } from "node:path";
 import { describe, it } from "node:test";
 import { watchPage } from "./lib/browser.mjs";
 import { GamePage, STAGE } from "./lib/game.mjs";
+import { decodePng } from "./lib/images.mjs";
 import { SEED } from "./lib/native.mjs";
 import { closestMatch, servedBuildAndBrowser, webBuild } from "./lib/setup.mjs";
 
@@ -13,19 +14,23 @@ const FRAME = { width: 16, height: 8 };
 const BACKGROUND = 0x204080;
 
 // Runs in the page: a heap of rasters, lists of draws over it, the frame read back as R, G, B, A.
-function harness({ frame, background }) {
+// Without `gl` the context is never made: the lists are drawn on the game's own 2D canvas.
+function harness({ frame, background, gl = true }) {
   const heap = new Uint8Array(4096);
   const kept = new Map();  // the canvases of rasters the page keeps, by image id
   let top = 0;
-  const calls = { drawArrays: 0, clear: 0 };
-  for (const name of Object.keys(calls)) {
+  const calls = { drawArrays: 0, clear: 0, getImageData: 0 };
+  for (const name of ["drawArrays", "clear"]) {
     const original = WebGL2RenderingContext.prototype[name];
     WebGL2RenderingContext.prototype[name] = function (...args) { calls[name]++; return original.apply(this, args); };
   }
+  const read = CanvasRenderingContext2D.prototype.getImageData;
+  CanvasRenderingContext2D.prototype.getImageData = function (...args) { calls.getImageData++; return read.apply(this, args); };
   const under = document.createElement("canvas");
+  under.id = "game";
   document.body.appendChild(under);
   window.dressupCompositor.prepare(under, true);
-  const started = window.dressupCompositor.begin();
+  const started = gl ? window.dressupCompositor.begin() : false;
   window.test = {
     started, calls,
     // A raster of premultiplied 0xAARRGGBB words (B, G, R, A bytes): its byte address.
@@ -64,19 +69,19 @@ function harness({ frame, background }) {
       c.width = frame.width;
       c.height = frame.height;
       const ctx = c.getContext("2d");
-      ctx.drawImage(document.querySelector("canvas[aria-hidden]"), 0, 0);
-      return Array.from(ctx.getImageData(0, 0, frame.width, frame.height).data);
+      ctx.drawImage(document.querySelector(gl ? "canvas[aria-hidden]" : "#game"), 0, 0);
+      return Array.from(read.call(ctx, 0, 0, frame.width, frame.height).data);
     },
   };
 }
 
-async function compositorPage(browser) {
+async function compositorPage(browser, { gl = true } = {}) {
   const page = await browser.newPage();
   const faults = watchPage(page);
   await page.setContent("<!doctype html><body></body>");
   await page.addScriptTag({ path: join(webBuild(), "compositor.js") });
-  await page.evaluate(harness, { frame: FRAME, background: BACKGROUND });
-  assert.equal(await page.evaluate(() => window.test.started), true, "WebGL2 is there in this Chromium");
+  await page.evaluate(harness, { frame: FRAME, background: BACKGROUND, gl });
+  assert.equal(await page.evaluate(() => window.test.started), gl, gl ? "WebGL2 is there in this Chromium" : "no context is made");
   return { page, faults };
 }
 
@@ -92,8 +97,9 @@ function near(actual, expected, what, slack = 1) {
 describe("the GPU compositor in Chromium", () => {
   const env = servedBuildAndBrowser();
 
-  it("lays rasters down pixel for pixel, their channels and alpha as the CPU compositor makes them", { timeout: 60000 }, async () => {
-    const { page, faults } = await compositorPage(env.browser);
+  for (const gl of [true, false]) {
+  it(`lays rasters down pixel for pixel, their channels and alpha as the CPU compositor makes them (${gl ? "WebGL2" : "on the 2D canvas, before the context"})`, { timeout: 60000 }, async () => {
+    const { page, faults } = await compositorPage(env.browser, { gl });
     // Opaque red, green, blue, and red half covered (premultiplied), drawn at half alpha over the
     // background: a swapped channel, a straight-alpha blend or a lost alpha each show.
     const cases = [
@@ -118,10 +124,42 @@ describe("the GPU compositor in Chromium", () => {
         near(rgbaAt(pixels, 2 * k + 2, row), BG, `beside ${c.name}, from ${from}`, 0);
       }
     });
-    assert.equal(await page.evaluate(() => window.dressupCompositor.stats.canvasUploads), cases.length);
+    if (gl) assert.equal(await page.evaluate(() => window.dressupCompositor.stats.canvasUploads), cases.length);
+    else assert.equal(await page.evaluate(() => window.test.calls.getImageData), 0, "a kept canvas is drawn, never read");
     near(rgbaAt(pixels, 0, 0), BG, "the background", 0);
     assert.deepEqual(faults, []);
     await page.close();
+  });
+  }
+
+  it("before the context, draws only the changed regions on the 2D canvas, a raster placed, scaled and faded as with WebGL2", { timeout: 60000 }, async () => {
+    const pictures = [];
+    for (const gl of [true, false]) {
+      const { page, faults } = await compositorPage(env.browser, { gl });
+      // A 2 x 2 raster of four colours, one half covered, and a kept canvas: moved, doubled, faded.
+      const [at, image] = await page.evaluate(() => {
+        const words = [0xFFFF0000, 0xFF00FF00, 0x80000080, 0xFFFFFFFF];
+        return [window.test.raster(words), window.test.keptRaster(words, 2)];
+      });
+      const draws = [
+        { id: 1, at, width: 2, height: 2, m: [1, 0, 0, 1, 1, 1] },
+        { id: 2, image, width: 2, height: 2, m: [2, 0, 0, 2, 4, 2] },
+        { id: 3, at, width: 2, height: 2, alpha: 0.5, m: [1, 0, 0, 1, 9, 5] },
+        { id: 4, image, width: 2, height: 2, m: [1, 0, 0, 1, 13, 0] },
+      ];
+      await page.evaluate(([r, d]) => window.test.draw(r, d), [[WHOLE], draws]);
+      // A second list whose region leaves the right-hand raster out: it stays as it was.
+      await page.evaluate(([r, d]) => window.test.draw(r, d), [[[0, 0, 10, 8]], draws.slice(0, 3).map((d) => ({ ...d, m: [...d.m.slice(0, 5), d.m[5] + 1] }))]);
+      pictures.push(await page.evaluate(() => window.test.pixels()));
+      assert.deepEqual(faults, []);
+      await page.close();
+    }
+    const [onGpu, onCanvas] = pictures;
+    for (let y = 0; y < FRAME.height; y++)
+      for (let x = 0; x < FRAME.width; x++) near(rgbaAt(onCanvas, x, y), rgbaAt(onGpu, x, y), `pixel ${x}, ${y} on the 2D canvas against WebGL2's`);
+    near(rgbaAt(onCanvas, 1, 2), [255, 0, 0, 255], "the moved raster's first pixel");
+    near(rgbaAt(onCanvas, 1, 1), BG, "where it was before it moved", 0);
+    near(rgbaAt(onCanvas, 13, 0), [255, 0, 0, 255], "the raster outside the second region, kept");
   });
 
   it("redraws only the changed regions, where a moved raster leaves no trace, and nothing in a quiet frame", { timeout: 60000 }, async () => {
@@ -162,6 +200,58 @@ describe("the GPU compositor in Chromium", () => {
     assert.equal(gpu.textures, 1);
     assert.equal(gpu.textureBytes, 4);
     await page.close();
+  });
+
+  it("draws a game's first frame from the list on its 2D canvas, nothing read back, as the CPU compositor puts it; then the GPU draws", { timeout: 120000 }, async () => {
+    // Before any script of the page: the first picture on the game's canvas, how it came, the
+    // rasters read back into the program by then; `noWebgl2` leaves the browser without WebGL2.
+    const firstFrame = ({ noWebgl2 }) => {
+      if (noWebgl2) {
+        const getContext = HTMLCanvasElement.prototype.getContext;
+        HTMLCanvasElement.prototype.getContext = function (type, ...rest) { return type === "webgl2" ? null : getContext.call(this, type, ...rest); };
+      }
+      window.firstFrame = null;
+      for (const name of ["drawImage", "putImageData"]) {
+        const original = CanvasRenderingContext2D.prototype[name];
+        CanvasRenderingContext2D.prototype[name] = function (...args) {
+          if (this.canvas.id === "game" && !window.firstFrame) {
+            window.firstFrame = { by: name, reads: window.dressup.gpu.rasterReads, picture: null };
+            // Once the frame's task has drawn it all.
+            queueMicrotask(() => { window.firstFrame.picture = this.canvas.toDataURL("image/png"); });
+          }
+          return original.apply(this, args);
+        };
+      }
+    };
+    const runs = {};
+    for (const [name, query, noWebgl2] of [["gpu", "", false], ["gpu=off", "&gpu=off", false], ["no WebGL2", "", true]]) {
+      const context = await env.browser.newContext({ viewport: STAGE, deviceScaleFactor: 1 });
+      await context.addInitScript(firstFrame, { noWebgl2 });
+      const page = await context.newPage();
+      const faults = watchPage(page);
+      const lines = [];
+      page.on("console", (m) => { if (/without the GPU/.test(m.text())) lines.push(m.text()); });
+      const game = new GamePage(page);
+      try {
+        await game.open(`${env.server.url}?seed=${SEED}${query}`);
+        await page.waitForFunction(() => window.firstFrame?.picture, null, { timeout: 30000 });
+        await game.waitTicks(20);
+        const first = await page.evaluate(() => window.firstFrame);
+        runs[name] = { ...first, picture: decodePng(Buffer.from(first.picture.split(",")[1], "base64")), gpu: await page.evaluate(() => ({ ...window.dressup.gpu })), lines };
+        assert.deepEqual(faults, [], name);
+      } finally {
+        await context.close();
+      }
+    }
+    const gpu = runs.gpu, off = runs["gpu=off"], none = runs["no WebGL2"];
+    assert.deepEqual([gpu.by, gpu.reads, gpu.gpu.canvasListFrames, gpu.gpu.mode, gpu.lines], ["drawImage", 0, 1, "webgl2", []]);
+    assert.deepEqual([off.by, off.gpu.canvasListFrames, off.gpu.mode], ["putImageData", 0, "canvas"]);
+    assert.deepEqual([none.by, none.reads, none.gpu.canvasListFrames, none.gpu.mode, none.lines],
+                     ["drawImage", 0, 1, "canvas", ["the game draws without the GPU: this browser offers no WebGL2"]]);
+    for (const [name, run] of [["with the GPU to come", gpu], ["without WebGL2", none]]) {
+      const same = closestMatch(run.picture, [{ name: "the first frame the CPU compositor put", image: off.picture }], `first-frame-${name.replace(/ /g, "-")}`);
+      assert.ok(same.ok, `${name}: ${same.message}`);
+    }
   });
 
   it("falls back to the 2D canvas with one console line when the context is lost, and shows the same picture", { timeout: 120000 }, async () => {

@@ -23,6 +23,7 @@ bool PageDrawList::hides(const RetainedRenderer::ShownRaster& shown, const Pixel
 }
 
 size_t PageDrawList::firstShownIn(const PixelRect& area) {
+  if (!hide_covered_) return 0;
   for (size_t i = shown_.size(); i-- > 0;)
     if (hides(shown_[i], area)) return i;
   return 0;
@@ -82,7 +83,8 @@ void PageDrawList::packDraw(const RetainedRenderer::ShownRaster& shown) {
                                m.c, m.d, m.tx, m.ty, shown.filtered ? 1.0 : 0.0, image ? image->id() : 0.0});
 }
 
-void PageDrawList::pack(const RetainedRenderer& renderer) {
+void PageDrawList::pack(const RetainedRenderer& renderer, bool hideCovered) {
+  hide_covered_ = hideCovered;
   words_.assign(kHeader, 0);
   forgotten_.clear();
   const std::vector<Rectangle>& changed = renderer.changedRegions();

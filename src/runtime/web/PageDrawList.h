@@ -34,8 +34,10 @@ class PageDrawList {
   static constexpr int kDrawWords = 13;
   static constexpr int kTile = 256;
 
-  // Packs what the renderer's last render changed.
-  void pack(const RetainedRenderer& renderer);
+  // Packs what the renderer's last render changed. Without `hideCovered` nothing is left out under
+  // an opaque raster: finding what hides what reads the opaque runs of the page's canvases, which
+  // costs a page drawing on a 2D canvas more than drawing what lies under them.
+  void pack(const RetainedRenderer& renderer, bool hideCovered = true);
   const std::vector<double>& words() const { return words_; }
   // The ids handed out and still alive.
   size_t liveIds() const { return ids_.size(); }
@@ -59,6 +61,7 @@ class PageDrawList {
   std::vector<double> forgotten_;
   std::unordered_map<const Raster*, Known> ids_;
   Occluders opaque_;  // only for its opaque runs of rasters
+  bool hide_covered_ = true;
   double next_id_ = 1;
 };
 

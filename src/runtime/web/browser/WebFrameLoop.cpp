@@ -79,21 +79,25 @@ void WebFrameLoop::runFrame() {
 }
 
 bool WebFrameLoop::present() {
-  bool gpu = dressup_page_gpu() != 0;
-  // The other canvas shows nothing of this picture yet.
-  if (gpu != gpu_) renderer_.invalidateAll();
-  // The first frames, before the GPU starts, composite here: every raster they showed was read
-  // into wasm (the stage's background alone is 27 MB at a pixel ratio of 3), and the GPU draws
-  // from the page's canvases, so the copies only held the heap at its largest.
+  // 1: the page draws the list with WebGL2; 2: on the game's 2D canvas, until its GL context is made
+  // (the first frame: nothing is read back for it); 0: the frame is composited here.
+  int mode = dressup_page_gpu();
+  bool gpu = mode != 0;
+  // The other canvas (or the other way of drawing on it) shows nothing of this picture yet.
+  if (mode != mode_) renderer_.invalidateAll();
+  // Frames composited here read every raster they showed into wasm (the stage's background alone
+  // is 27 MB at a pixel ratio of 3), and the page draws the list from its canvases, so the copies
+  // would only hold the heap at its largest.
   if (gpu && !gpu_) {
     renderer_.cache().dropReadCopies();
     band_ = Raster();
   }
   gpu_ = gpu;
+  mode_ = mode;
   renderer_.setScale(dressup_page_pixel_scale(stage_->stageWidth(), stage_->stageHeight()));
   renderer_.render(*stage_);
   if (gpu) {
-    draws_.pack(renderer_);
+    draws_.pack(renderer_, mode == 1);
     // A quiet frame has nothing for the page.
     if (draws_.words()[0] > 0) dressup_page_composite(draws_.words().data(), static_cast<int>(draws_.words().size()));
   } else {

@@ -55,9 +55,11 @@ class WebFrameLoop {
   // A band of a changed region, composited and on its way to the canvas; kept, since a heap
   // that grows never shrinks.
   Raster band_;
-  // With the page's GPU the changed regions go to it as draws; gpu_ is whether the last frame did.
+  // With the page's GPU the changed regions go to it as draws; gpu_ is whether the last frame did,
+  // mode_ how the page drew it (dressup_page_gpu).
   PageDrawList draws_;
   bool gpu_ = false;
+  int mode_ = 0;
   double frames_ = 0;
   int cursor_ = -1;
   Value return_screen_;

@@ -619,8 +619,10 @@ mergeInto(LibraryManager.library, {
                            frameWidth, frameHeight);
   },
   dressup_page_gpu: function () {
+    // 1: the list drawn with WebGL2; 2: the list drawn on the game's 2D canvas until the context is
+    // made; 0: composited in wasm and put on the 2D canvas.
     var c = typeof window === 'object' && window.dressupCompositor;
-    return c && c.active() ? 1 : 0;
+    return !c ? 0 : c.active() ? 1 : c.drawsOnCanvas() ? 2 : 0;
   },
   dressup_page_composite__deps: ['$DP'],
   dressup_page_composite: function (words, count) {

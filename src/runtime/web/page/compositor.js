@@ -7,6 +7,10 @@
 // only the changed regions are drawn again (scissored, into a drawing buffer that is kept), so a
 // quiet frame makes no GL call at all.
 //
+// Until the context is made (begin(), after the first frame is shown), the same list is drawn on
+// the game's own 2D canvas (drawOnCanvas): each kept canvas with drawImage, so the first frame
+// reads no raster back into the program, nor its pixels back out; the first GL frame draws whole.
+//
 // Textures live by budget: those of rasters the program let go are deleted, and past
 // BUDGET_BYTES those not drawn for a while go first (a texture drawn this frame always stays).
 // Without WebGL2, with ?gpu=off in the address, or once the context is lost (or a raster is larger
@@ -45,7 +49,7 @@
     'void main() { vec4 t = texture(raster, uv); colour = (bgra ? t.bgra : t) * alpha; }\n';
 
   var stats = { mode: 'canvas', textures: 0, textureBytes: 0, mostTextureBytes: 0, budgetBytes: BUDGET_BYTES,
-                uploads: 0, canvasUploads: 0, rasterReads: 0, uploadedBytes: 0, evicted: 0, lost: false };
+                uploads: 0, canvasUploads: 0, rasterReads: 0, uploadedBytes: 0, evicted: 0, lost: false, canvasListFrames: 0 };
   var gl = null, glCanvas = null, program = null, where = {}, textures = new Map(), frameNo = 0, largest = 0, gameCanvas = null;
 
   function fallBack(why) {
@@ -202,6 +206,10 @@
   // Draws one frame's list (a Float64Array over the program's memory; `heap` its bytes; `kept`
   // finds a raster the page keeps, { canvas }, by its image id).
   function draw(words, heap, kept) {
+    if (!gl && wanted) {
+      drawOnCanvas(words, heap, kept);
+      return true;
+    }
     if (!gl) return false;
     frameNo++;
     var regions = words[0], draws = words[1], forgotten = words[2], width = words[3], height = words[4];
@@ -253,6 +261,64 @@
     return true;
   }
 
+  // Draws one frame's list on the game's 2D canvas, before the context is made: draws as the shader
+  // does (premultiplied, source over, times alpha), a raster of the program's through a canvas.
+  function drawOnCanvas(words, heap, kept) {
+    var regions = words[0], draws = words[1], width = words[3], height = words[4];
+    if (!regions) return;
+    var firstDraw = HEADER + regions * REGION;
+    if (gameCanvas.width !== width || gameCanvas.height !== height) {
+      gameCanvas.width = width;
+      gameCanvas.height = height;
+    }
+    var ctx = gameCanvas.getContext('2d', { alpha: false });
+    var bg = words[5];
+    var sources = [];
+    for (var r = 0; r < regions; r++) {
+      var ra = HEADER + r * REGION, x0 = words[ra], y0 = words[ra + 1], x1 = words[ra + 2], y1 = words[ra + 3];
+      ctx.save();
+      ctx.beginPath();
+      ctx.rect(x0, y0, x1 - x0, y1 - y0);
+      ctx.clip();
+      ctx.fillStyle = '#' + (0x1000000 + (bg & 0xFFFFFF)).toString(16).slice(1);
+      ctx.fillRect(x0, y0, x1 - x0, y1 - y0);
+      for (var d = words[ra + 4]; d < draws; d++) {
+        var at = firstDraw + d * DRAW;
+        if (!reaches(words, at, x0, y0, x1, y1)) continue;
+        var source = sources[d] || (sources[d] = canvasOf(words, at, heap, kept));
+        ctx.setTransform(words[at + 5], words[at + 6], words[at + 7], words[at + 8], words[at + 9], words[at + 10]);
+        ctx.globalAlpha = words[at + 4];
+        ctx.imageSmoothingEnabled = words[at + 11] !== 0;
+        ctx.drawImage(source, 0, 0);
+        ctx.setTransform(1, 0, 0, 1, 0, 0);
+      }
+      ctx.restore();
+    }
+    stats.canvasListFrames++;
+  }
+
+  // The canvas a draw's raster is on: the kept one, or one made from the program's premultiplied
+  // B, G, R, A bytes (a canvas takes straight R, G, B, A).
+  function canvasOf(words, at, heap, kept) {
+    var image = words[at + 12];
+    if (image) return kept(image).canvas;
+    var width = words[at + 2], height = words[at + 3], from = words[at + 1];
+    var canvas = document.createElement('canvas');
+    canvas.width = width;
+    canvas.height = height;
+    var pixels = new ImageData(width, height), out = pixels.data;
+    for (var i = 0, j = from, n = width * height * 4; i < n; i += 4, j += 4) {
+      var a = heap[j + 3];
+      if (a === 255) { out[i] = heap[j + 2]; out[i + 1] = heap[j + 1]; out[i + 2] = heap[j]; out[i + 3] = 255; }
+      else if (a) {  // as the program's own conversion rounds (Raster::straightRgb)
+        out[i] = ((heap[j + 2] * 255 + (a >> 1)) / a) | 0; out[i + 1] = ((heap[j + 1] * 255 + (a >> 1)) / a) | 0;
+        out[i + 2] = ((heap[j] * 255 + (a >> 1)) / a) | 0; out[i + 3] = a;
+      }
+    }
+    canvas.getContext('2d').putImageData(pixels, 0, 0);
+    return canvas;
+  }
+
   // Whether the draw's box (its raster's corners placed) meets the region.
   function reaches(words, at, x0, y0, x1, y1) {
     var w = words[at + 2], h = words[at + 3], a = words[at + 5], b = words[at + 6], c = words[at + 7], d = words[at + 8];
@@ -266,6 +332,8 @@
     prepare: prepare,
     begin: begin,
     active: function () { return gl !== null && !gl.isContextLost(); },
+    // Whether the list is drawn on the game's 2D canvas for now (the context is wanted, not made yet).
+    drawsOnCanvas: function () { return wanted && gl === null; },
     // The canvas it draws on (to be laid out as the game's).
     canvas: function () { return glCanvas; },
     draw: draw,
