@@ -4,16 +4,22 @@
 // between JavaScript and wasm, and the functions that took the most time themselves; writes the
 // profile for Chrome's DevTools (Performance panel, "Load profile").
 //   node web/bench/startup-profile.mjs [OUT.cpuprofile]
+// As a slow tablet or phone: DEVICE (tablet, phone), DPR (the pixel ratio) and CPU (Chromium's
+// throttle rate), e.g. DEVICE=tablet DPR=3 CPU=4; WEB_BUILD names another build.
 // Wasm functions have names only in a build linked with them: configure build/wasm with
 // -DDRESSUP_WEB_PROFILING=ON (emcmake cmake -S . -B build/wasm -DDRESSUP_WEB_PROFILING=ON), ./dev web.
 import { writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { launchBrowser } from "../tests/lib/browser.mjs";
-import { STAGE } from "../tests/lib/game.mjs";
 import { SEED } from "../tests/lib/native.mjs";
 import { serveBuild } from "../tests/lib/servers.mjs";
 import { webBuild, workDir } from "../tests/lib/setup.mjs";
+import { DEVICES } from "./lib/devices.mjs";
 import { instrument } from "./lib/instrument.mjs";
+
+const DEVICE = process.env.DEVICE || "tablet";
+const RATIO = Number(process.env.DPR || 1);
+const CPU = Number(process.env.CPU || 1);
 
 // The emscripten runtime's own functions that each phase runs under.
 const PHASES = [["runtime set-up (static constructors, files)", "initRuntime"], ["main (library, first screen)", "callMain"],
@@ -24,10 +30,12 @@ async function record(dir) {
   const server = await serveBuild(dir);
   const browser = await launchBrowser();
   try {
-    const context = await browser.newContext({ viewport: STAGE, serviceWorkers: "block" });
+    const context = await browser.newContext({ viewport: DEVICES[DEVICE], deviceScaleFactor: RATIO, hasTouch: Boolean(process.env.DEVICE),
+                                               serviceWorkers: "block" });
     await context.addInitScript(instrument);
     const page = await context.newPage();
     const cdp = await context.newCDPSession(page);
+    if (CPU > 1) await cdp.send("Emulation.setCPUThrottlingRate", { rate: CPU });
     await cdp.send("Profiler.enable");
     await cdp.send("Profiler.setSamplingInterval", { interval: 100 });
     await cdp.send("Profiler.start");
@@ -68,7 +76,7 @@ function phaseTime({ byId, total }, profile, name) {
 
 function report(profile, firstDrawn) {
   const t = times(profile);
-  console.log(`first drawn frame ${firstDrawn.toFixed(0)} ms after navigation (under the profiler, which slows script)`);
+  console.log(`${DEVICE}, pixel ratio ${RATIO}, CPU x${CPU}: first drawn frame ${firstDrawn.toFixed(0)} ms after navigation (under the profiler, which slows script)`);
   for (const [label, name] of PHASES) console.log(`  ${label.padEnd(46)} ${phaseTime(t, profile, name).toFixed(1).padStart(7)} ms`);
   const bySelf = new Map();
   for (const n of profile.nodes) {

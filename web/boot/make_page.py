@@ -192,6 +192,12 @@ def boot_sizes(out):
     return files, content
 
 
+# A line of the boot script that holds only a comment: left out of the page, which every visit
+# downloads (a third of the script's bytes). The script must hold no template literal, whose
+# lines could look so.
+COMMENT_LINE = re.compile(r"^[ \t]*//.*\n", re.M)
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("template", help="the page's index.html with its @LOADING_LOOK@ and @BOOT@ places")
@@ -212,7 +218,9 @@ def main():
     marker = 'var BUILD = {"files": {}, "content": 0, "fill": null};'
     if marker not in boot:
         fail(f"{args.boot} has no '{marker}'")
-    boot = boot.replace(marker, f"var BUILD = {json.dumps(build)};")
+    boot = COMMENT_LINE.sub("", boot.replace(marker, f"var BUILD = {json.dumps(build)};"))
+    if "`" in boot:
+        fail(f"{args.boot} holds a backtick: a line left out as a comment could have been inside a template literal")
     page = page.replace("<!-- @LOADING_LOOK@ -->", look_svg(look)).replace("<!-- @BOOT@ -->", f"<script>\n{boot}</script>")
     write_if_changed(os.path.join(args.out, "index.html"), page)
 

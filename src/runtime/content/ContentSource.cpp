@@ -80,7 +80,7 @@ ContentSource ContentSource::read(const std::string& path, const std::string& fi
 
 ContentError ContentSource::errorAt(const std::string& path, const std::string& message) const {
   if (!places_) places_ = std::make_shared<const JsonPlaces>(text_);
-  auto place = places_->find(path);
+  auto place = places_->find(text_, path);
   return ContentError(file_name_, place ? place->first : 0, place ? place->second : 0, path, message);
 }
 

@@ -53,8 +53,8 @@ std::optional<std::pair<std::string, std::size_t>> JsonLocator::firstDuplicateKe
   return walker.duplicate_;
 }
 
-std::vector<std::pair<std::string, std::size_t>> JsonLocator::everyValue(const std::string& text) {
-  std::vector<std::pair<std::string, std::size_t>> every;
+std::map<std::string, int> JsonLocator::everyValue(const std::string& text) {
+  std::map<std::string, int> every;
   JsonLocator walker(text, nullptr, &every);
   walker.walk();
   return every;
@@ -108,8 +108,7 @@ void JsonLocator::lineColumn(const std::string& text, std::size_t offset, int& l
   }
 }
 
-JsonLocator::JsonLocator(const std::string& text, const std::string* target,
-                         std::vector<std::pair<std::string, std::size_t>>* every)
+JsonLocator::JsonLocator(const std::string& text, const std::string* target, std::map<std::string, int>* every)
     : text_(text), target_(target), every_(every) {}
 
 void JsonLocator::walk() {
@@ -118,7 +117,7 @@ void JsonLocator::walk() {
 }
 
 bool JsonLocator::reached(std::size_t offset) {
-  if (every_) every_->emplace_back(path_, offset);
+  if (every_) every_->emplace(path_, static_cast<int>(offset));
   if (target_ && path_ == *target_) {
     found_ = offset;
     done_ = true;

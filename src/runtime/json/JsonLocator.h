@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <map>
 #include <optional>
 #include <string>
 #include <utility>
@@ -25,9 +26,10 @@ class JsonLocator {
   static std::optional<std::size_t> find(const std::string& text, const std::string& path);
   // The first key given twice in one object: the path of the repeated member and where it repeats.
   static std::optional<std::pair<std::string, std::size_t>> firstDuplicateKey(const std::string& text);
-  // Where every value starts in text that has been parsed successfully, in the order of the text
-  // (a path under a repeated key comes again: its first place is where `find` finds it).
-  static std::vector<std::pair<std::string, std::size_t>> everyValue(const std::string& text);
+  // Where every value starts in text that has been parsed successfully, by path (a path under a
+  // repeated key at its first place, where `find` finds it). Offsets fit an int: content files are
+  // far smaller.
+  static std::map<std::string, int> everyValue(const std::string& text);
 
   static std::string memberPath(const std::string& parent, const std::string& key);
   static std::string indexPath(const std::string& parent, std::size_t index);
@@ -35,8 +37,7 @@ class JsonLocator {
   static void lineColumn(const std::string& text, std::size_t offset, int& line, int& column);
 
  private:
-  JsonLocator(const std::string& text, const std::string* target,
-              std::vector<std::pair<std::string, std::size_t>>* every = nullptr);
+  JsonLocator(const std::string& text, const std::string* target, std::map<std::string, int>* every = nullptr);
   void walk();
   // Notes that the value at the current path starts at `offset`; true when the walk can stop.
   bool reached(std::size_t offset);
@@ -49,7 +50,7 @@ class JsonLocator {
 
   const std::string& text_;
   const std::string* target_;
-  std::vector<std::pair<std::string, std::size_t>>* every_;
+  std::map<std::string, int>* every_;
   std::size_t pos_ = 0;
   int depth_ = 0;
   std::string path_;

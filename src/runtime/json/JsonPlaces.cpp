@@ -1,35 +1,28 @@
 #include "runtime/json/JsonPlaces.h"
 
+#include <algorithm>
+
 #include "runtime/json/JsonLocator.h"
 
 namespace runtime {
 
-JsonPlaces::JsonPlaces(const std::string& text) {
-  // The walk lists values in the order of the text, so lines and columns are counted in one sweep
-  // (with JsonLocator::lineColumn's rules: characters, not the continuation bytes of UTF-8).
-  std::size_t at = 0;
-  int line = 1, column = 1;
-  for (auto& [path, offset] : JsonLocator::everyValue(text)) {
-    if (offset < at) {
-      at = 0;
-      line = column = 1;
-    }
-    for (; at < offset && at < text.size(); ++at) {
-      if (text[at] == '\n') {
-        ++line;
-        column = 1;
-      } else if ((static_cast<unsigned char>(text[at]) & 0xC0) != 0x80) {
-        ++column;
-      }
-    }
-    places_.emplace(std::move(path), std::make_pair(line, column));
-  }
+JsonPlaces::JsonPlaces(const std::string& text) : offsets_(JsonLocator::everyValue(text)) {
+  line_starts_.push_back(0);
+  for (size_t i = 0; i < text.size(); ++i)
+    if (text[i] == '\n') line_starts_.push_back(i + 1);
 }
 
-std::optional<std::pair<int, int>> JsonPlaces::find(const std::string& path) const {
-  auto it = places_.find(path);
-  if (it == places_.end()) return std::nullopt;
-  return it->second;
+std::optional<std::pair<int, int>> JsonPlaces::find(const std::string& text, const std::string& path) const {
+  auto it = offsets_.find(path);
+  if (it == offsets_.end()) return std::nullopt;
+  size_t offset = static_cast<size_t>(it->second);
+  auto line = std::upper_bound(line_starts_.begin(), line_starts_.end(), offset);
+  // Characters from the line's start, as JsonLocator::lineColumn counts them (not the
+  // continuation bytes of UTF-8).
+  int column = 1;
+  for (size_t i = *(line - 1); i < offset && i < text.size(); ++i)
+    if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) ++column;
+  return std::make_pair(static_cast<int>(line - line_starts_.begin()), column);
 }
 
 }  // namespace runtime

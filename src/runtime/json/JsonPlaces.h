@@ -1,9 +1,10 @@
 #pragma once
 
+#include <map>
 #include <optional>
 #include <string>
-#include <unordered_map>
 #include <utility>
+#include <vector>
 
 namespace runtime {
 
@@ -13,11 +14,13 @@ namespace runtime {
 class JsonPlaces {
  public:
   explicit JsonPlaces(const std::string& text);
-  // 1-based line and column of the value at `path`; nullopt where the text has no such value.
-  std::optional<std::pair<int, int>> find(const std::string& path) const;
+  // 1-based line and column of the value at `path` in `text` (the text the places were found in);
+  // nullopt where it has no such value.
+  std::optional<std::pair<int, int>> find(const std::string& text, const std::string& path) const;
 
  private:
-  std::unordered_map<std::string, std::pair<int, int>> places_;
+  std::map<std::string, int> offsets_;
+  std::vector<size_t> line_starts_;
 };
 
 }  // namespace runtime

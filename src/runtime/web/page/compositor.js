@@ -7,9 +7,8 @@
 // only the changed regions are drawn again (scissored, into a drawing buffer that is kept), so a
 // quiet frame makes no GL call at all.
 //
-// Until the context is made (begin(), after the first frame is shown), the same list is drawn on
-// the game's own 2D canvas (drawOnCanvas): each kept canvas with drawImage, so the first frame
-// reads no raster back into the program, nor its pixels back out; the first GL frame draws whole.
+// Until the context is made (after the first frame), the list is drawn on the game's 2D canvas
+// (drawOnCanvas), so the first frame reads no raster back into the program.
 //
 // Textures live by budget: those of rasters the program let go are deleted, and past
 // BUDGET_BYTES those not drawn for a while go first (a texture drawn this frame always stays).
@@ -261,8 +260,7 @@
     return true;
   }
 
-  // Draws one frame's list on the game's 2D canvas, before the context is made: draws as the shader
-  // does (premultiplied, source over, times alpha), a raster of the program's through a canvas.
+  // A frame's list on the game's 2D canvas, drawn as the shader does (premultiplied, times alpha).
   function drawOnCanvas(words, heap, kept) {
     var regions = words[0], draws = words[1], width = words[3], height = words[4];
     if (!regions) return;
@@ -271,16 +269,14 @@
       gameCanvas.width = width;
       gameCanvas.height = height;
     }
-    var ctx = gameCanvas.getContext('2d', { alpha: false });
-    var bg = words[5];
-    var sources = [];
+    var ctx = gameCanvas.getContext('2d', { alpha: false }), sources = [];
     for (var r = 0; r < regions; r++) {
       var ra = HEADER + r * REGION, x0 = words[ra], y0 = words[ra + 1], x1 = words[ra + 2], y1 = words[ra + 3];
       ctx.save();
       ctx.beginPath();
       ctx.rect(x0, y0, x1 - x0, y1 - y0);
       ctx.clip();
-      ctx.fillStyle = '#' + (0x1000000 + (bg & 0xFFFFFF)).toString(16).slice(1);
+      ctx.fillStyle = '#' + (0x1000000 + words[5]).toString(16).slice(1);
       ctx.fillRect(x0, y0, x1 - x0, y1 - y0);
       for (var d = words[ra + 4]; d < draws; d++) {
         var at = firstDraw + d * DRAW;
@@ -297,23 +293,18 @@
     stats.canvasListFrames++;
   }
 
-  // The canvas a draw's raster is on: the kept one, or one made from the program's premultiplied
-  // B, G, R, A bytes (a canvas takes straight R, G, B, A).
+  // A draw's raster on a canvas: the kept one, or one made from the program's premultiplied bytes.
   function canvasOf(words, at, heap, kept) {
     var image = words[at + 12];
     if (image) return kept(image).canvas;
-    var width = words[at + 2], height = words[at + 3], from = words[at + 1];
-    var canvas = document.createElement('canvas');
+    var width = words[at + 2], height = words[at + 3], from = words[at + 1], canvas = document.createElement('canvas');
     canvas.width = width;
     canvas.height = height;
     var pixels = new ImageData(width, height), out = pixels.data;
-    for (var i = 0, j = from, n = width * height * 4; i < n; i += 4, j += 4) {
-      var a = heap[j + 3];
-      if (a === 255) { out[i] = heap[j + 2]; out[i + 1] = heap[j + 1]; out[i + 2] = heap[j]; out[i + 3] = 255; }
-      else if (a) {  // as the program's own conversion rounds (Raster::straightRgb)
-        out[i] = ((heap[j + 2] * 255 + (a >> 1)) / a) | 0; out[i + 1] = ((heap[j + 1] * 255 + (a >> 1)) / a) | 0;
-        out[i + 2] = ((heap[j] * 255 + (a >> 1)) / a) | 0; out[i + 3] = a;
-      }
+    // Rounded as the program's own conversion is (Raster::straightRgb).
+    for (var i = 0; i < out.length; i += 4) {
+      var a = out[i + 3] = heap[from + i + 3];
+      for (var k = 0; k < 3; k++) out[i + k] = a && ((heap[from + i + 2 - k] * 255 + (a >> 1)) / a) | 0;
     }
     canvas.getContext('2d').putImageData(pixels, 0, 0);
     return canvas;
@@ -332,7 +323,7 @@
     prepare: prepare,
     begin: begin,
     active: function () { return gl !== null && !gl.isContextLost(); },
-    // Whether the list is drawn on the game's 2D canvas for now (the context is wanted, not made yet).
+    // Whether the list is drawn on the game's 2D canvas (the context wanted, not made yet).
     drawsOnCanvas: function () { return wanted && gl === null; },
     // The canvas it draws on (to be laid out as the game's).
     canvas: function () { return glCanvas; },
