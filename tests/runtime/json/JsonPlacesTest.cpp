@@ -15,8 +15,8 @@ std::string lineColumnOfFind(const std::string& text, const std::string& path) {
   return std::to_string(line) + ":" + std::to_string(column);
 }
 
-std::string lineColumnOfPlaces(const JsonPlaces& places, const std::string& path) {
-  auto place = places.find(path);
+std::string lineColumnOfPlaces(const JsonPlaces& places, const std::string& text, const std::string& path) {
+  auto place = places.find(text, path);
   return place ? std::to_string(place->first) + ":" + std::to_string(place->second) : "none";
 }
 
@@ -41,9 +41,9 @@ TEST(JsonPlaces, PlacesEveryValueAsFindingItAloneDoes) {
                          "list[1].deep", "list[2]", "list[2][0]", "list[2][1][1]", "[\"caf\xc3\xa9\"].x",
                          "[\"caf\xc3\xa9\"].y", "[\"game.units::Menu\"].x", "twice", "twice.first[0]",
                          "twice.second", "nothing", "list[3]", "a.b"};
-  for (const char* path : paths) EXPECT_EQ(lineColumnOfPlaces(places, path), lineColumnOfFind(text, path)) << path;
+  for (const char* path : paths) EXPECT_EQ(lineColumnOfPlaces(places, text, path), lineColumnOfFind(text, path)) << path;
   // The fixture reaches what it means to: a value on a later line, one after characters of two bytes.
-  EXPECT_EQ(lineColumnOfPlaces(places, "[\"caf\xc3\xa9\"].y"), "5:23");
-  EXPECT_EQ(lineColumnOfPlaces(places, "twice.second"), "8:27");
-  EXPECT_EQ(lineColumnOfPlaces(places, "nothing"), "none");
+  EXPECT_EQ(lineColumnOfPlaces(places, text, "[\"caf\xc3\xa9\"].y"), "5:23");
+  EXPECT_EQ(lineColumnOfPlaces(places, text, "twice.second"), "8:27");
+  EXPECT_EQ(lineColumnOfPlaces(places, text, "nothing"), "none");
 }

@@ -15,8 +15,9 @@ bool dressup_page_present();
 double dressup_page_pixel_scale(double stage_width, double stage_height);
 // Puts a changed region of the frame (straight RGBA) on the canvas, which takes the frame's size.
 void dressup_page_put(const uint8_t* rgba, int x, int y, int width, int height, int frame_width, int frame_height);
-// Whether the page composites on the GPU (page/compositor.js): the frame then goes to it as a draw
-// list instead of pixels. It may stop doing so (a lost context): the next frame asks again.
+// How the page draws (page/compositor.js): 1 on the GPU, 2 on the game's 2D canvas until its GPU
+// context is made (the first frame), the frame going to it as a draw list instead of pixels either
+// way; 0 from the pixels put. It may change (a lost context): the next frame asks again.
 int dressup_page_gpu();
 // Hands the page a frame's draw list (runtime/web/PageDrawList.h): `count` numbers at `words`.
 void dressup_page_composite(const double* words, int count);

@@ -147,7 +147,7 @@
   }
 
   // ---- the files the game starts with, all at once; a failure of any ends the visit
-  var files = {};
+  var files = {}, compiled = null;
   function bootFile(name) {
     var got = fetchCounted(name, BUILD.files[name]);
     got.catch(function (e) { fail(CANNOT_LOAD, 'the game could not fetch ' + name + ': ' + e.message); });
@@ -172,8 +172,8 @@
     stallMs: STALL_MS,
     // The promise of a file's bytes (one of BUILD.files).
     file: function (name) { return files[name]; },
-    // The promise of the program's compiled module (set below).
-    compiled: null,
+    // The promise of the program's compiled module.
+    compiled: function () { return compiled; },
     fetchOnce: fetchOnce,
     fetchCounted: fetchCounted,
     count: count,
@@ -195,9 +195,8 @@
   progress();
   // The program compiles (off the page's thread) as soon as it is whole, while the page's scripts
   // still arrive and run; page.js reports a failure.
-  var compiled = files['dressup.wasm'] && files['dressup.wasm'].then(function (bytes) { return WebAssembly.compile(bytes); });
-  if (compiled) compiled.catch(function () {});
-  boot.compiled = function () { return compiled; };
+  compiled = files['dressup.wasm'].then(function (bytes) { return WebAssembly.compile(bytes); });
+  compiled.catch(function () {});
   // The page's scripts run in this order as soon as each is here (page.js finds the compositor
   // and the picture encoder ready); page.js takes the other files over.
   ['compositor.js', 'picture-encoder.js', 'page.js'].reduce(function (before, name) {
