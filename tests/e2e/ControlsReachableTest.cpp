@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <functional>
@@ -144,6 +145,7 @@ std::string boxReport(runtime::Stage& stage) {
 // Removes what a probe leaves behind.
 void forgetProbe(const std::string& base) {
   for (const char* end : {".script", ".txt", ".boxes", "_urls.log"}) std::remove((base + end).c_str());
+  std::filesystem::remove_all(base + "_saved");
 }
 
 // Plays the script on the game's content in a fresh run of this test program (the game's
@@ -174,7 +176,8 @@ TEST(ControlsProbe, ReportsWhatThePointerReaches) {
   o.headless = true;
   o.script_file = std::string(base) + ".script";
   o.seed = 7;
-  o.save_dir = testing::TempDir();
+  // A folder of the probe's own: a probe that saves leaves no picture behind.
+  o.save_dir = std::string(base) + "_saved";
   o.url_log = std::string(base) + "_urls.log";
   std::FILE* sink = std::tmpfile();
   runtime::Program program(o, sink, sink);
