@@ -26,9 +26,7 @@ std::map<std::string, CachedImport>& importCache() { return Player::current().at
 }  // namespace
 
 SvgImporter::SvgImporter(const std::string& text, std::string file_name)
-    : file_name_(std::move(file_name)), doc_(SvgDocumentReader::read(text, file_name_)) {
-  document_ = VectorArt::make(doc_.items, file_name_, doc_.layers);
-}
+    : file_name_(std::move(file_name)), doc_(SvgDocumentReader::read(text, file_name_)) {}
 
 std::shared_ptr<const SvgImporter> SvgImporter::open(const std::string& path) {
   std::error_code ec;
@@ -67,7 +65,10 @@ std::vector<ArtLayer> SvgImporter::layersWithin(const SvgDocument::ItemRange& ra
   return out;
 }
 
-std::shared_ptr<const VectorArt> SvgImporter::document() const { return document_; }
+std::shared_ptr<const VectorArt> SvgImporter::document() const {
+  if (!document_) document_ = VectorArt::make(doc_.items, file_name_, doc_.layers);
+  return document_;
+}
 
 std::string SvgImporter::suggestionFor(const std::string& id) const {
   return Suggestion::didYouMean(id, doc_.elementIds);

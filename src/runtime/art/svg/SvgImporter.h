@@ -44,7 +44,8 @@ class SvgImporter {
 
   std::string file_name_;
   SvgDocument doc_;
-  std::shared_ptr<const VectorArt> document_;
+  // Made when first asked for: most files are only ever shown by their elements.
+  mutable std::shared_ptr<const VectorArt> document_;
   mutable std::map<std::string, std::shared_ptr<const VectorArt>> element_art_;
 };
 
