@@ -7,8 +7,7 @@
 // only the changed regions are drawn again (scissored, into a drawing buffer that is kept), so a
 // quiet frame makes no GL call at all.
 //
-// Until the context is made (after the first frame), the list is drawn on the game's 2D canvas
-// (drawOnCanvas), so the first frame reads no raster back into the program.
+// Until the context is made, the list is drawn on the game's 2D canvas (drawOnCanvas).
 //
 // Textures live by budget: those of rasters the program let go are deleted, and past
 // BUDGET_BYTES those not drawn for a while go first (a texture drawn this frame always stays).
@@ -301,7 +300,7 @@
     canvas.width = width;
     canvas.height = height;
     var pixels = new ImageData(width, height), out = pixels.data;
-    // Rounded as the program's own conversion is (Raster::straightRgb).
+    // Rounded as Raster::straightRgb does.
     for (var i = 0; i < out.length; i += 4) {
       var a = out[i + 3] = heap[from + i + 3];
       for (var k = 0; k < 3; k++) out[i + k] = a && ((heap[from + i + 2 - k] * 255 + (a >> 1)) / a) | 0;
