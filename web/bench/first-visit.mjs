@@ -77,11 +77,17 @@ function instrument() {
   new PerformanceObserver((list) => {
     for (const e of list.getEntries()) if (e.name === "first-paint" && window.seen.firstPaint === null) window.seen.firstPaint = e.startTime;
   }).observe({ type: "paint", buffered: true });
-  const original = CanvasRenderingContext2D.prototype.putImageData;
-  CanvasRenderingContext2D.prototype.putImageData = function (...args) {
-    if (window.seen.gameDrawn === null && this.canvas?.isConnected) window.seen.gameDrawn = performance.now();
-    return original.apply(this, args);
-  };
+  // The game's first frame: a put or a draw on a 2D canvas of the page, or a WebGL draw.
+  const drawing = [[CanvasRenderingContext2D.prototype, "putImageData"], [CanvasRenderingContext2D.prototype, "drawImage"],
+                   [window.WebGL2RenderingContext?.prototype, "drawArrays"]];
+  for (const [proto, name] of drawing) {
+    if (!proto) continue;
+    const original = proto[name];
+    proto[name] = function (...args) {
+      if (window.seen.gameDrawn === null && this.canvas?.isConnected) window.seen.gameDrawn = performance.now();
+      return original.apply(this, args);
+    };
+  }
   const watch = () => {
     const fill = document.getElementById("loading-fill");
     if (window.seen.barMoved === null && fill && +fill.getAttribute("width") > 0) window.seen.barMoved = performance.now();
