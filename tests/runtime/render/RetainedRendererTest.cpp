@@ -557,5 +557,48 @@ TEST(RetainedRendererMotionTest, RestStillFramesAndPicturesNeverShowAReducedRast
   }
 }
 
+// A cover zooming over the stage from a raster of lower resolution still hides what is built
+// under it: that is drawn over the frames it moves, and shows whole once the cover goes.
+TEST(RetainedRendererMotionTest, AZoomingCoverShownFromAReducedRasterHidesWhatIsBuiltUnderIt) {
+  auto stage = Stage::create(200, 100);
+  auto backend = std::make_shared<BoxBackend>();
+  RetainedRenderer renderer(backend);
+  renderer.setScale(2);
+  auto screen = make<DisplayContainer>();
+  stage->addChild(screen);
+  auto cover = make<DisplayContainer>();
+  cover->addChild(std::make_shared<Shape>(centredRect(0xFF00FF, 240, 140)));  // over the stage, and a stage's pixels
+  cover->setPosition(100, 50);
+  stage->addChild(cover);
+  renderer.render(*stage);
+  for (int i = 0; i < 12; ++i) {
+    auto item = make<DisplayContainer>();
+    item->addChild(std::make_shared<Shape>(square(0x101010u * (i + 1), 60)));
+    item->setPosition(i * 10, 10);
+    screen->addChild(item);
+  }
+  uint64_t deferredUnderTheRest = 0;
+  for (int frame = 1; frame <= 8; ++frame) {
+    cover->setScaleX(1 + 0.05 * frame);
+    cover->setScaleY(1 + 0.05 * frame);
+    renderer.render(*stage);
+    EXPECT_EQ(renderer.frame().pixelAt(200, 100), 0xFFFF00FFu) << frame;
+    if (frame == 1) deferredUnderTheRest = renderer.stats().rastersDeferred;
+    if (frame == 2) {
+      // Put off under the reduced raster shown moved, which was found to hide them still.
+      EXPECT_GT(renderer.stats().rastersDeferred, deferredUnderTheRest);
+      EXPECT_LT(backend->artCalls, 2 + 12);  // the cover at rest and reduced, and not yet all 12 items
+    }
+  }
+  EXPECT_GE(renderer.stats().rastersReduced, 1u);
+  EXPECT_GE(renderer.stats().rastersMoved, 1u);
+  cover->setVisible(false);
+  renderer.render(*stage);
+  RetainedRenderer fresh(std::make_shared<BoxBackend>());
+  fresh.setScale(2);
+  fresh.render(*stage);
+  EXPECT_EQ(renderer.frame().pixels(), fresh.frame().pixels());
+}
+
 }  // namespace
 }  // namespace runtime
