@@ -4,6 +4,7 @@
 #include <cmath>
 #include <optional>
 #include <unordered_map>
+#include <utility>
 
 #include "runtime/display/Bitmap.h"
 #include "runtime/display/DisplayContainer.h"
@@ -725,16 +726,25 @@ void RetainedRenderer::startComingLook(const DisplayObject& node, const RasterKe
                               painter_.layerContent(node, filters, linear, ct, pass_.masks)};
 }
 
-// The filters of the look begun in the last quiet frame, unless its node has gone, changed or
-// left the shown looks, or the masks changed since.
+// The filters of the look begun in an earlier quiet frame, unless its node has gone, changed or
+// left the shown looks, or the masks changed since. Content the backend keeps (a canvas on the
+// page) is read over in a frame of its own first: on a slow tablet that is a third of the glow's
+// time.
 void RetainedRenderer::finishComingLook() {
-  PendingLook look = std::move(*pending_look_);
-  pending_look_.reset();
+  PendingLook& look = *pending_look_;
   std::shared_ptr<const void> alive = look.alive.lock();
-  if (!alive || !look.wanted || look.node->subtreeRevision() != look.revision || look.masks != pass_.masks) return;
+  if (!alive || !look.wanted || look.node->subtreeRevision() != look.revision || look.masks != pass_.masks) {
+    pending_look_.reset();
+    return;
+  }
+  if (!look.content.resident()) {
+    std::as_const(look.content).pixels();
+    return;
+  }
   Raster done = painter_.finishLayer(std::move(look.content), *look.node, look.filters, look.linear, look.masks);
   cache_.insert(look.key, std::make_shared<const Raster>(std::move(done)), look.node->weak_from_this());
   ++stats_.looksPrepared;
+  pending_look_.reset();
 }
 
 // Opaque rasters of the last frame, each over a quarter of the frame or more, the top-most first:

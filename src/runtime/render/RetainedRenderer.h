@@ -40,7 +40,8 @@ class BitmapData;
 // A shown node's coming looks (a button's hover glow) are drawn ahead in frames that drew
 // nothing and composited little, after one that did the same, and kept while the node is shown:
 // a pointer moving onto the button then finds its look cached instead of drawing it in that
-// frame. A look is drawn in two such frames, its content in one and its filters in the next.
+// frame. A look is drawn over such frames: its content in one, its filters in the next (and
+// content the backend keeps is read over in one between them).
 //
 // Vector art and text reach pixels through a RasterBackend; everything else here is plain C++.
 class RetainedRenderer : public Renderer {
@@ -316,7 +317,7 @@ class RetainedRenderer : public Renderer {
   bool settling_ = false;  // the next frame has work even if nothing changes (see render)
   long composited_pixels_ = 0;  // pixels of the frame composited again
   bool last_frame_busy_ = false;  // the last frame drew or composited much (its page may still be at work)
-  // A coming look whose content was drawn in the last quiet frame: its filters wait for the next.
+  // A coming look whose content was drawn in an earlier quiet frame: its filters wait for a later one.
   struct PendingLook {
     const DisplayObject* node = nullptr;
     std::weak_ptr<const void> alive;

@@ -369,6 +369,66 @@ TEST_F(RetainedRendererTest, ComingLooksAreDrawnAheadWithoutAFrameToo) {
   EXPECT_EQ(renderer.stats().looksPrepared, 1u);
 }
 
+// A backend that keeps layers on its side, as the page keeps canvases: rasters are painted
+// into them there, and the CPU reads them over (counted) only when it needs their pixels.
+class KeptLayerBackend : public BoxBackend {
+ public:
+  struct Held : RasterImage {
+    mutable std::vector<uint32_t> pixels;
+    int* reads;
+    explicit Held(int* r) : reads(r) {}
+    double id() const override { return 1; }
+    void readPixels(int, int, uint32_t* out) const override {
+      ++*reads;
+      std::copy(pixels.begin(), pixels.end(), out);
+    }
+    OpaqueRuns opaqueRuns(int, int height) const override { return OpaqueRuns(static_cast<size_t>(height)); }
+  };
+  Raster createRaster(int w, int h, int origin_x, int origin_y) override {
+    auto held = std::make_shared<Held>(&reads);
+    held->pixels.assign(static_cast<size_t>(w) * h, 0);
+    return Raster(w, h, held, origin_x, origin_y);
+  }
+  void paintAt(Raster& target, const Raster& source, int x, int y, double alpha, const PixelRect& clip) override {
+    if (target.resident()) return BoxBackend::paintAt(target, source, x, y, alpha, clip);
+    auto* held = static_cast<const Held*>(target.image().get());
+    Raster here(target.width, target.height, target.originX, target.originY);
+    here.pixels() = held->pixels;
+    BoxBackend::paintAt(here, source, x, y, alpha, clip);
+    held->pixels = here.pixels();
+  }
+  int reads = 0;
+};
+
+// Where the backend keeps a look's content, it is read over in a quiet frame between the
+// content's and the glow's, and the glow is that of the content drawn there.
+TEST(RetainedRendererLooksTest, ContentTheBackendKeepsIsReadInAFrameOfItsOwn) {
+  auto stage = Stage::create(200, 100);
+  auto backend = std::make_shared<KeptLayerBackend>();
+  RetainedRenderer renderer(backend);
+  LookingButtons row(*stage, 1);
+  auto pointer = std::make_shared<Shape>(square(0xFF0000, 4));
+  stage->addChild(pointer);
+  int x = 0;
+  auto frame = [&] {
+    pointer->setX(++x);
+    renderer.render(*stage);
+    return std::pair{backend->reads, renderer.stats().looksPrepared};
+  };
+  frame();
+  frame();
+  EXPECT_EQ(frame(), std::pair(0, uint64_t{0})) << "the content, drawn on the backend's side";
+  EXPECT_EQ(frame(), std::pair(1, uint64_t{0})) << "read over";
+  EXPECT_EQ(frame(), std::pair(1, uint64_t{1})) << "its glow";
+
+  row.hover(0);
+  frame();
+  EXPECT_EQ(renderer.stats().layersRendered, 0u);
+  RetainedRenderer fresh(std::make_shared<BoxBackend>());
+  fresh.render(*stage);
+  EXPECT_EQ(renderer.frame().pixels(), fresh.frame().pixels());
+}
+
 // A backend whose drawing fails while `fails` is set (a library out of memory, say).
 class FailingBackend : public BoxBackend {
  public:
