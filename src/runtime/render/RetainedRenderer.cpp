@@ -4,6 +4,7 @@
 #include <cmath>
 #include <optional>
 #include <unordered_map>
+#include <utility>
 
 #include "runtime/display/Bitmap.h"
 #include "runtime/display/DisplayContainer.h"
@@ -695,7 +696,9 @@ void RetainedRenderer::renderAs(const Stage& stage, Pass::Kind kind) {
   background_ = 0xFF000000u | (stage.color() & 0xFFFFFFu);
   if (keeps_frame_)
     for (const PixelRect& area : areas) compositeArea(frame_, area);
-  if (!p.still() && quietFrame()) prepareComingLook();
+  const bool quiet = quietFrame();
+  if (!p.still() && quiet && !last_frame_busy_) prepareComingLook();
+  if (!p.still()) last_frame_busy_ = !quiet;
   previous_bitmaps_.swap(p.bitmaps);
   p.runs.clear();
   letGoOfUnwalked();
@@ -722,19 +725,28 @@ void RetainedRenderer::walk(Pass& p, const Stage& stage) {
 }
 
 // A frame that drew nothing and composited less than a quarter of the picture: it has room for
-// drawing a coming look (about half a millisecond for a button's hover glow).
+// half of a coming look (a button's hover glow at three pixels a point: 2-4 ms of a slow tablet's
+// script) unless it follows a busy frame, whose page may still be at work on what it drew.
 bool RetainedRenderer::quietFrame() const {
   return pass_.drawnPixels == 0 && 4 * composited_pixels_ < long(width_) * height_;
 }
 
-// Draws the first coming look of the shown nodes that is not cached yet, as the node would be
-// drawn with it: the same key and pixels as in the frame it takes the look. Looks found cached
-// count as used, so they stay while their nodes are shown. A node changed since the last frame
-// waits: what it shows now may change again (a button growing in), its look would be drawn for
-// nothing.
+// Looks at the coming looks of the shown nodes: a look whose content the last quiet frame drew is
+// finished (if its node is shown as it was then), otherwise the first look not cached yet has
+// its content drawn, as the node would be drawn with it: the same key and pixels as in the frame
+// it takes the look. Looks found cached count as used, so they stay while their nodes are shown.
+// A node changed since the last frame waits: what it shows now may change again (a button
+// growing in), its look would be drawn for nothing.
 void RetainedRenderer::prepareComingLook() {
   const Pass& p = pass_;
-  bool drawn = false;
+  struct First {
+    const DisplayObject* node = nullptr;
+    RasterKey key;
+    const FilterList* filters = nullptr;
+    Matrix linear;
+    ColorTransform ct;
+  } first;
+  if (pending_look_) pending_look_->wanted = false;
   for (const LookHolder& holder : p.looks) {
     const DisplayObject& node = *holder.node;
     if (node.subtreeRevision() > rendered_revision_) continue;
@@ -744,13 +756,40 @@ void RetainedRenderer::prepareComingLook() {
     for (const ComingLook& look : *node.comingLooks()) {
       Matrix lin = linearPart(holder.parent * Matrix::compose(node.x(), node.y(), look.scaleX, look.scaleY, node.rotation()));
       RasterKey key = RasterKey::of(RasterKey::Kind::Layer, layerContent(node, look.filters), lin, rct);
-      if (cache_.find(key) || drawn) continue;
-      cache_.insert(key, std::make_shared<const Raster>(painter_.renderLayer(node, look.filters, lin, rct, p.masks)),
-                    node.weak_from_this());
-      ++stats_.looksPrepared;
-      drawn = true;
+      if (cache_.find(key)) continue;
+      if (pending_look_ && pending_look_->key == key && pending_look_->node == &node) pending_look_->wanted = true;
+      if (!first.node) first = {&node, key, &look.filters, lin, rct};
     }
   }
+  if (pending_look_) return finishComingLook();
+  if (first.node) startComingLook(*first.node, first.key, *first.filters, first.linear, first.ct);
+}
+
+void RetainedRenderer::startComingLook(const DisplayObject& node, const RasterKey& key, const FilterList& filters,
+                                       const Matrix& linear, const ColorTransform& ct) {
+  pending_look_ = PendingLook{&node, node.weak_from_this(), node.subtreeRevision(), key, filters, linear, pass_.masks,
+                              painter_.layerContent(node, filters, linear, ct, pass_.masks)};
+}
+
+// The filters of the look begun in an earlier quiet frame, unless its node has gone, changed or
+// left the shown looks, or the masks changed since. Content the backend keeps (a canvas on the
+// page) is read over in a frame of its own first: on a slow tablet that is a third of the glow's
+// time.
+void RetainedRenderer::finishComingLook() {
+  PendingLook& look = *pending_look_;
+  std::shared_ptr<const void> alive = look.alive.lock();
+  if (!alive || !look.wanted || look.node->subtreeRevision() != look.revision || look.masks != pass_.masks) {
+    pending_look_.reset();
+    return;
+  }
+  if (!look.content.resident()) {
+    std::as_const(look.content).pixels();
+    return;
+  }
+  Raster done = painter_.finishLayer(std::move(look.content), *look.node, look.filters, look.linear, look.masks);
+  cache_.insert(look.key, std::make_shared<const Raster>(std::move(done)), look.node->weak_from_this());
+  ++stats_.looksPrepared;
+  pending_look_.reset();
 }
 
 // Opaque rasters of the last frame, each over a quarter of the frame or more, the top-most first:

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -41,9 +42,11 @@ class BitmapData;
 // opaque cover (a screen built under a transition's cover) is drawn while it stays hidden, and
 // a node that comes to rest in a busy frame is drawn afresh a frame or few later.
 //
-// A shown node's coming looks (a button's hover glow) are drawn ahead, one a frame, in frames
-// that drew nothing and composited little, and kept while the node is shown: a pointer moving
-// onto the button then finds its look cached instead of drawing it in that frame.
+// A shown node's coming looks (a button's hover glow) are drawn ahead in frames that drew
+// nothing and composited little, after one that did the same, and kept while the node is shown:
+// a pointer moving onto the button then finds its look cached instead of drawing it in that
+// frame. A look is drawn over such frames: its content in one, its filters in the next (and
+// content the backend keeps is read over in one between them).
 //
 // Vector art and text reach pixels through a RasterBackend; everything else here is plain C++.
 class RetainedRenderer : public Renderer {
@@ -307,6 +310,9 @@ class RetainedRenderer : public Renderer {
   void prepareComingLook();
   bool quietFrame() const;
   std::vector<PixelRect> changedAreas(const Stage& stage);
+  void startComingLook(const DisplayObject& node, const RasterKey& key, const FilterList& filters, const Matrix& linear,
+                       const ColorTransform& ct);
+  void finishComingLook();
 
   std::shared_ptr<RasterBackend> backend_;
   NodePainter painter_;
@@ -332,6 +338,20 @@ class RetainedRenderer : public Renderer {
   double crop_stages_ = kDefaultCropStages;
   bool settling_ = false;  // the next frame has work even if nothing changes (see render)
   long composited_pixels_ = 0;  // pixels of the frame composited again
+  bool last_frame_busy_ = false;  // the last frame drew or composited much (its page may still be at work)
+  // A coming look whose content was drawn in an earlier quiet frame: its filters wait for a later one.
+  struct PendingLook {
+    const DisplayObject* node = nullptr;
+    std::weak_ptr<const void> alive;
+    uint64_t revision = 0;  // the node's subtree revision its content shows
+    RasterKey key;
+    FilterList filters;
+    Matrix linear;
+    NodePainter::NodeSet masks;
+    Raster content;
+    bool wanted = false;  // still a look of a shown node in this frame
+  };
+  std::optional<PendingLook> pending_look_;
   double scale_ = 1;
   const uint32_t* painted_buffer_ = nullptr;  // the caller's buffer paintInto last filled
   int painted_width_ = 0, painted_height_ = 0;

@@ -97,50 +97,104 @@ TEST_F(RetainedRendererTest, MasksAndGlowsAreMadeWithoutADrawingLibrary) {
   EXPECT_LT((halo >> 16) & 0xFF, 0xF0u);
 }
 
-// Buttons that will glow at a larger scale under the pointer: their glows are drawn ahead, one
-// in each frame that draws nothing else, and a button taking its look is drawn from that raster.
-TEST_F(RetainedRendererTest, ComingLooksAreDrawnAheadInQuietFramesAndTakenFromTheCache) {
-  auto glow = [] { return FilterList{std::make_shared<GlowFilter>(0xFFFFFF, 1, 10, 10, 4, 4)}; };
-  auto looks = std::make_shared<const ComingLooks>(ComingLooks{{glow(), 1.1, 1.1}});
-  auto row = make<DisplayContainer>();
-  row->setPosition(20, 30);
-  row->setScaleX(0.8);
-  row->setScaleY(0.8);
-  stage->addChild(row);
+// Buttons that will glow at a larger scale under the pointer, in a row drawn at 0.8.
+struct LookingButtons {
+  static FilterList glow() { return FilterList{std::make_shared<GlowFilter>(0xFFFFFF, 1, 10, 10, 4, 4)}; }
+  std::shared_ptr<DisplayContainer> row = make<DisplayContainer>();
   std::vector<std::shared_ptr<DisplayContainer>> buttons;
-  for (int i = 0; i < 3; ++i) {
-    auto button = make<DisplayContainer>();
-    button->addChild(std::make_shared<Shape>(square(0x2040C0, 30)));
-    button->setPosition(60.0 * i, 0);
-    button->setComingLooks(looks);
-    row->addChild(button);
-    buttons.push_back(button);
-  }
-  auto pointer = place(0xFF0000, 4, 0, 90);  // moves every frame, drawn once
+  std::vector<std::shared_ptr<Shape>> faces;
 
-  auto frame = [&](int i) {
-    pointer->setX(i);
+  LookingButtons(Stage& stage, int count) {
+    auto looks = std::make_shared<const ComingLooks>(ComingLooks{{glow(), 1.1, 1.1}});
+    row->setPosition(20, 30);
+    row->setScaleX(0.8);
+    row->setScaleY(0.8);
+    stage.addChild(row);
+    for (int i = 0; i < count; ++i) {
+      auto button = make<DisplayContainer>();
+      faces.push_back(std::make_shared<Shape>(square(0x2040C0, 30)));
+      button->addChild(faces.back());
+      button->setPosition(60.0 * i, 0);
+      button->setComingLooks(looks);
+      row->addChild(button);
+      buttons.push_back(button);
+    }
+  }
+  // The pointer moves onto button i: it glows at its look's scale.
+  void hover(int i) {
+    buttons[i]->setFilters(glow());
+    buttons[i]->setScaleX(1.1);
+    buttons[i]->setScaleY(1.1);
+  }
+};
+
+// The buttons' glows are drawn ahead, each over two quiet frames (content, then glow), none in a
+// frame that drew anything nor in the one after it; a button taking its look is drawn from that
+// raster, the very pixels a renderer drawing it afresh shows.
+TEST_F(RetainedRendererTest, ComingLooksAreDrawnAheadInQuietFramesAndTakenFromTheCache) {
+  LookingButtons row(*stage, 3);
+  auto pointer = place(0xFF0000, 4, 0, 90);  // moves every frame, drawn once
+  int x = 0;
+  auto frame = [&] {
+    pointer->setX(++x);
     renderer.render(*stage);
     return renderer.stats().looksPrepared;
   };
-  EXPECT_EQ(frame(1), 0u);  // everything drawn: no room
-  EXPECT_EQ(frame(2), 1u);
-  place(0x00FF00, 10, 180, 0);
-  EXPECT_EQ(frame(3), 1u);  // new art drawn: no room
-  EXPECT_EQ(frame(4), 2u);
-  EXPECT_EQ(frame(5), 3u);
-  EXPECT_EQ(frame(6), 3u);  // all ready
+  struct Step {
+    const char* what;
+    bool drawsArt;
+    uint64_t prepared;
+  };
+  const Step steps[] = {{"everything drawn: no room", false, 0},
+                        {"right after a busy frame", false, 0},
+                        {"the first look's content", false, 0},
+                        {"its glow", false, 1},
+                        {"the second's content", false, 1},
+                        {"new art drawn: its glow waits", true, 1},
+                        {"right after a busy frame", false, 1},
+                        {"the second's glow", false, 2},
+                        {"the third's content", false, 2},
+                        {"its glow", false, 3},
+                        {"all ready", false, 3}};
+  for (const Step& step : steps) {
+    if (step.drawsArt) place(0x00FF00, 10, 180, double(x));
+    EXPECT_EQ(frame(), step.prepared) << step.what;
+  }
 
   int artBefore = backend->artCalls;
-  buttons[1]->setFilters(glow());
-  buttons[1]->setScaleX(1.1);
-  buttons[1]->setScaleY(1.1);
-  frame(7);
+  row.hover(1);
+  frame();
   EXPECT_EQ(renderer.stats().layersRendered, 0u);
   EXPECT_EQ(backend->artCalls, artBefore);
   RetainedRenderer fresh(std::make_shared<BoxBackend>());
   fresh.render(*stage);
   EXPECT_EQ(fresh.stats().layersRendered, 1u);
+  EXPECT_EQ(renderer.frame().pixels(), fresh.frame().pixels());
+}
+
+// A look whose button changes between its content's frame and its glow's is not finished from
+// the old content: it is drawn again from what the button shows then.
+TEST_F(RetainedRendererTest, AComingLookWhoseNodeChangesBeforeItsGlowIsDrawnAgain) {
+  LookingButtons row(*stage, 1);
+  auto pointer = place(0xFF0000, 4, 0, 90);
+  int x = 0;
+  auto frame = [&] {
+    pointer->setX(++x);
+    renderer.render(*stage);
+  };
+  frame();
+  frame();
+  frame();  // the look's content
+  ASSERT_EQ(renderer.stats().looksPrepared, 0u);
+  row.faces[0]->setGraphic(square(0x20C040, 30));
+  for (int i = 0; i < 8; ++i) frame();
+  EXPECT_EQ(renderer.stats().looksPrepared, 1u);
+
+  row.hover(0);
+  frame();
+  EXPECT_EQ(renderer.stats().layersRendered, 0u);
+  RetainedRenderer fresh(std::make_shared<BoxBackend>());
+  fresh.render(*stage);
   EXPECT_EQ(renderer.frame().pixels(), fresh.frame().pixels());
 }
 
@@ -308,10 +362,71 @@ TEST_F(RetainedRendererTest, ComingLooksAreDrawnAheadWithoutAFrameToo) {
   FilterList glow{std::make_shared<GlowFilter>(0xFFFFFF, 1, 10, 10, 4, 4)};
   button->setComingLooks(std::make_shared<const ComingLooks>(ComingLooks{{glow, 1.1, 1.1}}));
   auto pointer = place(0xFF0000, 4, 0, 90);
-  renderer.render(*stage);
-  pointer->setX(1);
-  renderer.render(*stage);
+  for (int x = 0; x < 4; ++x) {  // drawn, after that, the look's content, its glow
+    pointer->setX(x);
+    renderer.render(*stage);
+  }
   EXPECT_EQ(renderer.stats().looksPrepared, 1u);
+}
+
+// A backend that keeps layers on its side, as the page keeps canvases: rasters are painted
+// into them there, and the CPU reads them over (counted) only when it needs their pixels.
+class KeptLayerBackend : public BoxBackend {
+ public:
+  struct Held : RasterImage {
+    mutable std::vector<uint32_t> pixels;
+    int* reads;
+    explicit Held(int* r) : reads(r) {}
+    double id() const override { return 1; }
+    void readPixels(int, int, uint32_t* out) const override {
+      ++*reads;
+      std::copy(pixels.begin(), pixels.end(), out);
+    }
+    OpaqueRuns opaqueRuns(int, int height) const override { return OpaqueRuns(static_cast<size_t>(height)); }
+  };
+  Raster createRaster(int w, int h, int origin_x, int origin_y) override {
+    auto held = std::make_shared<Held>(&reads);
+    held->pixels.assign(static_cast<size_t>(w) * h, 0);
+    return Raster(w, h, held, origin_x, origin_y);
+  }
+  void paintAt(Raster& target, const Raster& source, int x, int y, double alpha, const PixelRect& clip) override {
+    if (target.resident()) return BoxBackend::paintAt(target, source, x, y, alpha, clip);
+    auto* held = static_cast<const Held*>(target.image().get());
+    Raster here(target.width, target.height, target.originX, target.originY);
+    here.pixels() = held->pixels;
+    BoxBackend::paintAt(here, source, x, y, alpha, clip);
+    held->pixels = here.pixels();
+  }
+  int reads = 0;
+};
+
+// Where the backend keeps a look's content, it is read over in a quiet frame between the
+// content's and the glow's, and the glow is that of the content drawn there.
+TEST(RetainedRendererLooksTest, ContentTheBackendKeepsIsReadInAFrameOfItsOwn) {
+  auto stage = Stage::create(200, 100);
+  auto backend = std::make_shared<KeptLayerBackend>();
+  RetainedRenderer renderer(backend);
+  LookingButtons row(*stage, 1);
+  auto pointer = std::make_shared<Shape>(square(0xFF0000, 4));
+  stage->addChild(pointer);
+  int x = 0;
+  auto frame = [&] {
+    pointer->setX(++x);
+    renderer.render(*stage);
+    return std::pair{backend->reads, renderer.stats().looksPrepared};
+  };
+  frame();
+  frame();
+  EXPECT_EQ(frame(), std::pair(0, uint64_t{0})) << "the content, drawn on the backend's side";
+  EXPECT_EQ(frame(), std::pair(1, uint64_t{0})) << "read over";
+  EXPECT_EQ(frame(), std::pair(1, uint64_t{1})) << "its glow";
+
+  row.hover(0);
+  frame();
+  EXPECT_EQ(renderer.stats().layersRendered, 0u);
+  RetainedRenderer fresh(std::make_shared<BoxBackend>());
+  fresh.render(*stage);
+  EXPECT_EQ(renderer.frame().pixels(), fresh.frame().pixels());
 }
 
 // A backend whose drawing fails while `fails` is set (a library out of memory, say).
