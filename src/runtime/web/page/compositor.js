@@ -9,6 +9,9 @@
 //
 // Textures live by budget: those of rasters the program let go are deleted, and past
 // BUDGET_BYTES those not drawn for a while go first (a texture drawn this frame always stays).
+// Rasters the list names ahead (shown but hidden so far, a screen built under a cover) are
+// uploaded in frames that uploaded less than AHEAD_BYTES, up to it (one at least) and never past
+// the budget, so the frame that uncovers them finds their textures ready.
 // Without WebGL2, with ?gpu=off in the address, or once the context is lost (or a raster is larger
 // than the GPU's largest texture), the page draws
 // the program's composited pixels on the 2D canvas as before: window.dressupCompositor.active()
@@ -16,12 +19,14 @@
 //
 // window.dressup.gpu reports { mode ('webgl2' or 'canvas'), textures, textureBytes,
 // mostTextureBytes, budgetBytes, uploads, canvasUploads (of those, from kept canvases),
-// rasterReads (kept rasters read into the program), uploadedBytes, evicted, lost }.
+// aheadUploads (of those, ahead of their first draw), rasterReads (kept rasters read into the
+// program), uploadedBytes, evicted, lost }.
 (function () {
   'use strict';
   var BUDGET_BYTES = 96 * 1024 * 1024;
+  var AHEAD_BYTES = 8 * 1024 * 1024;  // a frame's uploads, past which none is made ahead
   var IDLE_FRAMES = 90;  // a texture undrawn this long may go once over budget
-  var HEADER = 6, REGION = 5, DRAW = 13;
+  var HEADER = 7, REGION = 5, DRAW = 13;
 
   var VERTEX = '#version 300 es\n' +
     'in vec2 corner;\n' +
@@ -45,8 +50,9 @@
     'void main() { vec4 t = texture(raster, uv); colour = (bgra ? t.bgra : t) * alpha; }\n';
 
   var stats = { mode: 'canvas', textures: 0, textureBytes: 0, mostTextureBytes: 0, budgetBytes: BUDGET_BYTES,
-                uploads: 0, canvasUploads: 0, rasterReads: 0, uploadedBytes: 0, evicted: 0, lost: false };
+                uploads: 0, canvasUploads: 0, aheadUploads: 0, rasterReads: 0, uploadedBytes: 0, evicted: 0, lost: false };
   var gl = null, glCanvas = null, program = null, where = {}, textures = new Map(), frameNo = 0, largest = 0, gameCanvas = null;
+  var frameUploaded = 0;  // bytes uploaded in this frame
 
   function fallBack(why) {
     if (stats.mode !== 'webgl2') return;
@@ -158,6 +164,7 @@
     stats.uploads++;
     stats.uploadedBytes += entry.bytes;
     stats.textureBytes += entry.bytes;
+    frameUploaded += entry.bytes;
     return entry;
   }
 
@@ -180,9 +187,14 @@
     }
   }
 
+  function uploadFor(words, at, heap, kept) {
+    var image = words[at + 12];
+    return upload(words[at], heap, words[at + 1], image ? kept(image) : null, words[at + 2], words[at + 3], words[at + 11] !== 0);
+  }
+
   function textureFor(words, at, heap, kept) {
-    var id = words[at], entry = textures.get(id), filtered = words[at + 11] !== 0, image = words[at + 12];
-    if (!entry) entry = upload(id, heap, words[at + 1], image ? kept(image) : null, words[at + 2], words[at + 3], filtered);
+    var id = words[at], entry = textures.get(id), filtered = words[at + 11] !== 0;
+    if (!entry) entry = uploadFor(words, at, heap, kept);
     else {
       gl.bindTexture(gl.TEXTURE_2D, entry.texture);
       if (entry.filtered !== filtered) {
@@ -199,15 +211,40 @@
   var placeMatrix = new Float32Array(9);
   placeMatrix[8] = 1;
 
+  // Uploads of the rasters named ahead, in a frame that uploaded little: up to AHEAD_BYTES in all
+  // (one at least), never past the budget, and never one the GPU cannot hold.
+  function uploadAhead(words, first, count, heap, kept) {
+    var room = AHEAD_BYTES - frameUploaded, aheadNow = 0;
+    for (var k = 0; k < count && room > 0; k++) {
+      var at = first + k * DRAW, id = words[at], w = words[at + 2], h = words[at + 3], bytes = w * h * 4;
+      if (textures.has(id) || Math.max(w, h) > largest) continue;
+      if (stats.textureBytes + bytes > BUDGET_BYTES || (bytes > room && aheadNow > 0)) continue;
+      uploadFor(words, at, heap, kept);
+      stats.aheadUploads++;
+      aheadNow++;
+      room -= bytes;
+    }
+  }
+
   // Draws one frame's list (a Float64Array over the program's memory; `heap` its bytes; `kept`
   // finds a raster the page keeps, { canvas }, by its image id).
   function draw(words, heap, kept) {
     if (!gl) return false;
     frameNo++;
+    frameUploaded = 0;
     var regions = words[0], draws = words[1], forgotten = words[2], width = words[3], height = words[4];
     var firstDraw = HEADER + regions * REGION, firstForgotten = firstDraw + draws * DRAW;
     for (var f = 0; f < forgotten; f++) drop(words[firstForgotten + f]);
-    if (!regions) return true;
+    if (regions && !drawRegions(words, heap, kept)) return false;
+    uploadAhead(words, firstForgotten + forgotten, words[6], heap, kept);
+    stats.textures = textures.size;
+    stats.mostTextureBytes = Math.max(stats.mostTextureBytes, stats.textureBytes);
+    return true;
+  }
+
+  function drawRegions(words, heap, kept) {
+    var regions = words[0], draws = words[1], width = words[3], height = words[4];
+    var firstDraw = HEADER + regions * REGION;
     for (var k = 0; k < draws; k++) {
       if (Math.max(words[firstDraw + k * DRAW + 2], words[firstDraw + k * DRAW + 3]) > largest) {
         fallBack('a picture is larger than the GPU\'s largest texture (' + largest + ' pixels)');
@@ -248,8 +285,6 @@
       gameCanvas.height = 0;
     }
     evictIdle();
-    stats.textures = textures.size;
-    stats.mostTextureBytes = Math.max(stats.mostTextureBytes, stats.textureBytes);
     return true;
   }
 
@@ -270,5 +305,10 @@
     canvas: function () { return glCanvas; },
     draw: draw,
     stats: stats,
+    // For tests: a texture budget and a frame's upload room of a few bytes.
+    setBudget: function (bytes, aheadBytes) {
+      stats.budgetBytes = BUDGET_BYTES = bytes;
+      AHEAD_BYTES = aheadBytes;
+    },
   };
 })();
