@@ -168,20 +168,25 @@ describe("the GPU compositor in Chromium", () => {
     await page.close();
   });
 
-  // A budget of 64 bytes, 16 a frame: what a cover hides goes up ahead in frames that uploaded
-  // little, never past the budget, and the frame that uncovers it draws from those textures; a
-  // texture let go or evicted is uploaded again when drawn.
+  // A budget of 128 bytes, 16 a frame: what a cover hides goes up ahead in frames that uploaded
+  // little, a large one a row at a time, never past the budget, and the frame that uncovers them
+  // draws from those textures; a texture let go or evicted is uploaded again when drawn.
   it("uploads hidden rasters ahead within the frame's room and the budget, and draws them when uncovered", { timeout: 60000 }, async () => {
     const { page, faults } = await compositorPage(env.browser);
     const result = await page.evaluate(() => {
       const t = window.test, c = window.dressupCompositor, s = c.stats;
-      c.setBudget(64, 16);
+      c.setBudget(128, 16);
       const raster = (id, word, width, height, x, y) =>
         ({ id, at: t.raster(new Array(width * height).fill(word)), width, height, m: [1, 0, 0, 1, x, y] });
-      const red = raster(1, 0xFFFF0000, 2, 2, 1, 1), green = { ...raster(2, 0, 2, 2, 5, 1), at: 0, image: t.keptRaster([0xFF00FF00, 0xFF00FF00, 0xFF00FF00, 0xFF00FF00], 2) };
-      const blue = raster(3, 0xFF0000FF, 1, 1, 9, 1), wide = raster(4, 0xFFFFFFFF, 4, 2, 11, 5), shown = raster(5, 0xFF808080, 2, 2, 1, 5);
+      const kept = (id, word, width, height, x, y) =>
+        ({ id, image: t.keptRaster(new Array(width * height).fill(word), width), width, height, m: [1, 0, 0, 1, x, y] });
+      const red = raster(1, 0xFFFF0000, 2, 2, 1, 1), green = kept(2, 0xFF00FF00, 2, 2, 5, 1);
+      const blue = raster(3, 0xFF0000FF, 1, 1, 9, 1), shown = raster(5, 0xFF808080, 2, 2, 1, 5);
+      // Too large for a frame's room: a row of 16 bytes at a time, from a kept canvas and from the program.
+      const rows = [0xFFFFFFFF, 0xFFFFFF00, 0xFFFF00FF].flatMap((w) => [w, w, w, w]);
+      const wide = { id: 4, image: t.keptRaster(rows, 4), width: 4, height: 3, m: [1, 0, 0, 1, 10, 4] }, extra = raster(7, 0xFFFFFF00, 4, 2, 5, 5);
       const steps = [];
-      const note = (what) => steps.push({ what, aheadUploads: s.aheadUploads, uploads: s.uploads, textureBytes: s.textureBytes, clears: t.calls.clear });
+      const note = (what) => steps.push({ what, aheadUploads: s.aheadUploads, uploads: s.uploads, uploadedBytes: s.uploadedBytes, textureBytes: s.textureBytes, evicted: s.evicted, clears: t.calls.clear });
       t.draw([[0, 0, 16, 8]], [], [], [red, green, blue]);
       note("first frame: room for one");
       t.draw([], [], [], [red, green, blue]);
@@ -189,52 +194,60 @@ describe("the GPU compositor in Chromium", () => {
       t.draw([[0, 4, 4, 8]], [shown], [], [blue]);
       note("a frame that uploaded its room");
       t.draw([], [], [], [blue, wide]);
-      note("room for the small one, not the one past the room");
-      t.draw([], [], [], [wide]);
-      note("not past the budget");
+      note("the small one, and the large one begun");
+      t.draw([], [], [], [wide, extra]);
+      note("a row of the large one");
+      t.draw([], [], [], [extra, wide]);
+      note("not past the budget; another row");
       t.draw([], [], [], [red, green, blue]);
       note("all there already");
-      t.draw([[0, 0, 16, 4]], [red, green, blue], [], [wide]);
+      t.draw([[0, 0, 14, 8]], [red, green, blue, wide, shown], [], []);
       note("uncovered");
       const uncovered = t.pixels();
       // Red let go; a new raster at its bytes, under a new id, is uploaded with its own pixels.
       t.overwrite(red.at, [0xFF0000FF, 0xFF0000FF, 0xFF0000FF, 0xFF0000FF]);
       t.draw([[0, 0, 4, 4]], [{ ...red, id: 6 }], [1], []);
       note("a new raster where the one let go was");
-      const overBudget = () => { for (let i = 0; i < 91; i++) t.draw([[11, 5, 15, 7]], [wide], [], []); };
-      overBudget();
+      const huge = raster(8, 0xFF00FFFF, 2, 8, 14, 0);
+      for (let i = 0; i < 91; i++) t.draw([[14, 0, 16, 8]], [huge], [], []);
       note("over budget for 91 frames");
       t.draw([[0, 4, 4, 8]], [shown], [], []);
-      note("the one evicted, drawn again");
-      return { steps, uncovered, after: t.pixels(), evicted: s.evicted };
+      note("one evicted, drawn again");
+      return { steps, uncovered, after: t.pixels() };
     });
-    const at = (pixels, x, y) => rgbaAt(pixels, x, y);
     const expected = [
-      ["first frame: room for one", 1, 16],
-      ["a quiet frame: the next", 2, 32],
-      ["a frame that uploaded its room", 2, 48],
-      ["room for the small one, not the one past the room", 3, 52],
-      ["not past the budget", 3, 52],
-      ["all there already", 3, 52],
-      ["uncovered", 3, 52],
+      // what, uploads ahead, texture bytes, bytes uploaded in all
+      ["first frame: room for one", 1, 16, 16],
+      ["a quiet frame: the next", 2, 32, 32],
+      ["a frame that uploaded its room", 2, 48, 48],
+      ["the small one, and the large one begun", 4, 100, 52],
+      ["a row of the large one", 4, 100, 68],
+      ["not past the budget; another row", 4, 100, 84],
+      ["all there already", 4, 100, 84],
+      ["uncovered", 4, 100, 100],
     ];
-    expected.forEach(([what, ahead, bytes], k) => {
+    expected.forEach(([what, ahead, bytes, uploaded], k) => {
       assert.equal(result.steps[k].what, what);
       assert.equal(result.steps[k].aheadUploads, ahead, `${what}: uploads ahead`);
       assert.equal(result.steps[k].textureBytes, bytes, `${what}: texture bytes`);
+      assert.equal(result.steps[k].uploadedBytes, uploaded, `${what}: bytes uploaded`);
     });
     assert.equal(result.steps[1].clears, result.steps[0].clears, "an upload ahead draws nothing");
-    assert.equal(result.steps[6].uploads, result.steps[5].uploads, "the frame that uncovers them uploads nothing");
+    assert.equal(result.steps[7].uploads, result.steps[6].uploads, "the frame that uncovers them makes no texture");
+    const at = (pixels, x, y) => rgbaAt(pixels, x, y);
     near(at(result.uncovered, 1, 1), [255, 0, 0, 255], "red, uploaded ahead from the program's pixels");
-    near(at(result.uncovered, 5, 2), [0, 255, 0, 255], "green, uploaded ahead from a kept canvas");
+    near(at(result.uncovered, 6, 2), [0, 255, 0, 255], "green, uploaded ahead from a kept canvas");
     near(at(result.uncovered, 9, 1), [0, 0, 255, 255], "blue");
+    [[255, 255, 255, 255], [255, 255, 0, 255], [255, 0, 255, 255]].forEach((rgba, row) =>
+      near(at(result.uncovered, 13, 4 + row), rgba, `the large one's row ${row}, uploaded a row at a time`));
+    near(at(result.uncovered, 13, 7), BG, "below the large one");
     near(at(result.uncovered, 1, 5), [128, 128, 128, 255], "the raster drawn meanwhile");
-    assert.equal(result.steps[7].uploads, result.steps[6].uploads + 1, "the new raster is uploaded");
+    assert.equal(result.steps[8].uploads, result.steps[7].uploads + 1, "the new raster is uploaded");
     near(at(result.after, 1, 1), [0, 0, 255, 255], "the new raster's pixels, not the texture of the one let go");
-    assert.ok(result.evicted >= 1, "over budget, the idle textures go");
-    assert.equal(result.steps[9].uploads, result.steps[8].uploads + 1, "an evicted texture is uploaded again when drawn");
+    assert.equal(result.steps[9].evicted, 3, "over budget, the idle textures go, until it holds again");
+    assert.equal(result.steps[10].uploads, result.steps[9].uploads + 1, "an evicted texture is uploaded again when drawn");
     near(at(result.after, 1, 5), [128, 128, 128, 255], "the evicted raster drawn again");
-    near(at(result.after, 12, 6), [255, 255, 255, 255], "the raster drawn while over budget");
+    near(at(result.after, 15, 6), [0, 255, 255, 255], "the raster drawn while over budget");
     assert.deepEqual(faults, []);
     await page.close();
   });
