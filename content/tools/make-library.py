@@ -700,8 +700,8 @@ GLITZ_SPOTS = {
     1: dict(x=512, y=300, scaleX=1.2, scaleY=0.6),     # the title logo
     2: dict(x=512, y=125, scaleX=1.2, scaleY=0.25),    # the stars above the studio's logo
     3: dict(x=512, y=125, scaleX=1.2, scaleY=0.25),
-    4: dict(x=270, y=240, scaleX=1.0, scaleY=0.5),     # the window (the letter tiles lie below the cradle)
-    5: dict(x=717, y=380, scaleX=0.88, scaleY=0.9),    # the character
+    4: dict(x=270, y=222, scaleX=1.0, scaleY=0.37),    # the window, below the sound switches, above the letter tiles
+    5: dict(x=717, y=395, scaleX=0.88, scaleY=0.85),   # the character, below the music switch
     6: dict(x=330, y=375, scaleX=0.85, scaleY=0.88),   # the character on the show stage
 }
 

@@ -2,8 +2,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <functional>
@@ -14,12 +16,14 @@
 #include "game_engine/buttons/BaseButton.h"
 #include "runtime/display/DisplayContainer.h"
 #include "runtime/display/Stage.h"
+#include "runtime/geom/Point.h"
 #include "runtime/host/Program.h"
 #include "runtime/native/host/NativeBackend.h"
 #include "units/dressup/util/DressupButton.h"
 
 // Every control that the game's own content shows can be pressed: on each screen of the game,
-// the node that the pointer reaches at the middle of a shown button is that button. Decorations,
+// the node that the pointer reaches at the middle of a shown button, and anywhere else on it, is
+// that button. Decorations,
 // sparkle surfaces, pointer effects and the cover lie above the screens; none may catch a press
 // meant for a control.
 
@@ -83,19 +87,37 @@ std::vector<runtime::DisplayObject*> controls(runtime::DisplayContainer& root) {
   return found;
 }
 
-// What the pointer reaches at the middle of every control the stage shows, one line each:
-// "name<TAB>ok" or "name<TAB>blocked by <node>".
+// Where a press on a control is tried: its middle, and a grid over the rest of its box (the
+// points that its own shape holds: a round button's box corners are not part of it).
+std::vector<runtime::Point> pressPoints(const runtime::DisplayObject& control, const runtime::Rectangle& r) {
+  std::vector<runtime::Point> points{{r.x + r.width / 2, r.y + r.height / 2}};
+  for (double fy : {0.15, 0.5, 0.85})
+    for (double fx : {0.15, 0.5, 0.85}) {
+      runtime::Point at{r.x + fx * r.width, r.y + fy * r.height};
+      if (control.hitTestPoint(at.x, at.y, true)) points.push_back(at);
+    }
+  return points;
+}
+
+// What the pointer reaches on every control the stage shows, one line each: "name<TAB>ok" or
+// "name<TAB>blocked by <node> at x,y" for the first of its press points that another node takes.
 std::string reachReport(runtime::Stage& stage) {
   std::string report;
   for (runtime::DisplayObject* control : controls(stage)) {
     runtime::Rectangle r = control->getBounds(&stage);
-    runtime::DisplayObject* target = stage.pointerTargetAt(r.x + r.width / 2, r.y + r.height / 2);
     auto* as_container = dynamic_cast<runtime::DisplayContainer*>(control);
-    bool reached = target == control || (as_container && as_container->contains(target));
     report += control->name() + "\t";
-    if (reached) report += "ok";
-    else report += "blocked by " + (target ? target->qualifiedClassName() + " '" + target->name() + "'" : "nothing");
-    report += "\n";
+    std::string verdict = "ok";
+    for (const runtime::Point& at : pressPoints(*control, r)) {
+      runtime::DisplayObject* target = stage.pointerTargetAt(at.x, at.y);
+      if (target == control || (as_container && as_container->contains(target))) continue;
+      std::ostringstream where;
+      where << " at " << std::lround(at.x) << "," << std::lround(at.y);
+      verdict = "blocked by " + (target ? target->qualifiedClassName() + " '" + target->name() + "'" : "nothing") +
+                where.str();
+      break;
+    }
+    report += verdict + "\n";
   }
   return report;
 }
@@ -123,6 +145,7 @@ std::string boxReport(runtime::Stage& stage) {
 // Removes what a probe leaves behind.
 void forgetProbe(const std::string& base) {
   for (const char* end : {".script", ".txt", ".boxes", "_urls.log"}) std::remove((base + end).c_str());
+  std::filesystem::remove_all(base + "_saved");
 }
 
 // Plays the script on the game's content in a fresh run of this test program (the game's
@@ -153,7 +176,8 @@ TEST(ControlsProbe, ReportsWhatThePointerReaches) {
   o.headless = true;
   o.script_file = std::string(base) + ".script";
   o.seed = 7;
-  o.save_dir = testing::TempDir();
+  // A folder of the probe's own: a probe that saves leaves no picture behind.
+  o.save_dir = std::string(base) + "_saved";
   o.url_log = std::string(base) + "_urls.log";
   std::FILE* sink = std::tmpfile();
   runtime::Program program(o, sink, sink);
@@ -166,7 +190,7 @@ TEST(ControlsProbe, ReportsWhatThePointerReaches) {
 
 class ControlsReachable : public ::testing::TestWithParam<ScreenCase> {};
 
-TEST_P(ControlsReachable, EveryShownControlTakesThePressAtItsMiddle) {
+TEST_P(ControlsReachable, EveryShownControlTakesThePressAllOverIt) {
   std::vector<std::string> lines = probe(GetParam().script);
   size_t controls_seen = 0;
   for (const std::string& line : lines) {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <filesystem>
 
 #include "runtime/display/Clip.h"
 #include "runtime/display/Shape.h"
@@ -72,7 +74,15 @@ TEST(InputStorm, PressesEveryNewControlOnceWhereItAppears) {
 }
 
 TEST(InputStorm, OnTheGamesContentItGetsPastTheTitleTheSameWayForTheSameSeed) {
-  const std::string dir = testing::TempDir();
+  // A folder of its own, emptied after: the storm saves pictures, and a shared folder fills up
+  // (past 255 copies of a name a save fails) and keeps what the runs left.
+  const std::filesystem::path folder = std::filesystem::path(testing::TempDir()) / ("storm_" + std::to_string(getpid()));
+  std::filesystem::create_directories(folder);
+  struct Remove {
+    std::filesystem::path path;
+    ~Remove() { std::filesystem::remove_all(path); }
+  } remove{folder};
+  const std::string dir = folder.string() + "/";
   const std::string run = " --content " PROJECT_ROOT_DIR "/content --headless --storm --seed 3 --frames 1500 --storm-report 500"
                           " --save-dir " + dir + " --url-log " + dir + "storm-urls.log";
   test_support::ProgramRun first = test_support::runProgram(run);
