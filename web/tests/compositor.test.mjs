@@ -185,6 +185,7 @@ describe("the GPU compositor in Chromium", () => {
       // Too large for a frame's room: a row of 16 bytes at a time, from a kept canvas and from the program.
       const rows = [0xFFFFFFFF, 0xFFFFFF00, 0xFFFF00FF].flatMap((w) => [w, w, w, w]);
       const wide = { id: 4, image: t.keptRaster(rows, 4), width: 4, height: 3, m: [1, 0, 0, 1, 10, 4] }, extra = raster(7, 0xFFFFFF00, 4, 2, 5, 5);
+      const tall = { id: 9, at: t.raster([0xFFFF0000, 0xFFFF0000, 0xFF00FF00, 0xFF00FF00, 0xFF0000FF, 0xFF0000FF]), width: 2, height: 3, m: [1, 0, 0, 1, 6, 4] };
       const steps = [];
       const note = (what) => steps.push({ what, aheadUploads: s.aheadUploads, uploads: s.uploads, uploadedBytes: s.uploadedBytes, textureBytes: s.textureBytes, evicted: s.evicted, clears: t.calls.clear });
       t.draw([[0, 0, 16, 8]], [], [], [red, green, blue]);
@@ -199,9 +200,11 @@ describe("the GPU compositor in Chromium", () => {
       note("a row of the large one");
       t.draw([], [], [], [extra, wide]);
       note("not past the budget; another row");
+      t.draw([], [], [], [tall]);
+      note("two rows of one from the program's pixels");
       t.draw([], [], [], [red, green, blue]);
       note("all there already");
-      t.draw([[0, 0, 14, 8]], [red, green, blue, wide, shown], [], []);
+      t.draw([[0, 0, 14, 8]], [red, green, blue, tall, wide, shown], [], []);
       note("uncovered");
       const uncovered = t.pixels();
       // Red let go; a new raster at its bytes, under a new id, is uploaded with its own pixels.
@@ -223,8 +226,9 @@ describe("the GPU compositor in Chromium", () => {
       ["the small one, and the large one begun", 4, 100, 52],
       ["a row of the large one", 4, 100, 68],
       ["not past the budget; another row", 4, 100, 84],
-      ["all there already", 4, 100, 84],
-      ["uncovered", 4, 100, 100],
+      ["two rows of one from the program's pixels", 5, 124, 100],
+      ["all there already", 5, 124, 100],
+      ["uncovered", 5, 124, 124],
     ];
     expected.forEach(([what, ahead, bytes, uploaded], k) => {
       assert.equal(result.steps[k].what, what);
@@ -233,19 +237,21 @@ describe("the GPU compositor in Chromium", () => {
       assert.equal(result.steps[k].uploadedBytes, uploaded, `${what}: bytes uploaded`);
     });
     assert.equal(result.steps[1].clears, result.steps[0].clears, "an upload ahead draws nothing");
-    assert.equal(result.steps[7].uploads, result.steps[6].uploads, "the frame that uncovers them makes no texture");
+    assert.equal(result.steps[8].uploads, result.steps[7].uploads, "the frame that uncovers them makes no texture");
     const at = (pixels, x, y) => rgbaAt(pixels, x, y);
     near(at(result.uncovered, 1, 1), [255, 0, 0, 255], "red, uploaded ahead from the program's pixels");
     near(at(result.uncovered, 6, 2), [0, 255, 0, 255], "green, uploaded ahead from a kept canvas");
     near(at(result.uncovered, 9, 1), [0, 0, 255, 255], "blue");
     [[255, 255, 255, 255], [255, 255, 0, 255], [255, 0, 255, 255]].forEach((rgba, row) =>
       near(at(result.uncovered, 13, 4 + row), rgba, `the large one's row ${row}, uploaded a row at a time`));
+    [[255, 0, 0, 255], [0, 255, 0, 255], [0, 0, 255, 255]].forEach((rgba, row) =>
+      near(at(result.uncovered, 7, 4 + row), rgba, `the program's row ${row}, uploaded two rows and then one`));
     near(at(result.uncovered, 13, 7), BG, "below the large one");
     near(at(result.uncovered, 1, 5), [128, 128, 128, 255], "the raster drawn meanwhile");
-    assert.equal(result.steps[8].uploads, result.steps[7].uploads + 1, "the new raster is uploaded");
+    assert.equal(result.steps[9].uploads, result.steps[8].uploads + 1, "the new raster is uploaded");
     near(at(result.after, 1, 1), [0, 0, 255, 255], "the new raster's pixels, not the texture of the one let go");
-    assert.equal(result.steps[9].evicted, 3, "over budget, the idle textures go, until it holds again");
-    assert.equal(result.steps[10].uploads, result.steps[9].uploads + 1, "an evicted texture is uploaded again when drawn");
+    assert.equal(result.steps[10].evicted, 4, "over budget, the idle textures go, until it holds again");
+    assert.equal(result.steps[11].uploads, result.steps[10].uploads + 1, "an evicted texture is uploaded again when drawn");
     near(at(result.after, 1, 5), [128, 128, 128, 255], "the evicted raster drawn again");
     near(at(result.after, 15, 6), [0, 255, 255, 255], "the raster drawn while over budget");
     assert.deepEqual(faults, []);

@@ -29,9 +29,10 @@ namespace runtime::web {
 // the stage hides most of them, neighbours that show the same merged again), per draw
 // kDrawWords: [id, pixels (byte address), width, height, alpha, a, b, c, d, tx, ty, filtered, image],
 // the matrix mapping the raster's pixel grid to the frame's pixels, bottom-most draw first;
-// then the forgotten ids, then the ahead rasters (kDrawWords each). A raster whose pixels the page keeps (`Raster::image`) names them by
-// `image` (address 0), never reading them over; otherwise image is 0 and the pixels are
-// premultiplied 0xAARRGGBB words (bytes B, G, R, A) at the address.
+// then the forgotten ids, then the ahead rasters (kDrawWords each). A raster whose pixels the
+// page keeps (`Raster::image`) names them by `image` (address 0), never reading them over;
+// otherwise image is 0 and the pixels are premultiplied 0xAARRGGBB words (bytes B, G, R, A) at
+// the address.
 class PageDrawList {
  public:
   static constexpr int kHeader = 7;

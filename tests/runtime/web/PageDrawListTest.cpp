@@ -313,11 +313,15 @@ TEST_P(PageDrawListTest, RastersBuiltUnderACoverAreListedAheadAndDrawnFromThemOn
   EXPECT_FALSE(list.forPage()) << "a quiet frame with nothing hidden has nothing for the page";
 }
 
+// Rasters the page keeps only: their opaque runs are what is read over from the page.
+class PageKeptDrawListTest : public PageDrawListTest {};
+INSTANTIATE_TEST_SUITE_P(WherePixelsAreKept, PageKeptDrawListTest, ::testing::Values(true),
+                         [](const ::testing::TestParamInfo<bool>&) { return "OnThePage"; });
+
 // Opaque runs are summed up only for a raster that can spare a draw by hiding a tile: one over a
 // quarter of the frame with something under it there; and only once, though the renderer's
 // occluders and the list both ask about it.
-TEST_P(PageDrawListTest, OpaqueRunsAreAskedOnlyWhereTheyMatterAndOnlyOnce) {
-  if (!pageKeeps()) GTEST_SKIP() << "the program's own pixels are summed up without reading over";
+TEST_P(PageKeptDrawListTest, OpaqueRunsAreAskedOnlyWhereTheyMatterAndOnlyOnce) {
   stage = Stage::create(600, 300);
   place(0x3366CC, 300, 0, 0)->setScaleX(2);    // the backdrop: nothing under it
   auto under = place(0xFF0000, 20, 200, 20);   // under the cover
