@@ -31,6 +31,11 @@ class BitmapData;
 // A node whose scale, rotation or skew changes from frame to frame (a tween, a cover growing)
 // is shown from the raster it had, transformed with filtering, and drawn afresh once its
 // transform holds still for a frame; rasters made while a node moves stay out of the cache.
+// Art drawn while it moves holds at most a stage's worth of pixels at one pixel a stage unit:
+// art larger than that at its scale is drawn whole at a lower resolution, and only near the stage
+// where even that would be coarser than a pixel for two stage units. Whether the raster a moving
+// node has still serves is judged against the resolution it would be drawn at now, so a cover
+// zooming past the stage is shown from a few small rasters, and drawn sharp once it holds still.
 //
 // Optional drawing is spread over frames, a stage's worth of pixels a frame: art hidden under an
 // opaque cover (a screen built under a transition's cover) is drawn while it stays hidden, and
@@ -50,6 +55,7 @@ class RetainedRenderer : public Renderer {
     uint64_t layersRendered = 0;    // filtered, masked or cached nodes drawn into a raster
     uint64_t cacheHits = 0;
     uint64_t rastersMoved = 0;      // rasters shown transformed while their node moves
+    uint64_t rastersReduced = 0;    // art drawn in motion at less than its resolution there
     uint64_t rastersDeferred = 0;   // drawings put off while what they show is hidden under a cover
     uint64_t restsPutOff = 0;       // nodes at rest shown as in motion for one more frame (busy frames)
     uint64_t framesUnchanged = 0;   // renders that found nothing to do
@@ -156,6 +162,14 @@ class RetainedRenderer : public Renderer {
     std::shared_ptr<const Raster> raster;
     Matrix linear;
     bool cropped = false;  // only the part of the art near the stage
+    bool forMotion = false;  // drawn as only motion draws (reduced, cropped otherwise): never a raster at rest
+  };
+  // How a raster is to be drawn for a node: under `linear` (the node's, or `reduced` of it for art
+  // in motion), within `window` of its pixels (empty: whole).
+  struct Drawing {
+    Matrix linear;
+    PixelRect window;
+    double reduced = 1;
   };
   // What a node showed last frame, to tell a node in motion from one at rest.
   struct Motion {
@@ -244,6 +258,11 @@ class RetainedRenderer : public Renderer {
   static constexpr double kDefaultCropStages = 2;
   static constexpr int kCropMargin = 128;
   static constexpr int kCropGrid = 128;
+  // Art drawn in motion holds at most the pixels of kMotionStages stages at one pixel a stage unit
+  // (what a picture at pixel ratio 1 has), and never fewer than kLeastMotionDetail pixels a stage
+  // unit across: past that it is drawn at that resolution near the stage only.
+  static constexpr double kMotionStages = 1;
+  static constexpr double kLeastMotionDetail = 0.5;
 
   bool nothingChanged(const Stage& stage) const;
   void renderAs(const Stage& stage, Pass::Kind kind);
@@ -269,8 +288,11 @@ class RetainedRenderer : public Renderer {
   template <class Draw>
   Shown rasterFor(Pass& p, const DisplayObject& node, const RasterKey& key, std::weak_ptr<const void> owner,
                   const Matrix& m, const PixelRect& reach, uint64_t& drawn, Draw draw);
-  bool movable(const Pass& p, const Shown& shown, const Matrix& m, const PixelRect& reach) const;
-  PixelRect cropWindow(const Pass& p, const PixelRect& reach, const Matrix& m) const;
+  bool movable(const Pass& p, const Shown& shown, const Matrix& m, const PixelRect& reach, const Drawing& now) const;
+  Drawing restDrawing(const Pass& p, const PixelRect& reach, const Matrix& m) const;
+  Drawing motionDrawing(const Pass& p, const PixelRect& reach, const Matrix& m) const;
+  PixelRect restWindow(const Pass& p, const PixelRect& reach, const Matrix& m) const;
+  PixelRect cropWindow(const Pass& p, const PixelRect& reach, const Matrix& m, double reduced) const;
   bool deferHidden(Pass& p, const PixelRect& reach);
   void releaseLastRaster(Pass& p, const DisplayObject& node);
   void releaseLeftNodes();

@@ -376,7 +376,7 @@ class WatchedBackend : public BoxBackend {
 // once the frame moves on, so it lets them go before their successors are drawn: old and new never
 // take memory at once (at twice the pixels a stage's raster is 12.6 MB).
 TEST(RetainedRendererMemoryTest, RastersReplacedAreLetGoBeforeTheirSuccessorsAreDrawn) {
-  auto stage = Stage::create(200, 100);
+  auto stage = Stage::create(400, 200);  // the zoomed screen is within a stage's pixels: drawn at its scale
   auto backend = std::make_shared<WatchedBackend>();
   constexpr size_t kScreen = 100 * 100 * 4;
   RetainedRenderer renderer(backend, kScreen + kScreen / 2);
@@ -420,6 +420,184 @@ TEST(RetainedRendererCropTest, ArtOutgrowingTheWindowIsCroppedFromTheStagesSet) 
     EXPECT_EQ(renderer.frame().pixelAt(0, 0), 0xFF00AA00u) << stages;
     EXPECT_EQ(renderer.frame().pixelAt(1023, 767), 0xFF00AA00u) << stages;
   }
+}
+
+// Notes the size of every raster of art it draws, and draws a window of art by filling only the
+// window (a cover at three times the pixels is 40 megapixels whole).
+class SizedBackend : public BoxBackend {
+ public:
+  Raster rasterizeArt(const VectorArt& art, const Matrix& m, const ColorTransform& ct) override {
+    Raster r = BoxBackend::rasterizeArt(art, m, ct);
+    sizes.push_back(long(r.width) * r.height);
+    return r;
+  }
+  Raster rasterizeArtWithin(const VectorArt& art, const Matrix& m, const ColorTransform& ct,
+                            const PixelRect& window) override {
+    ++artCalls;
+    Rectangle r = m.apply(art.inkBounds());
+    PixelRect ink{int(std::floor(r.x)), int(std::floor(r.y)), int(std::ceil(r.right())), int(std::ceil(r.bottom()))};
+    PixelRect kept = ink.intersection(window);
+    Raster out(kept.x1 - kept.x0, kept.y1 - kept.y0, kept.x0, kept.y0);
+    std::fill(out.pixels().begin(), out.pixels().end(), 0xFF00AA00u);
+    sizes.push_back(long(out.width) * out.height);
+    return out;
+  }
+  std::vector<long> sizes;  // pixels of each raster drawn, in order
+};
+
+std::shared_ptr<const VectorArt> centredRect(uint32_t rgb, double w, double h) {
+  ShapeItem item;
+  item.path.addRect(-w / 2, -h / 2, w, h);
+  item.fill = Paint::solid(Color::fromRgb(rgb));
+  return VectorArt::make({item});
+}
+
+// A transition's cover as this game plays it, on its 1024 x 768 stage at pixel ratios 1 to 3:
+// art two and a half times the stage's width grows from 0.02 to full size in 34 frames, holds 8,
+// and shrinks back in 37. In motion it is drawn a few times, never with more than a stage's
+// worth of pixels at one pixel a stage unit (drawn at its own resolution, past two stages, it
+// would be cropped to 8.5 megapixels at ratio 3 every few frames); the first frame at rest draws
+// it at its own resolution, near the stage as before.
+TEST(RetainedRendererMotionTest, HugeArtInMotionIsDrawnRarelyAndSmallAndSharpAtRest) {
+  for (double ratio : {1.0, 2.0, 3.0}) {
+    auto stage = Stage::create(1024, 768);
+    auto backend = std::make_shared<SizedBackend>();
+    RetainedRenderer renderer(backend);
+    renderer.setKeepsFrame(false);  // sizes and counts are what this is about
+    renderer.setScale(ratio);
+    auto cover = make<DisplayContainer>();
+    cover->addChild(std::make_shared<Shape>(centredRect(0x00AA00, 2560, 1840)));
+    cover->setPosition(512, 384);
+    stage->addChild(cover);
+    const long stagePixels = 1024 * 768;
+    const long picture = long(std::lround(1024 * ratio)) * long(std::lround(768 * ratio));
+    auto frameAt = [&](double s) {
+      cover->setScaleX(s);
+      cover->setScaleY(s);
+      renderer.render(*stage);
+    };
+    struct Phase {
+      const char* name;
+      size_t draws = 0;
+      long largest = 0;
+    };
+    auto phase = [&](const char* name, const std::function<void()>& play) {
+      size_t from = backend->sizes.size();
+      play();
+      Phase out{name, backend->sizes.size() - from};
+      for (size_t i = from; i < backend->sizes.size(); ++i) out.largest = std::max(out.largest, backend->sizes[i]);
+      return out;
+    };
+    frameAt(0.02);
+    Phase growing = phase("growing", [&] {
+      for (int f = 1; f <= 34; ++f) frameAt(0.02 + 0.98 * f / 34);
+    });
+    Phase resting = phase("at rest", [&] {
+      for (int f = 0; f < 8; ++f) frameAt(1);
+    });
+    Phase shrinking = phase("shrinking", [&] {
+      for (int f = 1; f <= 37; ++f) frameAt(1 - 0.98 * f / 37);
+    });
+    for (const Phase& ph : {growing, shrinking}) {
+      EXPECT_LE(ph.draws, 5u) << ph.name << " at ratio " << ratio;
+      EXPECT_LE(ph.largest, stagePixels * 101 / 100) << ph.name << " at ratio " << ratio;  // a pixel's rounding
+    }
+    EXPECT_GT(renderer.stats().rastersReduced, 0u) << ratio;
+    EXPECT_EQ(resting.draws, 1u) << ratio;
+    EXPECT_GE(resting.largest, picture) << "drawn at its own resolution at ratio " << ratio;
+    EXPECT_LE(resting.largest, 2 * picture) << "near the stage at ratio " << ratio;
+  }
+}
+
+// Whether the raster of a node in motion was drawn at a lower resolution or not, what comes to
+// rest, a still frame and a picture of the stage show the node as a renderer that never saw it
+// move shows it (its edges on the stage, where an enlarged raster would blur them).
+TEST(RetainedRendererMotionTest, RestStillFramesAndPicturesNeverShowAReducedRaster) {
+  auto makeScene = [](double s) {
+    auto stage = Stage::create(200, 100);
+    auto cover = make<DisplayContainer>();
+    cover->addChild(std::make_shared<Shape>(centredRect(0x00AA00, 60, 40)));
+    cover->setPosition(100, 50);
+    cover->setScaleX(s);
+    cover->setScaleY(s);
+    stage->addChild(cover);
+    return std::pair{stage, cover};
+  };
+  enum class Then { Rest, Still, Picture };
+  struct Case {
+    Then then;
+    double ratio;
+    double scale;  // over a stage's worth of pixels, its left and right edges on the stage
+  };
+  for (const Case& c : {Case{Then::Rest, 2, 2}, Case{Then::Still, 2, 2}, Case{Then::Picture, 1, 190.0 / 60}}) {
+    auto [stage, cover] = makeScene(0.2);
+    RetainedRenderer renderer(std::make_shared<BoxBackend>());
+    renderer.setScale(c.ratio);
+    renderer.render(*stage);
+    cover->setScaleX(c.scale);
+    cover->setScaleY(c.scale);
+    renderer.render(*stage);  // in motion: drawn anew, reduced
+    const int name = static_cast<int>(c.then);
+    ASSERT_EQ(renderer.stats().rastersReduced, 1u) << name;
+    auto [same, unmoved] = makeScene(c.scale);
+    RetainedRenderer fresh(std::make_shared<BoxBackend>());
+    fresh.setScale(c.ratio);
+    if (c.then == Then::Picture) {
+      BitmapData picture(200, 100, false), expected(200, 100, false);
+      renderer.drawFromRasters(picture, *stage, Matrix{}, nullptr);
+      fresh.drawFromRasters(expected, *same, Matrix{}, nullptr);
+      EXPECT_EQ(picture.pixels(), expected.pixels()) << name;
+    } else {
+      if (c.then == Then::Rest) renderer.render(*stage);
+      else renderer.renderStill(*stage);
+      fresh.render(*same);
+      EXPECT_EQ(renderer.frame().pixels(), fresh.frame().pixels()) << name;
+    }
+    EXPECT_EQ(renderer.stats().rastersReduced, 1u) << name;
+  }
+}
+
+// A cover zooming over the stage from a raster of lower resolution still hides what is built
+// under it: that is drawn over the frames it moves, and shows whole once the cover goes.
+TEST(RetainedRendererMotionTest, AZoomingCoverShownFromAReducedRasterHidesWhatIsBuiltUnderIt) {
+  auto stage = Stage::create(200, 100);
+  auto backend = std::make_shared<BoxBackend>();
+  RetainedRenderer renderer(backend);
+  renderer.setScale(2);
+  auto screen = make<DisplayContainer>();
+  stage->addChild(screen);
+  auto cover = make<DisplayContainer>();
+  cover->addChild(std::make_shared<Shape>(centredRect(0xFF00FF, 240, 140)));  // over the stage, and a stage's pixels
+  cover->setPosition(100, 50);
+  stage->addChild(cover);
+  renderer.render(*stage);
+  for (int i = 0; i < 12; ++i) {
+    auto item = make<DisplayContainer>();
+    item->addChild(std::make_shared<Shape>(square(0x101010u * (i + 1), 60)));
+    item->setPosition(i * 10, 10);
+    screen->addChild(item);
+  }
+  uint64_t deferredUnderTheRest = 0;
+  for (int frame = 1; frame <= 8; ++frame) {
+    cover->setScaleX(1 + 0.05 * frame);
+    cover->setScaleY(1 + 0.05 * frame);
+    renderer.render(*stage);
+    EXPECT_EQ(renderer.frame().pixelAt(200, 100), 0xFFFF00FFu) << frame;
+    if (frame == 1) deferredUnderTheRest = renderer.stats().rastersDeferred;
+    if (frame == 2) {
+      // Put off under the reduced raster shown moved, which was found to hide them still.
+      EXPECT_GT(renderer.stats().rastersDeferred, deferredUnderTheRest);
+      EXPECT_LT(backend->artCalls, 2 + 12);  // the cover at rest and reduced, and not yet all 12 items
+    }
+  }
+  EXPECT_GE(renderer.stats().rastersReduced, 1u);
+  EXPECT_GE(renderer.stats().rastersMoved, 1u);
+  cover->setVisible(false);
+  renderer.render(*stage);
+  RetainedRenderer fresh(std::make_shared<BoxBackend>());
+  fresh.setScale(2);
+  fresh.render(*stage);
+  EXPECT_EQ(renderer.frame().pixels(), fresh.frame().pixels());
 }
 
 }  // namespace
