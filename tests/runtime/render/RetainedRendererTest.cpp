@@ -382,7 +382,7 @@ class KeptLayerBackend : public BoxBackend {
       ++*reads;
       std::copy(pixels.begin(), pixels.end(), out);
     }
-    OpaqueRuns opaqueRuns(int, int height) const override { return OpaqueRuns(static_cast<size_t>(height)); }
+    OpaqueRuns opaqueRuns(int, int, int rows) const override { return OpaqueRuns(static_cast<size_t>(rows)); }
   };
   Raster createRaster(int w, int h, int origin_x, int origin_y) override {
     auto held = std::make_shared<Held>(&reads);
