@@ -6,7 +6,7 @@
 // DEVICE (tablet, phone), DPR (default 1,2,3) and CPU (throttle rates, default 1,4) choose the runs,
 // QUERY adds to the page's address (&gpu=off forces the canvas path), SHOTS names a folder for
 // screenshots of the dress-up and the saved end screen of each run, PROFILE=save (or 1) prints where
-// a save's tap spends its time and PROFILE=cover where the cover into the dress-up does (Chromium's
+// a save's tap spends its time and PROFILE=cover (or turns) where the cover into the dress-up (or the page turns) does (Chromium's
 // sampling profiler; wasm functions are named in a build configured with -DDRESSUP_WEB_PROFILING=ON),
 // TRACE=1 prints the cover, the page turns and the save tick by tick (gap, animation frame script,
 // uploads, pixels read back).

@@ -40,6 +40,7 @@ function harness({ frame, background, gl = true }) {
       top += words.length * 4;
       return at;
     },
+    overwrite(at, words) { new Uint32Array(heap.buffer, at, words.length).set(words); },
     // The same words on a canvas the page keeps (as the canvas backend leaves a raster): its image id.
     keptRaster(words, width) {
       const c = document.createElement("canvas");
@@ -56,12 +57,15 @@ function harness({ frame, background, gl = true }) {
       kept.set(id, { canvas: c, ctx });
       return id;
     },
-    // draws: { id, at, image, width, height, alpha, m: [a, b, c, d, tx, ty], filtered }
-    draw(regions, draws, forgotten = []) {
-      const words = [regions.length, draws.length, forgotten.length, frame.width, frame.height, background];
+    // draws: { id, at, image, width, height, alpha, m: [a, b, c, d, tx, ty], filtered }; ahead: the
+    // same, rasters hidden so far that the page may upload ahead
+    draw(regions, draws, forgotten = [], ahead = []) {
+      const words = [regions.length, draws.length, forgotten.length, frame.width, frame.height, background, ahead.length];
+      const push = (d) => words.push(d.id, d.image ? 0 : d.at, d.width, d.height, d.alpha ?? 1, ...(d.m || [1, 0, 0, 1, 0, 0]), d.filtered ? 1 : 0, d.image ?? 0);
       for (const r of regions) words.push(...r, 0);
-      for (const d of draws) words.push(d.id, d.image ? 0 : d.at, d.width, d.height, d.alpha ?? 1, ...(d.m || [1, 0, 0, 1, 0, 0]), d.filtered ? 1 : 0, d.image ?? 0);
+      draws.forEach(push);
       words.push(...forgotten);
+      ahead.forEach(push);
       window.dressupCompositor.draw(Float64Array.from(words), heap, (id) => kept.get(id));
     },
     pixels() {
@@ -252,6 +256,96 @@ describe("the GPU compositor in Chromium", () => {
       const same = closestMatch(run.picture, [{ name: "the first frame the CPU compositor put", image: off.picture }], `first-frame-${name.replace(/ /g, "-")}`);
       assert.ok(same.ok, `${name}: ${same.message}`);
     }
+  });
+
+  // A budget of 128 bytes, 16 a frame: what a cover hides goes up ahead in frames that uploaded
+  // little, a large one a row at a time, never past the budget, and the frame that uncovers them
+  // draws from those textures; a texture let go or evicted is uploaded again when drawn.
+  it("uploads hidden rasters ahead within the frame's room and the budget, and draws them when uncovered", { timeout: 60000 }, async () => {
+    const { page, faults } = await compositorPage(env.browser);
+    const result = await page.evaluate(() => {
+      const t = window.test, c = window.dressupCompositor, s = c.stats;
+      c.setBudget(128, 16);
+      const raster = (id, word, width, height, x, y) =>
+        ({ id, at: t.raster(new Array(width * height).fill(word)), width, height, m: [1, 0, 0, 1, x, y] });
+      const kept = (id, word, width, height, x, y) =>
+        ({ id, image: t.keptRaster(new Array(width * height).fill(word), width), width, height, m: [1, 0, 0, 1, x, y] });
+      const red = raster(1, 0xFFFF0000, 2, 2, 1, 1), green = kept(2, 0xFF00FF00, 2, 2, 5, 1);
+      const blue = raster(3, 0xFF0000FF, 1, 1, 9, 1), shown = raster(5, 0xFF808080, 2, 2, 1, 5);
+      // Too large for a frame's room: a row of 16 bytes at a time, from a kept canvas and from the program.
+      const rows = [0xFFFFFFFF, 0xFFFFFF00, 0xFFFF00FF].flatMap((w) => [w, w, w, w]);
+      const wide = { id: 4, image: t.keptRaster(rows, 4), width: 4, height: 3, m: [1, 0, 0, 1, 10, 4] }, extra = raster(7, 0xFFFFFF00, 4, 2, 5, 5);
+      const tall = { id: 9, at: t.raster([0xFFFF0000, 0xFFFF0000, 0xFF00FF00, 0xFF00FF00, 0xFF0000FF, 0xFF0000FF]), width: 2, height: 3, m: [1, 0, 0, 1, 6, 4] };
+      const steps = [];
+      const note = (what) => steps.push({ what, aheadUploads: s.aheadUploads, uploads: s.uploads, uploadedBytes: s.uploadedBytes, textureBytes: s.textureBytes, evicted: s.evicted, clears: t.calls.clear });
+      t.draw([[0, 0, 16, 8]], [], [], [red, green, blue]);
+      note("first frame: room for one");
+      t.draw([], [], [], [red, green, blue]);
+      note("a quiet frame: the next");
+      t.draw([[0, 4, 4, 8]], [shown], [], [blue]);
+      note("a frame that uploaded its room");
+      t.draw([], [], [], [blue, wide]);
+      note("the small one, and the large one begun");
+      t.draw([], [], [], [wide, extra]);
+      note("a row of the large one");
+      t.draw([], [], [], [extra, wide]);
+      note("not past the budget; another row");
+      t.draw([], [], [], [tall]);
+      note("two rows of one from the program's pixels");
+      t.draw([], [], [], [red, green, blue]);
+      note("all there already");
+      t.draw([[0, 0, 14, 8]], [red, green, blue, tall, wide, shown], [], []);
+      note("uncovered");
+      const uncovered = t.pixels();
+      // Red let go; a new raster at its bytes, under a new id, is uploaded with its own pixels.
+      t.overwrite(red.at, [0xFF0000FF, 0xFF0000FF, 0xFF0000FF, 0xFF0000FF]);
+      t.draw([[0, 0, 4, 4]], [{ ...red, id: 6 }], [1], []);
+      note("a new raster where the one let go was");
+      const huge = raster(8, 0xFF00FFFF, 2, 8, 14, 0);
+      for (let i = 0; i < 91; i++) t.draw([[14, 0, 16, 8]], [huge], [], []);
+      note("over budget for 91 frames");
+      t.draw([[0, 4, 4, 8]], [shown], [], []);
+      note("one evicted, drawn again");
+      return { steps, uncovered, after: t.pixels() };
+    });
+    const expected = [
+      // what, uploads ahead, texture bytes, bytes uploaded in all
+      ["first frame: room for one", 1, 16, 16],
+      ["a quiet frame: the next", 2, 32, 32],
+      ["a frame that uploaded its room", 2, 48, 48],
+      ["the small one, and the large one begun", 4, 100, 52],
+      ["a row of the large one", 4, 100, 68],
+      ["not past the budget; another row", 4, 100, 84],
+      ["two rows of one from the program's pixels", 5, 124, 100],
+      ["all there already", 5, 124, 100],
+      ["uncovered", 5, 124, 124],
+    ];
+    expected.forEach(([what, ahead, bytes, uploaded], k) => {
+      assert.equal(result.steps[k].what, what);
+      assert.equal(result.steps[k].aheadUploads, ahead, `${what}: uploads ahead`);
+      assert.equal(result.steps[k].textureBytes, bytes, `${what}: texture bytes`);
+      assert.equal(result.steps[k].uploadedBytes, uploaded, `${what}: bytes uploaded`);
+    });
+    assert.equal(result.steps[1].clears, result.steps[0].clears, "an upload ahead draws nothing");
+    assert.equal(result.steps[8].uploads, result.steps[7].uploads, "the frame that uncovers them makes no texture");
+    const at = (pixels, x, y) => rgbaAt(pixels, x, y);
+    near(at(result.uncovered, 1, 1), [255, 0, 0, 255], "red, uploaded ahead from the program's pixels");
+    near(at(result.uncovered, 6, 2), [0, 255, 0, 255], "green, uploaded ahead from a kept canvas");
+    near(at(result.uncovered, 9, 1), [0, 0, 255, 255], "blue");
+    [[255, 255, 255, 255], [255, 255, 0, 255], [255, 0, 255, 255]].forEach((rgba, row) =>
+      near(at(result.uncovered, 13, 4 + row), rgba, `the large one's row ${row}, uploaded a row at a time`));
+    [[255, 0, 0, 255], [0, 255, 0, 255], [0, 0, 255, 255]].forEach((rgba, row) =>
+      near(at(result.uncovered, 7, 4 + row), rgba, `the program's row ${row}, uploaded two rows and then one`));
+    near(at(result.uncovered, 13, 7), BG, "below the large one");
+    near(at(result.uncovered, 1, 5), [128, 128, 128, 255], "the raster drawn meanwhile");
+    assert.equal(result.steps[9].uploads, result.steps[8].uploads + 1, "the new raster is uploaded");
+    near(at(result.after, 1, 1), [0, 0, 255, 255], "the new raster's pixels, not the texture of the one let go");
+    assert.equal(result.steps[10].evicted, 4, "over budget, the idle textures go, until it holds again");
+    assert.equal(result.steps[11].uploads, result.steps[10].uploads + 1, "an evicted texture is uploaded again when drawn");
+    near(at(result.after, 1, 5), [128, 128, 128, 255], "the evicted raster drawn again");
+    near(at(result.after, 15, 6), [0, 255, 255, 255], "the raster drawn while over budget");
+    assert.deepEqual(faults, []);
+    await page.close();
   });
 
   it("falls back to the 2D canvas with one console line when the context is lost, and shows the same picture", { timeout: 120000 }, async () => {

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 
+#include "runtime/render/AlphaBlur.h"
 #include "runtime/render/BoxBlur.h"
 
 namespace runtime {
@@ -64,14 +66,50 @@ namespace {
 // The source's alpha (or its inverse for an inner glow) on the enlarged grid.
 CoveragePlane coverageOf(const Raster& source, const GlowStyle& glow, int mx, int my) {
   CoveragePlane plane(source.width + 2 * mx, source.height + 2 * my, glow.inner ? 1.0f : 0.0f);
+  const uint32_t* pixels = source.pixels().data();
   for (int y = 0; y < source.height; ++y) {
-    const uint32_t* in = source.pixels().data() + static_cast<size_t>(y) * source.width;
+    const uint32_t* in = pixels + static_cast<size_t>(y) * source.width;
     float* out = plane.row(y + my) + mx;
     for (int x = 0; x < source.width; ++x) {
       float sa = static_cast<float>(Raster::alphaOf(in[x])) / 255.0f;
       out[x] = glow.inner ? 1.0f - sa : sa;
     }
   }
+  return plane;
+}
+
+// The smallest rectangle of the source's pixels that are not transparent.
+PixelRect inkOf(const Raster& source) {
+  const uint32_t* pixels = source.pixels().data();
+  PixelRect ink{source.width, source.height, 0, 0};
+  for (int y = 0; y < source.height; ++y) {
+    const uint32_t* row = pixels + static_cast<size_t>(y) * source.width;
+    int first = 0;
+    while (first < source.width && Raster::alphaOf(row[first]) == 0) ++first;
+    if (first == source.width) continue;
+    int last = source.width - 1;
+    while (Raster::alphaOf(row[last]) == 0) --last;
+    ink = {std::min(ink.x0, first), std::min(ink.y0, y), std::max(ink.x1, last + 1), y + 1};
+  }
+  return ink.empty() ? PixelRect{} : ink;
+}
+
+// The same in whole numbers: alpha of 0-255 (inverted for an inner glow, whose plane is live
+// everywhere); an outer glow's plane is live only around the source's ink.
+SumPlane alphaOf(const Raster& source, const GlowStyle& glow, int mx, int my) {
+  const int w = source.width + 2 * mx, h = source.height + 2 * my;
+  SumPlane plane(w, h, glow.inner ? 255 : 0);
+  const uint32_t* pixels = source.pixels().data();
+  PixelRect ink = glow.inner ? PixelRect{0, 0, source.width, source.height} : inkOf(source);
+  for (int y = ink.y0; y < ink.y1; ++y) {
+    const uint32_t* in = pixels + static_cast<size_t>(y) * source.width;
+    int64_t* out = plane.row(y + my) + mx;
+    for (int x = ink.x0; x < ink.x1; ++x) {
+      int64_t sa = Raster::alphaOf(in[x]);
+      out[x] = glow.inner ? 255 - sa : sa;
+    }
+  }
+  plane.live = glow.inner ? PixelRect{0, 0, w, h} : PixelRect{ink.x0 + mx, ink.y0 + my, ink.x1 + mx, ink.y1 + my};
   return plane;
 }
 
@@ -87,32 +125,96 @@ uint32_t composed(uint32_t src, uint32_t g, const GlowStyle& glow) {
   return glow.knockout ? scaled(g, 1.0f - srcA) : over(src, g);
 }
 
-}  // namespace
+// The glow's colour for each coverage value along a row, kept while the value repeats (wide
+// stretches share one: none far out, full near the shape).
+template <class Value>
+class GlowColors {
+ public:
+  GlowColors(const GlowStyle& glow, double divisor)
+      : rgb_(glow.color), strength_(static_cast<float>(glow.strength)), alpha_(static_cast<float>(glow.alpha)),
+        inverse_(1 / divisor) {}
+  uint32_t at(Value v) {
+    if (v != last_) {
+      last_ = v;
+      float level = std::min(1.0f, coverage(v) * strength_) * alpha_;
+      color_ = premultiplied(rgb_, level);
+    }
+    return color_;
+  }
 
-Raster GlowEffect::apply(const Raster& source, const GlowStyle& glow) {
-  if (source.empty()) return source;
-  int mx = reachX(glow), my = reachY(glow);
-  CoveragePlane plane = coverageOf(source, glow, mx, my);
-  BoxBlur::apply(plane, radiusFor(glow.blurX), radiusFor(glow.blurY), passes(glow));
+ private:
+  float coverage(Value v) const {
+    if constexpr (std::is_floating_point_v<Value>) return v;
+    else return static_cast<float>(static_cast<double>(v) * inverse_);
+  }
+  uint32_t rgb_;
+  float strength_, alpha_;
+  double inverse_;
+  Value last_ = 0;
+  uint32_t color_ = 0;
+};
 
-  Raster out(plane.width, plane.height, source.originX - mx, source.originY - my);
-  auto strength = static_cast<float>(glow.strength), alpha = static_cast<float>(glow.alpha);
-  // Wide stretches share one level (none far out, full near the shape): its colour is kept.
-  float lastLevel = 0;
-  uint32_t lastColor = premultiplied(glow.color, lastLevel);
-  for (int y = 0; y < out.height; ++y) {
-    const float* coverage = plane.row(y);
-    uint32_t* row = out.pixels().data() + static_cast<size_t>(y) * out.width;
-    for (int x = 0; x < out.width; ++x) {
-      float level = std::min(1.0f, coverage[x] * strength) * alpha;
-      if (level != lastLevel) {
-        lastLevel = level;
-        lastColor = premultiplied(glow.color, level);
-      }
-      row[x] = composed(source.pixel(x - mx, y - my), lastColor, glow);
+// Where the row lies beyond the source: an outer glow alone, nothing of an inner one.
+template <class Value>
+void glowOnly(const Value* coverage, int from, int to, const GlowStyle& glow, GlowColors<Value>& colors, uint32_t* out) {
+  if (glow.inner) return std::fill(out + from, out + to, 0u);
+  for (int x = from; x < to; ++x) out[x] = colors.at(coverage[x]);
+}
+
+// A row of the result: `coverage` is the blurred plane's row, `src` the source's row under its
+// columns mx.. (null where the row lies beyond the source). Where the source is opaque or
+// transparent an outer glow is the source or the glow alone: only its soft edges are composed.
+template <class Value>
+void composeRow(const Value* coverage, const uint32_t* src, int mx, int sourceWidth, int width, const GlowStyle& glow,
+                GlowColors<Value>& colors, uint32_t* out) {
+  if (!src) return glowOnly(coverage, 0, width, glow, colors, out);
+  glowOnly(coverage, 0, mx, glow, colors, out);
+  const Value* under = coverage + mx;
+  uint32_t* o = out + mx;
+  if (glow.inner) {
+    for (int x = 0; x < sourceWidth; ++x) o[x] = composed(src[x], colors.at(under[x]), glow);
+  } else {
+    for (int x = 0; x < sourceWidth; ++x) {
+      const uint32_t s = src[x];
+      if (Raster::alphaOf(s) == 255) o[x] = glow.knockout ? 0 : s;
+      else if (s == 0) o[x] = colors.at(under[x]);
+      else o[x] = composed(s, colors.at(under[x]), glow);
     }
   }
+  glowOnly(coverage, mx + sourceWidth, width, glow, colors, out);
+}
+
+template <class Plane, class Value>
+Raster composedGlow(const Raster& source, const GlowStyle& glow, const Plane& plane, int mx, int my, double divisor) {
+  Raster out(plane.width, plane.height, source.originX - mx, source.originY - my);
+  GlowColors<Value> colors(glow, divisor);
+  const uint32_t* pixels = source.pixels().data();
+  uint32_t* target = out.pixels().data();
+  for (int y = 0; y < out.height; ++y) {
+    const int sy = y - my;
+    const uint32_t* src = sy >= 0 && sy < source.height ? pixels + static_cast<size_t>(sy) * source.width : nullptr;
+    composeRow<Value>(plane.row(y), src, mx, source.width, out.width, glow, colors,
+                      target + static_cast<size_t>(y) * out.width);
+  }
   return out;
+}
+
+}  // namespace
+
+// In whole numbers where the sums fit (any glow of the game's): exact, and only over what the
+// glow reaches. Blurs beyond that go through the float planes.
+Raster GlowEffect::apply(const Raster& source, const GlowStyle& glow) {
+  if (source.empty()) return source;
+  const int mx = reachX(glow), my = reachY(glow);
+  const int rx = radiusFor(glow.blurX), ry = radiusFor(glow.blurY), n = passes(glow);
+  if (AlphaBlur::fits(rx, ry, n)) {
+    SumPlane plane = alphaOf(source, glow, mx, my);
+    AlphaBlur::blur(plane, rx, ry, n);
+    return composedGlow<SumPlane, int64_t>(source, glow, plane, mx, my, AlphaBlur::divisor(rx, ry, n));
+  }
+  CoveragePlane plane = coverageOf(source, glow, mx, my);
+  BoxBlur::apply(plane, rx, ry, n);
+  return composedGlow<CoveragePlane, float>(source, glow, plane, mx, my, 1);
 }
 
 }  // namespace runtime

@@ -81,8 +81,8 @@ void NodePainter::paintContent(Raster& target, const DisplayObject& node, const 
   }
 }
 
-Raster NodePainter::renderLayer(const DisplayObject& node, const FilterList& filters, const Matrix& m,
-                                const ColorTransform& ct, const NodeSet& masks) {
+Raster NodePainter::layerContent(const DisplayObject& node, const FilterList& filters, const Matrix& m,
+                                 const ColorTransform& ct, const NodeSet& masks) {
   Rectangle area = m.apply(node.localBounds(true));
   int reachX = 0, reachY = 0;
   for (const auto& f : filters)
@@ -91,24 +91,26 @@ Raster NodePainter::renderLayer(const DisplayObject& node, const FilterList& fil
       reachY += GlowEffect::reachY(styleOf(*g));
     }
   area = {area.x - reachX, area.y - reachY, area.width + 2 * reachX, area.height + 2 * reachY};
-  std::shared_ptr<DisplayObject> mask = node.mask();
-  Matrix maskAt;
-  if (mask) {
-    maskAt = maskMatrix(node, *mask, m);
-    area = area.intersection(maskAt.apply(mask->localBounds(true)));
-  }
+  if (std::shared_ptr<DisplayObject> mask = node.mask())
+    area = area.intersection(maskMatrix(node, *mask, m).apply(mask->localBounds(true)));
   Rectangle px = RasterBackend::paddedPixels(area);
   if (area.isEmpty() || px.isEmpty() || !RasterBackend::fitsMaxSide(px)) return {};
 
   Raster layer = backend_.createRaster(static_cast<int>(px.width), static_cast<int>(px.height), static_cast<int>(px.x),
                                        static_cast<int>(px.y));
   paintContent(layer, node, m, ct, masks);
+  return layer;
+}
+
+Raster NodePainter::finishLayer(Raster layer, const DisplayObject& node, const FilterList& filters, const Matrix& m,
+                                const NodeSet& masks) {
+  if (layer.empty()) return layer;
   for (const auto& f : filters)
     if (auto* g = dynamic_cast<const GlowFilter*>(f.get())) layer = GlowEffect::apply(layer, styleOf(*g));
-  if (mask) {
+  if (std::shared_ptr<DisplayObject> mask = node.mask()) {
     // The mask's coverage, then only what lies under it is kept.
     Raster coverage(layer.width, layer.height, layer.originX, layer.originY);
-    paintContent(coverage, *mask, maskAt, coverageOnly(), masks);
+    paintContent(coverage, *mask, maskMatrix(node, *mask, m), coverageOnly(), masks);
     Compositor::destIn(layer, coverage);
   }
   return layer;

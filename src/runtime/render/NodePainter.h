@@ -41,6 +41,15 @@ class NodePainter {
   }
   // The same with `filters` in place of the node's own (a look it is about to take).
   Raster renderLayer(const DisplayObject& node, const FilterList& filters, const Matrix& m, const ColorTransform& ct,
+                     const NodeSet& masks) {
+    return finishLayer(layerContent(node, filters, m, ct, masks), node, filters, m, masks);
+  }
+  // renderLayer in two steps, which may lie frames apart while the node stays as it was: the
+  // content drawn in a raster of the area the layer will cover, then the filters and the mask
+  // applied to it.
+  Raster layerContent(const DisplayObject& node, const FilterList& filters, const Matrix& m, const ColorTransform& ct,
+                      const NodeSet& masks);
+  Raster finishLayer(Raster content, const DisplayObject& node, const FilterList& filters, const Matrix& m,
                      const NodeSet& masks);
 
  private:

@@ -30,19 +30,24 @@ void Occluders::reset(std::vector<Shown> occluders, const PixelRect& frame) {
   for (auto it = runs_.begin(); it != runs_.end();) it = it->second.raster.expired() ? runs_.erase(it) : std::next(it);
 }
 
+// Of pixels held here: every row at once.
 const Occluders::Runs& Occluders::runsOf(const std::shared_ptr<const Raster>& raster) {
   auto it = runs_.find(raster.get());
   if (it != runs_.end() && it->second.raster.lock() == raster) return it->second.runs;
   KnownRuns known{raster, Runs(static_cast<size_t>(raster->height))};
-  // Pixels the backend keeps are summed up there: an occluder's pixels never cross for this.
-  if (!raster->resident()) known.runs = raster->image()->opaqueRuns(raster->width, raster->height);
-  known.runs.resize(static_cast<size_t>(raster->height));
-  for (int y = 0; y < raster->height && raster->resident(); ++y)
+  for (int y = 0; y < raster->height; ++y)
     known.runs[static_cast<size_t>(y)] =
         longestOpaqueRun(raster->pixels().data() + static_cast<size_t>(y) * raster->width, raster->width);
   KnownRuns& slot = runs_[raster.get()];
   slot = std::move(known);
   return slot.runs;
+}
+
+// Pixels the backend keeps are summed up there, a band of rows at a time: an occluder's pixels
+// never cross for this.
+std::pair<int, int> Occluders::runAt(const std::shared_ptr<const Raster>& raster, int y) {
+  if (!raster->resident()) return raster->image()->opaqueRun(raster->width, raster->height, y);
+  return runsOf(raster)[static_cast<size_t>(y)];
 }
 
 // The area, taken back to the raster's pixels (with a pixel of margin where the raster is
@@ -56,9 +61,8 @@ bool Occluders::covers(const Shown& shown, const PixelRect& area) {
   double x0 = std::floor(box.x) - margin, x1 = std::ceil(box.right()) + margin;
   double y0 = std::floor(box.y) - margin, y1 = std::ceil(box.bottom()) + margin;
   if (!(x0 >= 0 && y0 >= 0 && x1 <= r.width && y1 <= r.height)) return false;
-  const Runs& runs = runsOf(shown.raster);
   for (int y = static_cast<int>(y0); y < static_cast<int>(y1); ++y) {
-    auto [first, end] = runs[static_cast<size_t>(y)];
+    auto [first, end] = runAt(shown.raster, y);
     if (first > x0 || end < x1) return false;
   }
   return true;

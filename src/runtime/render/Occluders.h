@@ -41,7 +41,8 @@ class Occluders {
   // walked after it.
   void forget(const DisplayObject* node);
   // Whether `shown` paints every pixel of `area` (stage pixels) opaque; the rows' opaque runs of
-  // its raster are worked out once and kept while the raster lives.
+  // its raster are worked out once and kept while the raster lives (by its image for pixels the
+  // backend keeps, only for the bands of rows asked, shared by every Occluders).
   bool covers(const Shown& shown, const PixelRect& area);
   // Whether every occluder relied on still covers what it was relied on for, as shown now.
   // `now` finds a node's draw op of this frame (null node when it has none).
@@ -66,6 +67,7 @@ class Occluders {
   // Per row, the longest run of fully opaque pixels [first, last + 1); an empty run is (0, 0).
   using Runs = RasterImage::OpaqueRuns;
   const Runs& runsOf(const std::shared_ptr<const Raster>& raster);
+  std::pair<int, int> runAt(const std::shared_ptr<const Raster>& raster, int y);
 
   struct KnownRuns {
     std::weak_ptr<const Raster> raster;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <optional>
 #include <unordered_map>
+#include <utility>
 
 #include "runtime/display/Bitmap.h"
 #include "runtime/display/DisplayContainer.h"
@@ -26,6 +27,9 @@ constexpr double kFullShare = 0.6;
 constexpr double kFarPixel = double(1 << 28);
 
 Matrix linearPart(const Matrix& m) { return {m.a, m.b, m.c, m.d, 0, 0}; }
+
+// The pixels of a rectangle, where their count may pass the range of a long (32 bits in wasm).
+double pixelsIn(const PixelRect& r) { return r.empty() ? 0 : double(r.x1 - r.x0) * double(r.y1 - r.y0); }
 
 int pixelSize(double stage_units, double scale) { return static_cast<int>(std::lround(stage_units * scale)); }
 
@@ -248,8 +252,10 @@ const RetainedRenderer::Motion* RetainedRenderer::lastShown(const Pass& p, const
 
 // A node at rest shows the cached raster for its transform, drawn now if there is none. A node
 // whose transform changed since the last frame shows the raster it had, moved by the change,
-// as long as the scale has not gone far from the one it was drawn at; what is drawn for it in
-// motion stays out of the cache. The first frame it holds still, it is drawn (and cached) again.
+// as long as its resolution has not gone far from the one it would be drawn at now (art in
+// motion: motionDrawing); what is drawn for it in motion stays out of the cache. The first frame
+// it holds still, it is drawn (and cached) again. Pictures and still frames draw every node at
+// its own resolution.
 template <class Draw>
 RetainedRenderer::Shown RetainedRenderer::rasterFor(Pass& p, const DisplayObject& node, const RasterKey& key,
                                                     std::weak_ptr<const void> owner, const Matrix& m,
@@ -258,17 +264,19 @@ RetainedRenderer::Shown RetainedRenderer::rasterFor(Pass& p, const DisplayObject
   const Motion* before = lastShown(p, key);
   bool moving = before && !sameLinear(before->key, key);
   if (moving) ++p.unsettled;
+  const bool composited = moving && !p.still();  // shown from what it has, or drawn for motion
+  const Drawing drawing = composited ? motionDrawing(p, reach, m) : restDrawing(p, reach, m);
   Shown shown;
   RasterKey drawnFor = key;
   int restsPutOff = 0;
   if (auto raster = cache_.find(key)) {
     ++stats_.cacheHits;
     shown = {raster, linear, key.part != 0};  // a part: a cropped raster
-  } else if (before && !moving && before->drawnFor == key && before->shown.raster) {
+  } else if (before && !moving && before->drawnFor == key && before->shown.raster && !before->shown.forMotion) {
     // Drawn for this very transform while it moved: it is the raster at rest.
     shown = before->shown;
     cache_.insert(key, shown.raster, std::move(owner));
-  } else if (moving && !p.still() && movable(p, before->shown, m, reach)) {
+  } else if (composited && movable(p, before->shown, m, reach, drawing)) {
     ++stats_.rastersMoved;
     shown = before->shown;
     drawnFor = before->drawnFor;
@@ -284,10 +292,13 @@ RetainedRenderer::Shown RetainedRenderer::rasterFor(Pass& p, const DisplayObject
     return {};
   } else {
     releaseLastRaster(p, node);
-    PixelRect window = reach.empty() ? PixelRect{} : cropWindow(p, reach, m);
-    cache_.makeRoom(static_cast<size_t>(window.empty() ? reach.area() : window.area()) * sizeof(uint32_t));
-    shown = {std::make_shared<const Raster>(draw()), linear, !window.empty()};
+    const double pixels = drawing.window.empty() ? pixelsIn(reach) * drawing.reduced * drawing.reduced
+                                                 : pixelsIn(drawing.window);
+    cache_.makeRoom(static_cast<size_t>(pixels) * sizeof(uint32_t));
+    const bool forMotion = composited && (drawing.reduced < 1 || !(drawing.window == restWindow(p, reach, m)));
+    shown = {std::make_shared<const Raster>(draw(drawing)), drawing.linear, !drawing.window.empty(), forMotion};
     ++drawn;
+    if (drawing.reduced < 1) ++stats_.rastersReduced;
     p.drawnPixels += shown.raster->width * long(shown.raster->height);
     if (!moving) cache_.insert(key, shown.raster, std::move(owner));
   }
@@ -328,10 +339,12 @@ void RetainedRenderer::releaseLeftNodes() {
   }
 }
 
-// Whether the raster a node had still serves now that its transform changed: its scale is close,
-// and a raster of part of the art still reaches over what of the art is on the stage.
-bool RetainedRenderer::movable(const Pass& p, const Shown& shown, const Matrix& m, const PixelRect& reach) const {
-  if (!shown.raster || !closeInScale(shown.linear, linearPart(m))) return false;
+// Whether the raster a node had still serves now that its transform changed: its resolution is
+// close to the one it would be drawn at now (`now`), and a raster of part of the art still
+// reaches over what of the art is on the stage.
+bool RetainedRenderer::movable(const Pass& p, const Shown& shown, const Matrix& m, const PixelRect& reach,
+                               const Drawing& now) const {
+  if (!shown.raster || !closeInScale(shown.linear, now.linear)) return false;
   if (!shown.cropped) return true;
   const Raster& r = *shown.raster;
   Rectangle placed = (m * shown.linear.inverted() * Matrix::translation(r.originX, r.originY))
@@ -340,19 +353,53 @@ bool RetainedRenderer::movable(const Pass& p, const Shown& shown, const Matrix& 
   return placed.x <= needed.x0 && placed.y <= needed.y0 && placed.right() >= needed.x1 && placed.bottom() >= needed.y1;
 }
 
+// A node at rest (or in a picture) is drawn at its own resolution, cropped past crop_stages_.
+RetainedRenderer::Drawing RetainedRenderer::restDrawing(const Pass& p, const PixelRect& reach, const Matrix& m) const {
+  return {linearPart(m), restWindow(p, reach, m), 1};
+}
+
+PixelRect RetainedRenderer::restWindow(const Pass& p, const PixelRect& reach, const Matrix& m) const {
+  if (pixelsIn(reach) <= crop_stages_ * pixelsIn(p.bounds)) return {};
+  return cropWindow(p, reach, m, 1);
+}
+
+// Art in motion is drawn with at most kMotionStages stages' worth of pixels at one pixel a stage
+// unit: at pixel ratio 3 a cover grown past the stage would be 8-9 megapixels each time it is
+// drawn (160-250 ms on a slow tablet), a stage at ratio 1 is under a megapixel. Larger art is
+// drawn whole at a lower resolution, shown enlarged and filtered while it moves; where that would
+// give less than kLeastMotionDetail pixels a stage unit, it is drawn at that resolution near the
+// stage only. What else moves (text, bitmaps, layers: no reach known ahead) is drawn as at rest.
+RetainedRenderer::Drawing RetainedRenderer::motionDrawing(const Pass& p, const PixelRect& reach, const Matrix& m) const {
+  Drawing d{linearPart(m), {}, 1};
+  if (reach.empty()) return d;
+  const double most = kMotionStages * pixelsIn(p.bounds) / (scale_ * scale_);
+  const double least = std::min(1.0, kLeastMotionDetail / scale_);
+  const double fits = std::sqrt(most / pixelsIn(reach));  // the share of its resolution that holds `most` pixels
+  d.reduced = std::clamp(fits, least, 1.0);
+  d.linear = Matrix::scaling(d.reduced, d.reduced) * d.linear;
+  if (fits < d.reduced) d.window = cropWindow(p, reach, m, d.reduced);
+  return d;
+}
+
 // Art whose raster would be much larger than the stage (a cover grown past it) is drawn only
-// near the stage: in a window around it, snapped to a coarse grid in the art's raster
-// coordinates so that small moves keep the same window. Empty: the whole art.
-PixelRect RetainedRenderer::cropWindow(const Pass& p, const PixelRect& reach, const Matrix& m) const {
-  if (double(reach.area()) <= crop_stages_ * double(p.bounds.area())) return {};
+// near the stage: in a window around it (its raster drawn at `reduced` of its resolution), snapped
+// to a coarse grid in the raster's coordinates so that small moves keep the same window. Empty:
+// the whole art.
+PixelRect RetainedRenderer::cropWindow(const Pass& p, const PixelRect& reach, const Matrix& m, double reduced) const {
   int dx = pixelPosition(m.tx), dy = pixelPosition(m.ty);
-  PixelRect near = p.bounds.grown(kCropMargin);
+  // Pixels of the picture to the raster's: from the art's origin, at `reduced` of the size.
+  auto toRaster = [&](const PixelRect& r) {
+    auto low = [&](int v, int from) { return pixelPosition(std::floor((v - double(from)) * reduced)); };
+    auto high = [&](int v, int from) { return pixelPosition(std::ceil((v - double(from)) * reduced)); };
+    return PixelRect{low(r.x0, dx), low(r.y0, dy), high(r.x1, dx), high(r.y1, dy)};
+  };
+  PixelRect near = toRaster(p.bounds).grown(kCropMargin);
+  PixelRect art = toRaster(reach);
   auto down = [](int v) { return v >= 0 ? v / kCropGrid * kCropGrid : -((-v + kCropGrid - 1) / kCropGrid) * kCropGrid; };
   auto up = [&](int v) { return -down(-v); };
-  PixelRect window{down(near.x0 - dx), down(near.y0 - dy), up(near.x1 - dx), up(near.y1 - dy)};
-  window = window.intersection({reach.x0 - dx, reach.y0 - dy, reach.x1 - dx, reach.y1 - dy});
+  PixelRect window = PixelRect{down(near.x0), down(near.y0), up(near.x1), up(near.y1)}.intersection(art);
   // A window that holds all of the art crops nothing.
-  return window.area() < reach.area() ? window : PixelRect{};
+  return pixelsIn(window) < pixelsIn(art) ? window : PixelRect{};
 }
 
 void RetainedRenderer::setCropStages(double stages) { crop_stages_ = std::max(stages, 1.0); }
@@ -422,22 +469,21 @@ RetainedRenderer::Shown RetainedRenderer::leafRaster(Pass& p, const DisplayObjec
     // Where the raster will lie, with room for the smoothing pixel and the rounding of its place.
     PixelRect reach{pixelPosition(std::floor(ink.x)) - 2, pixelPosition(std::floor(ink.y)) - 2,
                     pixelPosition(std::ceil(ink.right())) + 2, pixelPosition(std::ceil(ink.bottom())) + 2};
-    PixelRect window = cropWindow(p, reach, m);
+    PixelRect window = restWindow(p, reach, m);
     RasterKey key = RasterKey::of(RasterKey::Kind::Art, art->serial(), lin, rct);
     if (!window.empty())
       for (int v : {window.x0, window.y0, window.x1, window.y1}) key.part = RasterKey::mix(key.part, static_cast<uint64_t>(v));
-    return rasterFor(p, node, key, {}, m, reach, stats_.artRasterized,
-                     [&] {
-                       return window.empty() ? backend_->rasterizeArt(*art, lin, rct)
-                                             : backend_->rasterizeArtWithin(*art, lin, rct, window);
-                     });
+    return rasterFor(p, node, key, {}, m, reach, stats_.artRasterized, [&](const Drawing& d) {
+      return d.window.empty() ? backend_->rasterizeArt(*art, d.linear, rct)
+                              : backend_->rasterizeArtWithin(*art, d.linear, rct, d.window);
+    });
   }
   if (auto* text = dynamic_cast<const TextField*>(&node)) {
     if (text->text().empty()) return {};
     return rasterFor(p, node, RasterKey::of(RasterKey::Kind::Text, RenderContent::textHash(*text), lin, rct), {}, m,
-                     {}, stats_.textRasterized, [&] {
+                     {}, stats_.textRasterized, [&](const Drawing& d) {
                        return backend_->rasterizeText(text->text(), RenderContent::textStyleOf(*text),
-                                                      text->boxWidth(), text->boxHeight(), lin, rct);
+                                                      text->boxWidth(), text->boxHeight(), d.linear, rct);
                      });
   }
   if (auto* bitmap = dynamic_cast<const Bitmap*>(&node)) {
@@ -447,7 +493,7 @@ RetainedRenderer::Shown RetainedRenderer::leafRaster(Pass& p, const DisplayObjec
     ++p.unsettled;
     return rasterFor(p, node, RasterKey::of(RasterKey::Kind::Bitmap, leafContent(node), lin, rct),
                      std::weak_ptr<const void>(data), m, {}, stats_.bitmapsRasterized,
-                     [&] { return painter_.renderLayer(node, lin, rct, p.masks); });
+                     [&](const Drawing& d) { return painter_.renderLayer(node, d.linear, rct, p.masks); });
   }
   return {};
 }
@@ -491,7 +537,7 @@ void RetainedRenderer::emitLayer(Pass& p, const DisplayObject& node, const Matri
   RasterKey key = RasterKey::of(RasterKey::Kind::Layer, layerContent(node, node.filters()), lin, rct);
   emit(p, node,
        rasterFor(p, node, key, node.weak_from_this(), m, {}, stats_.layersRendered,
-                 [&] { return painter_.renderLayer(node, lin, rct, p.masks); }),
+                 [&](const Drawing& d) { return painter_.renderLayer(node, d.linear, rct, p.masks); }),
        m, alpha);
 }
 
@@ -650,7 +696,9 @@ void RetainedRenderer::renderAs(const Stage& stage, Pass::Kind kind) {
   background_ = 0xFF000000u | (stage.color() & 0xFFFFFFu);
   if (keeps_frame_)
     for (const PixelRect& area : areas) compositeArea(frame_, area);
-  if (!p.still() && quietFrame()) prepareComingLook();
+  const bool quiet = quietFrame();
+  if (!p.still() && quiet && !last_frame_busy_) prepareComingLook();
+  if (!p.still()) last_frame_busy_ = !quiet;
   previous_bitmaps_.swap(p.bitmaps);
   p.runs.clear();
   letGoOfUnwalked();
@@ -677,19 +725,28 @@ void RetainedRenderer::walk(Pass& p, const Stage& stage) {
 }
 
 // A frame that drew nothing and composited less than a quarter of the picture: it has room for
-// drawing a coming look (about half a millisecond for a button's hover glow).
+// half of a coming look (a button's hover glow at three pixels a point: 2-4 ms of a slow tablet's
+// script) unless it follows a busy frame, whose page may still be at work on what it drew.
 bool RetainedRenderer::quietFrame() const {
   return pass_.drawnPixels == 0 && 4 * composited_pixels_ < long(width_) * height_;
 }
 
-// Draws the first coming look of the shown nodes that is not cached yet, as the node would be
-// drawn with it: the same key and pixels as in the frame it takes the look. Looks found cached
-// count as used, so they stay while their nodes are shown. A node changed since the last frame
-// waits: what it shows now may change again (a button growing in), its look would be drawn for
-// nothing.
+// Looks at the coming looks of the shown nodes: a look whose content the last quiet frame drew is
+// finished (if its node is shown as it was then), otherwise the first look not cached yet has
+// its content drawn, as the node would be drawn with it: the same key and pixels as in the frame
+// it takes the look. Looks found cached count as used, so they stay while their nodes are shown.
+// A node changed since the last frame waits: what it shows now may change again (a button
+// growing in), its look would be drawn for nothing.
 void RetainedRenderer::prepareComingLook() {
   const Pass& p = pass_;
-  bool drawn = false;
+  struct First {
+    const DisplayObject* node = nullptr;
+    RasterKey key;
+    const FilterList* filters = nullptr;
+    Matrix linear;
+    ColorTransform ct;
+  } first;
+  if (pending_look_) pending_look_->wanted = false;
   for (const LookHolder& holder : p.looks) {
     const DisplayObject& node = *holder.node;
     if (node.subtreeRevision() > rendered_revision_) continue;
@@ -699,13 +756,40 @@ void RetainedRenderer::prepareComingLook() {
     for (const ComingLook& look : *node.comingLooks()) {
       Matrix lin = linearPart(holder.parent * Matrix::compose(node.x(), node.y(), look.scaleX, look.scaleY, node.rotation()));
       RasterKey key = RasterKey::of(RasterKey::Kind::Layer, layerContent(node, look.filters), lin, rct);
-      if (cache_.find(key) || drawn) continue;
-      cache_.insert(key, std::make_shared<const Raster>(painter_.renderLayer(node, look.filters, lin, rct, p.masks)),
-                    node.weak_from_this());
-      ++stats_.looksPrepared;
-      drawn = true;
+      if (cache_.find(key)) continue;
+      if (pending_look_ && pending_look_->key == key && pending_look_->node == &node) pending_look_->wanted = true;
+      if (!first.node) first = {&node, key, &look.filters, lin, rct};
     }
   }
+  if (pending_look_) return finishComingLook();
+  if (first.node) startComingLook(*first.node, first.key, *first.filters, first.linear, first.ct);
+}
+
+void RetainedRenderer::startComingLook(const DisplayObject& node, const RasterKey& key, const FilterList& filters,
+                                       const Matrix& linear, const ColorTransform& ct) {
+  pending_look_ = PendingLook{&node, node.weak_from_this(), node.subtreeRevision(), key, filters, linear, pass_.masks,
+                              painter_.layerContent(node, filters, linear, ct, pass_.masks)};
+}
+
+// The filters of the look begun in an earlier quiet frame, unless its node has gone, changed or
+// left the shown looks, or the masks changed since. Content the backend keeps (a canvas on the
+// page) is read over in a frame of its own first: on a slow tablet that is a third of the glow's
+// time.
+void RetainedRenderer::finishComingLook() {
+  PendingLook& look = *pending_look_;
+  std::shared_ptr<const void> alive = look.alive.lock();
+  if (!alive || !look.wanted || look.node->subtreeRevision() != look.revision || look.masks != pass_.masks) {
+    pending_look_.reset();
+    return;
+  }
+  if (!look.content.resident()) {
+    std::as_const(look.content).pixels();
+    return;
+  }
+  Raster done = painter_.finishLayer(std::move(look.content), *look.node, look.filters, look.linear, look.masks);
+  cache_.insert(look.key, std::make_shared<const Raster>(std::move(done)), look.node->weak_from_this());
+  ++stats_.looksPrepared;
+  pending_look_.reset();
 }
 
 // Opaque rasters of the last frame, each over a quarter of the frame or more, the top-most first:

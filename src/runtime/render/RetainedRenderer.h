@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -31,14 +32,21 @@ class BitmapData;
 // A node whose scale, rotation or skew changes from frame to frame (a tween, a cover growing)
 // is shown from the raster it had, transformed with filtering, and drawn afresh once its
 // transform holds still for a frame; rasters made while a node moves stay out of the cache.
+// Art drawn while it moves holds at most a stage's worth of pixels at one pixel a stage unit:
+// art larger than that at its scale is drawn whole at a lower resolution, and only near the stage
+// where even that would be coarser than a pixel for two stage units. Whether the raster a moving
+// node has still serves is judged against the resolution it would be drawn at now, so a cover
+// zooming past the stage is shown from a few small rasters, and drawn sharp once it holds still.
 //
 // Optional drawing is spread over frames, a stage's worth of pixels a frame: art hidden under an
 // opaque cover (a screen built under a transition's cover) is drawn while it stays hidden, and
 // a node that comes to rest in a busy frame is drawn afresh a frame or few later.
 //
-// A shown node's coming looks (a button's hover glow) are drawn ahead, one a frame, in frames
-// that drew nothing and composited little, and kept while the node is shown: a pointer moving
-// onto the button then finds its look cached instead of drawing it in that frame.
+// A shown node's coming looks (a button's hover glow) are drawn ahead in frames that drew
+// nothing and composited little, after one that did the same, and kept while the node is shown:
+// a pointer moving onto the button then finds its look cached instead of drawing it in that
+// frame. A look is drawn over such frames: its content in one, its filters in the next (and
+// content the backend keeps is read over in one between them).
 //
 // Vector art and text reach pixels through a RasterBackend; everything else here is plain C++.
 class RetainedRenderer : public Renderer {
@@ -50,6 +58,7 @@ class RetainedRenderer : public Renderer {
     uint64_t layersRendered = 0;    // filtered, masked or cached nodes drawn into a raster
     uint64_t cacheHits = 0;
     uint64_t rastersMoved = 0;      // rasters shown transformed while their node moves
+    uint64_t rastersReduced = 0;    // art drawn in motion at less than its resolution there
     uint64_t rastersDeferred = 0;   // drawings put off while what they show is hidden under a cover
     uint64_t restsPutOff = 0;       // nodes at rest shown as in motion for one more frame (busy frames)
     uint64_t framesUnchanged = 0;   // renders that found nothing to do
@@ -156,6 +165,14 @@ class RetainedRenderer : public Renderer {
     std::shared_ptr<const Raster> raster;
     Matrix linear;
     bool cropped = false;  // only the part of the art near the stage
+    bool forMotion = false;  // drawn as only motion draws (reduced, cropped otherwise): never a raster at rest
+  };
+  // How a raster is to be drawn for a node: under `linear` (the node's, or `reduced` of it for art
+  // in motion), within `window` of its pixels (empty: whole).
+  struct Drawing {
+    Matrix linear;
+    PixelRect window;
+    double reduced = 1;
   };
   // What a node showed last frame, to tell a node in motion from one at rest.
   struct Motion {
@@ -244,6 +261,11 @@ class RetainedRenderer : public Renderer {
   static constexpr double kDefaultCropStages = 2;
   static constexpr int kCropMargin = 128;
   static constexpr int kCropGrid = 128;
+  // Art drawn in motion holds at most the pixels of kMotionStages stages at one pixel a stage unit
+  // (what a picture at pixel ratio 1 has), and never fewer than kLeastMotionDetail pixels a stage
+  // unit across: past that it is drawn at that resolution near the stage only.
+  static constexpr double kMotionStages = 1;
+  static constexpr double kLeastMotionDetail = 0.5;
 
   bool nothingChanged(const Stage& stage) const;
   void renderAs(const Stage& stage, Pass::Kind kind);
@@ -269,8 +291,11 @@ class RetainedRenderer : public Renderer {
   template <class Draw>
   Shown rasterFor(Pass& p, const DisplayObject& node, const RasterKey& key, std::weak_ptr<const void> owner,
                   const Matrix& m, const PixelRect& reach, uint64_t& drawn, Draw draw);
-  bool movable(const Pass& p, const Shown& shown, const Matrix& m, const PixelRect& reach) const;
-  PixelRect cropWindow(const Pass& p, const PixelRect& reach, const Matrix& m) const;
+  bool movable(const Pass& p, const Shown& shown, const Matrix& m, const PixelRect& reach, const Drawing& now) const;
+  Drawing restDrawing(const Pass& p, const PixelRect& reach, const Matrix& m) const;
+  Drawing motionDrawing(const Pass& p, const PixelRect& reach, const Matrix& m) const;
+  PixelRect restWindow(const Pass& p, const PixelRect& reach, const Matrix& m) const;
+  PixelRect cropWindow(const Pass& p, const PixelRect& reach, const Matrix& m, double reduced) const;
   bool deferHidden(Pass& p, const PixelRect& reach);
   void releaseLastRaster(Pass& p, const DisplayObject& node);
   void releaseLeftNodes();
@@ -285,6 +310,9 @@ class RetainedRenderer : public Renderer {
   void prepareComingLook();
   bool quietFrame() const;
   std::vector<PixelRect> changedAreas(const Stage& stage);
+  void startComingLook(const DisplayObject& node, const RasterKey& key, const FilterList& filters, const Matrix& linear,
+                       const ColorTransform& ct);
+  void finishComingLook();
 
   std::shared_ptr<RasterBackend> backend_;
   NodePainter painter_;
@@ -310,6 +338,20 @@ class RetainedRenderer : public Renderer {
   double crop_stages_ = kDefaultCropStages;
   bool settling_ = false;  // the next frame has work even if nothing changes (see render)
   long composited_pixels_ = 0;  // pixels of the frame composited again
+  bool last_frame_busy_ = false;  // the last frame drew or composited much (its page may still be at work)
+  // A coming look whose content was drawn in an earlier quiet frame: its filters wait for a later one.
+  struct PendingLook {
+    const DisplayObject* node = nullptr;
+    std::weak_ptr<const void> alive;
+    uint64_t revision = 0;  // the node's subtree revision its content shows
+    RasterKey key;
+    FilterList filters;
+    Matrix linear;
+    NodePainter::NodeSet masks;
+    Raster content;
+    bool wanted = false;  // still a look of a shown node in this frame
+  };
+  std::optional<PendingLook> pending_look_;
   double scale_ = 1;
   const uint32_t* painted_buffer_ = nullptr;  // the caller's buffer paintInto last filled
   int painted_width_ = 0, painted_height_ = 0;

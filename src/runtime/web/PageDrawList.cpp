@@ -5,7 +5,7 @@
 
 namespace runtime::web {
 
-double PageDrawList::idOf(const std::shared_ptr<const Raster>& raster) {
+PageDrawList::Known& PageDrawList::knownOf(const std::shared_ptr<const Raster>& raster) {
   auto [it, fresh] = ids_.try_emplace(raster.get());
   Known& known = it->second;
   // A raster at the address of one gone since: a new id, the old one is forgotten.
@@ -13,18 +13,22 @@ double PageDrawList::idOf(const std::shared_ptr<const Raster>& raster) {
     forgotten_.push_back(known.id);
     fresh = true;
   }
-  if (fresh) known = {raster, next_id_++};
-  return known.id;
+  if (fresh) known = {raster, next_id_++, false};
+  return known;
 }
 
 bool PageDrawList::hides(const RetainedRenderer::ShownRaster& shown, const PixelRect& area) {
   if (shown.alpha < 1 || shown.rect.intersection(area) != area) return false;
+  if (4 * shown.rect.intersection(frame_).area() < frame_.area()) return false;
   return opaque_.covers({nullptr, shown.raster, shown.place, !shown.filtered}, area);
 }
 
+// Only a raster with another under it in the area can spare a draw there by hiding it.
 size_t PageDrawList::firstShownIn(const PixelRect& area) {
   if (!hide_covered_) return 0;
-  for (size_t i = shown_.size(); i-- > 0;)
+  size_t lowest = 0;
+  while (lowest < shown_.size() && !shown_[lowest].rect.intersects(area)) ++lowest;
+  for (size_t i = shown_.size(); i-- > lowest + 1;)
     if (hides(shown_[i], area)) return i;
   return 0;
 }
@@ -73,14 +77,27 @@ void PageDrawList::forgetGone() {
   }
 }
 
-void PageDrawList::packDraw(const RetainedRenderer::ShownRaster& shown) {
+void PageDrawList::packDraw(const RetainedRenderer::ShownRaster& shown, std::vector<double>& out) {
   const Raster& r = *shown.raster;
   const Matrix& m = shown.place;
   // Pixels the page keeps are drawn from there; only rasters made here cross over.
   const std::shared_ptr<const RasterImage>& image = r.image();
   double address = image ? 0 : static_cast<double>(reinterpret_cast<uintptr_t>(r.pixels().data()));
-  words_.insert(words_.end(), {idOf(shown.raster), address, double(r.width), double(r.height), shown.alpha, m.a, m.b,
+  out.insert(out.end(), {idOf(shown.raster), address, double(r.width), double(r.height), shown.alpha, m.a, m.b,
                                m.c, m.d, m.tx, m.ty, shown.filtered ? 1.0 : 0.0, image ? image->id() : 0.0});
+}
+
+double PageDrawList::packAhead(const RetainedRenderer& renderer) {
+  ahead_.clear();
+  renderer.shownWithin(frame_, shown_);
+  double ahead = 0;
+  for (const RetainedRenderer::ShownRaster& shown : shown_) {
+    if (shown.raster->empty() || knownOf(shown.raster).packed) continue;
+    packDraw(shown, ahead_);
+    ++ahead;
+  }
+  shown_.clear();
+  return ahead;
 }
 
 void PageDrawList::pack(const RetainedRenderer& renderer, bool hideCovered) {
@@ -89,6 +106,7 @@ void PageDrawList::pack(const RetainedRenderer& renderer, bool hideCovered) {
   forgotten_.clear();
   const std::vector<Rectangle>& changed = renderer.changedRegions();
   PixelRect frame{0, 0, renderer.pictureWidth(), renderer.pictureHeight()};
+  frame_ = frame;
   std::vector<PixelRect> areas;
   PixelRect reach;
   for (const Rectangle& r : changed) {
@@ -124,10 +142,15 @@ void PageDrawList::pack(const RetainedRenderer& renderer, bool hideCovered) {
     words_.insert(words_.end(), {double(area.x0), double(area.y0), double(area.x1), double(area.y1), first});
   }
   for (size_t i = 0; i < shown_.size(); ++i)
-    if (packedIndex[i] >= 0) packDraw(shown_[i]);
+    if (packedIndex[i] >= 0) {
+      packDraw(shown_[i], words_);
+      knownOf(shown_[i].raster).packed = true;
+    }
   shown_.clear();  // the rasters stay owned by the renderer alone
   if (!regions.empty()) forgetGone();
+  words_[6] = packAhead(renderer);
   words_.insert(words_.end(), forgotten_.begin(), forgotten_.end());
+  words_.insert(words_.end(), ahead_.begin(), ahead_.end());
   words_[0] = double(regions.size());
   words_[1] = double(draws);
   words_[2] = double(forgotten_.size());

@@ -108,8 +108,42 @@ INSTANTIATE_TEST_SUITE_P(
                     GlowCase{"Inner", {0x00FF00, 0.8, 6, 6, 2, 2, true, false}},
                     GlowCase{"OuterKnockout", {0xFFFFFF, 1, 6, 4, 3, 1, false, true}},
                     GlowCase{"InnerKnockout", {0x8040FF, 1, 4, 4, 2, 2, true, true}},
-                    GlowCase{"NoPasses", {0xFFFFFF, 1, 10, 10, 2, 0, false, false}}),
+                    GlowCase{"NoPasses", {0xFFFFFF, 1, 10, 10, 2, 0, false, false}},
+                    GlowCase{"PressedGlow", {0xFFFFFF, 1, 15, 15, 5, 5, false, false}},
+                    GlowCase{"CategoryGlow", {0xFFFFFF, 1, 25, 15, 3, 2, false, false}},
+                    // Sums past what whole numbers hold: blurred in floats.
+                    GlowCase{"ManyPassesWide", {0xFFCC00, 1, 20, 20, 3, 15, false, false}}),
     [](const testing::TestParamInfo<GlowCase>& info) { return std::string(info.param.name); });
+
+// An outer glow is blurred only around the source's ink: transparent margins around it, however
+// wide and on whichever sides, change where the result lies and its size, never its pixels.
+TEST(GlowEffectTest, TransparentMarginsChangeOnlyTheSize) {
+  const GlowStyle styles[] = {{0xFFFFFF, 1, 10, 10, 4, 4, false, false},
+                              {0x3366CC, 0.7, 25, 15, 3, 2, false, false},
+                              {0xFF0000, 1, 9, 0, 6, 3, false, true}};
+  struct Margins {
+    int left, top, right, bottom;
+  };
+  const Margins margins[] = {{0, 0, 0, 0}, {3, 0, 0, 11}, {40, 2, 1, 35}};
+  Raster ink = discAndSquare();
+  for (const GlowStyle& style : styles) {
+    Raster alone = GlowEffect::apply(ink, style);
+    for (const Margins& m : margins) {
+      Raster wide(ink.width + m.left + m.right, ink.height + m.top + m.bottom, ink.originX - m.left, ink.originY - m.top);
+      for (int y = 0; y < ink.height; ++y)
+        for (int x = 0; x < ink.width; ++x) wide.pixels()[(y + m.top) * wide.width + x + m.left] = ink.pixel(x, y);
+      Raster got = GlowEffect::apply(wide, style);
+      ASSERT_EQ(got.width, alone.width + m.left + m.right);
+      ASSERT_EQ(got.height, alone.height + m.top + m.bottom);
+      for (int y = 0; y < got.height; ++y)
+        for (int x = 0; x < got.width; ++x) {
+          int ax = x + got.originX - alone.originX, ay = y + got.originY - alone.originY;
+          ASSERT_EQ(got.pixel(x, y), alone.pixel(ax, ay))
+              << "blur " << style.blurX << ", margins " << m.left << "," << m.top << " at " << x << "," << y;
+        }
+    }
+  }
+}
 
 // A lane of rows or columns blurred side by side gets the very bits a lone blur of each gets:
 // the glow's pixels must not depend on where a line falls among the lanes.

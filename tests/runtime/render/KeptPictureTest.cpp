@@ -37,7 +37,9 @@ class KeptImage : public RasterImage {
     ASSERT_EQ(r.height, height);
     std::copy(r.pixels().begin(), r.pixels().end(), out);
   }
-  OpaqueRuns opaqueRuns(int, int height) const override { return OpaqueRuns(static_cast<size_t>(height)); }
+
+ protected:
+  OpaqueRuns opaqueRuns(int, int, int rows) const override { return OpaqueRuns(static_cast<size_t>(rows)); }
 
  private:
   std::shared_ptr<Kept> kept_;

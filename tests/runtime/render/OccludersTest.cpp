@@ -68,5 +68,53 @@ TEST_F(OccludersTest, WhatWasHiddenMustStillBeHiddenAsTheCoverIsShownNow) {
   EXPECT_TRUE(occluders.held(as(Matrix::translation(90, 40) * Matrix::scaling(2, 2), false)));
 }
 
+// Pixels a backend keeps: summed up into runs there, band by band, as the page does.
+class KeptPixels : public RasterImage {
+ public:
+  explicit KeptPixels(Raster pixels) : pixels_(std::move(pixels)) {}
+  double id() const override { return 1; }
+  void readPixels(int, int, uint32_t*) const override { ADD_FAILURE() << "an occluder's pixels read over"; }
+
+ protected:
+  OpaqueRuns opaqueRuns(int width, int first, int rows) const override {
+    OpaqueRuns runs;
+    for (int y = first; y < first + rows; ++y) {
+      std::pair<int, int> best{0, 0};
+      for (int x = 0, start = 0; x <= width; ++x) {
+        bool opaque = x < width && Raster::alphaOf(pixels_.pixel(x, y)) == 255;
+        if (!opaque && x - start > best.second - best.first) best = {start, x};
+        if (!opaque) start = x + 1;
+      }
+      runs.push_back(best);
+    }
+    return runs;
+  }
+
+ private:
+  Raster pixels_;
+};
+
+// A tall cover kept by the backend, with a hole in row 200: only the bands of rows asked are
+// summed up, once for every Occluders that asks, and a hole far down still shows.
+TEST(OccludersOfKeptPixels, SumUpOnlyTheBandsAskedOnceForAllAndExactly) {
+  Raster pixels(40, 600);
+  std::fill(pixels.pixels().begin(), pixels.pixels().end(), 0xFF808080u);
+  pixels.pixels()[200 * 40 + 20] = 0xFE808080u;
+  auto image = std::make_shared<const KeptPixels>(pixels);
+  auto cover = std::make_shared<const Raster>(40, 600, image, 0, 0);
+  Occluders first, second;
+  for (Occluders* o : {&first, &second}) o->reset({{kCover, cover, Matrix::translation(0, 0), true}}, {0, 0, 40, 600});
+  EXPECT_TRUE(first.hides({0, 0, 40, 10}));
+  EXPECT_EQ(image->rowsSummedUp(), RasterImage::kRunBand) << "the first band only";
+  EXPECT_TRUE(second.hides({0, 5, 40, 20}));
+  EXPECT_EQ(image->rowsSummedUp(), RasterImage::kRunBand) << "the other occluders share the reading";
+  EXPECT_FALSE(second.hides({10, 195, 30, 205})) << "the one pixel short of opaque";
+  EXPECT_TRUE(second.hides({0, 201, 40, 255}));
+  EXPECT_TRUE(first.hides({0, 200, 20, 201})) << "the row's longest run, left of the hole";
+  EXPECT_FALSE(first.hides({21, 200, 40, 201})) << "only the longest run of a row counts";
+  EXPECT_FALSE(first.hides({0, 0, 40, 600}));
+  EXPECT_TRUE(first.hides({0, 500, 40, 600})) << "the last band, shorter than the others";
+}
+
 }  // namespace
 }  // namespace runtime

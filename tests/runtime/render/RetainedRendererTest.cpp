@@ -97,50 +97,104 @@ TEST_F(RetainedRendererTest, MasksAndGlowsAreMadeWithoutADrawingLibrary) {
   EXPECT_LT((halo >> 16) & 0xFF, 0xF0u);
 }
 
-// Buttons that will glow at a larger scale under the pointer: their glows are drawn ahead, one
-// in each frame that draws nothing else, and a button taking its look is drawn from that raster.
-TEST_F(RetainedRendererTest, ComingLooksAreDrawnAheadInQuietFramesAndTakenFromTheCache) {
-  auto glow = [] { return FilterList{std::make_shared<GlowFilter>(0xFFFFFF, 1, 10, 10, 4, 4)}; };
-  auto looks = std::make_shared<const ComingLooks>(ComingLooks{{glow(), 1.1, 1.1}});
-  auto row = make<DisplayContainer>();
-  row->setPosition(20, 30);
-  row->setScaleX(0.8);
-  row->setScaleY(0.8);
-  stage->addChild(row);
+// Buttons that will glow at a larger scale under the pointer, in a row drawn at 0.8.
+struct LookingButtons {
+  static FilterList glow() { return FilterList{std::make_shared<GlowFilter>(0xFFFFFF, 1, 10, 10, 4, 4)}; }
+  std::shared_ptr<DisplayContainer> row = make<DisplayContainer>();
   std::vector<std::shared_ptr<DisplayContainer>> buttons;
-  for (int i = 0; i < 3; ++i) {
-    auto button = make<DisplayContainer>();
-    button->addChild(std::make_shared<Shape>(square(0x2040C0, 30)));
-    button->setPosition(60.0 * i, 0);
-    button->setComingLooks(looks);
-    row->addChild(button);
-    buttons.push_back(button);
-  }
-  auto pointer = place(0xFF0000, 4, 0, 90);  // moves every frame, drawn once
+  std::vector<std::shared_ptr<Shape>> faces;
 
-  auto frame = [&](int i) {
-    pointer->setX(i);
+  LookingButtons(Stage& stage, int count) {
+    auto looks = std::make_shared<const ComingLooks>(ComingLooks{{glow(), 1.1, 1.1}});
+    row->setPosition(20, 30);
+    row->setScaleX(0.8);
+    row->setScaleY(0.8);
+    stage.addChild(row);
+    for (int i = 0; i < count; ++i) {
+      auto button = make<DisplayContainer>();
+      faces.push_back(std::make_shared<Shape>(square(0x2040C0, 30)));
+      button->addChild(faces.back());
+      button->setPosition(60.0 * i, 0);
+      button->setComingLooks(looks);
+      row->addChild(button);
+      buttons.push_back(button);
+    }
+  }
+  // The pointer moves onto button i: it glows at its look's scale.
+  void hover(int i) {
+    buttons[i]->setFilters(glow());
+    buttons[i]->setScaleX(1.1);
+    buttons[i]->setScaleY(1.1);
+  }
+};
+
+// The buttons' glows are drawn ahead, each over two quiet frames (content, then glow), none in a
+// frame that drew anything nor in the one after it; a button taking its look is drawn from that
+// raster, the very pixels a renderer drawing it afresh shows.
+TEST_F(RetainedRendererTest, ComingLooksAreDrawnAheadInQuietFramesAndTakenFromTheCache) {
+  LookingButtons row(*stage, 3);
+  auto pointer = place(0xFF0000, 4, 0, 90);  // moves every frame, drawn once
+  int x = 0;
+  auto frame = [&] {
+    pointer->setX(++x);
     renderer.render(*stage);
     return renderer.stats().looksPrepared;
   };
-  EXPECT_EQ(frame(1), 0u);  // everything drawn: no room
-  EXPECT_EQ(frame(2), 1u);
-  place(0x00FF00, 10, 180, 0);
-  EXPECT_EQ(frame(3), 1u);  // new art drawn: no room
-  EXPECT_EQ(frame(4), 2u);
-  EXPECT_EQ(frame(5), 3u);
-  EXPECT_EQ(frame(6), 3u);  // all ready
+  struct Step {
+    const char* what;
+    bool drawsArt;
+    uint64_t prepared;
+  };
+  const Step steps[] = {{"everything drawn: no room", false, 0},
+                        {"right after a busy frame", false, 0},
+                        {"the first look's content", false, 0},
+                        {"its glow", false, 1},
+                        {"the second's content", false, 1},
+                        {"new art drawn: its glow waits", true, 1},
+                        {"right after a busy frame", false, 1},
+                        {"the second's glow", false, 2},
+                        {"the third's content", false, 2},
+                        {"its glow", false, 3},
+                        {"all ready", false, 3}};
+  for (const Step& step : steps) {
+    if (step.drawsArt) place(0x00FF00, 10, 180, double(x));
+    EXPECT_EQ(frame(), step.prepared) << step.what;
+  }
 
   int artBefore = backend->artCalls;
-  buttons[1]->setFilters(glow());
-  buttons[1]->setScaleX(1.1);
-  buttons[1]->setScaleY(1.1);
-  frame(7);
+  row.hover(1);
+  frame();
   EXPECT_EQ(renderer.stats().layersRendered, 0u);
   EXPECT_EQ(backend->artCalls, artBefore);
   RetainedRenderer fresh(std::make_shared<BoxBackend>());
   fresh.render(*stage);
   EXPECT_EQ(fresh.stats().layersRendered, 1u);
+  EXPECT_EQ(renderer.frame().pixels(), fresh.frame().pixels());
+}
+
+// A look whose button changes between its content's frame and its glow's is not finished from
+// the old content: it is drawn again from what the button shows then.
+TEST_F(RetainedRendererTest, AComingLookWhoseNodeChangesBeforeItsGlowIsDrawnAgain) {
+  LookingButtons row(*stage, 1);
+  auto pointer = place(0xFF0000, 4, 0, 90);
+  int x = 0;
+  auto frame = [&] {
+    pointer->setX(++x);
+    renderer.render(*stage);
+  };
+  frame();
+  frame();
+  frame();  // the look's content
+  ASSERT_EQ(renderer.stats().looksPrepared, 0u);
+  row.faces[0]->setGraphic(square(0x20C040, 30));
+  for (int i = 0; i < 8; ++i) frame();
+  EXPECT_EQ(renderer.stats().looksPrepared, 1u);
+
+  row.hover(0);
+  frame();
+  EXPECT_EQ(renderer.stats().layersRendered, 0u);
+  RetainedRenderer fresh(std::make_shared<BoxBackend>());
+  fresh.render(*stage);
   EXPECT_EQ(renderer.frame().pixels(), fresh.frame().pixels());
 }
 
@@ -308,10 +362,71 @@ TEST_F(RetainedRendererTest, ComingLooksAreDrawnAheadWithoutAFrameToo) {
   FilterList glow{std::make_shared<GlowFilter>(0xFFFFFF, 1, 10, 10, 4, 4)};
   button->setComingLooks(std::make_shared<const ComingLooks>(ComingLooks{{glow, 1.1, 1.1}}));
   auto pointer = place(0xFF0000, 4, 0, 90);
-  renderer.render(*stage);
-  pointer->setX(1);
-  renderer.render(*stage);
+  for (int x = 0; x < 4; ++x) {  // drawn, after that, the look's content, its glow
+    pointer->setX(x);
+    renderer.render(*stage);
+  }
   EXPECT_EQ(renderer.stats().looksPrepared, 1u);
+}
+
+// A backend that keeps layers on its side, as the page keeps canvases: rasters are painted
+// into them there, and the CPU reads them over (counted) only when it needs their pixels.
+class KeptLayerBackend : public BoxBackend {
+ public:
+  struct Held : RasterImage {
+    mutable std::vector<uint32_t> pixels;
+    int* reads;
+    explicit Held(int* r) : reads(r) {}
+    double id() const override { return 1; }
+    void readPixels(int, int, uint32_t* out) const override {
+      ++*reads;
+      std::copy(pixels.begin(), pixels.end(), out);
+    }
+    OpaqueRuns opaqueRuns(int, int, int rows) const override { return OpaqueRuns(static_cast<size_t>(rows)); }
+  };
+  Raster createRaster(int w, int h, int origin_x, int origin_y) override {
+    auto held = std::make_shared<Held>(&reads);
+    held->pixels.assign(static_cast<size_t>(w) * h, 0);
+    return Raster(w, h, held, origin_x, origin_y);
+  }
+  void paintAt(Raster& target, const Raster& source, int x, int y, double alpha, const PixelRect& clip) override {
+    if (target.resident()) return BoxBackend::paintAt(target, source, x, y, alpha, clip);
+    auto* held = static_cast<const Held*>(target.image().get());
+    Raster here(target.width, target.height, target.originX, target.originY);
+    here.pixels() = held->pixels;
+    BoxBackend::paintAt(here, source, x, y, alpha, clip);
+    held->pixels = here.pixels();
+  }
+  int reads = 0;
+};
+
+// Where the backend keeps a look's content, it is read over in a quiet frame between the
+// content's and the glow's, and the glow is that of the content drawn there.
+TEST(RetainedRendererLooksTest, ContentTheBackendKeepsIsReadInAFrameOfItsOwn) {
+  auto stage = Stage::create(200, 100);
+  auto backend = std::make_shared<KeptLayerBackend>();
+  RetainedRenderer renderer(backend);
+  LookingButtons row(*stage, 1);
+  auto pointer = std::make_shared<Shape>(square(0xFF0000, 4));
+  stage->addChild(pointer);
+  int x = 0;
+  auto frame = [&] {
+    pointer->setX(++x);
+    renderer.render(*stage);
+    return std::pair{backend->reads, renderer.stats().looksPrepared};
+  };
+  frame();
+  frame();
+  EXPECT_EQ(frame(), std::pair(0, uint64_t{0})) << "the content, drawn on the backend's side";
+  EXPECT_EQ(frame(), std::pair(1, uint64_t{0})) << "read over";
+  EXPECT_EQ(frame(), std::pair(1, uint64_t{1})) << "its glow";
+
+  row.hover(0);
+  frame();
+  EXPECT_EQ(renderer.stats().layersRendered, 0u);
+  RetainedRenderer fresh(std::make_shared<BoxBackend>());
+  fresh.render(*stage);
+  EXPECT_EQ(renderer.frame().pixels(), fresh.frame().pixels());
 }
 
 // A backend whose drawing fails while `fails` is set (a library out of memory, say).
@@ -376,7 +491,7 @@ class WatchedBackend : public BoxBackend {
 // once the frame moves on, so it lets them go before their successors are drawn: old and new never
 // take memory at once (at twice the pixels a stage's raster is 12.6 MB).
 TEST(RetainedRendererMemoryTest, RastersReplacedAreLetGoBeforeTheirSuccessorsAreDrawn) {
-  auto stage = Stage::create(200, 100);
+  auto stage = Stage::create(400, 200);  // the zoomed screen is within a stage's pixels: drawn at its scale
   auto backend = std::make_shared<WatchedBackend>();
   constexpr size_t kScreen = 100 * 100 * 4;
   RetainedRenderer renderer(backend, kScreen + kScreen / 2);
@@ -420,6 +535,184 @@ TEST(RetainedRendererCropTest, ArtOutgrowingTheWindowIsCroppedFromTheStagesSet) 
     EXPECT_EQ(renderer.frame().pixelAt(0, 0), 0xFF00AA00u) << stages;
     EXPECT_EQ(renderer.frame().pixelAt(1023, 767), 0xFF00AA00u) << stages;
   }
+}
+
+// Notes the size of every raster of art it draws, and draws a window of art by filling only the
+// window (a cover at three times the pixels is 40 megapixels whole).
+class SizedBackend : public BoxBackend {
+ public:
+  Raster rasterizeArt(const VectorArt& art, const Matrix& m, const ColorTransform& ct) override {
+    Raster r = BoxBackend::rasterizeArt(art, m, ct);
+    sizes.push_back(long(r.width) * r.height);
+    return r;
+  }
+  Raster rasterizeArtWithin(const VectorArt& art, const Matrix& m, const ColorTransform& ct,
+                            const PixelRect& window) override {
+    ++artCalls;
+    Rectangle r = m.apply(art.inkBounds());
+    PixelRect ink{int(std::floor(r.x)), int(std::floor(r.y)), int(std::ceil(r.right())), int(std::ceil(r.bottom()))};
+    PixelRect kept = ink.intersection(window);
+    Raster out(kept.x1 - kept.x0, kept.y1 - kept.y0, kept.x0, kept.y0);
+    std::fill(out.pixels().begin(), out.pixels().end(), 0xFF00AA00u);
+    sizes.push_back(long(out.width) * out.height);
+    return out;
+  }
+  std::vector<long> sizes;  // pixels of each raster drawn, in order
+};
+
+std::shared_ptr<const VectorArt> centredRect(uint32_t rgb, double w, double h) {
+  ShapeItem item;
+  item.path.addRect(-w / 2, -h / 2, w, h);
+  item.fill = Paint::solid(Color::fromRgb(rgb));
+  return VectorArt::make({item});
+}
+
+// A transition's cover as this game plays it, on its 1024 x 768 stage at pixel ratios 1 to 3:
+// art two and a half times the stage's width grows from 0.02 to full size in 34 frames, holds 8,
+// and shrinks back in 37. In motion it is drawn a few times, never with more than a stage's
+// worth of pixels at one pixel a stage unit (drawn at its own resolution, past two stages, it
+// would be cropped to 8.5 megapixels at ratio 3 every few frames); the first frame at rest draws
+// it at its own resolution, near the stage as before.
+TEST(RetainedRendererMotionTest, HugeArtInMotionIsDrawnRarelyAndSmallAndSharpAtRest) {
+  for (double ratio : {1.0, 2.0, 3.0}) {
+    auto stage = Stage::create(1024, 768);
+    auto backend = std::make_shared<SizedBackend>();
+    RetainedRenderer renderer(backend);
+    renderer.setKeepsFrame(false);  // sizes and counts are what this is about
+    renderer.setScale(ratio);
+    auto cover = make<DisplayContainer>();
+    cover->addChild(std::make_shared<Shape>(centredRect(0x00AA00, 2560, 1840)));
+    cover->setPosition(512, 384);
+    stage->addChild(cover);
+    const long stagePixels = 1024 * 768;
+    const long picture = long(std::lround(1024 * ratio)) * long(std::lround(768 * ratio));
+    auto frameAt = [&](double s) {
+      cover->setScaleX(s);
+      cover->setScaleY(s);
+      renderer.render(*stage);
+    };
+    struct Phase {
+      const char* name;
+      size_t draws = 0;
+      long largest = 0;
+    };
+    auto phase = [&](const char* name, const std::function<void()>& play) {
+      size_t from = backend->sizes.size();
+      play();
+      Phase out{name, backend->sizes.size() - from};
+      for (size_t i = from; i < backend->sizes.size(); ++i) out.largest = std::max(out.largest, backend->sizes[i]);
+      return out;
+    };
+    frameAt(0.02);
+    Phase growing = phase("growing", [&] {
+      for (int f = 1; f <= 34; ++f) frameAt(0.02 + 0.98 * f / 34);
+    });
+    Phase resting = phase("at rest", [&] {
+      for (int f = 0; f < 8; ++f) frameAt(1);
+    });
+    Phase shrinking = phase("shrinking", [&] {
+      for (int f = 1; f <= 37; ++f) frameAt(1 - 0.98 * f / 37);
+    });
+    for (const Phase& ph : {growing, shrinking}) {
+      EXPECT_LE(ph.draws, 5u) << ph.name << " at ratio " << ratio;
+      EXPECT_LE(ph.largest, stagePixels * 101 / 100) << ph.name << " at ratio " << ratio;  // a pixel's rounding
+    }
+    EXPECT_GT(renderer.stats().rastersReduced, 0u) << ratio;
+    EXPECT_EQ(resting.draws, 1u) << ratio;
+    EXPECT_GE(resting.largest, picture) << "drawn at its own resolution at ratio " << ratio;
+    EXPECT_LE(resting.largest, 2 * picture) << "near the stage at ratio " << ratio;
+  }
+}
+
+// Whether the raster of a node in motion was drawn at a lower resolution or not, what comes to
+// rest, a still frame and a picture of the stage show the node as a renderer that never saw it
+// move shows it (its edges on the stage, where an enlarged raster would blur them).
+TEST(RetainedRendererMotionTest, RestStillFramesAndPicturesNeverShowAReducedRaster) {
+  auto makeScene = [](double s) {
+    auto stage = Stage::create(200, 100);
+    auto cover = make<DisplayContainer>();
+    cover->addChild(std::make_shared<Shape>(centredRect(0x00AA00, 60, 40)));
+    cover->setPosition(100, 50);
+    cover->setScaleX(s);
+    cover->setScaleY(s);
+    stage->addChild(cover);
+    return std::pair{stage, cover};
+  };
+  enum class Then { Rest, Still, Picture };
+  struct Case {
+    Then then;
+    double ratio;
+    double scale;  // over a stage's worth of pixels, its left and right edges on the stage
+  };
+  for (const Case& c : {Case{Then::Rest, 2, 2}, Case{Then::Still, 2, 2}, Case{Then::Picture, 1, 190.0 / 60}}) {
+    auto [stage, cover] = makeScene(0.2);
+    RetainedRenderer renderer(std::make_shared<BoxBackend>());
+    renderer.setScale(c.ratio);
+    renderer.render(*stage);
+    cover->setScaleX(c.scale);
+    cover->setScaleY(c.scale);
+    renderer.render(*stage);  // in motion: drawn anew, reduced
+    const int name = static_cast<int>(c.then);
+    ASSERT_EQ(renderer.stats().rastersReduced, 1u) << name;
+    auto [same, unmoved] = makeScene(c.scale);
+    RetainedRenderer fresh(std::make_shared<BoxBackend>());
+    fresh.setScale(c.ratio);
+    if (c.then == Then::Picture) {
+      BitmapData picture(200, 100, false), expected(200, 100, false);
+      renderer.drawFromRasters(picture, *stage, Matrix{}, nullptr);
+      fresh.drawFromRasters(expected, *same, Matrix{}, nullptr);
+      EXPECT_EQ(picture.pixels(), expected.pixels()) << name;
+    } else {
+      if (c.then == Then::Rest) renderer.render(*stage);
+      else renderer.renderStill(*stage);
+      fresh.render(*same);
+      EXPECT_EQ(renderer.frame().pixels(), fresh.frame().pixels()) << name;
+    }
+    EXPECT_EQ(renderer.stats().rastersReduced, 1u) << name;
+  }
+}
+
+// A cover zooming over the stage from a raster of lower resolution still hides what is built
+// under it: that is drawn over the frames it moves, and shows whole once the cover goes.
+TEST(RetainedRendererMotionTest, AZoomingCoverShownFromAReducedRasterHidesWhatIsBuiltUnderIt) {
+  auto stage = Stage::create(200, 100);
+  auto backend = std::make_shared<BoxBackend>();
+  RetainedRenderer renderer(backend);
+  renderer.setScale(2);
+  auto screen = make<DisplayContainer>();
+  stage->addChild(screen);
+  auto cover = make<DisplayContainer>();
+  cover->addChild(std::make_shared<Shape>(centredRect(0xFF00FF, 240, 140)));  // over the stage, and a stage's pixels
+  cover->setPosition(100, 50);
+  stage->addChild(cover);
+  renderer.render(*stage);
+  for (int i = 0; i < 12; ++i) {
+    auto item = make<DisplayContainer>();
+    item->addChild(std::make_shared<Shape>(square(0x101010u * (i + 1), 60)));
+    item->setPosition(i * 10, 10);
+    screen->addChild(item);
+  }
+  uint64_t deferredUnderTheRest = 0;
+  for (int frame = 1; frame <= 8; ++frame) {
+    cover->setScaleX(1 + 0.05 * frame);
+    cover->setScaleY(1 + 0.05 * frame);
+    renderer.render(*stage);
+    EXPECT_EQ(renderer.frame().pixelAt(200, 100), 0xFFFF00FFu) << frame;
+    if (frame == 1) deferredUnderTheRest = renderer.stats().rastersDeferred;
+    if (frame == 2) {
+      // Put off under the reduced raster shown moved, which was found to hide them still.
+      EXPECT_GT(renderer.stats().rastersDeferred, deferredUnderTheRest);
+      EXPECT_LT(backend->artCalls, 2 + 12);  // the cover at rest and reduced, and not yet all 12 items
+    }
+  }
+  EXPECT_GE(renderer.stats().rastersReduced, 1u);
+  EXPECT_GE(renderer.stats().rastersMoved, 1u);
+  cover->setVisible(false);
+  renderer.render(*stage);
+  RetainedRenderer fresh(std::make_shared<BoxBackend>());
+  fresh.setScale(2);
+  fresh.render(*stage);
+  EXPECT_EQ(renderer.frame().pixels(), fresh.frame().pixels());
 }
 
 }  // namespace

@@ -23,6 +23,7 @@ struct PageRasters {
   double next = 1;
   int reads = 0;
   int runs = 0;
+  std::unordered_map<double, int> runRows;  // rows summed up into opaque runs, by id
   int paints = 0;  // rasters painted into a kept layer on the page
   std::set<double> read;  // ids read over
 };
@@ -40,16 +41,19 @@ class PageImage : public RasterImage {
     EXPECT_EQ(r.height, height);
     std::copy(r.pixels().begin(), r.pixels().end(), out);
   }
-  OpaqueRuns opaqueRuns(int, int height) const override {
+
+ protected:
+  OpaqueRuns opaqueRuns(int, int first, int rows) const override {
     ++page_->runs;
+    page_->runRows[id_] += rows;
     const Raster& r = page_->kept.at(id_);
-    OpaqueRuns runs(static_cast<size_t>(height));
-    for (int y = 0; y < r.height; ++y) {
+    OpaqueRuns runs(static_cast<size_t>(rows));
+    for (int y = first; y < first + rows; ++y) {
       int x = 0;
       while (x < r.width && Raster::alphaOf(r.pixel(x, y)) != 255) ++x;
       int end = x;
       while (end < r.width && Raster::alphaOf(r.pixel(end, y)) == 255) ++end;
-      runs[size_t(y)] = x < r.width ? std::pair{x, end} : std::pair{0, 0};
+      runs[size_t(y - first)] = x < r.width ? std::pair{x, end} : std::pair{0, 0};
     }
     return runs;
   }
@@ -105,36 +109,61 @@ class BoxBackend : public RasterBackend {
 class ListCompositor {
  public:
   std::set<double> textures;  // ids the "page" holds
+  std::set<double> ahead;     // of those, uploaded ahead of their first draw
+  std::set<double> drawnAhead;  // ids drawn from a texture uploaded ahead
   Raster canvas;
   std::shared_ptr<PageRasters> page;
 
   void draw(const std::vector<double>& w) {
-    int regions = int(w[0]), draws = int(w[1]), forgotten = int(w[2]);
+    int regions = int(w[0]), draws = int(w[1]), forgotten = int(w[2]), aheadCount = int(w[6]);
     if (canvas.width != int(w[3]) || canvas.height != int(w[4])) canvas = Raster(int(w[3]), int(w[4]));
     size_t firstDraw = PageDrawList::kHeader + size_t(regions) * PageDrawList::kRegionWords;
     size_t firstForgotten = firstDraw + size_t(draws) * PageDrawList::kDrawWords;
-    ASSERT_EQ(w.size(), firstForgotten + size_t(forgotten));
-    for (int f = 0; f < forgotten; ++f) textures.erase(w[firstForgotten + f]);
+    size_t firstAhead = firstForgotten + size_t(forgotten);
+    ASSERT_EQ(w.size(), firstAhead + size_t(aheadCount) * PageDrawList::kDrawWords);
+    for (int f = 0; f < forgotten; ++f) {
+      textures.erase(w[firstForgotten + f]);
+      ahead.erase(w[firstForgotten + f]);
+      uploaded.erase(w[firstForgotten + f]);
+    }
     for (int r = 0; r < regions; ++r) {
       const double* a = &w[PageDrawList::kHeader + size_t(r) * PageDrawList::kRegionWords];
       PixelRect area{int(a[0]), int(a[1]), int(a[2]), int(a[3])};
       Compositor::fill(canvas, area, 0xFF000000u | uint32_t(w[5]));
       for (int d = int(a[4]); d < draws; ++d) composite(&w[firstDraw + size_t(d) * PageDrawList::kDrawWords], area);
     }
+    // Uploaded ahead after the frame's draws: the pixels must be where the list says already.
+    for (int k = 0; k < aheadCount; ++k) {
+      const double* d = &w[firstAhead + size_t(k) * PageDrawList::kDrawWords];
+      EXPECT_FALSE(textures.count(d[0]) && !ahead.count(d[0])) << "a raster drawn before is listed ahead";
+      if (textures.insert(d[0]).second) {
+        ahead.insert(d[0]);
+        uploaded[d[0]] = pixelsOf(d);
+      }
+    }
   }
 
  private:
-  void composite(const double* d, const PixelRect& area) {
-    textures.insert(d[0]);
+  std::unordered_map<double, Raster> uploaded;  // the texture of each id held, as uploaded
+
+  Raster pixelsOf(const double* d) {
     Raster source{int(d[2]), int(d[3])};
     if (d[12] != 0) {
-      ASSERT_TRUE(page && page->kept.count(d[12])) << "a kept raster the page does not have";
+      EXPECT_TRUE(page && page->kept.count(d[12])) << "a kept raster the page does not have";
       EXPECT_EQ(d[1], 0);
-      source.pixels() = page->kept.at(d[12]).pixels();
+      if (page && page->kept.count(d[12])) source.pixels() = page->kept.at(d[12]).pixels();
     } else {
       const auto* pixels = reinterpret_cast<const uint32_t*>(static_cast<uintptr_t>(d[1]));
       std::copy_n(pixels, source.pixels().size(), source.pixels().begin());
     }
+    return source;
+  }
+
+  // Drawn from the texture the id holds: one uploaded ahead is drawn as it was uploaded.
+  void composite(const double* d, const PixelRect& area) {
+    if (textures.insert(d[0]).second) uploaded[d[0]] = pixelsOf(d);
+    if (ahead.count(d[0])) drawnAhead.insert(d[0]);
+    const Raster& source = uploaded.at(d[0]);
     Matrix m{d[5], d[6], d[7], d[8], d[9], d[10]};
     if (d[11] != 0) Compositor::overTransformed(canvas, source, m, d[4], true, area);
     else Compositor::over(canvas, source, int(m.tx), int(m.ty), d[4], area);
@@ -248,6 +277,66 @@ TEST_P(PageDrawListTest, ACoverOverMostOfTheStageHidesTheTilesItCovers) {
   step("both moved");
   size_t draws = size_t(list.words()[1]);
   EXPECT_EQ(draws, 2u) << "the cover and the square beside it; the one under it is hidden";
+}
+
+// A screen built under a cover reaches the page ahead of its first draw, in quiet frames too,
+// and the frame that uncovers it draws from that texture: the picture is the frame's all along.
+TEST_P(PageDrawListTest, RastersBuiltUnderACoverAreListedAheadAndDrawnFromThemOnceUncovered) {
+  auto cover = place(0x00FF00, 150, 0, 0);
+  step("first frame");
+  auto built = make<DisplayContainer>();
+  built->addChild(std::make_shared<Shape>(square(0xFF0000, 20)));
+  built->setPosition(30, 30);
+  stage->addChildAt(built, 0);
+  auto gone = make<DisplayContainer>();
+  gone->addChild(std::make_shared<Shape>(square(0x0000FF, 10)));
+  gone->setPosition(80, 60);
+  stage->addChildAt(gone, 0);
+  step("built under the cover");
+  ASSERT_EQ(list.words()[6], 2) << "both listed ahead";
+  EXPECT_EQ(list.words()[1], 1) << "only the cover is drawn";
+  EXPECT_EQ(page.ahead.size(), 2u);
+  step("a quiet frame");
+  EXPECT_EQ(list.words()[0], 0);
+  EXPECT_EQ(list.words()[6], 2) << "listed until drawn: the page may have had no room for them";
+  EXPECT_TRUE(list.forPage());
+  stage->removeChild(gone);
+  frameless.cache().clear();
+  step("one let go while hidden");
+  EXPECT_EQ(list.words()[6], 1);
+  cover->setPosition(100, 0);
+  step("uncovered");
+  EXPECT_EQ(list.words()[6], 0) << "drawn now: no longer listed";
+  EXPECT_EQ(page.drawnAhead.size(), 1u) << "drawn from the texture uploaded ahead";
+  EXPECT_EQ(page.ahead.size(), 1u) << "the one let go is forgotten with its texture";
+  step("nothing changed");
+  EXPECT_FALSE(list.forPage()) << "a quiet frame with nothing hidden has nothing for the page";
+}
+
+// Rasters the page keeps only: their opaque runs are what is read over from the page.
+class PageKeptDrawListTest : public PageDrawListTest {};
+INSTANTIATE_TEST_SUITE_P(WherePixelsAreKept, PageKeptDrawListTest, ::testing::Values(true),
+                         [](const ::testing::TestParamInfo<bool>&) { return "OnThePage"; });
+
+// Opaque runs are summed up only for a raster that can spare a draw by hiding a tile: one over a
+// quarter of the frame with something under it there; and only once, though the renderer's
+// occluders and the list both ask about it.
+TEST_P(PageKeptDrawListTest, OpaqueRunsAreAskedOnlyWhereTheyMatterAndOnlyOnce) {
+  stage = Stage::create(600, 300);
+  place(0x3366CC, 300, 0, 0)->setScaleX(2);    // the backdrop: nothing under it
+  auto under = place(0xFF0000, 20, 200, 20);   // under the cover
+  place(0x00FF00, 300, 150, 0);                 // the cover, 300 x 300
+  place(0xFFFF00, 95, 505, 252);                // small but holding the corner tile, over the backdrop
+  step("first frame");
+  for (double x : {220.0, 240.0}) {
+    under->setPosition(x, 20);
+    step("moved under the cover");
+    EXPECT_EQ(list.words()[1], 1) << "only the cover is drawn";
+  }
+  ASSERT_EQ(kept->runRows.size(), 1u) << "only the cover's runs are asked";
+  auto [id, rows] = *kept->runRows.begin();
+  EXPECT_EQ(kept->kept.at(id).width, 300);
+  EXPECT_LE(rows, 300) << "no row summed up twice";
 }
 
 TEST_P(PageDrawListTest, AQuietFrameHasNoRegionAndAMovedRasterKeepsItsId) {

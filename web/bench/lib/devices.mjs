@@ -164,6 +164,8 @@ async function steady(run, game) {
 
 // Turns the item buttons' page forward and back, each turn given time to settle.
 async function pageTurns(run, game) {
+  const profiling = process.env.PROFILE === "turns";
+  if (profiling) await startProfile(run);
   const a = await run.mark();
   for (let k = 0; k < TURNS; k++) {
     const name = k % 2 ? "prevMove" : "nextMove";
@@ -173,7 +175,9 @@ async function pageTurns(run, game) {
     game.base = await game.frames();
     await game.waitTicks(TURN_TICKS);
   }
-  return run.between(a, await run.mark());
+  const turns = await run.between(a, await run.mark());
+  if (profiling) turns.profile = await stopProfile(run);
+  return turns;
 }
 
 // The functions that took the most time themselves in a sampled profile, and their milliseconds.
@@ -235,6 +239,7 @@ export function printDeviceRun(r) {
     for (const [name, ms] of profile) console.log(`    ${ms.toFixed(1).padStart(7)} ${name.slice(0, 100)}`);
   };
   printProfile("the cover", r.cover?.profile);
+  printProfile("the page turns", r.turn?.profile);
   for (const [label, p] of [["cover", r.cover], ["page turns", r.turn], ["save", r.save]]) {
     if (!p?.trace) continue;
     console.log(`  ${label}, tick by tick: gap ms, animation frame script ms, uploads (MiB), pixels read back (M)`);

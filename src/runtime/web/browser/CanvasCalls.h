@@ -14,9 +14,9 @@ void dressup_raster_begin(int width, int height);
 double dressup_raster_keep();
 // Reads a kept raster's straight RGBA pixels into `rgba` (width * height * 4 bytes).
 void dressup_raster_read(double id, uint8_t* rgba);
-// Per row of a kept raster, the longest run of fully opaque pixels as two ints [first, end)
-// into `runs` (height * 2 of them).
-void dressup_raster_opaque_runs(double id, int* runs);
+// Per row of rows [first, first + rows) of a kept raster, the longest run of fully opaque pixels
+// as two ints [first, end) into `runs` (rows * 2 of them).
+void dressup_raster_opaque_runs(double id, int first, int rows, int* runs);
 // The page lets a kept raster's canvas (and its texture) go.
 void dressup_raster_release(double id);
 // Paints a raster into the kept raster `into`: a kept one by id, or width x height straight RGBA

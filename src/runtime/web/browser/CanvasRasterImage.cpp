@@ -15,10 +15,10 @@ void CanvasRasterImage::readPixels(int width, int height, uint32_t* out) const {
   RgbaPixels::rgbaToPixelsInPlace(out, static_cast<size_t>(width) * height);
 }
 
-RasterImage::OpaqueRuns CanvasRasterImage::opaqueRuns(int, int height) const {
-  std::vector<int> ends(static_cast<size_t>(height) * 2, 0);
-  dressup_raster_opaque_runs(id_, ends.data());
-  OpaqueRuns runs(static_cast<size_t>(height));
+RasterImage::OpaqueRuns CanvasRasterImage::opaqueRuns(int, int first, int rows) const {
+  std::vector<int> ends(static_cast<size_t>(rows) * 2, 0);
+  dressup_raster_opaque_runs(id_, first, rows, ends.data());
+  OpaqueRuns runs(static_cast<size_t>(rows));
   for (size_t y = 0; y < runs.size(); ++y) runs[y] = {ends[2 * y], ends[2 * y + 1]};
   return runs;
 }

@@ -16,7 +16,9 @@ class CanvasRasterImage : public RasterImage {
 
   double id() const override { return id_; }
   void readPixels(int width, int height, uint32_t* out) const override;
-  OpaqueRuns opaqueRuns(int width, int height) const override;
+
+ protected:
+  OpaqueRuns opaqueRuns(int width, int first, int rows) const override;
 
  private:
   double id_;

@@ -98,8 +98,8 @@ bool WebFrameLoop::present() {
   renderer_.render(*stage_);
   if (gpu) {
     draws_.pack(renderer_, mode == 1);
-    // A quiet frame has nothing for the page.
-    if (draws_.words()[0] > 0) dressup_page_composite(draws_.words().data(), static_cast<int>(draws_.words().size()));
+    // A quiet frame has nothing for the page, unless rasters it may upload ahead.
+    if (draws_.forPage()) dressup_page_composite(draws_.words().data(), static_cast<int>(draws_.words().size()));
   } else {
     putBands();
   }

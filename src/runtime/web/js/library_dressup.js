@@ -297,10 +297,12 @@ mergeInto(LibraryManager.library, {
     if (window.dressupCompositor) window.dressupCompositor.stats.rasterReads++;
   },
   dressup_raster_opaque_runs__deps: ['$DP'],
-  dressup_raster_opaque_runs: function (id, runs) {
-    var t = DP.kept[id], w = t.canvas.width, h = t.canvas.height;
+  // Only the rows asked are read: a cover is asked about the rows of the tiles it might hide.
+  dressup_raster_opaque_runs: function (id, firstRow, rows, runs) {
+    var t = DP.kept[id], w = t.canvas.width, h = Math.max(0, Math.min(rows, t.canvas.height - firstRow));
+    if (!(w > 0 && h > 0)) return;
     // R, G, B, A bytes read as words: a pixel is opaque when its top byte is 255.
-    var d = new Uint32Array(t.ctx.getImageData(0, 0, w, h).data.buffer), at = runs >> 2;
+    var d = new Uint32Array(t.ctx.getImageData(0, firstRow, w, h).data.buffer), at = runs >> 2;
     for (var y = 0; y < h; y++) {
       var first = 0, end = 0, row = y * w;
       for (var x = 0; x < w;) {

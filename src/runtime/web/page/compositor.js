@@ -11,6 +11,9 @@
 //
 // Textures live by budget: those of rasters the program let go are deleted, and past
 // BUDGET_BYTES those not drawn for a while go first (a texture drawn this frame always stays).
+// Rasters the list names ahead (shown but hidden so far, a screen built under a cover) are
+// uploaded in frames that uploaded less than AHEAD_BYTES, up to it (a large one a band of rows at a
+// time) and never past the budget, so the frame that uncovers them finds their textures ready.
 // Without WebGL2, with ?gpu=off in the address, or once the context is lost (or a raster is larger
 // than the GPU's largest texture), the page draws
 // the program's composited pixels on the 2D canvas as before: window.dressupCompositor.active()
@@ -18,12 +21,14 @@
 //
 // window.dressup.gpu reports { mode ('webgl2' or 'canvas'), textures, textureBytes,
 // mostTextureBytes, budgetBytes, uploads, canvasUploads (of those, from kept canvases),
-// rasterReads (kept rasters read into the program), uploadedBytes, evicted, lost }.
+// aheadUploads (of those, ahead of their first draw), rasterReads (kept rasters read into the
+// program), uploadedBytes, evicted, lost }.
 (function () {
   'use strict';
   var BUDGET_BYTES = 96 * 1024 * 1024;
+  var AHEAD_BYTES = 4 * 1024 * 1024;  // a frame's uploads, past which none is made ahead
   var IDLE_FRAMES = 90;  // a texture undrawn this long may go once over budget
-  var HEADER = 6, REGION = 5, DRAW = 13;
+  var HEADER = 7, REGION = 5, DRAW = 13;
 
   var VERTEX = '#version 300 es\n' +
     'in vec2 corner;\n' +
@@ -47,8 +52,10 @@
     'void main() { vec4 t = texture(raster, uv); colour = (bgra ? t.bgra : t) * alpha; }\n';
 
   var stats = { mode: 'canvas', textures: 0, textureBytes: 0, mostTextureBytes: 0, budgetBytes: BUDGET_BYTES,
-                uploads: 0, canvasUploads: 0, rasterReads: 0, uploadedBytes: 0, evicted: 0, lost: false, canvasListFrames: 0 };
+                uploads: 0, canvasUploads: 0, aheadUploads: 0, rasterReads: 0, uploadedBytes: 0, evicted: 0, lost: false,
+                canvasListFrames: 0 };
   var gl = null, glCanvas = null, program = null, where = {}, textures = new Map(), frameNo = 0, largest = 0, gameCanvas = null;
+  var frameUploaded = 0;  // bytes uploaded in this frame
 
   function fallBack(why) {
     if (stats.mode !== 'webgl2') return;
@@ -137,14 +144,32 @@
     return true;
   }
 
-  // From the kept canvas `kept` or, without one, from the program's memory at `address`.
-  function upload(id, heap, address, kept, width, height, filtered) {
+  function newTexture(filtered) {
     var t = gl.createTexture();
     gl.bindTexture(gl.TEXTURE_2D, t);
     gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_WRAP_S, gl.CLAMP_TO_EDGE);
     gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_WRAP_T, gl.CLAMP_TO_EDGE);
     gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_MAG_FILTER, filtered ? gl.LINEAR : gl.NEAREST);
     gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_MIN_FILTER, filtered ? gl.LINEAR : gl.NEAREST);
+    return t;
+  }
+
+  // `rows` of the raster's rows are in the texture (all but for one uploaded ahead a band at a time).
+  function track(id, t, kept, width, height, filtered, rows) {
+    var entry = { texture: t, bytes: width * height * 4, filtered: filtered, used: frameNo, bgra: !kept,
+                  width: width, height: height, rows: rows };
+    if (kept) stats.canvasUploads++;
+    textures.set(id, entry);
+    stats.uploads++;
+    stats.textureBytes += entry.bytes;
+    stats.uploadedBytes += rows * width * 4;
+    frameUploaded += rows * width * 4;
+    return entry;
+  }
+
+  // From the kept canvas `kept` or, without one, from the program's memory at `address`.
+  function upload(id, heap, address, kept, width, height, filtered) {
+    var t = newTexture(filtered);
     if (kept) {
       // A canvas holds its pixels premultiplied: they are taken as they are.
       gl.pixelStorei(gl.UNPACK_PREMULTIPLY_ALPHA_WEBGL, true);
@@ -154,13 +179,34 @@
       gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGBA8, width, height, 0, gl.RGBA, gl.UNSIGNED_BYTE,
                     new Uint8Array(heap.buffer, address, width * height * 4));
     }
-    var entry = { texture: t, bytes: width * height * 4, filtered: filtered, used: frameNo, bgra: !kept };
-    if (kept) stats.canvasUploads++;
-    textures.set(id, entry);
-    stats.uploads++;
-    stats.uploadedBytes += entry.bytes;
-    stats.textureBytes += entry.bytes;
-    return entry;
+    return track(id, t, kept, width, height, filtered, height);
+  }
+
+  // A texture of the raster's size, its rows to come (uploadRows): one too large for a frame's room.
+  function uploadLater(id, kept, width, height, filtered) {
+    var t = newTexture(filtered);
+    gl.texStorage2D(gl.TEXTURE_2D, 1, gl.RGBA8, width, height);
+    return track(id, t, kept, width, height, filtered, 0);
+  }
+
+  // The rows from the entry's next one to `end`, from the same source as upload's.
+  function uploadRows(entry, heap, address, kept, end) {
+    var y = entry.rows, rows = end - y, w = entry.width;
+    if (rows <= 0) return;
+    gl.bindTexture(gl.TEXTURE_2D, entry.texture);
+    if (kept) {
+      gl.pixelStorei(gl.UNPACK_PREMULTIPLY_ALPHA_WEBGL, true);
+      gl.pixelStorei(gl.UNPACK_SKIP_ROWS, y);
+      gl.texSubImage2D(gl.TEXTURE_2D, 0, 0, y, w, rows, gl.RGBA, gl.UNSIGNED_BYTE, kept.canvas);
+      gl.pixelStorei(gl.UNPACK_SKIP_ROWS, 0);
+      gl.pixelStorei(gl.UNPACK_PREMULTIPLY_ALPHA_WEBGL, false);
+    } else {
+      gl.texSubImage2D(gl.TEXTURE_2D, 0, 0, y, w, rows, gl.RGBA, gl.UNSIGNED_BYTE,
+                       new Uint8Array(heap.buffer, address + y * w * 4, rows * w * 4));
+    }
+    entry.rows = end;
+    stats.uploadedBytes += rows * w * 4;
+    frameUploaded += rows * w * 4;
   }
 
   function drop(id) {
@@ -182,10 +228,14 @@
     }
   }
 
+  function keptFor(words, at, kept) { return words[at + 12] ? kept(words[at + 12]) : null; }
+
   function textureFor(words, at, heap, kept) {
-    var id = words[at], entry = textures.get(id), filtered = words[at + 11] !== 0, image = words[at + 12];
-    if (!entry) entry = upload(id, heap, words[at + 1], image ? kept(image) : null, words[at + 2], words[at + 3], filtered);
+    var id = words[at], entry = textures.get(id), filtered = words[at + 11] !== 0;
+    if (!entry) entry = upload(id, heap, words[at + 1], keptFor(words, at, kept), words[at + 2], words[at + 3], filtered);
     else {
+      // Begun ahead: the rest of it now.
+      if (entry.rows < entry.height) uploadRows(entry, heap, words[at + 1], keptFor(words, at, kept), entry.height);
       gl.bindTexture(gl.TEXTURE_2D, entry.texture);
       if (entry.filtered !== filtered) {
         var f = filtered ? gl.LINEAR : gl.NEAREST;
@@ -201,6 +251,32 @@
   var placeMatrix = new Float32Array(9);
   placeMatrix[8] = 1;
 
+  // Uploads of the rasters named ahead, in a frame that uploaded little: up to AHEAD_BYTES in all,
+  // never past the budget, and never one the GPU cannot hold. One larger than the room left comes
+  // over a band of rows at a time, in this frame and the next ones.
+  function uploadAhead(words, first, count, heap, kept) {
+    var room = AHEAD_BYTES - frameUploaded;
+    for (var k = 0; k < count && room > 0; k++) {
+      var at = first + k * DRAW, id = words[at], w = words[at + 2], h = words[at + 3], bytes = w * h * 4;
+      var entry = textures.get(id), source = keptFor(words, at, kept);
+      if (entry && entry.rows >= entry.height) continue;
+      if (!entry) {
+        if (Math.max(w, h) > largest || stats.textureBytes + bytes > BUDGET_BYTES) continue;
+        stats.aheadUploads++;
+        if (bytes <= room) {
+          upload(id, heap, words[at + 1], source, w, h, words[at + 11] !== 0);
+          room -= bytes;
+          continue;
+        }
+        entry = uploadLater(id, source, w, h, words[at + 11] !== 0);
+      }
+      var rows = Math.min(entry.height - entry.rows, Math.floor(room / (w * 4)));
+      if (rows <= 0) continue;
+      uploadRows(entry, heap, words[at + 1], source, entry.rows + rows);
+      room -= rows * w * 4;
+    }
+  }
+
   // Draws one frame's list (a Float64Array over the program's memory; `heap` its bytes; `kept`
   // finds a raster the page keeps, { canvas }, by its image id).
   function draw(words, heap, kept) {
@@ -210,10 +286,20 @@
     }
     if (!gl) return false;
     frameNo++;
+    frameUploaded = 0;
     var regions = words[0], draws = words[1], forgotten = words[2], width = words[3], height = words[4];
     var firstDraw = HEADER + regions * REGION, firstForgotten = firstDraw + draws * DRAW;
     for (var f = 0; f < forgotten; f++) drop(words[firstForgotten + f]);
-    if (!regions) return true;
+    if (regions && !drawRegions(words, heap, kept)) return false;
+    uploadAhead(words, firstForgotten + forgotten, words[6], heap, kept);
+    stats.textures = textures.size;
+    stats.mostTextureBytes = Math.max(stats.mostTextureBytes, stats.textureBytes);
+    return true;
+  }
+
+  function drawRegions(words, heap, kept) {
+    var regions = words[0], draws = words[1], width = words[3], height = words[4];
+    var firstDraw = HEADER + regions * REGION;
     for (var k = 0; k < draws; k++) {
       if (Math.max(words[firstDraw + k * DRAW + 2], words[firstDraw + k * DRAW + 3]) > largest) {
         fallBack('a picture is larger than the GPU\'s largest texture (' + largest + ' pixels)');
@@ -254,8 +340,6 @@
       gameCanvas.height = 0;
     }
     evictIdle();
-    stats.textures = textures.size;
-    stats.mostTextureBytes = Math.max(stats.mostTextureBytes, stats.textureBytes);
     return true;
   }
 
@@ -328,5 +412,10 @@
     canvas: function () { return glCanvas; },
     draw: draw,
     stats: stats,
+    // For tests: a texture budget and a frame's upload room of a few bytes.
+    setBudget: function (bytes, aheadBytes) {
+      stats.budgetBytes = BUDGET_BYTES = bytes;
+      AHEAD_BYTES = aheadBytes;
+    },
   };
 })();

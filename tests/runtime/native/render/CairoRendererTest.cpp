@@ -515,5 +515,51 @@ TEST_F(CairoRendererTest, ShotsAreSavedAsPng) {
   EXPECT_NE(written.reason().find("/no/such/dir/shot.png"), std::string::npos);
 }
 
+// Art in motion past a stage's worth of pixels is shown from a raster of lower resolution, whole or
+// (past half a pixel a stage unit) near the stage only; in a window at twice the stage's size its
+// moving frame must show what a frame at rest shows, blurred only along its edges: a raster placed
+// or cropped wrongly shows the background or the other half's colour over whole bands.
+TEST_F(CairoRendererTest, ArtInMotionDrawnAtALowerResolutionLooksAsItDoesAtRest) {
+  auto halves = [](double w, double h) {
+    ShapeItem left, right;  // split off the art's origin, so a raster shown at a wrong scale moves the split
+    left.path.addRect(-w / 2, -h / 2, 0.6 * w, h);
+    left.fill = Paint::solid(Color::fromRgb(0xD02020));
+    right.path.addRect(0.1 * w, -h / 2, 0.4 * w, h);
+    right.fill = Paint::solid(Color::fromRgb(0x2040D0));
+    return VectorArt::make({left, right});
+  };
+  struct Case {
+    const char* name;
+    double w, h;  // at scale 1, over a stage's worth of pixels at twice the stage's size
+    double x, y;
+  };
+  for (const Case& c : {Case{"whole", 200, 150, 150, 110}, Case{"near the stage", 2000, 1500, -40, 100}}) {
+    auto stage = Stage::create(320, 240);
+    CairoRenderer moving;
+    moving.setScale(2);
+    auto cover = clipWith(stage, halves(c.w, c.h), c.x, c.y);
+    cover->setScaleX(0.1);  // from far below: drawn anew when it grows
+    cover->setScaleY(0.1);
+    moving.render(*stage);
+    cover->setScaleX(1);
+    cover->setScaleY(1);
+    moving.render(*stage);
+    ASSERT_EQ(moving.stats().rastersReduced, 1u) << c.name;
+    CairoRenderer still;
+    still.setScale(2);
+    still.render(*stage);
+    const Raster& a = moving.frame();
+    const Raster& b = still.frame();
+    ASSERT_EQ(a.pixels().size(), b.pixels().size());
+    size_t far = 0;
+    for (size_t i = 0; i < a.pixels().size(); ++i) {
+      int most = 0;
+      for (int shift : {0, 8, 16}) most = std::max(most, std::abs(int((a.pixels()[i] >> shift) & 0xFF) - int((b.pixels()[i] >> shift) & 0xFF)));
+      if (most > 64) ++far;
+    }
+    EXPECT_LT(far, a.pixels().size() / 100) << c.name;
+  }
+}
+
 }  // namespace
 }  // namespace runtime
