@@ -12,6 +12,7 @@
 #include "runtime/display/Stage.h"
 #include "runtime/output/SaveDialog.h"
 #include "runtime/render/Compositor.h"
+#include "runtime/render/InkBoxRaster.h"
 #include "runtime/render/RasterCache.h"
 #include "runtime/render/RetainedRenderer.h"
 
@@ -59,13 +60,7 @@ class BoxBackend : public RasterBackend {
  public:
   explicit BoxBackend(std::shared_ptr<Kept> kept = nullptr) : kept_(std::move(kept)) {}
   Raster rasterizeArt(const VectorArt& art, const Matrix& m, const ColorTransform& ct) override {
-    Rectangle r = m.apply(art.inkBounds());
-    int l = static_cast<int>(std::floor(r.x)), t = static_cast<int>(std::floor(r.y));
-    Raster out(static_cast<int>(std::ceil(r.right())) - l, static_cast<int>(std::ceil(r.bottom())) - t, l, t);
-    Color c = art.items().front().fill->color.transformed(ct);
-    auto byte = [](double v) { return static_cast<uint32_t>(std::lround(v * 255)); };
-    std::fill(out.pixels().begin(), out.pixels().end(),
-              (byte(c.a) << 24) | (byte(c.r * c.a) << 16) | (byte(c.g * c.a) << 8) | byte(c.b * c.a));
+    Raster out = test_support::inkBoxRaster(art, m, ct);
     return kept_ ? keep(kept_, std::move(out)) : out;
   }
   Raster rasterizeText(const std::string&, const TextStyle&, double, double, const Matrix&, const ColorTransform&) override {
