@@ -11,6 +11,7 @@
 #include "runtime/display/DisplayContainer.h"
 #include "runtime/display/Shape.h"
 #include "runtime/display/Stage.h"
+#include "runtime/render/InkBoxRaster.h"
 
 namespace runtime {
 namespace {
@@ -21,14 +22,7 @@ class BoxBackend : public RasterBackend {
  public:
   Raster rasterizeArt(const VectorArt& art, const Matrix& m, const ColorTransform& ct) override {
     ++artCalls;
-    Rectangle r = m.apply(art.inkBounds());
-    int l = static_cast<int>(std::floor(r.x)), t = static_cast<int>(std::floor(r.y));
-    Raster out(static_cast<int>(std::ceil(r.right())) - l, static_cast<int>(std::ceil(r.bottom())) - t, l, t);
-    Color c = art.items().front().fill->color.transformed(ct);
-    auto byte = [](double v) { return static_cast<uint32_t>(std::lround(v * 255)); };
-    uint32_t p = (byte(c.a) << 24) | (byte(c.r * c.a) << 16) | (byte(c.g * c.a) << 8) | byte(c.b * c.a);
-    std::fill(out.pixels().begin(), out.pixels().end(), p);
-    return out;
+    return test_support::inkBoxRaster(art, m, ct);
   }
   Raster rasterizeText(const std::string&, const TextStyle&, double, double, const Matrix&,
                        const ColorTransform&) override {
@@ -128,6 +122,20 @@ struct LookingButtons {
   }
 };
 
+// The pointer moves onto button `i`, whose look was drawn ahead: the next frame (`frame`) draws no
+// layer and shows what a renderer drawing everything afresh shows. Answers that renderer's stats.
+template <class Frame>
+RetainedRenderer::Stats hoverTakesItsLookFromTheCache(RetainedRenderer& renderer, LookingButtons& row, int i,
+                                                      const Stage& stage, Frame frame) {
+  row.hover(i);
+  frame();
+  EXPECT_EQ(renderer.stats().layersRendered, 0u);
+  RetainedRenderer fresh(std::make_shared<BoxBackend>());
+  fresh.render(stage);
+  EXPECT_EQ(renderer.frame().pixels(), fresh.frame().pixels());
+  return fresh.stats();
+}
+
 // The buttons' glows are drawn ahead, each over two quiet frames (content, then glow), none in a
 // frame that drew anything nor in the one after it; a button taking its look is drawn from that
 // raster, the very pixels a renderer drawing it afresh shows.
@@ -162,14 +170,8 @@ TEST_F(RetainedRendererTest, ComingLooksAreDrawnAheadInQuietFramesAndTakenFromTh
   }
 
   int artBefore = backend->artCalls;
-  row.hover(1);
-  frame();
-  EXPECT_EQ(renderer.stats().layersRendered, 0u);
+  EXPECT_EQ(hoverTakesItsLookFromTheCache(renderer, row, 1, *stage, frame).layersRendered, 1u);
   EXPECT_EQ(backend->artCalls, artBefore);
-  RetainedRenderer fresh(std::make_shared<BoxBackend>());
-  fresh.render(*stage);
-  EXPECT_EQ(fresh.stats().layersRendered, 1u);
-  EXPECT_EQ(renderer.frame().pixels(), fresh.frame().pixels());
 }
 
 // A look whose button changes between its content's frame and its glow's is not finished from
@@ -190,12 +192,7 @@ TEST_F(RetainedRendererTest, AComingLookWhoseNodeChangesBeforeItsGlowIsDrawnAgai
   for (int i = 0; i < 8; ++i) frame();
   EXPECT_EQ(renderer.stats().looksPrepared, 1u);
 
-  row.hover(0);
-  frame();
-  EXPECT_EQ(renderer.stats().layersRendered, 0u);
-  RetainedRenderer fresh(std::make_shared<BoxBackend>());
-  fresh.render(*stage);
-  EXPECT_EQ(renderer.frame().pixels(), fresh.frame().pixels());
+  hoverTakesItsLookFromTheCache(renderer, row, 0, *stage, frame);
 }
 
 // A screen built under a cover that holds still is drawn a stage's worth of pixels a frame;
@@ -421,12 +418,7 @@ TEST(RetainedRendererLooksTest, ContentTheBackendKeepsIsReadInAFrameOfItsOwn) {
   EXPECT_EQ(frame(), std::pair(1, uint64_t{0})) << "read over";
   EXPECT_EQ(frame(), std::pair(1, uint64_t{1})) << "its glow";
 
-  row.hover(0);
-  frame();
-  EXPECT_EQ(renderer.stats().layersRendered, 0u);
-  RetainedRenderer fresh(std::make_shared<BoxBackend>());
-  fresh.render(*stage);
-  EXPECT_EQ(renderer.frame().pixels(), fresh.frame().pixels());
+  hoverTakesItsLookFromTheCache(renderer, row, 0, *stage, frame);
 }
 
 // A backend whose drawing fails while `fails` is set (a library out of memory, say).
