@@ -102,8 +102,8 @@ void JsonLocator::lineColumn(const std::string& text, std::size_t offset, int& l
     if (text[i] == '\n') {
       ++line;
       column = 1;
-    } else if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) {
-      ++column;  // count characters, not the continuation bytes of UTF-8
+    } else if (startsCharacter(text[i])) {
+      ++column;
     }
   }
 }

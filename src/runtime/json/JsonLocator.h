@@ -35,6 +35,9 @@ class JsonLocator {
   static std::string indexPath(const std::string& parent, std::size_t index);
   // 1-based line and column of a byte offset.
   static void lineColumn(const std::string& text, std::size_t offset, int& line, int& column);
+  // Whether a byte of UTF-8 text begins a character: columns count characters, not the
+  // continuation bytes.
+  static bool startsCharacter(char byte) { return (static_cast<unsigned char>(byte) & 0xC0) != 0x80; }
 
  private:
   JsonLocator(const std::string& text, const std::string* target, std::map<std::string, int>* every = nullptr);

@@ -17,11 +17,10 @@ std::optional<std::pair<int, int>> JsonPlaces::find(const std::string& text, con
   if (it == offsets_.end()) return std::nullopt;
   size_t offset = static_cast<size_t>(it->second);
   auto line = std::upper_bound(line_starts_.begin(), line_starts_.end(), offset);
-  // Characters from the line's start, as JsonLocator::lineColumn counts them (not the
-  // continuation bytes of UTF-8).
+  // Characters from the line's start, as JsonLocator::lineColumn counts them.
   int column = 1;
   for (size_t i = *(line - 1); i < offset && i < text.size(); ++i)
-    if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) ++column;
+    if (JsonLocator::startsCharacter(text[i])) ++column;
   return std::make_pair(static_cast<int>(line - line_starts_.begin()), column);
 }
 
